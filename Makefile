@@ -1,0 +1,29 @@
+# The two commands of the README.
+#   make play   builds the player and runs the demo level
+#   make test   builds and runs every test: release, then AddressSanitizer + UBSan, then the fuzz targets
+JOBS  ?= $(shell nproc)
+CMAKE ?= cmake
+ARGS  ?=
+
+.PHONY: play test deps
+
+deps:
+	@bash scripts/deps.sh
+
+build/release/build.ninja: | deps
+	$(CMAKE) -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+play: deps build/release/build.ninja
+	$(CMAKE) --build build/release --target trackway -j $(JOBS)
+	./build/release/apps/trackway/trackway $(ARGS)
+
+test: deps
+	$(CMAKE) -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build build/release -j $(JOBS)
+	cd build/release && ctest --output-on-failure -j $(JOBS)
+	$(CMAKE) -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRACKWAY_SANITIZE=ON -DTRACKWAY_BENCH=OFF
+	$(CMAKE) --build build/asan -j $(JOBS)
+	cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	CXX=clang++ $(CMAKE) -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRACKWAY_FUZZ=ON -DTRACKWAY_TESTS=OFF -DTRACKWAY_BENCH=OFF -DTRACKWAY_APPS=OFF
+	$(CMAKE) --build build/fuzz -j $(JOBS)
+	bash scripts/run-fuzzers.sh build/fuzz

@@ -1,0 +1,31 @@
+# Project-wide compile settings, applied per target (never forced on a parent project).
+add_library(trackway_options INTERFACE)
+target_compile_features(trackway_options INTERFACE cxx_std_20)
+target_compile_options(trackway_options INTERFACE -Wall -Wextra -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++ 12 reports false positives on std containers in optimised builds.
+  target_compile_options(trackway_options INTERFACE -Wno-maybe-uninitialized -Wno-restrict)
+endif()
+if(TRACKWAY_SANITIZE)
+  target_compile_options(trackway_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                    -fno-sanitize-recover=undefined)
+  target_link_options(trackway_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(TRACKWAY_FUZZ)
+  target_compile_options(trackway_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(trackway_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# trackway_library(NAME DIRS... DEPS ...): one library from every .cpp below the given folders of src/.
+function(trackway_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(trackway_${name} STATIC ${sources})
+  add_library(trackway::${name} ALIAS trackway_${name})
+  target_include_directories(trackway_${name} PUBLIC ${TRACKWAY_ROOT}/src)
+  target_link_libraries(trackway_${name} PUBLIC trackway_options ${ARG_DEPS})
+endfunction()
