@@ -1,0 +1,704 @@
+#include "progress/json_codec.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <system_error>
+
+#include <fmt/format.h>
+
+namespace trackway {
+
+namespace {
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+constexpr bool IsWhitespace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+constexpr std::array<bool, 256> MakeWordBreaks() {
+  std::array<bool, 256> breaks{};
+  for (unsigned char c : {' ', '\t', '\n', '\r', '{', '}', '[', ']', ',', ':', '"'}) {
+    breaks[c] = true;
+  }
+  return breaks;
+}
+constexpr std::array<bool, 256> kWordBreaks = MakeWordBreaks();
+
+// Bytes a written string cannot carry as they are: controls, '"', '\\', DEL and every byte of a multi-byte character.
+constexpr std::array<bool, 256> MakeEscapedBytes() {
+  std::array<bool, 256> escaped{};
+  for (int c = 0; c < 256; ++c) {
+    escaped[static_cast<std::size_t>(c)] = c < 32 || c > 126 || c == '"' || c == '\\';
+  }
+  return escaped;
+}
+constexpr std::array<bool, 256> kEscapedBytes = MakeEscapedBytes();
+
+// Length of the valid UTF-8 sequence at the start of bytes (1..4) with its code point, or 0 when the bytes there
+// are not valid UTF-8 (overlong forms, encoded surrogates and values beyond U+10FFFF included).
+std::size_t DecodeUtf8(std::string_view bytes, char32_t& codePoint) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const auto continuation = [&](std::size_t i) { return i < bytes.size() && (byte(i) & 0xC0) == 0x80; };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) {
+    codePoint = lead;
+    return 1;
+  }
+  if (lead < 0xC2) {
+    return 0;
+  }
+  if (lead < 0xE0) {
+    if (!continuation(1)) {
+      return 0;
+    }
+    codePoint = (char32_t{lead} & 0x1F) << 6 | (byte(1) & 0x3F);
+    return 2;
+  }
+  if (lead < 0xF0) {
+    if (!continuation(1) || !continuation(2)) {
+      return 0;
+    }
+    if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) >= 0xA0)) {
+      return 0;
+    }
+    codePoint = (char32_t{lead} & 0x0F) << 12 | (char32_t{byte(1)} & 0x3F) << 6 | (byte(2) & 0x3F);
+    return 3;
+  }
+  if (lead < 0xF5) {
+    if (!continuation(1) || !continuation(2) || !continuation(3)) {
+      return 0;
+    }
+    if ((lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) >= 0x90)) {
+      return 0;
+    }
+    codePoint = (char32_t{lead} & 0x07) << 18 | (char32_t{byte(1)} & 0x3F) << 12 |
+                (char32_t{byte(2)} & 0x3F) << 6 | (byte(3) & 0x3F);
+    return 4;
+  }
+  return 0;
+}
+
+void AppendUtf8(std::string& out, char32_t codePoint) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
+
+constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A printable excerpt of the text for error messages.
+std::string Excerpt(std::string_view text) {
+  constexpr std::size_t kMaxExcerpt = 24;
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && i < kMaxExcerpt; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    out += (c >= 32 && c <= 126) ? static_cast<char>(c) : '?';
+  }
+  if (text.size() > kMaxExcerpt) {
+    out += "...";
+  }
+  return out;
+}
+
+// Checks the real-number form: optional '-', digits with at most one '.', at least one digit, then optionally an
+// exponent 'e' or 'E' with an optional sign and at least one digit. Nothing else.
+bool IsRealSyntax(std::string_view word) {
+  std::size_t i = 0;
+  if (i < word.size() && word[i] == '-') ++i;
+  std::size_t digits = 0;
+  while (i < word.size() && IsDigit(word[i])) ++i, ++digits;
+  if (i < word.size() && word[i] == '.') {
+    ++i;
+    while (i < word.size() && IsDigit(word[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+    ++i;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+    std::size_t exponentDigits = 0;
+    while (i < word.size() && IsDigit(word[i])) ++i, ++exponentDigits;
+    if (exponentDigits == 0) return false;
+  }
+  return i == word.size();
+}
+
+// For a well-formed real whose value lies beyond the double range: true when it is too large (rather than too
+// small), judged from the decimal exponent of its first significant digit.
+bool IsOverflow(std::string_view word) {
+  std::size_t i = word[0] == '-' ? 1 : 0;
+  std::int64_t magnitude = 0;  // decimal exponent of the first non-zero digit, before the written exponent
+  std::int64_t integerDigits = 0;
+  std::int64_t firstInInteger = -1;
+  bool inFraction = false;
+  bool foundInFraction = false;
+  std::int64_t fractionDigits = 0;
+  for (; i < word.size() && word[i] != 'e' && word[i] != 'E'; ++i) {
+    if (word[i] == '.') {
+      inFraction = true;
+    } else if (!inFraction) {
+      if (firstInInteger < 0 && word[i] != '0') firstInInteger = integerDigits;
+      ++integerDigits;
+    } else {
+      ++fractionDigits;
+      if (firstInInteger < 0 && !foundInFraction && word[i] != '0') {
+        foundInFraction = true;
+        magnitude = -fractionDigits;
+      }
+    }
+  }
+  if (firstInInteger >= 0) {
+    magnitude = integerDigits - firstInInteger - 1;
+  }
+  std::int64_t exponent = 0;
+  bool negative = false;
+  if (i < word.size()) {
+    ++i;  // 'e' or 'E'
+    if (word[i] == '+' || word[i] == '-') negative = word[i++] == '-';
+    for (; i < word.size(); ++i) {
+      if (exponent < 1'000'000'000) exponent = exponent * 10 + (word[i] - '0');
+    }
+  }
+  return magnitude + (negative ? -exponent : exponent) > 0;
+}
+
+// Reads a well-formed real as a double; values beyond the range become an infinity or zero of their sign.
+bool ParseReal(std::string_view word, double& out) {
+  if (!IsRealSyntax(word)) {
+    return false;
+  }
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error == std::errc::result_out_of_range) {
+    const bool negative = word[0] == '-';
+    value = IsOverflow(word) ? HUGE_VAL : 0.0;
+    out = negative ? -value : value;
+    return true;
+  }
+  if (error != std::errc() || end != word.data() + word.size()) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+const char* TokenText(JsonCodec::Token token) {
+  switch (token) {
+    case JsonCodec::Token::ObjectOpen: return "'{'";
+    case JsonCodec::Token::ObjectClose: return "'}'";
+    case JsonCodec::Token::ArrayOpen: return "'['";
+    case JsonCodec::Token::ArrayClose: return "']'";
+    case JsonCodec::Token::Colon: return "':'";
+    case JsonCodec::Token::Comma: return "','";
+    default: return "token";
+  }
+}
+
+}  // namespace
+
+// ---- JsonCodec --------------------------------------------------------------------------------------------------
+
+JsonValue JsonCodec::Deserialize(std::string_view text) {
+  Parser parser(text);
+  return parser.Parse();
+}
+
+JsonParseResult JsonCodec::TryDeserialize(std::string_view text) {
+  try {
+    Parser parser(text);
+    JsonValue value = parser.Parse();
+    if (!parser.problem().empty()) {
+      return {JsonValue(), parser.problem()};
+    }
+    return {std::move(value), std::string()};
+  } catch (const JsonParseError& error) {
+    return {JsonValue(), error.what()};
+  }
+}
+
+std::string JsonCodec::Serialize(const JsonValue& value) {
+  Serializer serializer;
+  serializer.SerializeValue(value);
+  return serializer.TakeText();
+}
+
+// ---- Parser -----------------------------------------------------------------------------------------------------
+
+JsonValue JsonCodec::Parser::Parse() {
+  if (text_.size() > kMaxDocumentSize) {
+    throw JsonParseError(
+        fmt::format("JSON document of {} bytes is longer than the limit of {} bytes", text_.size(), kMaxDocumentSize));
+  }
+  const Token token = NextToken();
+  if (token == Token::End && tokenStart_ >= text_.size()) {
+    NoteProblem("empty document", tokenStart_);
+    return JsonValue();
+  }
+  return ParseByToken(token);
+}
+
+int JsonCodec::Parser::Peek() const {
+  return position_ < text_.size() ? static_cast<unsigned char>(text_[position_]) : -1;
+}
+
+int JsonCodec::Parser::Read() {
+  if (position_ >= text_.size()) {
+    return -1;
+  }
+  return static_cast<unsigned char>(text_[position_++]);
+}
+
+void JsonCodec::Parser::SkipWhitespace() {
+  while (position_ < text_.size() && IsWhitespace(static_cast<unsigned char>(text_[position_]))) {
+    ++position_;
+  }
+}
+
+std::string_view JsonCodec::Parser::ReadWord() {
+  const std::size_t start = position_;
+  while (position_ < text_.size() && !kWordBreaks[static_cast<unsigned char>(text_[position_])]) {
+    ++position_;
+  }
+  return text_.substr(start, position_ - start);
+}
+
+JsonCodec::Token JsonCodec::Parser::NextToken() {
+  SkipWhitespace();
+  tokenStart_ = position_;
+  const int c = Peek();
+  switch (c) {
+    case -1: return Token::End;
+    case ',': ++position_; return Token::Comma;
+    case ':': return Token::Colon;
+    case '[': return Token::ArrayOpen;
+    case ']': ++position_; return Token::ArrayClose;
+    case '{': return Token::ObjectOpen;
+    case '}': ++position_; return Token::ObjectClose;
+    case '"': return Token::String;
+    default: break;
+  }
+  if (c == '-' || (c >= '0' && c <= '9')) {
+    return Token::Number;
+  }
+  const std::string_view word = ReadWord();
+  if (word == "false") return Token::False;
+  if (word == "true") return Token::True;
+  if (word == "null") return Token::Null;
+  return Token::End;
+}
+
+void JsonCodec::Parser::NoteProblem(std::string_view what, std::size_t offset) {
+  if (problem_.empty()) {
+    problem_ = fmt::format("{} at offset {}", what, offset);
+  }
+}
+
+void JsonCodec::Parser::NoteUnexpected(Token token) {
+  if (token != Token::End) {
+    NoteProblem(fmt::format("unexpected {}", TokenText(token)), tokenStart_);
+  } else if (tokenStart_ >= text_.size()) {
+    NoteProblem("unexpected end of text", tokenStart_);
+  } else {
+    NoteProblem(fmt::format("unrecognised word '{}'", Excerpt(text_.substr(tokenStart_, position_ - tokenStart_))),
+                tokenStart_);
+  }
+}
+
+void JsonCodec::Parser::EnterNested() {
+  if (++depth_ > kMaxDepth) {
+    throw JsonParseError(fmt::format("JSON nesting deeper than {} levels at offset {}", kMaxDepth, position_));
+  }
+}
+
+JsonValue JsonCodec::Parser::ParseByToken(Token token) {
+  switch (token) {
+    case Token::String: return ParseString();
+    case Token::Number: return ParseNumber();
+    case Token::True: return true;
+    case Token::False: return false;
+    case Token::Null: return JsonValue();
+    case Token::ObjectOpen: return ParseObject();
+    case Token::ArrayOpen: return ParseArray();
+    default:
+      NoteUnexpected(token);
+      return JsonValue();
+  }
+}
+
+JsonValue JsonCodec::Parser::ParseObject() {
+  EnterNested();
+  Read();  // '{'
+  JsonDictionary dictionary;
+  for (;;) {
+    const Token token = NextToken();
+    if (token == Token::End) {
+      NoteUnexpected(token);
+      return JsonValue();
+    }
+    if (token == Token::ObjectClose) {
+      break;
+    }
+    if (token == Token::Comma) {
+      continue;
+    }
+    // Any other token starts an entry; its first character is taken as the key's opening quote.
+    if (token != Token::String) {
+      NoteProblem("object key is not a string", tokenStart_);
+    }
+    std::string key = ParseString();
+    if (NextToken() != Token::Colon) {
+      NoteProblem("missing ':' after object key", tokenStart_);
+      return JsonValue();
+    }
+    Read();  // ':'
+    dictionary.Set(std::move(key), ParseByToken(NextToken()));
+  }
+  --depth_;
+  return dictionary;
+}
+
+JsonValue JsonCodec::Parser::ParseArray() {
+  EnterNested();
+  Read();  // '['
+  JsonList list;
+  for (;;) {
+    const Token token = NextToken();
+    if (token == Token::Comma) {
+      continue;
+    }
+    if (token == Token::ArrayClose) {
+      break;
+    }
+    if (token == Token::End) {
+      NoteUnexpected(token);
+      return JsonValue();
+    }
+    if (token == Token::Colon) {
+      // A ':' where a value belongs: consume it (so the reader moves on) and keep a null in its place.
+      NoteUnexpected(token);
+      Read();
+      list.emplace_back();
+      continue;
+    }
+    list.push_back(ParseByToken(token));
+  }
+  --depth_;
+  return list;
+}
+
+char32_t JsonCodec::Parser::ReadHexUnit() {
+  const std::size_t start = position_;
+  if (text_.size() - position_ < 4) {
+    throw JsonParseError(fmt::format("\\u escape runs past the end of the text at offset {}", start));
+  }
+  char32_t unit = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int digit = HexValue(text_[position_ + static_cast<std::size_t>(i)]);
+    if (digit < 0) {
+      throw JsonParseError(fmt::format("\\u escape '{}' is not hexadecimal at offset {}",
+                                       Excerpt(text_.substr(start, 4)), start));
+    }
+    unit = unit << 4 | static_cast<char32_t>(digit);
+  }
+  position_ += 4;
+  return unit;
+}
+
+void JsonCodec::Parser::ReadUnicodeEscape(std::string& out) {
+  char32_t unit = ReadHexUnit();
+  for (;;) {
+    if (IsHighSurrogate(unit)) {
+      // Pairs only with a low surrogate escape right behind it.
+      if (text_.substr(position_, 2) == "\\u") {
+        position_ += 2;
+        const char32_t next = ReadHexUnit();
+        if (IsLowSurrogate(next)) {
+          AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+          return;
+        }
+        AppendUtf8(out, kReplacementCharacter);
+        unit = next;
+        continue;
+      }
+      AppendUtf8(out, kReplacementCharacter);
+      return;
+    }
+    AppendUtf8(out, IsLowSurrogate(unit) ? kReplacementCharacter : unit);
+    return;
+  }
+}
+
+void JsonCodec::Parser::ReadRawCharacter(std::string& out) {
+  char32_t codePoint = 0;
+  const std::size_t length = DecodeUtf8(text_.substr(position_), codePoint);
+  if (length == 0) {
+    AppendUtf8(out, kReplacementCharacter);
+    ++position_;
+    return;
+  }
+  out.append(text_.substr(position_, length));
+  position_ += length;
+}
+
+std::string JsonCodec::Parser::ParseString() {
+  const std::size_t start = position_;
+  Read();  // the opening character, whatever it is
+  std::string out;
+  for (;;) {
+    const std::size_t run = position_;
+    while (position_ < text_.size()) {
+      const auto c = static_cast<unsigned char>(text_[position_]);
+      if (c == '"' || c == '\\' || c >= 0x80) {
+        break;
+      }
+      ++position_;
+    }
+    out.append(text_.substr(run, position_ - run));
+    const int c = Read();
+    if (c == -1) {
+      NoteProblem("unterminated string", start);
+      return out;
+    }
+    if (c == '"') {
+      return out;
+    }
+    if (c >= 0x80) {
+      --position_;
+      ReadRawCharacter(out);
+      continue;
+    }
+    // A backslash.
+    const int escaped = Read();
+    switch (escaped) {
+      case -1:
+        NoteProblem("unterminated string", start);
+        return out;
+      case '"': out += '"'; break;
+      case '\\': out += '\\'; break;
+      case '/': out += '/'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'u': ReadUnicodeEscape(out); break;
+      default:
+        // An unknown escape: the backslash and the whole character behind it are dropped.
+        if (escaped >= 0x80) {
+          --position_;
+          char32_t ignored = 0;
+          const std::size_t length = DecodeUtf8(text_.substr(position_), ignored);
+          position_ += length == 0 ? 1 : length;
+        }
+        break;
+    }
+  }
+}
+
+JsonValue JsonCodec::Parser::ParseNumber() {
+  const std::size_t start = position_;
+  const std::string_view word = ReadWord();
+  const char* const first = word.data();
+  const char* const last = word.data() + word.size();
+  if (word.find_first_of(".eE") == std::string_view::npos) {
+    std::int64_t integer = 0;
+    const auto [end, error] = std::from_chars(first, last, integer);
+    if (end == last) {
+      if (error == std::errc()) {
+        return integer;
+      }
+      double real = 0.0;
+      if (error == std::errc::result_out_of_range && ParseReal(word, real)) {
+        return real;  // beyond the int64 range: the double it denotes
+      }
+    }
+    NoteProblem(fmt::format("malformed number '{}'", Excerpt(word)), start);
+    return std::int64_t{0};
+  }
+  double real = 0.0;
+  if (ParseReal(word, real)) {
+    return real;
+  }
+  NoteProblem(fmt::format("malformed number '{}'", Excerpt(word)), start);
+  return word.find('.') == std::string_view::npos ? JsonValue(std::int64_t{0}) : JsonValue(0.0);
+}
+
+// ---- Serializer -------------------------------------------------------------------------------------------------
+
+namespace {
+
+// Gives a written real a '.', so that it reads back as a double: 1e+16 -> 1.0e+16, 10000000 -> 10000000.0.
+void AppendReal(std::string& out, const char* first, const char* last) {
+  const char* exponent = first;
+  bool point = false;
+  for (; exponent != last && *exponent != 'e'; ++exponent) {
+    point = point || *exponent == '.';
+  }
+  out.append(first, exponent);
+  if (!point) {
+    out += ".0";
+  }
+  out.append(exponent, last);
+}
+
+template <typename Integer>
+void AppendInteger(std::string& out, Integer value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+void JsonCodec::Serializer::SerializeValue(const JsonValue& value) {
+  value.Visit([this](const auto& held) {
+    using T = std::decay_t<decltype(held)>;
+    if constexpr (std::is_same_v<T, std::monostate>) {
+      builder_ += "null";
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      SerializeString(held);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      builder_ += held ? "true" : "false";
+    } else if constexpr (std::is_same_v<T, JsonList>) {
+      builder_ += '[';
+      bool first = true;
+      for (const JsonValue& element : held) {
+        if (!first) builder_ += ',';
+        first = false;
+        SerializeValue(element);
+      }
+      builder_ += ']';
+    } else if constexpr (std::is_same_v<T, JsonDictionary>) {
+      builder_ += '{';
+      bool first = true;
+      for (const auto& [key, element] : held) {
+        if (!first) builder_ += ',';
+        first = false;
+        SerializeString(key);
+        builder_ += ':';
+        SerializeValue(element);
+      }
+      builder_ += '}';
+    } else if constexpr (std::is_same_v<T, char32_t>) {
+      SerializeCharacter(held);
+    } else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint64_t>) {
+      AppendInteger(builder_, held);
+    } else if constexpr (std::is_same_v<T, float>) {
+      SerializeFloat(held);
+    } else {
+      static_assert(std::is_same_v<T, double>);
+      SerializeDouble(held);
+    }
+  });
+}
+
+void JsonCodec::Serializer::SerializeDouble(double value) {
+  if (!std::isfinite(value)) {
+    builder_ += "null";  // JSON has no NaN or infinity; null keeps the document readable
+    return;
+  }
+  char buffer[40];
+  const char* const end = fmt::format_to(buffer, "{}", value);
+  AppendReal(builder_, buffer, end);
+}
+
+void JsonCodec::Serializer::SerializeFloat(float value) {
+  if (!std::isfinite(value)) {
+    builder_ += "null";
+    return;
+  }
+  // The shortest float digits; the reader reads them as a double, which narrows back to the same float for all
+  // but a few values (where the double rounding goes the other way): those are written with the digits of the
+  // exact double value instead.
+  char buffer[40];
+  const char* end = fmt::format_to(buffer, "{}", value);
+  double back = 0.0;
+  std::from_chars(buffer, end, back);
+  if (static_cast<float>(back) != value) {
+    end = fmt::format_to(buffer, "{}", static_cast<double>(value));
+  }
+  AppendReal(builder_, buffer, end);
+}
+
+void JsonCodec::Serializer::AppendEscapedUnit(char32_t unit) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const char escape[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
+                          kHex[unit & 0xF]};
+  builder_.append(escape, sizeof escape);
+}
+
+void JsonCodec::Serializer::AppendEscapedCodePoint(char32_t codePoint) {
+  switch (codePoint) {
+    case '"': builder_ += "\\\""; return;
+    case '\\': builder_ += "\\\\"; return;
+    case '\b': builder_ += "\\b"; return;
+    case '\t': builder_ += "\\t"; return;
+    case '\n': builder_ += "\\n"; return;
+    case '\f': builder_ += "\\f"; return;
+    case '\r': builder_ += "\\r"; return;
+    default: break;
+  }
+  if (codePoint >= 32 && codePoint <= 126) {
+    builder_ += static_cast<char>(codePoint);
+  } else if (codePoint < 0x10000) {
+    AppendEscapedUnit(codePoint);
+  } else {
+    const char32_t offset = codePoint - 0x10000;
+    AppendEscapedUnit(0xD800 + (offset >> 10));
+    AppendEscapedUnit(0xDC00 + (offset & 0x3FF));
+  }
+}
+
+void JsonCodec::Serializer::SerializeString(std::string_view text) {
+  builder_ += '"';
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t run = i;
+    while (i < text.size() && !kEscapedBytes[static_cast<unsigned char>(text[i])]) {
+      ++i;
+    }
+    builder_.append(text.substr(run, i - run));
+    if (i >= text.size()) {
+      break;
+    }
+    char32_t codePoint = 0;
+    const std::size_t length = DecodeUtf8(text.substr(i), codePoint);
+    if (length == 0) {
+      codePoint = kReplacementCharacter;  // a byte that is not UTF-8
+      i += 1;
+    } else {
+      i += length;
+    }
+    AppendEscapedCodePoint(codePoint);
+  }
+  builder_ += '"';
+}
+
+void JsonCodec::Serializer::SerializeCharacter(char32_t character) {
+  builder_ += '"';
+  AppendEscapedCodePoint(character > 0x10FFFF ? kReplacementCharacter : character);
+  builder_ += '"';
+}
+
+}  // namespace trackway

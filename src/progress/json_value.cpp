@@ -1,0 +1,336 @@
+#include "progress/json_value.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include <fmt/format.h>
+
+namespace trackway {
+
+namespace {
+
+// Dictionaries up to this size are searched linearly; beyond it they keep a hash index.
+constexpr std::size_t kIndexThreshold = 8;
+
+std::size_t HashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+const char* KindName(JsonKind kind) {
+  switch (kind) {
+    case JsonKind::Null: return "null";
+    case JsonKind::Bool: return "a bool";
+    case JsonKind::Integer: return "an integer";
+    case JsonKind::UnsignedInteger: return "an unsigned integer";
+    case JsonKind::Float: return "a float";
+    case JsonKind::Double: return "a double";
+    case JsonKind::Character: return "a character";
+    case JsonKind::String: return "a string";
+    case JsonKind::List: return "a list";
+    case JsonKind::Dictionary: return "a dictionary";
+  }
+  return "unknown";
+}
+
+[[noreturn]] void ThrowKind(JsonKind actual, const char* wanted) {
+  throw JsonConversionError(fmt::format("JSON value is {}, not {}", KindName(actual), wanted));
+}
+
+// 2^63 as a double: the first value above the int64 range.
+constexpr double kTwoPow63 = 9223372036854775808.0;
+
+// Rounds half to even (the default rounding mode), saturating to the int64 range; NaN gives 0.
+std::int64_t SaturateToInt64(double value) {
+  if (std::isnan(value)) {
+    return 0;
+  }
+  const double rounded = std::nearbyint(value);
+  if (rounded < -kTwoPow63) {
+    return std::numeric_limits<std::int64_t>::min();
+  }
+  if (rounded >= kTwoPow63) {
+    return std::numeric_limits<std::int64_t>::max();
+  }
+  return static_cast<std::int64_t>(rounded);
+}
+
+std::optional<std::int64_t> ExactInt64(double value) {
+  if (!std::isfinite(value)) {
+    return std::nullopt;
+  }
+  const double rounded = std::nearbyint(value);
+  if (rounded < -kTwoPow63 || rounded >= kTwoPow63) {
+    return std::nullopt;
+  }
+  return static_cast<std::int64_t>(rounded);
+}
+
+std::int32_t SaturateToInt32(std::int64_t value) {
+  if (value < std::numeric_limits<std::int32_t>::min()) {
+    return std::numeric_limits<std::int32_t>::min();
+  }
+  if (value > std::numeric_limits<std::int32_t>::max()) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+// ---- JsonDictionary ---------------------------------------------------------------------------------------------
+
+JsonDictionary::JsonDictionary() = default;
+JsonDictionary::JsonDictionary(const JsonDictionary&) = default;
+JsonDictionary::JsonDictionary(JsonDictionary&&) noexcept = default;
+JsonDictionary& JsonDictionary::operator=(const JsonDictionary&) = default;
+JsonDictionary& JsonDictionary::operator=(JsonDictionary&&) noexcept = default;
+JsonDictionary::~JsonDictionary() = default;
+
+JsonDictionary::JsonDictionary(std::initializer_list<Entry> entries) {
+  for (const Entry& entry : entries) {
+    Set(entry.first, entry.second);
+  }
+}
+
+std::ptrdiff_t JsonDictionary::IndexOf(std::string_view key) const {
+  if (slots_.empty()) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].first == key) {
+        return static_cast<std::ptrdiff_t>(i);
+      }
+    }
+    return -1;
+  }
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = HashKey(key) & mask;; slot = (slot + 1) & mask) {
+    const std::uint32_t stored = slots_[slot];
+    if (stored == 0) {
+      return -1;
+    }
+    if (entries_[stored - 1].first == key) {
+      return static_cast<std::ptrdiff_t>(stored - 1);
+    }
+  }
+}
+
+void JsonDictionary::IndexEntry(std::size_t position) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = HashKey(entries_[position].first) & mask;
+  while (slots_[slot] != 0) {
+    slot = (slot + 1) & mask;
+  }
+  slots_[slot] = static_cast<std::uint32_t>(position + 1);
+}
+
+void JsonDictionary::RebuildIndex() {
+  std::size_t capacity = 16;
+  while (capacity < entries_.size() * 2) {
+    capacity *= 2;
+  }
+  slots_.assign(capacity, 0);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    IndexEntry(i);
+  }
+}
+
+JsonValue& JsonDictionary::Add(std::string key, JsonValue value) {
+  if (IndexOf(key) >= 0) {
+    throw std::invalid_argument(fmt::format("duplicate key \"{}\"", key));
+  }
+  return Set(std::move(key), std::move(value));
+}
+
+JsonValue& JsonDictionary::Set(std::string key, JsonValue value) {
+  const std::ptrdiff_t found = IndexOf(key);
+  if (found >= 0) {
+    JsonValue& slot = entries_[static_cast<std::size_t>(found)].second;
+    slot = std::move(value);
+    return slot;
+  }
+  entries_.emplace_back(std::move(key), std::move(value));
+  if (entries_.size() > kIndexThreshold) {
+    if (slots_.empty() || entries_.size() * 2 > slots_.size()) {
+      RebuildIndex();
+    } else {
+      IndexEntry(entries_.size() - 1);
+    }
+  }
+  return entries_.back().second;
+}
+
+const JsonValue* JsonDictionary::Find(std::string_view key) const {
+  const std::ptrdiff_t found = IndexOf(key);
+  return found < 0 ? nullptr : &entries_[static_cast<std::size_t>(found)].second;
+}
+
+JsonValue* JsonDictionary::Find(std::string_view key) {
+  const std::ptrdiff_t found = IndexOf(key);
+  return found < 0 ? nullptr : &entries_[static_cast<std::size_t>(found)].second;
+}
+
+void JsonDictionary::Clear() {
+  entries_.clear();
+  slots_.clear();
+}
+
+bool operator==(const JsonDictionary& a, const JsonDictionary& b) { return a.entries_ == b.entries_; }
+
+// ---- JsonValue --------------------------------------------------------------------------------------------------
+
+bool JsonValue::isNumber() const {
+  switch (kind()) {
+    case JsonKind::Integer:
+    case JsonKind::UnsignedInteger:
+    case JsonKind::Float:
+    case JsonKind::Double:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool JsonValue::AsBool() const {
+  if (const bool* value = std::get_if<bool>(&data_)) {
+    return *value;
+  }
+  ThrowKind(kind(), "a bool");
+}
+
+const std::string& JsonValue::AsString() const {
+  if (const std::string* value = std::get_if<std::string>(&data_)) {
+    return *value;
+  }
+  ThrowKind(kind(), "a string");
+}
+
+const JsonList& JsonValue::AsList() const {
+  if (const JsonList* value = TryGetList()) {
+    return *value;
+  }
+  ThrowKind(kind(), "a list");
+}
+
+JsonList& JsonValue::AsList() {
+  if (JsonList* value = TryGetList()) {
+    return *value;
+  }
+  ThrowKind(kind(), "a list");
+}
+
+const JsonDictionary& JsonValue::AsDictionary() const {
+  if (const JsonDictionary* value = TryGetDictionary()) {
+    return *value;
+  }
+  ThrowKind(kind(), "a dictionary");
+}
+
+JsonDictionary& JsonValue::AsDictionary() {
+  if (JsonDictionary* value = TryGetDictionary()) {
+    return *value;
+  }
+  ThrowKind(kind(), "a dictionary");
+}
+
+char32_t JsonValue::AsCharacter() const {
+  if (const char32_t* value = std::get_if<char32_t>(&data_)) {
+    return *value;
+  }
+  ThrowKind(kind(), "a character");
+}
+
+std::optional<std::int64_t> JsonValue::TryGetInt64() const {
+  switch (kind()) {
+    case JsonKind::Integer:
+      return std::get<std::int64_t>(data_);
+    case JsonKind::UnsignedInteger: {
+      const std::uint64_t value = std::get<std::uint64_t>(data_);
+      if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        return std::nullopt;
+      }
+      return static_cast<std::int64_t>(value);
+    }
+    case JsonKind::Float:
+      return ExactInt64(std::get<float>(data_));
+    case JsonKind::Double:
+      return ExactInt64(std::get<double>(data_));
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<std::int32_t> JsonValue::TryGetInt32() const {
+  const std::optional<std::int64_t> value = TryGetInt64();
+  if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+      *value > std::numeric_limits<std::int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(*value);
+}
+
+std::int64_t JsonValue::AsInt64() const {
+  if (!isNumber()) {
+    ThrowKind(kind(), "a number");
+  }
+  if (const std::optional<std::int64_t> value = TryGetInt64()) {
+    return *value;
+  }
+  throw JsonConversionError("JSON number does not fit a 64-bit integer");
+}
+
+std::int32_t JsonValue::AsInt32() const {
+  if (!isNumber()) {
+    ThrowKind(kind(), "a number");
+  }
+  if (const std::optional<std::int32_t> value = TryGetInt32()) {
+    return *value;
+  }
+  throw JsonConversionError("JSON number does not fit a 32-bit integer");
+}
+
+std::int64_t JsonValue::AsInt64Clamped() const {
+  switch (kind()) {
+    case JsonKind::Integer:
+      return std::get<std::int64_t>(data_);
+    case JsonKind::UnsignedInteger: {
+      const std::uint64_t value = std::get<std::uint64_t>(data_);
+      constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+      return static_cast<std::int64_t>(value > kMax ? kMax : value);
+    }
+    case JsonKind::Float:
+      return SaturateToInt64(std::get<float>(data_));
+    case JsonKind::Double:
+      return SaturateToInt64(std::get<double>(data_));
+    default:
+      ThrowKind(kind(), "a number");
+  }
+}
+
+std::int32_t JsonValue::AsInt32Clamped() const { return SaturateToInt32(AsInt64Clamped()); }
+
+double JsonValue::AsDouble() const {
+  switch (kind()) {
+    case JsonKind::Integer:
+      return static_cast<double>(std::get<std::int64_t>(data_));
+    case JsonKind::UnsignedInteger:
+      return static_cast<double>(std::get<std::uint64_t>(data_));
+    case JsonKind::Float:
+      return std::get<float>(data_);
+    case JsonKind::Double:
+      return std::get<double>(data_);
+    default:
+      ThrowKind(kind(), "a number");
+  }
+}
+
+float JsonValue::AsFloat() const {
+  if (const float* value = std::get_if<float>(&data_)) {
+    return *value;
+  }
+  const double value = AsDouble();
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (std::isfinite(value) && std::fabs(value) > kMax) {
+    return value < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+  }
+  return static_cast<float>(value);
+}
+
+}  // namespace trackway

@@ -1,0 +1,205 @@
+#pragma once
+
+// JsonValue: one value of a JSON document, as the game's JSON codec reads and writes it.
+//
+// What the reader produces:
+//   object            -> Dictionary (string keys in text order; a key seen twice keeps the value read last)
+//   array             -> List
+//   string            -> String (UTF-8)
+//   number without '.' or exponent, in the signed 64-bit range -> Integer
+//   any other number  -> Double
+//   true / false      -> Bool,  null -> Null
+//
+// What the writer also accepts, for values the game builds itself: integers of every width (signed ones are held
+// as Integer, unsigned ones as UnsignedInteger), Float (written with float precision) and Character (a single
+// character, written as a one-character string).
+//
+// Conversions to the game's int and float fields never overflow: the Try* accessors refuse a value that does not
+// fit, the *Clamped accessors saturate, and NaN never becomes an integer. A value of the wrong kind asked for with
+// an As* accessor throws JsonConversionError.
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace trackway {
+
+class JsonValue;
+
+// A value that is not of the kind asked for, or a number that does not fit the type asked for.
+class JsonConversionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+using JsonList = std::vector<JsonValue>;
+
+// String-keyed map that keeps its entries in insertion order (the order they are written in). Setting a key that
+// is already present replaces its value and keeps its place. Lookups use a hash index once the map grows past a
+// handful of entries, so large documents do not make parsing quadratic.
+class JsonDictionary {
+ public:
+  using Entry = std::pair<std::string, JsonValue>;
+  using const_iterator = std::vector<Entry>::const_iterator;
+  using iterator = std::vector<Entry>::iterator;
+
+  JsonDictionary();
+  JsonDictionary(std::initializer_list<Entry> entries);
+  JsonDictionary(const JsonDictionary&);
+  JsonDictionary(JsonDictionary&&) noexcept;
+  JsonDictionary& operator=(const JsonDictionary&);
+  JsonDictionary& operator=(JsonDictionary&&) noexcept;
+  ~JsonDictionary();
+
+  // Adds a new key; a key that is already present throws std::invalid_argument and changes nothing.
+  JsonValue& Add(std::string key, JsonValue value);
+  // Stores the value under the key, replacing an earlier value of the same key (which keeps its place).
+  JsonValue& Set(std::string key, JsonValue value);
+
+  const JsonValue* Find(std::string_view key) const;
+  JsonValue* Find(std::string_view key);
+  bool Contains(std::string_view key) const;
+
+  void Clear();
+  std::size_t size() const;
+  bool empty() const;
+
+  const_iterator begin() const;
+  const_iterator end() const;
+  iterator begin();
+  iterator end();
+
+  // Equal when both hold the same keys in the same order with equal values.
+  friend bool operator==(const JsonDictionary& a, const JsonDictionary& b);
+
+ private:
+  std::ptrdiff_t IndexOf(std::string_view key) const;
+  void IndexEntry(std::size_t position);
+  void RebuildIndex();
+
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;  // open-addressing table of entry positions + 1 (0 = empty); empty while small
+};
+
+enum class JsonKind {
+  Null,
+  Bool,
+  Integer,          // signed, held as 64 bits
+  UnsignedInteger,  // written only: unsigned integers the game builds
+  Float,            // written only
+  Double,
+  Character,        // written only
+  String,
+  List,
+  Dictionary,
+};
+
+class JsonValue {
+ public:
+  JsonValue() = default;
+  JsonValue(std::nullptr_t) {}
+  JsonValue(bool value) : data_(value) {}
+
+  template <typename T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+             !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t> &&
+             !std::is_same_v<T, wchar_t>)
+  JsonValue(T value) {
+    if constexpr (std::is_signed_v<T>) {
+      data_ = static_cast<std::int64_t>(value);
+    } else {
+      data_ = static_cast<std::uint64_t>(value);
+    }
+  }
+
+  JsonValue(float value) : data_(value) {}
+  JsonValue(double value) : data_(value) {}
+
+  // A single character. A char is taken as the character of that code (ASCII in practice); a char16_t is one
+  // UTF-16 code unit (a lone surrogate is written as its \u escape).
+  JsonValue(char value) : data_(static_cast<char32_t>(static_cast<unsigned char>(value))) {}
+  JsonValue(char16_t value) : data_(static_cast<char32_t>(value)) {}
+  JsonValue(char32_t value) : data_(value) {}
+
+  JsonValue(std::string value) : data_(std::move(value)) {}
+  JsonValue(std::string_view value) : data_(std::string(value)) {}
+  JsonValue(const char* value) : data_(std::string(value)) {}
+
+  JsonValue(JsonList value) : data_(std::move(value)) {}
+  JsonValue(JsonDictionary value) : data_(std::move(value)) {}
+
+  JsonKind kind() const { return static_cast<JsonKind>(data_.index()); }
+  bool isNull() const { return kind() == JsonKind::Null; }
+  bool isBool() const { return kind() == JsonKind::Bool; }
+  bool isString() const { return kind() == JsonKind::String; }
+  bool isList() const { return kind() == JsonKind::List; }
+  bool isDictionary() const { return kind() == JsonKind::Dictionary; }
+  // Integer, UnsignedInteger, Float or Double.
+  bool isNumber() const;
+
+  // Kind-checked access; the wrong kind throws JsonConversionError.
+  bool AsBool() const;
+  const std::string& AsString() const;
+  const JsonList& AsList() const;
+  JsonList& AsList();
+  const JsonDictionary& AsDictionary() const;
+  JsonDictionary& AsDictionary();
+  char32_t AsCharacter() const;
+
+  // The list or dictionary, or nullptr when the value is of another kind.
+  const JsonList* TryGetList() const { return std::get_if<JsonList>(&data_); }
+  JsonList* TryGetList() { return std::get_if<JsonList>(&data_); }
+  const JsonDictionary* TryGetDictionary() const { return std::get_if<JsonDictionary>(&data_); }
+  JsonDictionary* TryGetDictionary() { return std::get_if<JsonDictionary>(&data_); }
+
+  // Numbers to integers. A Float or Double is rounded to the nearest integer (half to even) first.
+  // Try*: the integer when the value is a number that fits, else nullopt (NaN, infinities, out of range, not a
+  // number). As*: the same, but a value that does not fit throws JsonConversionError.
+  // *Clamped: any number saturates to the type's range (NaN gives 0); a value that is not a number throws.
+  std::optional<std::int64_t> TryGetInt64() const;
+  std::optional<std::int32_t> TryGetInt32() const;
+  std::int64_t AsInt64() const;
+  std::int32_t AsInt32() const;
+  std::int64_t AsInt64Clamped() const;
+  std::int32_t AsInt32Clamped() const;
+
+  // Numbers to floating point; a value that is not a number throws JsonConversionError. AsFloat saturates a finite
+  // value beyond the float range to the largest float of its sign (infinities and NaN stay what they are).
+  double AsDouble() const;
+  float AsFloat() const;
+
+  // Calls the visitor with the held value: std::monostate for null, then bool, std::int64_t, std::uint64_t, float,
+  // double, char32_t, std::string, JsonList or JsonDictionary.
+  template <typename Visitor>
+  decltype(auto) Visit(Visitor&& visitor) const {
+    return std::visit(std::forward<Visitor>(visitor), data_);
+  }
+
+  // Same kind and equal value, deep for lists and dictionaries (so the Integer 1 is not the Double 1.0).
+  friend bool operator==(const JsonValue& a, const JsonValue& b) { return a.data_ == b.data_; }
+
+ private:
+  // The order of the alternatives matches JsonKind.
+  std::variant<std::monostate, bool, std::int64_t, std::uint64_t, float, double, char32_t, std::string, JsonList,
+               JsonDictionary>
+      data_;
+};
+
+// Defined here, where JsonValue is complete.
+inline bool JsonDictionary::Contains(std::string_view key) const { return Find(key) != nullptr; }
+inline std::size_t JsonDictionary::size() const { return entries_.size(); }
+inline bool JsonDictionary::empty() const { return entries_.empty(); }
+inline JsonDictionary::const_iterator JsonDictionary::begin() const { return entries_.begin(); }
+inline JsonDictionary::const_iterator JsonDictionary::end() const { return entries_.end(); }
+inline JsonDictionary::iterator JsonDictionary::begin() { return entries_.begin(); }
+inline JsonDictionary::iterator JsonDictionary::end() { return entries_.end(); }
+
+}  // namespace trackway
