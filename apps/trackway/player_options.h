@@ -1,0 +1,25 @@
+#pragma once
+// Options of the player and the run itself, kept apart from main() so tests can drive them.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace trackway {
+
+struct PlayerOptions {
+  std::string scene = "demo";
+  double seconds = 10.0;
+  std::string dataDir;
+  uint32_t seed = 0;
+  bool realtime = false;
+  bool help = false;
+  std::string contentDir;  // empty: the built-in content folder (tests point it elsewhere)
+};
+
+std::string PlayerUsage();
+// Returns an error text for a bad command line.
+std::optional<std::string> ParsePlayerOptions(int argc, char** argv, PlayerOptions& out);
+// Boots and runs; returns the process exit code (0, or 2 for a bad scene or data folder).
+int RunPlayer(const PlayerOptions& options);
+
+}  // namespace trackway

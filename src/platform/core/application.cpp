@@ -1,0 +1,35 @@
+#include "platform/core/application.h"
+
+#include "platform/core/engine.h"
+
+namespace trackway {
+
+namespace {
+ApplicationState& A() { return Engine::Current().application(); }
+}
+
+int Application::targetFrameRate() { return A().targetFrameRate; }
+void Application::setTargetFrameRate(int fps) { A().targetFrameRate = fps; }
+bool Application::isPlaying() { return Engine::CurrentOrNull() != nullptr; }
+bool Application::isEditor() {
+  auto p = A().platform;
+  return p == RuntimePlatform::OSXEditor || p == RuntimePlatform::WindowsEditor || p == RuntimePlatform::LinuxEditor;
+}
+bool Application::isMobilePlatform() {
+  auto p = A().platform;
+  return p == RuntimePlatform::IPhonePlayer || p == RuntimePlatform::Android;
+}
+std::string Application::persistentDataPath() { return Engine::Current().dataDir(); }
+std::string Application::dataPath() { return Engine::Current().contentDir(); }
+RuntimePlatform Application::platform() { return A().platform; }
+void Application::SetPlatform(RuntimePlatform platform) { A().platform = platform; }
+std::string Application::version() { return A().version; }
+void Application::OpenURL(const std::string& url) {
+  A().openedURLs.push_back(url);
+  Debug::Log("OpenURL: {}", url);
+}
+const std::vector<std::string>& Application::openedURLs() { return A().openedURLs; }
+void Application::Quit() { A().quitRequested = true; }
+bool Application::quitRequested() { return A().quitRequested; }
+
+}  // namespace trackway

@@ -1,0 +1,34 @@
+#pragma once
+// Application facts and services of the running player.
+#include <string>
+#include <vector>
+
+namespace trackway {
+
+// The platforms the game distinguishes. The player reports LinuxPlayer unless a test or an option sets
+// another, so that platform-specific branches stay testable.
+enum class RuntimePlatform { LinuxPlayer, IPhonePlayer, Android, OSXPlayer, WindowsPlayer, OSXEditor, WindowsEditor, LinuxEditor };
+
+class Application {
+ public:
+  static int targetFrameRate();
+  static void setTargetFrameRate(int fps);
+  static bool isPlaying();
+  static bool isEditor();
+  static bool isMobilePlatform();
+  // The folder for saved data (the player's --data-dir).
+  static std::string persistentDataPath();
+  // The content folder (scenes and resources).
+  static std::string dataPath();
+  static RuntimePlatform platform();
+  static void SetPlatform(RuntimePlatform platform);
+  static std::string version();
+  // Opening a URL is recorded, not performed: the list is what the game asked to open.
+  static void OpenURL(const std::string& url);
+  static const std::vector<std::string>& openedURLs();
+  // Asks the player to stop after the current frame.
+  static void Quit();
+  static bool quitRequested();
+};
+
+}  // namespace trackway

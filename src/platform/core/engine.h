@@ -1,0 +1,298 @@
+#pragma once
+// The engine: one instance per run of the player or per test. It owns the scenes and their objects, the
+// frame loop, coroutines and invokes, and the per-run services (time, input, log, prefs, resources).
+// Static engine APIs (Time, Input, Debug, SceneManager, ...) reach the most recently created live engine.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/application.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/coroutine.h"
+#include "platform/core/debug.h"
+#include "platform/core/fields.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/math/random.h"
+#include "platform/storage/player_prefs.h"
+
+namespace trackway {
+
+class MonoBehaviour;
+class Behaviour;
+
+// A part of the engine that hooks into the frame (physics, audio, tweens, native services ...).
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void OnFrameStart() {}
+  virtual void OnFixedStep() {}     // after FixedUpdate of every behaviour
+  virtual void OnLateFrame() {}     // after LateUpdate
+  virtual void OnObjectDestroyed(Object*) {}
+};
+
+struct EngineOptions {
+  std::string dataDir;                         // empty: a default under the user's data home
+  std::string contentDir = TRACKWAY_CONTENT_DIR;
+  uint32_t seed = 0;
+  RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  bool echoLog = false;                        // also print every log line to stdout
+};
+
+struct ApplicationState {
+  int targetFrameRate = -1;
+  RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  std::vector<std::string> openedURLs;
+  bool quitRequested = false;
+  bool paused = false;
+  std::string version = "1.0";
+};
+
+struct PendingInvoke {
+  Ref<MonoBehaviour> owner;
+  MonoBehaviour* ownerRaw = nullptr;
+  std::string name;
+  std::function<void()> fn;
+  double at = 0;
+  double rate = -1;
+  bool cancelled = false;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  // One frame of realDt seconds of real time, in the order of the engine's frame.
+  void Frame(float realDt);
+  // Sends OnApplicationPause to every behaviour.
+  void Pause(bool paused);
+  // Sends OnApplicationQuit and saves the player preferences.
+  void Quit();
+
+  // Loads a scene now (outside a frame: boot and tests). Returns an error text on failure.
+  std::optional<std::string> LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  // Parses and builds a scene from JSON text (for tests); the file name is used in errors.
+  std::optional<std::string> LoadSceneFromText(const std::string& text, const std::string& fileName,
+                                               LoadSceneMode mode = LoadSceneMode::Additive,
+                                               std::string sceneName = {});
+  // Scene and resource names: relative, no "..", no backslash.
+  static bool ValidName(const std::string& name);
+
+  ComponentRegistry& components() { return registry_; }
+  LogBuffer& log() { return log_; }
+  TimeState& time() { return time_; }
+  InputFrames& input() { return input_; }
+  PlayerPrefsStore& prefs() { return prefs_; }
+  ApplicationState& application() { return app_; }
+  RandomGenerator& random() { return random_; }
+  const EngineOptions& options() const { return options_; }
+  const std::string& dataDir() const { return dataDir_; }
+  const std::string& contentDir() const { return options_.contentDir; }
+  bool inFrame() const { return inFrame_; }
+
+  template <class M>
+  M* AddModule(std::unique_ptr<M> module) {
+    M* raw = module.get();
+    modules_.push_back(std::move(module));
+    return raw;
+  }
+  template <class M>
+  M* GetModule() const {
+    for (auto& m : modules_)
+      if (auto* t = dynamic_cast<M*>(m.get())) return t;
+    return nullptr;
+  }
+
+  // ---- used by the engine API classes ----
+  Scene* activeScene() const { return activeScene_; }
+  void setActiveScene(Scene* s) { activeScene_ = s; }
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+  Scene* dontDestroyScene() const { return dontDestroy_.get(); }
+  Scene* assetScene() const { return assets_.get(); }
+  Scene* FindScene(const std::string& name) const;
+  int RegisterObject(Object* o);
+  void UnregisterObject(Object* o);
+  Object* FindObject(int instanceId) const;
+  void ScheduleDestroy(Object* o, float delay);
+  void DestroyNow(Object* o);
+  void MoveToDontDestroy(GameObject* go);
+  void MoveSubtreeToScene(GameObject* go, Scene* to);
+  // Every live object of loaded scenes (and the persistent scene), in creation order.
+  template <class F>
+  void ForEachSceneObject(F&& f) const;
+  // Clones a hierarchy into the target scene (null: the active scene), parented and posed as given, and wakes it
+  // unless a scene is being built.
+  GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPositionStays = false,
+                          const Vector3* position = nullptr, const Quaternion* rotation = nullptr,
+                          Scene* target = nullptr);
+  // Loaders of assets named in data as {"resource": "path"}, by the asset's type name.
+  using AssetLoader = std::function<Object*(const std::string& path)>;
+  void RegisterAssetLoader(const std::string& typeName, AssetLoader loader) { assetLoaders_[typeName] = std::move(loader); }
+  Object* LoadAsset(const std::string& typeName, const std::string& path);
+  // Keeps an asset alive for the engine's lifetime (resources caches).
+  template <class T>
+  T* KeepAsset(std::unique_ptr<T> asset) {
+    T* raw = asset.get();
+    ownedAssets_.push_back(std::move(asset));
+    return raw;
+  }
+  std::shared_ptr<AsyncOperation> QueueSceneLoad(const std::string& name, LoadSceneMode mode, bool async);
+  std::shared_ptr<AsyncOperation> QueueSceneUnload(const std::string& name);
+  void SetSceneLoadTime(const std::string& name, float seconds) { loadTimes_[name] = seconds; }
+  void RegisterSceneBuilder(const std::string& name, std::function<void(Scene&)> b) { builders_[name] = std::move(b); }
+  bool SceneExists(const std::string& name) const;
+  std::string ScenePath(const std::string& name) const;
+  GameObject* LoadPrefab(const std::string& path);
+
+  // Life-cycle plumbing.
+  void AwakeObject(GameObject* go);  // Awake + OnEnable of an active hierarchy, in creation order
+  void OnComponentAdded(Component* c);
+  void ActivationChanged(GameObject* go, bool nowActive);
+  CoroutineHandle StartCoroutine(MonoBehaviour* owner, Coroutine coroutine);
+  void StopCoroutine(const CoroutineHandle& h);
+  void AddInvoke(PendingInvoke invoke) { invokes_.push_back(std::move(invoke)); }
+  std::vector<PendingInvoke>& invokes() { return invokes_; }
+  bool building() const { return buildDepth_ > 0; }
+  // Calls a message on a behaviour; an exception is logged and ends that call only.
+  template <class F>
+  void SafeCall(const Object* who, const char* what, F&& f);
+
+ private:
+  void RunStarts();
+  void RunFixedSteps();
+  void ResumeCoroutines(CoroutineWait::Kind phase);
+  void Resume(const CoroutineHandle& h);
+  void RunInvokes();
+  void RunDestroys();
+  void RunSceneOperations(float realDt);
+  std::optional<std::string> BuildScene(const Json& doc, const std::string& name, const std::string& file,
+                                        LoadSceneMode mode);
+  std::vector<GameObject*> BuildObjects(const Json& objects, Scene* target, const std::string& file);
+  void Wake(const std::vector<GameObject*>& roots);
+  void QueueStart(MonoBehaviour* b);
+  void WakeBehaviour(MonoBehaviour* b);
+  friend class Resources;
+  void UnloadScene(Scene* scene);
+  void UnloadAllForSingle();
+  std::vector<MonoBehaviour*> LiveBehaviours() const;
+  void DestroyHierarchy(GameObject* go, bool callbacks);
+  void RemoveComponent(Component* c, bool callbacks);
+
+  EngineOptions options_;
+  std::string dataDir_;
+  Engine* previous_ = nullptr;
+  LogBuffer log_;
+  TimeState time_;
+  InputFrames input_;
+  PlayerPrefsStore prefs_;
+  ApplicationState app_;
+  RandomGenerator random_;
+  ComponentRegistry registry_;
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::unique_ptr<Scene> dontDestroy_;
+  std::unique_ptr<Scene> assets_;
+  Scene* activeScene_ = nullptr;
+  int nextSceneHandle_ = 1;
+  std::map<std::string, float> loadTimes_;
+  std::map<std::string, std::function<void(Scene&)>> builders_;
+  std::map<std::string, GameObject*> prefabs_;
+  std::map<std::string, AssetLoader> assetLoaders_;
+  std::vector<std::unique_ptr<Object>> ownedAssets_;
+  std::map<std::string, Object*> textAssets_;
+  std::vector<Object*> tearingDown_;
+  std::vector<std::shared_ptr<AsyncOperation>> sceneOps_;
+
+  std::map<int, Object*> objects_;
+  int nextInstanceId_ = 1;
+  struct DelayedDestroy {
+    Ref<Object> target;
+    double at;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<Ref<Object>> pendingDestroys_;
+
+  std::vector<Ref<MonoBehaviour>> unstarted_;
+  std::vector<CoroutineHandle> coroutines_;
+  std::vector<PendingInvoke> invokes_;
+  int buildDepth_ = 0;
+  bool inFrame_ = false;
+  int echoListener_ = 0;
+};
+
+template <class F>
+void Engine::ForEachSceneObject(F&& f) const {
+  auto visit = [&](const Scene* s) {
+    if (!s) return;
+    for (size_t i = 0; i < s->objects().size(); ++i) f(s->objects()[i].get());
+  };
+  for (const auto& s : scenes_) visit(s.get());
+  visit(dontDestroy_.get());
+}
+
+template <class F>
+void Engine::SafeCall(const Object* who, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Debug::Write(LogType::Exception, fmt::format("Exception in {} ({}): {}", what, who ? who->name() : "", e.what()));
+  } catch (...) {
+    Debug::Write(LogType::Exception, fmt::format("Exception in {} ({})", what, who ? who->name() : ""));
+  }
+}
+
+// ---- Object templates that need the engine ----
+
+template <class T>
+  requires(!std::is_same_v<T, GameObject>)
+T* Object::Instantiate(T* original) {
+  if (!original) return nullptr;
+  GameObject* src = original->gameObject();
+  auto srcComponents = src->template GetComponents<T>();
+  size_t index = 0;
+  for (size_t i = 0; i < srcComponents.size(); ++i)
+    if (srcComponents[i] == original) index = i;
+  GameObject* clone = Instantiate(src);
+  if (!clone) return nullptr;
+  auto comps = clone->template GetComponents<T>();
+  return index < comps.size() ? comps[index] : nullptr;
+}
+
+template <class T>
+T* Object::FindObjectOfType() {
+  auto all = FindObjectsOfType<T>();
+  return all.empty() ? nullptr : all.front();
+}
+
+template <class T>
+std::vector<T*> Object::FindObjectsOfType() {
+  std::vector<T*> out;
+  Engine* e = Engine::CurrentOrNull();
+  if (!e) return out;
+  e->ForEachSceneObject([&](GameObject* go) {
+    if (!go->activeInHierarchy()) return;
+    if constexpr (std::is_same_v<T, GameObject>) {
+      out.push_back(go);
+    } else {
+      for (const auto& c : go->components()) {
+        if (c->destroyPending()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      }
+    }
+  });
+  return out;
+}
+
+}  // namespace trackway

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+#include "player_options.h"
+#include "support/scene_fixture.h"
+
+namespace trackway::testing {
+namespace {
+
+// Runs the player binary and returns its exit code and output.
+std::pair<int, std::string> RunPlayerProcess(const std::string& args) {
+  std::string command = std::string(TRACKWAY_PLAYER) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, ""};
+  std::string out;
+  std::array<char, 4096> buf{};
+  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
+  int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(PlayerTest, RunsTheDemoSceneAndSummarises) {
+  TempDir data;
+  auto [code, out] = RunPlayerProcess("--seconds 1 --seed 3 --data-dir " + data.path());
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("30 frames, 1.00 simulated seconds"), std::string::npos) << out;
+}
+
+TEST(PlayerTest, BadCommandLinesScenesAndFoldersExitWithTwo) {
+  TempDir data;
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--scene no_such_scene", "not found"},
+      {"--seconds -1", "--seconds"},
+      {"--bogus", "unknown option"},
+      {"--data-dir /proc/trackway-cannot-write", "cannot be written"},
+  };
+  for (const auto& c : cases) {
+    std::string args = c.args;
+    if (args.find("--data-dir") == std::string::npos) args += " --data-dir " + data.path();
+    auto [code, out] = RunPlayerProcess(args);
+    EXPECT_EQ(code, 2) << c.args << ": " << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << c.args << ": " << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n') <= 12, true) << out;
+  }
+}
+
+TEST(PlayerTest, MalformedSceneFileIsOneClearError) {
+  TempDir data, content;
+  std::filesystem::create_directories(content.path() + "/scenes");
+  std::ofstream(content.path() + "/scenes/broken.scene.json") << "{\"objects\": [ {";
+  PlayerOptions options;
+  options.scene = "broken";
+  options.dataDir = data.path();
+  options.contentDir = content.path();
+  options.seconds = 0.5;
+  ::testing::internal::CaptureStderr();
+  int code = RunPlayer(options);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(err.find("broken.scene.json: malformed JSON"), std::string::npos) << err;
+}
+
+TEST(PlayerTest, HelpListsTheOptions) {
+  auto [code, out] = RunPlayerProcess("--help");
+  EXPECT_EQ(code, 0);
+  for (const char* opt : {"--scene", "--seconds", "--data-dir", "--seed", "--realtime", "--help"})
+    EXPECT_NE(out.find(opt), std::string::npos) << opt;
+}
+
+}  // namespace
+}  // namespace trackway::testing
