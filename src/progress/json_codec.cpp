@@ -606,6 +606,8 @@ void JsonCodec::Serializer::SerializeValue(const JsonValue& value) {
       AppendInteger(builder_, held);
     } else if constexpr (std::is_same_v<T, float>) {
       SerializeFloat(held);
+    } else if constexpr (std::is_same_v<T, Decimal>) {
+      builder_ += held.ToString();  // every digit, '.' before the fraction
     } else {
       static_assert(std::is_same_v<T, double>);
       SerializeDouble(held);

@@ -32,7 +32,8 @@
 // 1.0e-05), so it reads back as a Double; NaN and infinities are written as null, so a document always stays
 // readable. Strings escape '"', '\\' and the short escapes \b \t \n \f \r, and every other UTF-16 code unit
 // outside 32..126 as \u with four lower-case hex digits ('/' is not escaped); characters beyond the basic plane
-// are written as two escaped units. An unsigned integer above the int64 range reads back as a Double.
+// are written as two escaped units. An unsigned integer above the int64 range reads back as a Double. A Decimal is
+// written with all its digits (1.50) and reads back as the Double (or, without a '.', the Integer) it denotes.
 
 #include <cstddef>
 #include <stdexcept>

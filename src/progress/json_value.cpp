@@ -1,10 +1,13 @@
 #include "progress/json_value.h"
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
 
 #include <fmt/format.h>
+
+#include "platform/math/mathf.h"
 
 namespace trackway {
 
@@ -23,6 +26,7 @@ const char* KindName(JsonKind kind) {
     case JsonKind::UnsignedInteger: return "an unsigned integer";
     case JsonKind::Float: return "a float";
     case JsonKind::Double: return "a double";
+    case JsonKind::Decimal: return "a decimal";
     case JsonKind::Character: return "a character";
     case JsonKind::String: return "a string";
     case JsonKind::List: return "a list";
@@ -39,18 +43,13 @@ const char* KindName(JsonKind kind) {
 constexpr double kTwoPow63 = 9223372036854775808.0;
 
 // Rounds half to even (the default rounding mode), saturating to the int64 range; NaN gives 0.
-std::int64_t SaturateToInt64(double value) {
-  if (std::isnan(value)) {
-    return 0;
-  }
-  const double rounded = std::nearbyint(value);
-  if (rounded < -kTwoPow63) {
-    return std::numeric_limits<std::int64_t>::min();
-  }
-  if (rounded >= kTwoPow63) {
-    return std::numeric_limits<std::int64_t>::max();
-  }
-  return static_cast<std::int64_t>(rounded);
+std::int64_t RoundToInt64(double value) { return Mathf::SaturateToInt64(std::nearbyint(value)); }
+
+double DecimalToDouble(const Decimal& value) {
+  const std::string text = value.ToString();
+  double result = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), result);  // 28 digits at most: always in range
+  return result;
 }
 
 std::optional<std::int64_t> ExactInt64(double value) {
@@ -182,6 +181,7 @@ bool JsonValue::isNumber() const {
     case JsonKind::UnsignedInteger:
     case JsonKind::Float:
     case JsonKind::Double:
+    case JsonKind::Decimal:
       return true;
     default:
       return false;
@@ -252,6 +252,8 @@ std::optional<std::int64_t> JsonValue::TryGetInt64() const {
       return ExactInt64(std::get<float>(data_));
     case JsonKind::Double:
       return ExactInt64(std::get<double>(data_));
+    case JsonKind::Decimal:
+      return ExactInt64(DecimalToDouble(std::get<Decimal>(data_)));
     default:
       return std::nullopt;
   }
@@ -296,9 +298,11 @@ std::int64_t JsonValue::AsInt64Clamped() const {
       return static_cast<std::int64_t>(value > kMax ? kMax : value);
     }
     case JsonKind::Float:
-      return SaturateToInt64(std::get<float>(data_));
+      return RoundToInt64(std::get<float>(data_));
     case JsonKind::Double:
-      return SaturateToInt64(std::get<double>(data_));
+      return RoundToInt64(std::get<double>(data_));
+    case JsonKind::Decimal:
+      return RoundToInt64(DecimalToDouble(std::get<Decimal>(data_)));
     default:
       ThrowKind(kind(), "a number");
   }
@@ -316,6 +320,8 @@ double JsonValue::AsDouble() const {
       return std::get<float>(data_);
     case JsonKind::Double:
       return std::get<double>(data_);
+    case JsonKind::Decimal:
+      return DecimalToDouble(std::get<Decimal>(data_));
     default:
       ThrowKind(kind(), "a number");
   }

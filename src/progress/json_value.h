@@ -11,8 +11,8 @@
 //   true / false      -> Bool,  null -> Null
 //
 // What the writer also accepts, for values the game builds itself: integers of every width (signed ones are held
-// as Integer, unsigned ones as UnsignedInteger), Float (written with float precision) and Character (a single
-// character, written as a one-character string).
+// as Integer, unsigned ones as UnsignedInteger), Float (written with float precision), Decimal (written with all
+// its digits) and Character (a single character, written as a one-character string).
 //
 // Conversions to the game's int and float fields never overflow: the Try* accessors refuse a value that does not
 // fit, the *Clamped accessors saturate, and NaN never becomes an integer. A value of the wrong kind asked for with
@@ -29,6 +29,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "platform/numeric/decimal.h"
 
 namespace trackway {
 
@@ -96,6 +98,7 @@ enum class JsonKind {
   UnsignedInteger,  // written only: unsigned integers the game builds
   Float,            // written only
   Double,
+  Decimal,          // written only
   Character,        // written only
   String,
   List,
@@ -122,6 +125,7 @@ class JsonValue {
 
   JsonValue(float value) : data_(value) {}
   JsonValue(double value) : data_(value) {}
+  JsonValue(Decimal value) : data_(value) {}
 
   // A single character. A char is taken as the character of that code (ASCII in practice); a char16_t is one
   // UTF-16 code unit (a lone surrogate is written as its \u escape).
@@ -142,7 +146,7 @@ class JsonValue {
   bool isString() const { return kind() == JsonKind::String; }
   bool isList() const { return kind() == JsonKind::List; }
   bool isDictionary() const { return kind() == JsonKind::Dictionary; }
-  // Integer, UnsignedInteger, Float or Double.
+  // Integer, UnsignedInteger, Float, Double or Decimal.
   bool isNumber() const;
 
   // Kind-checked access; the wrong kind throws JsonConversionError.
@@ -160,7 +164,7 @@ class JsonValue {
   const JsonDictionary* TryGetDictionary() const { return std::get_if<JsonDictionary>(&data_); }
   JsonDictionary* TryGetDictionary() { return std::get_if<JsonDictionary>(&data_); }
 
-  // Numbers to integers. A Float or Double is rounded to the nearest integer (half to even) first.
+  // Numbers to integers. A Decimal converts through its double value. A Float or Double is rounded to the nearest integer (half to even) first.
   // Try*: the integer when the value is a number that fits, else nullopt (NaN, infinities, out of range, not a
   // number). As*: the same, but a value that does not fit throws JsonConversionError.
   // *Clamped: any number saturates to the type's range (NaN gives 0); a value that is not a number throws.
@@ -177,7 +181,7 @@ class JsonValue {
   float AsFloat() const;
 
   // Calls the visitor with the held value: std::monostate for null, then bool, std::int64_t, std::uint64_t, float,
-  // double, char32_t, std::string, JsonList or JsonDictionary.
+  // double, Decimal, char32_t, std::string, JsonList or JsonDictionary.
   template <typename Visitor>
   decltype(auto) Visit(Visitor&& visitor) const {
     return std::visit(std::forward<Visitor>(visitor), data_);
@@ -188,8 +192,8 @@ class JsonValue {
 
  private:
   // The order of the alternatives matches JsonKind.
-  std::variant<std::monostate, bool, std::int64_t, std::uint64_t, float, double, char32_t, std::string, JsonList,
-               JsonDictionary>
+  std::variant<std::monostate, bool, std::int64_t, std::uint64_t, float, double, Decimal, char32_t, std::string,
+               JsonList, JsonDictionary>
       data_;
 };
 

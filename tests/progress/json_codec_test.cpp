@@ -369,6 +369,20 @@ TEST(JsonCodecRoundTrip, NumbersKeepTheirValue) {
 }
 
 // JSON has no NaN or infinity: they are written as null, and the document stays readable.
+TEST(JsonCodecRoundTrip, DecimalsKeepAllTheirDigits) {
+  const Decimal price = Decimal::FromParts(150, 0, 0, false, 2);
+  EXPECT_EQ(Write(price), "1.50");
+  EXPECT_EQ(Read(Write(price)), JsonValue(1.5));
+  EXPECT_EQ(Write(Decimal(-42)), "-42");
+  EXPECT_EQ(Read(Write(Decimal(-42))), JsonValue(std::int64_t{-42}));
+  const Decimal largest = Decimal::FromParts(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, false, 0);
+  EXPECT_EQ(Write(largest), "79228162514264337593543950335");
+  EXPECT_EQ(Read(Write(largest)), JsonValue(79228162514264337593543950335.0));
+  EXPECT_EQ(JsonValue(Decimal::FromParts(25, 0, 0, false, 1)).AsInt32(), 2);
+  EXPECT_EQ(JsonValue(largest).AsInt64Clamped(), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(JsonValue(largest).TryGetInt64(), std::nullopt);
+}
+
 TEST(JsonCodecRoundTrip, NonFiniteNumbersWriteNull) {
   const JsonList list{std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<float>::infinity(),
                       std::numeric_limits<float>::quiet_NaN(), 1.0};
