@@ -1,0 +1,164 @@
+#pragma once
+// The save storage's facade: typed saves and loads by identifier ("progress.dat?tag=score"), whole-image and
+// raw loads, and the file, tag and raw-data operations. Every call makes its own settings (from the
+// identifier, or a copy of the caller's settings with the identifier parsed in), its own writer or reader,
+// and releases them before it returns, also when it fails.
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "storage/save_kit_data.h"
+#include "storage/save_kit_file_ops.h"
+#include "storage/save_kit_reader.h"
+#include "storage/save_kit_settings.h"
+#include "storage/save_kit_writer.h"
+
+namespace trackway {
+
+class TextAsset;
+
+class SaveKit {
+ public:
+  // Set once the serialisers are registered; until then the first settings object or lookup registers them.
+  static inline bool Initialised = false;
+  // The start-up registration of the serialisers (on first use).
+  static void Bootstrap();
+
+  // ---- Typed save: a single value or any collection kind, chosen by the value's type ----
+  template <class T>
+  static void Save(const T& value, const std::string& identifier) {
+    SaveWith(value, SaveKitSettings::FromIdentifier(identifier));
+  }
+  template <class T>
+  static void Save(const T& value, const std::string& identifier, const SaveKitSettings& settings) {
+    SaveWith(value, settings.CloneWithIdentifier(identifier));
+  }
+
+  // ---- Typed loads ----
+  template <class T>
+  static T Load(const std::string& identifier) {
+    return WithReader(SaveKitSettings::FromIdentifier(identifier), [](SaveKitReader& r, const std::string& tag) { return r.Read<T>(tag); });
+  }
+  template <class T>
+  static T Load(const std::string& identifier, const SaveKitSettings& settings) {
+    return WithReader(settings.CloneWithIdentifier(identifier), [](SaveKitReader& r, const std::string& tag) { return r.Read<T>(tag); });
+  }
+  template <class T>
+  static T LoadWithSettings(const std::string& identifier, const SaveKitSettings& settings) {
+    return Load<T>(identifier, settings);
+  }
+  template <class T>
+  static void LoadInto(const std::string& identifier, T& target) {
+    WithReader(SaveKitSettings::FromIdentifier(identifier), [&](SaveKitReader& r, const std::string& tag) { r.ReadInto<T>(tag, target); return 0; });
+  }
+  template <class T>
+  static void LoadInto(const std::string& identifier, T& target, const SaveKitSettings& settings) {
+    WithReader(settings.CloneWithIdentifier(identifier), [&](SaveKitReader& r, const std::string& tag) { r.ReadInto<T>(tag, target); return 0; });
+  }
+  template <class T>
+  static std::vector<T> LoadArray(const std::string& identifier) { return LoadKind(identifier, nullptr, [](SaveKitReader& r, const std::string& t) { return r.ReadArray<T>(t); }); }
+  template <class T>
+  static std::vector<T> LoadArray(const std::string& identifier, const SaveKitSettings& s) { return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.ReadArray<T>(t); }); }
+  template <class T>
+  static void LoadArrayInto(const std::string& identifier, std::vector<T>& target) { LoadKind(identifier, nullptr, [&](SaveKitReader& r, const std::string& t) { r.ReadArrayInto<T>(t, target); return 0; }); }
+  template <class T>
+  static void LoadArrayInto(const std::string& identifier, std::vector<T>& target, const SaveKitSettings& s) { LoadKind(identifier, &s, [&](SaveKitReader& r, const std::string& t) { r.ReadArrayInto<T>(t, target); return 0; }); }
+  template <class T>
+  static SaveKitArray2D<T> Load2DArray(const std::string& identifier) { return LoadKind(identifier, nullptr, [](SaveKitReader& r, const std::string& t) { return r.Read2DArray<T>(t); }); }
+  template <class T>
+  static SaveKitArray2D<T> Load2DArray(const std::string& identifier, const SaveKitSettings& s) { return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.Read2DArray<T>(t); }); }
+  template <class T>
+  static SaveKitArray3D<T> Load3DArray(const std::string& identifier) { return LoadKind(identifier, nullptr, [](SaveKitReader& r, const std::string& t) { return r.Read3DArray<T>(t); }); }
+  template <class T>
+  static SaveKitArray3D<T> Load3DArray(const std::string& identifier, const SaveKitSettings& s) { return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.Read3DArray<T>(t); }); }
+  template <class K, class V>
+  static SaveKitDictionary<K, V> LoadDictionary(const std::string& identifier) { return LoadKind(identifier, nullptr, [](SaveKitReader& r, const std::string& t) { return r.ReadDictionary<K, V>(t); }); }
+  template <class K, class V>
+  static SaveKitDictionary<K, V> LoadDictionary(const std::string& identifier, const SaveKitSettings& s) { return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.ReadDictionary<K, V>(t); }); }
+  template <class T>
+  static SaveKitList<T> LoadList(const std::string& identifier) { return LoadKind(identifier, nullptr, [](SaveKitReader& r, const std::string& t) { return r.ReadList<T>(t); }); }
+  template <class T>
+  static SaveKitList<T> LoadList(const std::string& identifier, const SaveKitSettings& s) { return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.ReadList<T>(t); }); }
+  template <class T>
+  static void LoadListInto(const std::string& identifier, std::vector<T>& target) { LoadKind(identifier, nullptr, [&](SaveKitReader& r, const std::string& t) { r.ReadListInto<T>(t, target); return 0; }); }
+  template <class T>
+  static void LoadListInto(const std::string& identifier, std::vector<T>& target, const SaveKitSettings& s) { LoadKind(identifier, &s, [&](SaveKitReader& r, const std::string& t) { r.ReadListInto<T>(t, target); return 0; }); }
+  template <class T>
+  static std::unordered_set<T> LoadHashSet(const std::string& identifier) { return LoadKind(identifier, nullptr, [](SaveKitReader& r, const std::string& t) { return r.ReadHashSet<T>(t); }); }
+  template <class T>
+  static std::unordered_set<T> LoadHashSet(const std::string& identifier, const SaveKitSettings& s) { return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.ReadHashSet<T>(t); }); }
+  template <class T>
+  static std::queue<T> LoadQueue(const std::string& identifier) { return LoadKind(identifier, nullptr, [](SaveKitReader& r, const std::string& t) { return r.ReadQueue<T>(t); }); }
+  template <class T>
+  static std::queue<T> LoadQueue(const std::string& identifier, const SaveKitSettings& s) { return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.ReadQueue<T>(t); }); }
+  template <class T>
+  static std::stack<T> LoadStack(const std::string& identifier) { return LoadKind(identifier, nullptr, [](SaveKitReader& r, const std::string& t) { return r.ReadStack<T>(t); }); }
+  template <class T>
+  static std::stack<T> LoadStack(const std::string& identifier, const SaveKitSettings& s) { return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.ReadStack<T>(t); }); }
+
+  // ---- Untyped loads ----
+  // The value under the identifier's tag as its record describes it; none when absent (no error line).
+  static std::any LoadObject(const std::string& identifier);
+  static std::any LoadObject(const std::string& identifier, const SaveKitSettings& settings);
+  // Every record of the location by tag.
+  static SaveKitData LoadAll(const std::string& identifier);
+  static SaveKitData LoadAll(const std::string& identifier, const SaveKitSettings& settings);
+  // Every byte stored at the location.
+  static std::vector<uint8_t> LoadRaw(const std::string& identifier);
+  static std::vector<uint8_t> LoadRaw(const std::string& identifier, const SaveKitSettings& settings);
+
+  // ---- Raw saves and appends: the bytes as they are, no record ----
+  static void SaveRaw(const std::vector<uint8_t>& bytes, const std::string& identifier);
+  static void SaveRaw(const std::vector<uint8_t>& bytes, const std::string& identifier, const SaveKitSettings& settings);
+  static void SaveRaw(const std::string& text, const std::string& identifier);
+  static void SaveRaw(const std::string& text, const std::string& identifier, const SaveKitSettings& settings);
+  static void SaveRaw(const TextAsset& asset, const std::string& identifier);
+  static void SaveRaw(const TextAsset& asset, const std::string& identifier, const SaveKitSettings& settings);
+  static void AppendRaw(const std::vector<uint8_t>& bytes, const std::string& identifier);
+  static void AppendRaw(const std::vector<uint8_t>& bytes, const std::string& identifier, const SaveKitSettings& settings);
+  static void AppendRaw(const std::string& text, const std::string& identifier);
+  static void AppendRaw(const std::string& text, const std::string& identifier, const SaveKitSettings& settings);
+  static void AppendRaw(const TextAsset& asset, const std::string& identifier);
+  static void AppendRaw(const TextAsset& asset, const std::string& identifier, const SaveKitSettings& settings);
+
+  // ---- File, tag and folder operations ----
+  static void BuildTagIndex(const std::string& identifier);
+  static bool Exists(const std::string& identifier);
+  static bool ExistsWithSettings(const std::string& identifier, const SaveKitSettings& settings);
+  static void Delete(const std::string& identifier);
+  static void DeleteWithSettings(const std::string& identifier, const SaveKitSettings& settings);
+  static void DeleteDefaultFolder();
+  static void Rename(const std::string& identifier, const std::string& newIdentifier);
+  static void RenameWithSettings(const std::string& identifier, const std::string& newIdentifier, const SaveKitSettings& settings);
+  static std::vector<std::string> GetFiles(const std::string& identifier);
+  static std::vector<std::string> GetFiles(const std::string& identifier, const SaveKitSettings& settings);
+  static std::vector<std::string> GetFiles(const std::string& identifier, const std::string& pattern);
+  static std::vector<std::string> GetFolders(const std::string& identifier);
+  static std::vector<std::string> GetFolders(const std::string& identifier, const SaveKitSettings& settings);
+  static std::vector<std::string> GetTags(const std::string& identifier);
+  static std::vector<std::string> GetTags(const std::string& identifier, const SaveKitSettings& settings);
+
+ private:
+  template <class T>
+  static void SaveWith(const T& value, const std::shared_ptr<SaveKitSettings>& settings) {
+    auto writer = SaveKitWriter::Create(settings);
+    writer->WriteAny(value, settings->tag());
+    if (writer->refusedRecord())
+      throw SaveKitUnsupportedTypeException(storage_detail::Format(storage_config::msg::kNoSerializerForRecord, settings->tag()));
+    writer->Save(true);
+  }
+  template <class F>
+  static auto WithReader(const std::shared_ptr<SaveKitSettings>& settings, F&& read) {
+    auto reader = SaveKitReader::Create(settings);
+    return read(*reader, settings->tag());
+  }
+  template <class F>
+  static auto LoadKind(const std::string& identifier, const SaveKitSettings* settings, F&& read) {
+    return WithReader(settings ? settings->CloneWithIdentifier(identifier) : SaveKitSettings::FromIdentifier(identifier),
+                      std::forward<F>(read));
+  }
+  static void StoreRaw(const std::vector<uint8_t>& bytes, const std::shared_ptr<SaveKitSettings>& settings, bool append);
+};
+
+}  // namespace trackway

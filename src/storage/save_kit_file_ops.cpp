@@ -1,0 +1,196 @@
+#include "storage/save_kit_file_ops.h"
+
+#include "platform/storage/file_system.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/storage/resources.h"
+#include "storage/save_kit_errors.h"
+#include "storage/save_kit_reader.h"
+#include "storage/save_kit_tag_index.h"
+#include "storage/save_kit_writer.h"
+
+namespace trackway {
+
+namespace cfg = storage_config;
+namespace msg = storage_config::msg;
+using storage_detail::LogError;
+
+namespace {
+std::shared_ptr<SaveKitSettings> Copy(const SaveKitSettings& s) { return std::make_shared<SaveKitSettings>(s); }
+
+[[noreturn]] void RefuseReadOnly(const SaveKitSettings& s) {
+  LogError(msg::kResourceReadOnly, s.Path.Identifier);
+  throw SaveKitArgumentException(storage_detail::Format(msg::kResourceReadOnly, s.Path.Identifier));
+}
+
+std::string LastComponent(const std::string& path) {
+  const auto pos = path.find_last_of("/\\");
+  return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+// Whether the location holds an image that a tag delete or rename could rewrite.
+bool HoldsImage(const SaveKitSettings& s) {
+  switch (s.Location) {
+    case SaveKitLocation::PlayerPrefs:
+      return PlayerPrefs::HasKey(s.Path.RelativePath);
+    case SaveKitLocation::File:
+      return s.Path.Kind != SaveKitPathKind::Url && FileSystem::FileExists(s.Path.FullPath);
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+bool SaveKitFileOps::Exists(const SaveKitSettings& settings) {
+  const SaveKitPath& path = settings.Path;
+  switch (settings.Location) {
+    case SaveKitLocation::PlayerPrefs:
+      if (!path.HasTag()) return PlayerPrefs::HasKey(path.RelativePath);
+      if (!PlayerPrefs::HasKey(path.RelativePath)) return false;
+      return SaveKitReader::Create(Copy(settings))->TagExists(settings.tag());
+    case SaveKitLocation::Resources: {
+      if (path.Extension != cfg::kResourceExtension)
+        LogError(msg::kResourceExtensionMismatch, cfg::kResourceExtension, path.Identifier);
+      auto bytes = Resources::LoadBytes(path.ResourcesPath());
+      if (!bytes) return false;
+      if (!path.HasTag()) return true;
+      return TagExistsInBytes(settings.tag(), *bytes);
+    }
+    default:
+      if (path.Kind == SaveKitPathKind::Url) return false;
+      if (path.HasTag()) {
+        if (!FileSystem::FileExists(path.FullPath)) return false;
+        return SaveKitReader::Create(Copy(settings))->TagExists(settings.tag());
+      }
+      if (path.Kind == SaveKitPathKind::Folder) return FileSystem::DirectoryExists(path.FullDirectory());
+      return FileSystem::FileExists(path.FullPath);
+  }
+}
+
+bool SaveKitFileOps::TagExistsInBytes(const std::string& tag, const std::vector<uint8_t>& bytes) {
+  auto reader = SaveKitReader::Create(bytes, SaveKitSettings::CtorWithLocation(SaveKitLocation::Memory));
+  const bool found = reader->ScanToTag(tag);
+  reader->Reset();
+  return found;
+}
+
+void SaveKitFileOps::Delete(const SaveKitSettings& settings) {
+  if (settings.Location == SaveKitLocation::Resources) RefuseReadOnly(settings);
+  if (settings.Path.HasTag()) {
+    if (!HoldsImage(settings)) return;
+    auto writer = SaveKitWriter::Create(Copy(settings));
+    writer->MarkTag(settings.tag());
+    writer->Save(true);
+    return;
+  }
+  SaveKitTagIndex::Remove(settings.Path.FullPath);
+  switch (settings.Location) {
+    case SaveKitLocation::File:
+      DeleteFileOrFolder(settings);
+      break;
+    case SaveKitLocation::PlayerPrefs:
+      if (settings.Path.Kind == SaveKitPathKind::Folder) {
+        LogError(msg::kFolderAtPlayerPrefs, settings.Path.Identifier);
+      } else if (settings.Path.Kind == SaveKitPathKind::File && PlayerPrefs::HasKey(settings.Path.RelativePath)) {
+        PlayerPrefs::DeleteKey(settings.Path.RelativePath);
+        if (!PlayerPrefs::Save()) throw IOError("the player preferences could not be written");
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SaveKitFileOps::DeleteIdentifier(const std::string& identifier) { Delete(*SaveKitSettings::FromIdentifier(identifier)); }
+
+void SaveKitFileOps::DeleteFileOrFolder(const SaveKitSettings& settings) {
+  const SaveKitPath& path = settings.Path;
+  if (path.Kind == SaveKitPathKind::Folder) {
+    if (SaveKitDirectory::Exists(path.FullPath)) SaveKitDirectory::Delete(path.FullPath, true);
+  } else if (path.Kind == SaveKitPathKind::File) {
+    FileSystem::DeleteFile(path.FullPath);
+  }
+}
+
+void SaveKitFileOps::Rename(const SaveKitSettings& settings, const SaveKitSettings& newSettings) {
+  if (settings.Location == SaveKitLocation::Resources) RefuseReadOnly(settings);
+  if (settings.Path.HasTag()) {
+    if (!HoldsImage(settings)) return;
+    auto writer = SaveKitWriter::Create(Copy(settings));
+    if (writer->RenameTag(settings.tag(), newSettings.tag())) writer->stream().Store();
+    return;
+  }
+  switch (settings.Location) {
+    case SaveKitLocation::File:
+      MoveFileOrFolder(settings, newSettings);
+      break;
+    case SaveKitLocation::PlayerPrefs: {
+      if (settings.Path.Kind == SaveKitPathKind::Folder) {
+        LogError(msg::kFolderAtPlayerPrefs, settings.Path.Identifier);
+        break;
+      }
+      if (settings.Path.Kind != SaveKitPathKind::File || !PlayerPrefs::HasKey(settings.Path.RelativePath)) break;
+      const std::string text = PlayerPrefs::GetString(settings.Path.RelativePath);
+      PlayerPrefs::DeleteKey(settings.Path.RelativePath);
+      PlayerPrefs::SetString(newSettings.Path.RelativePath, text);
+      if (!PlayerPrefs::Save()) throw IOError("the player preferences could not be written");
+      SaveKitTagIndex::Remove(settings.Path.FullPath);
+      SaveKitTagIndex::Remove(newSettings.Path.FullPath);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SaveKitFileOps::MoveFileOrFolder(const SaveKitSettings& settings, const SaveKitSettings& newSettings) {
+  const SaveKitPath& from = settings.Path;
+  const SaveKitPath& to = newSettings.Path;
+  if (from.Kind == SaveKitPathKind::Folder) {
+    if (!SaveKitDirectory::Exists(from.FullPath)) return;
+    SaveKitDirectory::Move(from.FullDirectory(), to.FullDirectory());
+  } else if (from.Kind == SaveKitPathKind::File) {
+    if (!FileSystem::FileExists(from.FullPath)) return;
+    if (!SaveKitDirectory::Exists(to.FullDirectory())) SaveKitDirectory::Create(to.FullDirectory());
+    FileSystem::MoveFile(from.FullPath, to.FullPath);
+  } else {
+    return;
+  }
+  SaveKitTagIndex::Remove(from.FullPath);
+  SaveKitTagIndex::Remove(to.FullPath);
+}
+
+std::vector<std::string> SaveKitFileOps::GetFiles(const SaveKitSettings& settings) {
+  return GetFiles(settings, std::string(cfg::kDefaultFilePattern));
+}
+
+namespace {
+void CheckListing(const SaveKitSettings& settings) {
+  if (settings.Location == SaveKitLocation::PlayerPrefs || settings.Location == SaveKitLocation::Resources)
+    LogError(msg::kListingAtLocation, settings.Path.Identifier);
+  if (settings.Path.Kind != SaveKitPathKind::Folder) LogError(msg::kListingNotFolder, settings.Path.Identifier);
+}
+}  // namespace
+
+std::vector<std::string> SaveKitFileOps::GetFiles(const SaveKitSettings& settings, const std::string& pattern) {
+  CheckListing(settings);
+  std::vector<std::string> names;
+  for (const auto& entry : SaveKitDirectory::GetFiles(settings.Path.FullDirectory(), pattern))
+    names.push_back(LastComponent(entry));
+  return names;
+}
+
+std::vector<std::string> SaveKitFileOps::GetFolders(const SaveKitSettings& settings) {
+  CheckListing(settings);
+  std::vector<std::string> names;
+  for (const auto& entry : SaveKitDirectory::GetFolders(settings.Path.FullDirectory()))
+    names.push_back(LastComponent(entry));
+  return names;
+}
+
+std::vector<std::string> SaveKitFileOps::GetTags(const SaveKitSettings& settings) {
+  return SaveKitReader::Create(Copy(settings))->ReadTags();
+}
+
+void SaveKitFileOps::CreateDirectory(const std::string& path) { SaveKitDirectory::Create(path); }
+
+}  // namespace trackway

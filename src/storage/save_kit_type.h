@@ -1,0 +1,83 @@
+#pragma once
+// How the save storage names a C++ type: its identity (for lookups) and its full name (whose hash tags
+// records). The stored formats were defined in terms of another runtime's type names, so the value types
+// carry those names ("System.Int32" for int32_t); a game type names itself when it registers.
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+
+namespace trackway {
+
+class Decimal;
+
+// The full type name used for hashing and messages. Specialised for every built-in stored type; other types
+// fall back to their demangled C++ name, and a serialiser may always be given an explicit name.
+template <class T>
+struct SaveKitTypeName {
+  static std::string Get();
+};
+
+std::string SaveKitDemangle(const std::type_info& info);
+
+template <class T>
+std::string SaveKitTypeName<T>::Get() {
+  return SaveKitDemangle(typeid(T));
+}
+
+#define TRACKWAY_SAVEKIT_TYPE_NAME(Type, Name) \
+  template <>                                  \
+  struct SaveKitTypeName<Type> {               \
+    static std::string Get() { return Name; }  \
+  };
+
+TRACKWAY_SAVEKIT_TYPE_NAME(bool, "System.Boolean")
+TRACKWAY_SAVEKIT_TYPE_NAME(uint8_t, "System.Byte")
+TRACKWAY_SAVEKIT_TYPE_NAME(int8_t, "System.SByte")
+TRACKWAY_SAVEKIT_TYPE_NAME(char16_t, "System.Char")
+TRACKWAY_SAVEKIT_TYPE_NAME(int16_t, "System.Int16")
+TRACKWAY_SAVEKIT_TYPE_NAME(uint16_t, "System.UInt16")
+TRACKWAY_SAVEKIT_TYPE_NAME(int32_t, "System.Int32")
+TRACKWAY_SAVEKIT_TYPE_NAME(uint32_t, "System.UInt32")
+TRACKWAY_SAVEKIT_TYPE_NAME(int64_t, "System.Int64")
+TRACKWAY_SAVEKIT_TYPE_NAME(uint64_t, "System.UInt64")
+TRACKWAY_SAVEKIT_TYPE_NAME(float, "System.Single")
+TRACKWAY_SAVEKIT_TYPE_NAME(double, "System.Double")
+TRACKWAY_SAVEKIT_TYPE_NAME(Decimal, "System.Decimal")
+TRACKWAY_SAVEKIT_TYPE_NAME(std::string, "System.String")
+
+// The common base of enumerations: every enumeration is stored under this one type.
+struct SaveKitEnum {};
+TRACKWAY_SAVEKIT_TYPE_NAME(SaveKitEnum, "System.Enum")
+
+// A run-time type: identity, full name and whether it is an enumeration.
+class SaveKitType {
+ public:
+  SaveKitType() = default;
+  SaveKitType(std::type_index index, std::string fullName, bool isEnum)
+      : index_(index), fullName_(std::move(fullName)), isEnum_(isEnum) {}
+
+  template <class T>
+  static SaveKitType Of() {
+    return SaveKitType(typeid(T), SaveKitTypeName<T>::Get(), std::is_enum_v<T>);
+  }
+  template <class T>
+  static SaveKitType Of(std::string fullName) {
+    return SaveKitType(typeid(T), std::move(fullName), std::is_enum_v<T>);
+  }
+
+  std::type_index index() const { return index_; }
+  const std::string& fullName() const { return fullName_; }
+  bool isEnum() const { return isEnum_; }
+  bool valid() const { return index_ != std::type_index(typeid(void)); }
+
+  friend bool operator==(const SaveKitType& a, const SaveKitType& b) { return a.index_ == b.index_; }
+
+ private:
+  std::type_index index_ = typeid(void);
+  std::string fullName_;
+  bool isEnum_ = false;
+};
+
+}  // namespace trackway

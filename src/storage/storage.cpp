@@ -1,2 +1,0 @@
-// The save storage library; its classes live beside this file.
-namespace trackway::storage_detail { int placeholder = 0; }

@@ -1,0 +1,147 @@
+#pragma once
+// Every name and fixed text of the save storage that is ours to choose: identifier parameters and their
+// value words, path literals, default settings, and the texts of its log lines and errors. Files written
+// earlier depend on the parameter names and the literals, so change them only with care.
+#include <array>
+#include <string_view>
+
+namespace trackway::storage_config {
+
+// ---- Identifier parameters (name=value after '?'), matched after ASCII lower-casing. ----
+enum class ParameterKind {
+  Tag = 0,
+  Encrypt = 1,
+  EncryptionType = 2,
+  Location = 3,
+  Password = 4,
+  WebUsername = 5,
+  WebPassword = 6,
+  WebFilename = 7,
+  SaveNormals = 8,
+  SaveUV = 9,
+  SaveUV2 = 10,
+  SaveTangents = 11,
+  Ignored = 12,
+};
+
+struct ParameterName {
+  std::string_view name;
+  ParameterKind kind;
+};
+
+inline constexpr std::array<ParameterName, 19> kParameterNames{{
+    {"tag", ParameterKind::Tag},
+    {"encrypt", ParameterKind::Encrypt},
+    {"encryptiontype", ParameterKind::EncryptionType},
+    {"encryption", ParameterKind::EncryptionType},
+    {"location", ParameterKind::Location},
+    {"password", ParameterKind::Password},
+    {"pw", ParameterKind::Password},
+    {"webuser", ParameterKind::WebUsername},
+    {"webusername", ParameterKind::WebUsername},
+    {"webpass", ParameterKind::WebPassword},
+    {"webpassword", ParameterKind::WebPassword},
+    {"webfile", ParameterKind::WebFilename},
+    {"webfilename", ParameterKind::WebFilename},
+    {"filename", ParameterKind::WebFilename},
+    {"savenormals", ParameterKind::SaveNormals},
+    {"saveuv", ParameterKind::SaveUV},
+    {"saveuv2", ParameterKind::SaveUV2},
+    {"savetangents", ParameterKind::SaveTangents},
+    {"comment", ParameterKind::Ignored},
+}};
+
+inline constexpr std::string_view kFalseWord = "false";
+inline constexpr std::string_view kTrueWord = "true";
+
+struct ValueWord {
+  std::string_view word;
+  int value;
+};
+// Encryption type: 0 the body cipher, 1 the password XOR.
+inline constexpr std::array<ValueWord, 4> kEncryptionTypeWords{{{"cipher", 0}, {"0", 0}, {"xor", 1}, {"1", 1}}};
+// Location codes: 0 player preferences, 1 file, 2 resources, 3 memory.
+inline constexpr std::array<ValueWord, 9> kLocationWords{{{"playerprefs", 0},
+                                                          {"prefs", 0},
+                                                          {"preferences", 0},
+                                                          {"resources", 2},
+                                                          {"resource", 2},
+                                                          {"file", 1},
+                                                          {"disk", 1},
+                                                          {"memory", 3},
+                                                          {"mem", 3}}};
+
+// ---- Paths and literals. ----
+// Joins folder, directory and file name; ends in '/' so that a folder followed by it names the folder.
+inline constexpr std::string_view kSeparator = "/";
+// Suffix of the temporary file beside a file image while it is being written.
+inline constexpr std::string_view kTempSuffix = ".tmp";
+// Extension of record images shipped under content/resources/.
+inline constexpr std::string_view kResourceExtension = ".bytes";
+inline constexpr std::array<std::string_view, 3> kImageExtensions{".png", ".jpg", ".jpeg"};
+inline constexpr std::string_view kPngExtension = ".png";
+inline constexpr std::string_view kDefaultFilePattern = "*";
+// Player-preference entry beside a damaged image, which is kept under "<key><suffix>".
+inline constexpr std::string_view kDamagedEntrySuffix = ".corrupt";
+// Removed from the hyphenated hexadecimal digest text.
+inline constexpr std::string_view kDigestRemovalText = "-";
+
+// ---- Built-in defaults of every new settings object. ----
+inline constexpr std::string_view kDefaultPassword = "trackway-save-key";
+inline constexpr std::string_view kDefaultWebUsername = "trackway";
+inline constexpr std::string_view kDefaultWebPassword = "trackway-web";
+inline constexpr std::string_view kDefaultWebFilename = "upload.dat";
+inline constexpr int kDefaultBufferSize = 4098;
+
+// ---- Log lines and error messages. ----
+namespace msg {
+inline constexpr std::string_view kInvalidData = "The save data is damaged or not a record image.";
+inline constexpr std::string_view kEndOfData = "The save data ends inside a record.";
+inline constexpr std::string_view kReadNotSupported = "Save storage: the serialiser of {} cannot read a new value.";
+inline constexpr std::string_view kReadIntoNotSupported = "Save storage: the serialiser of {} cannot read into an existing object.";
+inline constexpr std::string_view kInvalidCast = "Save storage: a value of another type was given to the serialiser of {}.";
+inline constexpr std::string_view kNoSerializerForRecord = "Save storage: no serialiser for the type of the value saved under tag '{}'; nothing was saved.";
+inline constexpr std::string_view kNoSerializerForElement = "Save storage: no serialiser for an element of type {}; it was not written.";
+inline constexpr std::string_view kNoSerializerForRead = "Save storage: no serialiser for {}; its default value is used.";
+inline constexpr std::string_view kNoSerializerForReadInto = "Save storage: no serialiser for {}; nothing was read into the target.";
+inline constexpr std::string_view kTagNotFound = "Save storage: no record with tag '{}' in {}.";
+inline constexpr std::string_view kTypeHasNoSerializer = "Save storage: the requested type of tag '{}' has no serialiser.";
+inline constexpr std::string_view kExpectedSingle = "Save storage: tag '{}' holds a collection, a single value was asked for.";
+inline constexpr std::string_view kExpectedCollection = "Save storage: tag '{}' holds another kind of value than the collection asked for.";
+inline constexpr std::string_view kKeyTypeMismatch = "Save storage: tag '{}' holds dictionary keys of another type.";
+inline constexpr std::string_view kValueTypeMismatch = "Save storage: tag '{}' holds values of another type.";
+inline constexpr std::string_view kRank2Mismatch = "Save storage: a two-dimensional array has rank {}; rank 2 expected.";
+inline constexpr std::string_view kRank3Mismatch = "Save storage: a three-dimensional array has rank {}; rank 3 expected.";
+inline constexpr std::string_view kDataTagMissing = "Save storage: the loaded data has no tag '{}'.";
+inline constexpr std::string_view kUnknownParameter = "Save storage: unknown identifier parameter '{}'; it is ignored.";
+inline constexpr std::string_view kBadFlagValue = "Save storage: parameter '{}' takes true or false, not '{}'.";
+inline constexpr std::string_view kBadEncryptionType = "Save storage: parameter '{}' takes cipher or xor.";
+inline constexpr std::string_view kBadLocation = "Save storage: parameter '{}' names no storage location: '{}'.";
+inline constexpr std::string_view kTwoQuestionMarks = "Save storage: an identifier holds more than one '?'; its parameters are ignored.";
+inline constexpr std::string_view kParameterWithoutValue = "Save storage: identifier parameter '{}' has no value; it is ignored.";
+inline constexpr std::string_view kEmptyLocationPart = "Save storage: the identifier names no file or folder before '?'.";
+inline constexpr std::string_view kOutsideSaveFolder = "Save storage: the identifier '{}' leads outside the save folder.";
+inline constexpr std::string_view kFileOnWebPlayer = "Save storage: files are not available on this platform; player preferences are used.";
+inline constexpr std::string_view kResourceExtensionMismatch = "Save storage: shipped record files use the extension {}: {}";
+inline constexpr std::string_view kResourceMissing = "Save storage: no shipped resource {}";
+inline constexpr std::string_view kResourceReadOnly = "Save storage: shipped resources are read-only: {}";
+inline constexpr std::string_view kDamagedImageKept = "Save storage: {} was damaged; the records before the damage were kept and the damaged image was kept as {}.";
+inline constexpr std::string_view kFolderAtPlayerPrefs = "Save storage: player preferences hold no folders: {}";
+inline constexpr std::string_view kListingAtLocation = "Save storage: only files and folders can be listed: {}";
+inline constexpr std::string_view kListingNotFolder = "Save storage: listing the folder of a file identifier: {}";
+inline constexpr std::string_view kPngExtensionMismatch = "Save storage: an image is saved as PNG but named {}";
+inline constexpr std::string_view kImageExtensionMismatch = "Save storage: the file does not look like an image: {}";
+inline constexpr std::string_view kImageOnWebPlayer = "Save storage: images cannot be loaded from files on this platform.";
+inline constexpr std::string_view kNoStream = "Save storage: no storage location with code {}.";
+inline constexpr std::string_view kCountBeyondData = "Save storage: a stored count is larger than the data left.";
+inline constexpr std::string_view kNullValue = "Save storage: a null value cannot be saved.";
+}  // namespace msg
+
+}  // namespace trackway::storage_config
+
+namespace trackway::storage_config {
+// Full names of the game's own record types, hashed into their records' headers. Images shipped and saved
+// with these names depend on them: they never change.
+inline constexpr std::string_view kTransformStateTypeName = "TransformState";
+inline constexpr std::string_view kLevelProgressRecordTypeName = "LevelProgressRecord";
+}  // namespace trackway::storage_config
