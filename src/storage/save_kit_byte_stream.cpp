@@ -19,6 +19,7 @@ void SaveKitMemoryByteStream::SetPosition(int64_t position) { position_ = std::m
 size_t SaveKitMemoryByteStream::Read(uint8_t* out, size_t n) {
   if (position_ >= Length()) return 0;
   const size_t count = std::min(n, static_cast<size_t>(Length() - position_));
+  if (count == 0) return 0;
   std::memcpy(out, bytes_.data() + position_, count);
   position_ += static_cast<int64_t>(count);
   return count;

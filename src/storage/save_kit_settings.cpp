@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "storage/save_kit.h"
 #include "storage/save_kit_errors.h"
 
@@ -34,6 +35,10 @@ bool IsWindowsStoreOf(E p) {
   return result;
 }
 
+RuntimePlatform CurrentPlatform() {
+  return Engine::CurrentOrNull() ? Application::platform() : RuntimePlatform::LinuxPlayer;
+}
+
 bool IsWebPlayer(RuntimePlatform p) { return IsWebPlayerOf(p); }
 bool IsWindowsStorePlayer(RuntimePlatform p) { return IsWindowsStoreOf(p); }
 bool IsWindowsPlatform(RuntimePlatform p) {
@@ -53,14 +58,14 @@ std::string AsciiLower(std::string text) {
 // Defaults
 
 SaveKitLocation SaveKitDefaults::DefaultLocation() {
-  if (storage_detail::IsWebPlayer(Application::platform())) return SaveKitLocation::PlayerPrefs;
+  if (storage_detail::IsWebPlayer(storage_detail::CurrentPlatform())) return SaveKitLocation::PlayerPrefs;
   return location;
 }
 
 void SaveKitDefaults::SetDefaultLocation(SaveKitLocation value) { location = value; }
 
 void SaveKitDefaults::CopyInspectorValues(const Inspector& v) {
-  SetDefaultLocation(storage_detail::IsWebPlayer(Application::platform()) ? SaveKitLocation::PlayerPrefs
+  SetDefaultLocation(storage_detail::IsWebPlayer(storage_detail::CurrentPlatform()) ? SaveKitLocation::PlayerPrefs
                                                                            : SaveKitLocation::File);
   bufferMode = v.bufferMode;
   windowsFolder = v.windowsFolder;
@@ -252,7 +257,7 @@ SaveKitPathKind SaveKitPath::GetKind(const std::string& text) {
 }
 
 std::string SaveKitPath::DefaultFolder() {
-  const RuntimePlatform platform = Application::platform();
+  const RuntimePlatform platform = storage_detail::CurrentPlatform();
   if (storage_detail::IsWindowsStorePlayer(platform)) return {};
   if (!SaveKitDefaults::windowsFolder.empty() && storage_detail::IsWindowsPlatform(platform))
     return SaveKitDefaults::windowsFolder;
@@ -317,7 +322,7 @@ void SaveKitPath::Parse(const std::string& identifier, SaveKitSettings& settings
   const std::string leaf = FileName + Extension;
   if (Kind == SaveKitPathKind::Url)
     FullPath = location;
-  else if (storage_detail::IsWindowsStorePlayer(Application::platform()))
+  else if (storage_detail::IsWindowsStorePlayer(storage_detail::CurrentPlatform()))
     FullPath = leaf;
   else if (IsAbsolute)
     FullPath = location;

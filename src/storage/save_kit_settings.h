@@ -135,6 +135,8 @@ class SaveKitSettings {
 };
 
 namespace storage_detail {
+// The running engine's platform; the Linux player when no engine runs (tools and fuzzing over bytes).
+RuntimePlatform CurrentPlatform();
 // Platform groups of the storage's platform branches. Platforms the engine does not model answer false.
 bool IsWebPlayer(RuntimePlatform p);
 bool IsWindowsStorePlayer(RuntimePlatform p);

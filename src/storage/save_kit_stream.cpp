@@ -28,7 +28,7 @@ std::unique_ptr<SaveKitStream> SaveKitStream::Create(std::shared_ptr<SaveKitSett
     case SaveKitLocation::PlayerPrefs:
       return std::make_unique<SaveKitPlayerPrefsStream>(settings, forWriting);
     case SaveKitLocation::File:
-      if (storage_detail::IsWebPlayer(Application::platform())) {
+      if (storage_detail::IsWebPlayer(storage_detail::CurrentPlatform())) {
         LogError(msg::kFileOnWebPlayer);
         return std::make_unique<SaveKitPlayerPrefsStream>(settings, forWriting);
       }
