@@ -50,6 +50,12 @@ class SaveKitValueSerializer : public SaveKitTypeSerializer {
     WriteValue(*v, writer);
   }
   std::any Read(SaveKitReader& reader) const override { return ReadValue(reader); }
+  // A value is filled in place by assignment (`target` holds a T*).
+  void ReadInto(SaveKitReader& reader, const std::any& target) const override {
+    T* const* p = std::any_cast<T*>(&target);
+    if (!p || !*p) throw SaveKitInvalidCastException(storage_detail::Format(storage_config::msg::kInvalidCast, Type.fullName()));
+    **p = ReadValue(reader);
+  }
 
  protected:
   virtual void WriteValue(const T& value, SaveKitWriter& writer) const = 0;
