@@ -331,7 +331,7 @@ void SaveKitPath::Parse(const std::string& identifier, SaveKitSettings& settings
   else
     FullPath = BaseFolder + sep + leaf;
   RelativePath = Directory.empty() ? leaf : Directory + sep + leaf;
-  Tag = settings.Path.hasValues ? settings.Path.Tag : std::string();
+  Tag = settings.Path.Tag;  // empty when the settings have no path yet
   hasValues = true;
 
   if (pieces.size() == 1) return;
