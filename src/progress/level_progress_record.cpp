@@ -1,0 +1,81 @@
+#include "progress/level_progress_record.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+
+#include "progress/progress_config.h"
+#include "progress/progress_merge.h"
+#include "storage/save_kit_reader.h"
+#include "storage/save_kit_writer.h"
+
+namespace trackway {
+
+namespace key = progress_config::record_key;
+
+JsonDictionary LevelProgressRecord::ToDictionary() const {
+  JsonDictionary entries;
+  entries.Add(std::string(key::kUnlocked), Unlocked);
+  entries.Add(std::string(key::kBestCount), BestCount);
+  entries.Add(std::string(key::kBestTarget), BestTarget);
+  entries.Add(std::string(key::kBestDistance), BestDistance);
+  entries.Add(std::string(key::kTotalDistance), TotalDistance);
+  entries.Add(std::string(key::kCrashes), Crashes);
+  entries.Add(std::string(key::kStage), Stage);
+  entries.Add(std::string(key::kRecordTarget), RecordTarget);
+  return entries;
+}
+
+void LevelProgressRecord::MergeFrom(const JsonDictionary& entries) {
+  ProgressMerge::Flag(Unlocked, entries, key::kUnlocked);
+  ProgressMerge::MaxFloat(BestCount, entries, key::kBestCount);
+  ProgressMerge::MaxInt(BestTarget, entries, key::kBestTarget);
+  ProgressMerge::MaxFloat(BestDistance, entries, key::kBestDistance);
+  ProgressMerge::MaxFloat(TotalDistance, entries, key::kTotalDistance);
+  ProgressMerge::MaxInt(Crashes, entries, key::kCrashes);
+  ProgressMerge::MaxInt(Stage, entries, key::kStage);
+  ProgressMerge::MaxInt(RecordTarget, entries, key::kRecordTarget);
+}
+
+LevelProgressRecordSerializer::LevelProgressRecordSerializer()
+    : SaveKitTypeSerializer(SaveKitType::Of<LevelProgressRecord>()) {}
+
+void LevelProgressRecordSerializer::Write(const std::any& value, SaveKitWriter& writer) const {
+  const auto* record = std::any_cast<LevelProgressRecord>(&value);
+  if (!record)
+    throw SaveKitInvalidCastException(fmt::format(fmt::runtime(progress_config::msg::kSerializerWrongType),
+                                                  SaveKitDemangle(value.type()), Type.fullName()));
+  if (record->Flags.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+    throw SaveKitArgumentException("a level record holds more flags than a record can count");
+  writer.WriteBool(record->Unlocked);
+  // The storage's inline list body: a reserved 0 byte, the count, then the elements.
+  writer.WriteByte(0);
+  writer.WriteInt(static_cast<int32_t>(record->Flags.size()));
+  for (int32_t flag : record->Flags) writer.WriteInt(flag);
+  writer.WriteFloat(record->BestCount);
+  writer.WriteInt(record->BestTarget);
+  writer.WriteFloat(record->TotalDistance);
+  writer.WriteInt(record->Crashes);
+  writer.WriteInt(record->Stage);
+  writer.WriteInt(record->RecordTarget);
+  writer.WriteFloat(record->BestDistance);
+}
+
+std::any LevelProgressRecordSerializer::Read(SaveKitReader& reader) const {
+  LevelProgressRecord record;
+  record.Unlocked = reader.ReadBool();
+  reader.ReadByte();  // reserved
+  const int32_t count = reader.ReadCheckedCount();  // never more than the bytes left
+  record.Flags.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) record.Flags.push_back(reader.ReadInt());
+  record.BestCount = reader.ReadFloat();
+  record.BestTarget = reader.ReadInt();
+  record.TotalDistance = reader.ReadFloat();
+  record.Crashes = reader.ReadInt();
+  record.Stage = reader.ReadInt();
+  record.RecordTarget = reader.ReadInt();
+  record.BestDistance = reader.ReadFloat();
+  return record;
+}
+
+}  // namespace trackway

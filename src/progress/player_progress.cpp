@@ -1,0 +1,145 @@
+#include "progress/player_progress.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+#include <type_traits>
+
+#include "flow/game_state.h"
+#include "platform/core/debug.h"
+#include "platform/core/time.h"
+#include "platform/math/mathf.h"
+#include "progress/progress_merge.h"
+
+namespace trackway {
+
+namespace {
+
+Ref<PlayerProgress>& InstanceSlot() {
+  static Ref<PlayerProgress> slot;
+  return slot;
+}
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+PlayerProgress* PlayerProgress::Instance() { return InstanceSlot().get(); }
+
+const std::vector<PlayerProgress::Statistic>& PlayerProgress::Statistics() {
+  namespace key = progress_config::stat_key;
+  // The declared order, except that the second spare counter comes after the finished runs.
+  static const std::vector<Statistic> statistics = {
+      {key::kRunsStarted, &PlayerProgress::runsStarted_},
+      {key::kPlayTime, &PlayerProgress::playTime_},
+      {key::kItemsCollected, &PlayerProgress::itemsCollected_},
+      {key::kSpareCountA, &PlayerProgress::spareCountA_},
+      {key::kCleanFinishItemTotal, &PlayerProgress::cleanFinishItemTotal_},
+      {key::kRunsFinished, &PlayerProgress::runsFinished_},
+      {key::kSpareCountB, &PlayerProgress::spareCountB_},
+      {key::kContinuesUsed, &PlayerProgress::continuesUsed_},
+      {key::kCrashes, &PlayerProgress::crashes_},
+      {key::kSpareCountC, &PlayerProgress::spareCountC_},
+      {key::kSpareFlagA, &PlayerProgress::spareFlagA_},
+      {key::kCleanFinishes, &PlayerProgress::cleanFinishes_},
+      {key::kSpareFlagB, &PlayerProgress::spareFlagB_},
+      {key::kCoins, &PlayerProgress::coins_, progress_config::kDefaultCoins},
+      {key::kCoinsSpent, &PlayerProgress::coinsSpent_},
+      {key::kTimedPickups, &PlayerProgress::timedPickups_},
+      {key::kCompletionPercent, &PlayerProgress::completionPercent_},
+      {key::kBestDistance, &PlayerProgress::bestDistance_},
+      {key::kCredits, &PlayerProgress::credits_},
+      {key::kSpareCountD, &PlayerProgress::spareCountD_},
+      {key::kDistanceRunsStarted, &PlayerProgress::distanceRunsStarted_},
+      {key::kTotalDistance, &PlayerProgress::totalDistance_},
+      {key::kSecondGroupReached, &PlayerProgress::secondGroupReached_},
+      {key::kLevelsPast5000, &PlayerProgress::levelsPast5000_},
+      {key::kMarkerReached, &PlayerProgress::markerReached_},
+  };
+  return statistics;
+}
+
+void PlayerProgress::Awake() { Load(); }
+
+void PlayerProgress::OnApplicationPause(bool paused) { OnPause(paused); }
+
+void PlayerProgress::OnApplicationQuit() { OnQuit(); }
+
+void PlayerProgress::Load() {
+  InstanceSlot() = this;
+  playTimeMark_ = Time::time();
+  for (const Statistic& s : Statistics()) {
+    std::visit(
+        [&](auto field) {
+          using T = std::remove_reference_t<decltype(this->*field)>;
+          const std::string key(s.key);
+          T value = static_cast<T>(s.absent);
+          // Each key on its own: one unreadable value must not keep the others from loading (and so from
+          // being overwritten with defaults at the next save).
+          try {
+            if (GameState::SaveExists(key)) value = GameState::Load<T>(key);
+          } catch (const std::exception& e) {
+            value = static_cast<T>(s.absent);
+            Debug::LogError(fmt::format(fmt::runtime(progress_config::msg::kStatisticLoadFailed), key, e.what()));
+          }
+          this->*field = value;
+        },
+        s.field);
+  }
+}
+
+void PlayerProgress::AccountPlayTime() {
+  const float now = Time::time();
+  playTime_ += now - playTimeMark_;
+  playTimeMark_ = now;
+}
+
+void PlayerProgress::Save() {
+  AccountPlayTime();
+  for (const Statistic& s : Statistics()) {
+    std::visit(
+        [&](auto field) {
+          using T = std::remove_reference_t<decltype(this->*field)>;
+          GameState::Save<T>(this->*field, std::string(s.key));
+        },
+        s.field);
+  }
+}
+
+void PlayerProgress::OnPause(bool paused) {
+  if (paused) Save();
+}
+
+void PlayerProgress::OnQuit() { Save(); }
+
+int64_t PlayerProgress::GetPlayTimeMs() {
+  AccountPlayTime();
+  // Whole seconds first (truncated toward zero), then milliseconds; saturating, as the float may be anything.
+  return Mathf::SaturateToInt64(std::trunc(static_cast<double>(playTime_)) * 1000.0);
+}
+
+JsonDictionary PlayerProgress::ToDictionary() const {
+  JsonDictionary entries;
+  for (const Statistic& s : Statistics())
+    std::visit([&](auto field) { entries.Add(std::string(s.key), JsonValue(this->*field)); }, s.field);
+  return entries;
+}
+
+void PlayerProgress::MergeFrom(const JsonDictionary& entries) {
+  for (const Statistic& s : Statistics()) {
+    std::visit(Overloaded{
+                   [&](int PlayerProgress::*field) { ProgressMerge::MaxInt(this->*field, entries, s.key, s.absent); },
+                   [&](float PlayerProgress::*field) { ProgressMerge::MaxFloat(this->*field, entries, s.key); },
+                   [&](bool PlayerProgress::*field) { ProgressMerge::Flag(this->*field, entries, s.key); },
+               },
+               s.field);
+  }
+  Save();
+}
+
+}  // namespace trackway

@@ -1,0 +1,153 @@
+#include "progress/progress_merge.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "progress/progress_config.h"
+
+namespace trackway {
+
+namespace {
+
+namespace msg = progress_config::msg;
+
+const char* KindName(JsonKind kind) {
+  switch (kind) {
+    case JsonKind::Null:
+      return "null";
+    case JsonKind::Bool:
+      return "a bool";
+    case JsonKind::Integer:
+    case JsonKind::UnsignedInteger:
+    case JsonKind::Float:
+    case JsonKind::Double:
+    case JsonKind::Decimal:
+      return "a number";
+    case JsonKind::Character:
+      return "a character";
+    case JsonKind::String:
+      return "a text";
+    case JsonKind::List:
+      return "a list";
+    case JsonKind::Dictionary:
+      return "a dictionary";
+  }
+  return "unknown";
+}
+
+[[noreturn]] void ThrowWrongKind(std::string_view key, const JsonValue& entry, const char* wanted) {
+  throw JsonConversionError(fmt::format(fmt::runtime(msg::kEntryWrongKind), key, KindName(entry.kind()), wanted));
+}
+
+[[noreturn]] void ThrowNotANumber(std::string_view key, const std::string& text) {
+  throw JsonConversionError(fmt::format(fmt::runtime(msg::kEntryNotANumber), key, text));
+}
+
+[[noreturn]] void ThrowOutOfRange(std::string_view key) {
+  throw JsonConversionError(fmt::format(fmt::runtime(msg::kEntryOutOfRange), key));
+}
+
+// The text without surrounding blanks and without a leading '+' (which from_chars does not take).
+std::string_view NumberText(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\n\r\f\v";
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+  return text;
+}
+
+int32_t ParseInt(std::string_view key, const std::string& text) {
+  const std::string_view digits = NumberText(text);
+  int64_t value = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec == std::errc::result_out_of_range) ThrowOutOfRange(key);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) ThrowNotANumber(key, text);
+  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) ThrowOutOfRange(key);
+  return static_cast<int32_t>(value);
+}
+
+double ParseDouble(std::string_view key, const std::string& text) {
+  const std::string_view digits = NumberText(text);
+  double value = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || (ec != std::errc() && ec != std::errc::result_out_of_range) ||
+      end != digits.data() + digits.size())
+    ThrowNotANumber(key, text);
+  if (ec == std::errc::result_out_of_range) {
+    // Beyond the double range: a negative exponent went towards zero, anything else towards an infinity.
+    const auto e = digits.find_first_of("eE");
+    if (e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-') return 0.0;
+    return digits.front() == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+  }
+  return value;
+}
+
+// Saturates to the float range; NaN gives 0.
+float SaturateToFloat(double value) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (std::isnan(value)) return 0.0f;
+  if (value > kMax) return std::numeric_limits<float>::max();
+  if (value < -kMax) return -std::numeric_limits<float>::max();
+  return static_cast<float>(value);
+}
+
+}  // namespace
+
+int32_t ProgressMerge::ToInt(const JsonValue& entry, std::string_view key) {
+  switch (entry.kind()) {
+    case JsonKind::Null:
+      return 0;
+    case JsonKind::Bool:
+      return entry.AsBool() ? 1 : 0;
+    case JsonKind::String:
+      return ParseInt(key, entry.AsString());
+    default:
+      break;
+  }
+  if (!entry.isNumber()) ThrowWrongKind(key, entry, "a number");
+  const std::optional<int32_t> value = entry.TryGetInt32();  // rounds half to even; refuses what does not fit
+  if (!value) ThrowOutOfRange(key);
+  return *value;
+}
+
+float ProgressMerge::ToFloat(const JsonValue& entry, std::string_view key) {
+  switch (entry.kind()) {
+    case JsonKind::Null:
+      return 0.0f;
+    case JsonKind::Bool:
+      return entry.AsBool() ? 1.0f : 0.0f;
+    case JsonKind::String:
+      return SaturateToFloat(ParseDouble(key, entry.AsString()));
+    default:
+      break;
+  }
+  if (!entry.isNumber()) ThrowWrongKind(key, entry, "a number");
+  return SaturateToFloat(entry.AsDouble());
+}
+
+void ProgressMerge::MaxInt(int32_t& field, const JsonDictionary& entries, std::string_view key, int32_t absent) {
+  const JsonValue* entry = entries.Find(key);
+  const int32_t incoming = entry ? ToInt(*entry, key) : absent;
+  if (incoming > field) field = incoming;
+}
+
+void ProgressMerge::MaxFloat(float& field, const JsonDictionary& entries, std::string_view key) {
+  const JsonValue* entry = entries.Find(key);
+  const float incoming = entry ? ToFloat(*entry, key) : 0.0f;
+  if (!(field >= incoming)) field = incoming;  // also replaces a NaN field
+}
+
+void ProgressMerge::Flag(bool& field, const JsonDictionary& entries, std::string_view key) {
+  if (field) return;
+  const JsonValue* entry = entries.Find(key);
+  if (!entry) return;
+  if (!entry->isBool()) ThrowWrongKind(key, *entry, "a bool");
+  field = entry->AsBool();
+}
+
+}  // namespace trackway
