@@ -11,6 +11,7 @@
 #include "storage/save_kit_data.h"
 #include "storage/save_kit_file_ops.h"
 #include "storage/save_kit_header_codes.h"
+#include "storage/save_kit_math_serializers.h"
 #include "storage/save_kit_reader.h"
 #include "storage/save_kit_settings.h"
 #include "storage/save_kit_value_serializers.h"

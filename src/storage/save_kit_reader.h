@@ -11,6 +11,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/math/bounds.h"
+#include "platform/math/color.h"
+#include "platform/math/gradient.h"
+#include "platform/math/matrix4x4.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/rect.h"
+#include "platform/math/vector2.h"
+#include "platform/math/vector3.h"
+#include "platform/math/vector4.h"
 #include "platform/numeric/decimal.h"
 #include "storage/save_kit_code.h"
 #include "storage/save_kit_collections.h"
@@ -104,6 +113,18 @@ class SaveKitReader {
   double ReadDouble();
   Decimal ReadDecimal();
   std::string ReadString();
+  Vector2 ReadVector2();
+  Vector3 ReadVector3();
+  Vector4 ReadVector4();
+  Quaternion ReadQuaternion();
+  Color ReadColor();
+  Color32 ReadColor32();
+  Rect ReadRect();
+  Bounds ReadBounds();
+  Matrix4x4 ReadMatrix4x4();
+  GradientAlphaKey ReadGradientAlphaKey();
+  GradientColorKey ReadGradientColorKey();
+  Gradient ReadGradient();
   // A count of elements that each take at least one byte... or none: it may not exceed the bytes left.
   int32_t ReadCheckedCount();
   // n bytes; fewer than n left is invalid data.

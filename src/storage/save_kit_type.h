@@ -11,6 +11,18 @@
 namespace trackway {
 
 class Decimal;
+struct Vector2;
+struct Vector3;
+struct Vector4;
+struct Quaternion;
+struct Color;
+struct Color32;
+struct Rect;
+struct Bounds;
+struct Matrix4x4;
+struct GradientAlphaKey;
+struct GradientColorKey;
+class Gradient;
 
 // The full type name used for hashing and messages. Specialised for every built-in stored type; other types
 // fall back to their demangled C++ name, and a serialiser may always be given an explicit name.
@@ -46,6 +58,19 @@ TRACKWAY_SAVEKIT_TYPE_NAME(float, "System.Single")
 TRACKWAY_SAVEKIT_TYPE_NAME(double, "System.Double")
 TRACKWAY_SAVEKIT_TYPE_NAME(Decimal, "System.Decimal")
 TRACKWAY_SAVEKIT_TYPE_NAME(std::string, "System.String")
+TRACKWAY_SAVEKIT_TYPE_NAME(Vector2, "UnityEngine.Vector2")
+TRACKWAY_SAVEKIT_TYPE_NAME(Vector3, "UnityEngine.Vector3")
+TRACKWAY_SAVEKIT_TYPE_NAME(Vector4, "UnityEngine.Vector4")
+TRACKWAY_SAVEKIT_TYPE_NAME(Quaternion, "UnityEngine.Quaternion")
+TRACKWAY_SAVEKIT_TYPE_NAME(Color, "UnityEngine.Color")
+TRACKWAY_SAVEKIT_TYPE_NAME(Color32, "UnityEngine.Color32")
+TRACKWAY_SAVEKIT_TYPE_NAME(Rect, "UnityEngine.Rect")
+TRACKWAY_SAVEKIT_TYPE_NAME(Bounds, "UnityEngine.Bounds")
+TRACKWAY_SAVEKIT_TYPE_NAME(Matrix4x4, "UnityEngine.Matrix4x4")
+TRACKWAY_SAVEKIT_TYPE_NAME(GradientAlphaKey, "UnityEngine.GradientAlphaKey")
+TRACKWAY_SAVEKIT_TYPE_NAME(GradientColorKey, "UnityEngine.GradientColorKey")
+TRACKWAY_SAVEKIT_TYPE_NAME(Gradient, "UnityEngine.Gradient")
+
 
 // The common base of enumerations: every enumeration is stored under this one type.
 struct SaveKitEnum {};

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "storage/save_kit.h"
+#include "storage/save_kit_math_serializers.h"
 #include "storage/save_kit_value_serializers.h"
 
 namespace trackway {
@@ -56,6 +57,7 @@ const std::vector<SaveKitInit::Row>& SaveKitInit::Order() {
 void SaveKitInit::RegisterAll() {
   SaveKitTypeRegistry::ReplaceMap();
   const auto& values = SaveKitValueSerializerFactories();
+  const auto& math = SaveKitMathSerializerFactories();
   const auto& startup = Startup();
   for (const Row& row : Order()) {
     const std::string name = row.fullName;
@@ -63,6 +65,8 @@ void SaveKitInit::RegisterAll() {
       SaveKitTypeRegistry::Add(it->second());
     } else if (auto v = values.find(name); v != values.end()) {
       SaveKitTypeRegistry::Add(v->second());
+    } else if (auto m = math.find(name); m != math.end()) {
+      SaveKitTypeRegistry::Add(m->second());
     }
   }
   for (const auto& [name, factory] : startup.extraFactories) SaveKitTypeRegistry::Add(factory());

@@ -9,6 +9,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/math/bounds.h"
+#include "platform/math/color.h"
+#include "platform/math/gradient.h"
+#include "platform/math/matrix4x4.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/rect.h"
+#include "platform/math/vector2.h"
+#include "platform/math/vector3.h"
+#include "platform/math/vector4.h"
 #include "platform/numeric/decimal.h"
 #include "storage/save_kit_code.h"
 #include "storage/save_kit_collections.h"
@@ -95,6 +104,21 @@ class SaveKitWriter {
   void WriteString(const std::string& utf8);
   // The 7-bit length prefix of strings.
   void Write7BitCount(uint32_t n);
+  void WriteVector2(const Vector2& v);
+  void WriteVector3(const Vector3& v);
+  void WriteVector4(const Vector4& v);
+  void WriteQuaternion(const Quaternion& q);
+  void WriteColor(const Color& c);
+  void WriteColor32(const Color32& c);
+  void WriteRect(const Rect& r);
+  // Centre, then size (not extents).
+  void WriteBounds(const Bounds& b);
+  // Columns 0 to 3, each as a Vector4 of its rows.
+  void WriteMatrix4x4(const Matrix4x4& m);
+  void WriteGradientAlphaKey(const GradientAlphaKey& k);
+  void WriteGradientColorKey(const GradientColorKey& k);
+  // The colour keys, then the alpha keys, each as an inline array body.
+  void WriteGradient(const Gradient& g);
 
   // ---- Generic writes: record by type, record with serialiser(s), body by type, body with serialiser(s) ----
   // Single values.
