@@ -1,7 +1,40 @@
+#include "flow/camera_fov_easer.h"
+#include "flow/craft_avatar.h"
+#include "flow/craft_controller.h"
+#include "flow/device_settings.h"
+#include "flow/follow_camera.h"
 #include "flow/game_components.h"
+#include "flow/game_flow_manager.h"
+#include "flow/game_state.h"
+#include "flow/level_database.h"
+#include "flow/run_controller.h"
+#include "flow/run_stats.h"
+#include "flow/steering_buttons.h"
+#include "flow/track_object.h"
+#include "flow/track_runner.h"
+#include "platform/core/device.h"
+#include "platform/spline/track_spline.h"
 
 namespace trackway {
 
-void RegisterFlowComponents(ComponentRegistry&) {}
+void RegisterFlowComponents(ComponentRegistry& registry) {
+  // Engine types the level content names.
+  RegisterSplineComponents(registry);
+  registry.Register<StandaloneInputModule>();
+
+  registry.Register<TrackObject>();
+  registry.Register<GameState>();
+  registry.Register<TrackRunner>();
+  registry.Register<RunController>();
+  registry.Register<SteeringButtons>();
+  registry.Register<DeviceSettings>();
+  registry.Register<GameFlowManager>();
+  registry.Register<LevelDatabase>();
+  registry.Register<RunStats>();
+  registry.Register<CraftController>();
+  registry.Register<CraftAvatar>();
+  registry.Register<FollowCamera>();
+  registry.Register<CameraFovEaser>();
+}
 
 }  // namespace trackway

@@ -1,7 +1,12 @@
 #include "flow/game_components.h"
+#include "track/link_marker.h"
+#include "track/track_end_placer.h"
 
 namespace trackway {
 
-void RegisterTrackComponents(ComponentRegistry&) {}
+void RegisterTrackComponents(ComponentRegistry& registry) {
+  registry.Register<LinkMarker>();
+  registry.Register<TrackEndPlacer>();
+}
 
 }  // namespace trackway

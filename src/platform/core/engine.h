@@ -51,6 +51,7 @@ struct ApplicationState {
   bool quitRequested = false;
   bool paused = false;
   std::string version = "1.0";
+  int deviceGeneration = 0;  // the device generation the platform reports (Device::generation)
 };
 
 struct PendingInvoke {

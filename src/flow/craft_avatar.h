@@ -1,0 +1,16 @@
+#pragma once
+// The recorded leader that rides ahead of the player. So far only the two set-up calls the game state makes
+// at Awake; the replay comes with its own work.
+#include "flow/track_object.h"
+
+namespace trackway {
+
+class CraftAvatar : public TrackObject {
+  TRACKWAY_COMPONENT(CraftAvatar, TrackObject)
+
+ public:
+  void SetupAnimator() {}
+  void ShowModel(bool show) { (void)show; }
+};
+
+}  // namespace trackway

@@ -1,0 +1,54 @@
+#include "flow/game_flow_manager.h"
+
+#include <algorithm>
+
+#include "flow/game_state.h"
+#include "flow/run_controller.h"
+#include "platform/core/debug.h"
+#include "platform/core/time.h"
+#include "ui/screen_panel.h"
+
+namespace trackway {
+
+void GameFlowManager::RegisterPanel(ScreenPanel* panel) {
+  if (!panel) return;
+  auto it = Panels.find(panel->panelId);
+  if (it != Panels.end() && it->second) {
+    Debug::LogError("panel id {} is registered already", panel->panelId);
+    return;
+  }
+  Panels[panel->panelId] = panel;
+}
+
+ScreenPanel* GameFlowManager::GetPanel(int id) {
+  auto it = Panels.find(id);
+  if (it == Panels.end() || !it->second) return nullptr;
+  ScreenPanel* panel = it->second.get();
+  if (!PanelStack.empty() && PanelStack.back() == id) return panel;
+  PanelStack.push_back(id);
+  panel->gameObject()->SetActive(true);
+  return panel;
+}
+
+void GameFlowManager::PauseGame() {
+  if (IsPaused || !InGame) return;
+  GameState* state = GameState::Instance();
+  if (state && state->State != 4 && state->State != 0) return;
+  if (state) state->SetState(6);
+  IsPaused = true;
+  Time::setTimeScale(0.0f);
+  if (RunController* rc = RunController::Instance()) rc->RefreshPauseHud();
+}
+
+void GameFlowManager::ResumeGame(bool hideCurrent) {
+  if (!IsPaused) return;
+  if (hideCurrent) {
+    auto it = Panels.find(CurrentPanel);
+    if (it != Panels.end() && it->second) it->second->gameObject()->SetActive(false);
+  }
+  IsPaused = false;
+  Time::setTimeScale(1.0f);
+  if (GameState* state = GameState::Instance()) state->RevertState();
+}
+
+}  // namespace trackway

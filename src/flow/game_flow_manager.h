@@ -1,0 +1,53 @@
+#pragma once
+// The persistent screen and scene-flow singleton. So far: the flags the run reads (built-in scenes, started in
+// a level scene, the current panel), the panel registry with the panel stack that the message screen opens
+// through, and pause and resume. Panel switching, scene loading and the mixer come with their own work.
+#include <map>
+#include <vector>
+
+#include "platform/core/mono_behaviour.h"
+
+namespace trackway {
+
+class ScreenPanel;
+
+class GameFlowManager : public MonoBehaviour {
+  TRACKWAY_COMPONENT(GameFlowManager, MonoBehaviour)
+
+ public:
+  static constexpr int kGamePanel = 6;
+
+  static GameFlowManager* Instance() { return instance_.get(); }
+
+  bool IsPaused = false;
+  bool LevelSceneLoaded = false;
+  bool SceneAActive = false;
+  bool SceneBActive = false;
+  bool InGame = false;
+  int CurrentPanel = 0;
+  std::vector<int> PanelStack;
+  std::map<int, Ref<ScreenPanel>> Panels;
+
+  void SetSceneAActive(bool v) { SceneAActive = v; }
+  void SetSceneBActive(bool v) { SceneBActive = v; }
+  // The current panel is not the game (id 6).
+  bool NotInGamePanel() const { return CurrentPanel != kGamePanel; }
+
+  // Adds a panel under its id; a second panel for an id is refused with an error.
+  void RegisterPanel(ScreenPanel* panel);
+  // Opens a registered panel on top: null for an unregistered id; the panel itself when its id is already on
+  // top; else the id is pushed and the panel activated.
+  ScreenPanel* GetPanel(int id);
+
+  // Game state 6 and time stopped, only while in the game in game state 0 or 4.
+  void PauseGame();
+  // Back to the state before the pause, time running again; nothing unless paused.
+  void ResumeGame(bool hideCurrent);
+
+  void Awake() override { instance_ = this; }
+
+ private:
+  inline static Ref<GameFlowManager> instance_;
+};
+
+}  // namespace trackway

@@ -1,0 +1,55 @@
+#pragma once
+// The level's run and HUD controller. This holds the steering controls: the two steering flags that every
+// gameplay component reads, their setters (with the swap option) and the game-controller steering. Of the rest
+// of the controller only what the run needs so far: the singleton, the HUD state, the pause panel and the
+// hint text element; the HUD switching, the run actions and the HUD texts come with their own work.
+#include "platform/core/fields.h"
+#include "platform/core/mono_behaviour.h"
+
+namespace trackway {
+
+class RunController : public MonoBehaviour {
+  TRACKWAY_COMPONENT(RunController, MonoBehaviour)
+
+ public:
+  static RunController* Instance() { return instance_.get(); }
+  static void SetInstance(RunController* controller) { instance_ = controller; }
+
+  // ---- scene data ----
+  Ref<GameObject> PausePanel;
+  // The start-hint text element. (The engine's UI text arrives with the UI area; until then any component.)
+  Ref<Component> HintText;
+
+  // ---- steering ----
+  bool LeftPressed = false;
+  bool RightPressed = false;
+  bool SwapControls = false;
+  float PreviousAxis = 0.0f;
+
+  int HudState = 0;
+
+  void Reflect(Fields& f) override;
+
+  // Writes v into the left flag, or into the right one when the controls are swapped; only on a change.
+  void SetLeftPressed(bool v);
+  // Writes v into the right flag, or into the left one when the controls are swapped; only on a change.
+  void SetRightPressed(bool v);
+
+  // The per-frame input step: the game-controller steering, in the frames that let it through (not in HUD
+  // state 6, not in built-in scene B, only with a controller connected, not while the pause panel shows).
+  void ReadInput();
+  // The stick on the named horizontal axis sets the flags while it moves outward or rests at full deflection.
+  void ControllerSteering();
+
+  void SetHudState(int state) { HudState = state; }
+  void RefreshPauseHud() {}
+  void SetBonusColour(int n) { (void)n; }
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  inline static Ref<RunController> instance_;
+};
+
+}  // namespace trackway

@@ -1,0 +1,127 @@
+#pragma once
+// The track-spline kit: a spline component through control points from scene data, open or closed, with
+// cubic (Catmull-Rom) interpolation. It samples itself once into a table of points, tangents and distances;
+// every query afterwards is a table look-up plus a linear interpolation between two samples.
+//
+// A fraction (0..1) runs uniformly over the segments between control points: segment i of n covers
+// [i / n, (i + 1) / n]. Distances are measured along the sampled polyline, so position, distance and fraction
+// always agree with each other.
+//
+// Moves by distance can pass through connections: a connection joins a control point of this spline to a
+// control point of another one and carries tags; a move follows it only when one of its tags is among the
+// tags the caller passes.
+#include <string>
+#include <vector>
+
+#include "platform/core/fields.h"
+#include "platform/core/mono_behaviour.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector3.h"
+
+namespace trackway {
+
+class ComponentRegistry;
+class TrackSpline;
+
+// What a move does at the ends of a spline (fraction 0 and 1): stop there, wrap to the other end, or turn
+// back and run the other way. The same codes as the data uses: 0, 1, 2.
+enum class SplineClamping { Clamp = 0, Loop = 1, PingPong = 2 };
+
+// A junction from one control point of a spline to a control point of another spline.
+struct SplineConnection {
+  int ControlPoint = 0;             // index on the spline that holds the connection
+  Ref<TrackSpline> Target;          // the spline the move continues on
+  int TargetControlPoint = 0;       // where on the target it continues
+  int TargetDirection = 0;          // direction on the target: 0 keeps the mover's, > 0 forward, < 0 backward
+  std::vector<std::string> Tags;    // the move follows the connection when one of these is among its tags
+
+  void Reflect(Fields& f);
+};
+
+class TrackSpline : public MonoBehaviour {
+  TRACKWAY_COMPONENT(TrackSpline, MonoBehaviour)
+
+ public:
+  static constexpr int kMaxSamplesPerSegment = 256;
+  static constexpr int kMaxControlPoints = 100000;
+
+  // ---- scene data ----
+  std::vector<Vector3> ControlPoints;  // in the object's local space
+  bool Closed = false;                 // the last control point joins the first
+  Vector3 Up = Vector3::up();          // the spline's up, in the object's local space
+  int SamplesPerSegment = 16;          // table resolution (clamped to 1..kMaxSamplesPerSegment)
+  std::vector<SplineConnection> Connections;
+
+  void Reflect(Fields& f) override;
+  // Samples itself when it has control points (scene data is in place before Awake).
+  void Awake() override;
+
+  // Samples the spline now, in world space: after changing control points or moving the object. Fewer than
+  // two control points or a non-finite one leave it uninitialised (the latter with an error in the log).
+  void Refresh();
+
+  // ---- properties ----
+  bool isInitialized() const { return initialized_; }
+  bool closed() const { return Closed; }
+  float length() const { return length_; }
+  int segmentCount() const { return segments_; }
+  int controlPointCount() const { return static_cast<int>(ControlPoints.size()); }
+  // The sampled points in world space (the last equals the first on a closed spline).
+  const std::vector<Vector3>& samplePoints() const { return points_; }
+  // The spline's up in world space (taken when it sampled itself).
+  Vector3 upVector() const { return up_; }
+
+  // ---- queries (fractions are clamped to 0..1; an uninitialised spline answers zero / identity) ----
+  Vector3 PositionAt(float fraction) const;
+  // Unit tangent in the direction of growing fraction; zero where the spline does not move.
+  Vector3 TangentAt(float fraction) const;
+  // Looking along the tangent with the spline's up; identity for a zero tangent.
+  Quaternion OrientationAt(float fraction) const;
+  float DistanceAt(float fraction) const;
+  // Distances at or below 0 give 0; at or past the length, 1.
+  float FractionAt(float distance) const;
+  // The fraction of the point of the spline nearest to a world point (on a closed spline 1 is given as 0).
+  float NearestFraction(const Vector3& worldPoint) const;
+  // The fraction at a control point; the index is clamped to the control points.
+  float ControlPointFraction(int index) const;
+
+  // ---- moves ----
+  // Moves the fraction by a distance along this spline in the direction (+1 / -1) and handles the ends by the
+  // clamping; ping-pong turns the direction round. Returns the new world position.
+  Vector3 Move(float& fraction, int& direction, float distance, SplineClamping clamping) const;
+  // The same, passing through connections whose tags match: spline, fraction and direction may change (the
+  // spline pointer starts as this spline). Returns the new world position on the spline it ended on.
+  Vector3 MoveThroughConnections(TrackSpline*& spline, float& fraction, int& direction, float distance,
+                                 SplineClamping clamping, const std::vector<std::string>& tags) const;
+
+ private:
+  // Index of the sample at or below a clamped fraction and the blend towards the next sample.
+  void Locate(float fraction, int& index, float& blend) const;
+  // The first matching connection strictly after `from` and at most `to` (forward), or strictly before `from`
+  // and at least `to` (backward); null when none. `at` gets the connection's distance on this spline.
+  const SplineConnection* NextConnection(float from, float to, int direction, const std::vector<std::string>& tags,
+                                         float& at) const;
+  // The nearest point on the chords of samples [first, last]; updates best and bestFraction.
+  void NearestInRange(const Vector3& p, int first, int last, float& best, float& bestFraction) const;
+
+  bool initialized_ = false;
+  int segments_ = 0;
+  int perSegment_ = 1;
+  float length_ = 0;
+  Vector3 up_ = Vector3::up();
+  std::vector<Vector3> points_;
+  std::vector<Vector3> tangents_;
+  std::vector<float> distances_;  // cumulative, one per sample
+  // Bounding boxes of runs of kChunk chords, to prune the nearest-point search.
+  static constexpr int kChunk = 16;
+  struct Box {
+    Vector3 min;
+    Vector3 max;
+  };
+  std::vector<Box> boxes_;
+};
+
+// Registers the kit's component types for scene data.
+void RegisterSplineComponents(ComponentRegistry& registry);
+
+}  // namespace trackway
