@@ -1,0 +1,324 @@
+// Lifetime statistics: defaults of a first start, saving on pause and quit, loading after a restart, the
+// dictionary export and the merge of a received copy.
+#include "progress/player_progress.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "flow/game_state.h"
+#include "progress/json_codec.h"
+#include "progress/progress_config.h"
+#include "support/game_fixture.h"
+
+namespace trackway::testing {
+namespace {
+
+namespace key = progress_config::stat_key;
+
+// The 25 keys in the order of every pass over the statistics.
+const std::vector<std::string_view> kPassOrder = {
+    key::kRunsStarted,       key::kPlayTime,       key::kItemsCollected,     key::kSpareCountA,
+    key::kCleanFinishItemTotal, key::kRunsFinished, key::kSpareCountB,       key::kContinuesUsed,
+    key::kCrashes,           key::kSpareCountC,    key::kSpareFlagA,         key::kCleanFinishes,
+    key::kSpareFlagB,        key::kCoins,          key::kCoinsSpent,         key::kTimedPickups,
+    key::kCompletionPercent, key::kBestDistance,   key::kCredits,            key::kSpareCountD,
+    key::kDistanceRunsStarted, key::kTotalDistance, key::kSecondGroupReached, key::kLevelsPast5000,
+    key::kMarkerReached,
+};
+
+std::string K(std::string_view k) { return std::string(k); }
+
+class PlayerProgressTest : public GameFixture {
+ protected:
+  PlayerProgress* Wake() { return Create("Progress")->AddComponent<PlayerProgress>(); }
+
+  // A distinct value for every statistic, so that two statistics sharing a key or swapped in a pass show.
+  static void SetAll(PlayerProgress& p) {
+    p.SetRunsStarted(1);
+    p.SetPlayTime(2.5f);
+    p.SetItemsCollected(3);
+    p.SetSpareCountA(4);
+    p.SetSpareCountB(5);
+    p.SetCleanFinishItemTotal(6.25f);
+    p.SetRunsFinished(7);
+    p.SetContinuesUsed(8);
+    p.SetCrashes(9);
+    p.SetSpareCountC(10);
+    p.SetSpareFlagA(true);
+    p.SetCleanFinishes(12);
+    p.SetSpareFlagB(false);
+    p.SetCoins(14);
+    p.SetCoinsSpent(15);
+    p.SetTimedPickups(16);
+    p.SetCompletionPercent(17.5f);
+    p.SetBestDistance(18.75f);
+    p.SetCredits(19);
+    p.SetSpareCountD(-20);
+    p.SetDistanceRunsStarted(21);
+    p.SetTotalDistance(22.125f);
+    p.SetSecondGroupReached(true);
+    p.SetLevelsPast5000(24);
+    p.SetMarkerReached(true);
+  }
+
+  bool AnyStored() {
+    for (auto k : kPassOrder)
+      if (GameState::SaveExists(K(k))) return true;
+    return false;
+  }
+  bool AllStored() {
+    for (auto k : kPassOrder)
+      if (!GameState::SaveExists(K(k))) return false;
+    return true;
+  }
+  void WriteDataFile(std::string_view name, const std::string& bytes) {
+    std::ofstream(dataDir() + "/" + std::string(name), std::ios::binary) << bytes;
+  }
+  int Errors() { return log().Count(LogType::Error); }
+};
+
+TEST_F(PlayerProgressTest, FirstStartGivesTheDefaults) {
+  PlayerProgress* p = Wake();
+  EXPECT_EQ(PlayerProgress::Instance(), p);
+  const JsonDictionary d = p->ToDictionary();
+  ASSERT_EQ(d.size(), 25u);
+  for (const auto& [k, v] : d) {
+    SCOPED_TRACE(k);
+    if (k == key::kCoins)
+      EXPECT_EQ(v, JsonValue(5));
+    else if (v.isBool())
+      EXPECT_FALSE(v.AsBool());
+    else
+      EXPECT_EQ(v.AsDouble(), 0.0);
+  }
+  EXPECT_FALSE(AnyStored());  // loading writes nothing
+  EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(PlayerProgressTest, ExportHasEveryStatisticInPassOrderWithItsType) {
+  PlayerProgress* p = Wake();
+  SetAll(*p);
+  const JsonDictionary d = p->ToDictionary();
+  std::vector<std::string_view> keys;
+  for (const auto& [k, v] : d) keys.push_back(k);
+  EXPECT_EQ(keys, kPassOrder);
+  EXPECT_EQ(*d.Find(key::kSpareCountB), JsonValue(5));
+  EXPECT_EQ(d.Find(key::kSpareCountD)->kind(), JsonKind::Integer);
+  EXPECT_EQ(*d.Find(key::kPlayTime), JsonValue(2.5f));
+  EXPECT_EQ(d.Find(key::kTotalDistance)->kind(), JsonKind::Float);
+  EXPECT_EQ(*d.Find(key::kSpareFlagA), JsonValue(true));
+  EXPECT_EQ(*d.Find(key::kSpareFlagB), JsonValue(false));
+}
+
+TEST_F(PlayerProgressTest, PauseSavesResumeDoesNot) {
+  PlayerProgress* p = Wake();
+  p->SetCoins(40);
+  engine().Pause(false);
+  EXPECT_FALSE(AnyStored());
+  engine().Pause(true);
+  EXPECT_TRUE(AllStored());
+  EXPECT_EQ(GameState::Load<int>(K(key::kCoins)), 40);
+  EXPECT_EQ(GameState::Load<bool>(K(key::kMarkerReached)), false);
+  EXPECT_EQ(GameState::Load<float>(K(key::kBestDistance)), 0.0f);
+}
+
+TEST_F(PlayerProgressTest, EveryStatisticIsBackAfterQuitAndRestart) {
+  PlayerProgress* p = Wake();
+  SetAll(*p);
+  const JsonDictionary before = p->ToDictionary();  // play time as set: no frame has run
+  RestartEngine();                                   // quits, which saves
+  PlayerProgress* again = Wake();
+  EXPECT_EQ(again->ToDictionary(), before);
+  EXPECT_EQ(PlayerProgress::Instance(), again);
+}
+
+TEST_F(PlayerProgressTest, PlayTimeFollowsTheScaledClock) {
+  PlayerProgress* p = Wake();
+  RunFrames(60);  // 2 s
+  p->Save();
+  EXPECT_NEAR(p->GetPlayTime(), 2.0f, 0.05f);
+  Time::setTimeScale(0.0f);  // the game's pause
+  RunFrames(60);
+  p->Save();
+  EXPECT_NEAR(p->GetPlayTime(), 2.0f, 0.05f);
+  Time::setTimeScale(1.0f);
+
+  // Export does not account: it reports the play time of the last accounting.
+  RunFrames(30);
+  EXPECT_NEAR(p->ToDictionary().Find(key::kPlayTime)->AsDouble(), 2.0, 0.05);
+
+  p->SetPlayTime(12.9f);
+  p->Save();  // the mark is now
+  p->SetPlayTime(12.9f);
+  EXPECT_EQ(p->GetPlayTimeMs(), 12000);
+  p->SetPlayTime(-3.7f);
+  EXPECT_EQ(p->GetPlayTimeMs(), -3000);
+  p->SetPlayTime(std::numeric_limits<float>::max());
+  EXPECT_EQ(p->GetPlayTimeMs(), std::numeric_limits<int64_t>::max());
+  p->SetPlayTime(std::nanf(""));
+  EXPECT_EQ(p->GetPlayTimeMs(), 0);
+}
+
+// One unreadable saved value must not stop the others from loading: before, the load stopped at the damaged
+// key, every later statistic kept its initial value, and the next save overwrote their good saved values.
+TEST_F(PlayerProgressTest, AnUnreadableKeyKeepsItsDefaultAndTheOthersStillLoad) {
+  PlayerProgress* p = Wake();
+  SetAll(*p);
+  p->SetCoins(40);
+  engine().Pause(true);
+  const JsonDictionary saved = p->ToDictionary();
+  RestartEngine();
+  // Damage two statistics: one early in the pass, and the coins (whose default is not 0).
+  WriteDataFile(key::kItemsCollected, "not a record image");
+  WriteDataFile(key::kCoins, std::string("\x7E\x00\x0A\x00\x00\x00\xFF\x56\x08", 9));  // ends inside the header
+
+  p = Wake();
+  EXPECT_EQ(p->GetItemsCollected(), 0);
+  EXPECT_EQ(p->GetCoins(), 5);
+  EXPECT_EQ(log().Count(LogType::Error, key::kItemsCollected), 1);
+  EXPECT_EQ(log().Count(LogType::Error, key::kCoins), 1);
+  JsonDictionary expected = saved;
+  expected.Set(K(key::kItemsCollected), 0);
+  expected.Set(K(key::kCoins), 5);
+  expected.Set(K(key::kPlayTime), p->GetPlayTime());
+  EXPECT_EQ(p->ToDictionary(), expected);
+
+  // The next save repairs the damaged keys with the defaults; every other value survives.
+  RestartEngine();
+  p = Wake();
+  EXPECT_EQ(p->ToDictionary(), expected);
+  EXPECT_EQ(log().Count(LogType::Error), 0);
+}
+
+TEST_F(PlayerProgressTest, MergeKeepsTheLargerNumberAndATrueFlag) {
+  PlayerProgress* p = Wake();
+  p->SetCoins(40);
+  p->SetCrashes(9);
+  p->SetBestDistance(100.0f);
+  p->SetTotalDistance(5.0f);
+  p->SetSpareFlagA(true);
+  p->MergeFrom(JsonDictionary{
+      {K(key::kCoins), 25},                      // smaller: kept 40
+      {K(key::kCrashes), 12},                    // larger: taken
+      {K(key::kBestDistance), 99.5},             // smaller double: kept
+      {K(key::kTotalDistance), 7.25},            // larger double: taken
+      {K(key::kSpareFlagA), false},              // a true flag stays true
+      {K(key::kSpareFlagB), true},               // a false flag takes the entry
+      {K(key::kRunsStarted), 2.5},               // a double for an int rounds half to even
+      {K(key::kRunsFinished), 3.5},
+      {K(key::kItemsCollected), " 12 "},         // a text is read as a number
+      {K(key::kCompletionPercent), "1.5e1"},
+      {K(key::kContinuesUsed), true},            // a bool counts 1
+      {K(key::kTimedPickups), JsonValue()},      // null counts 0
+      {K(key::kCredits), std::int64_t{2147483647}},
+  });
+  EXPECT_EQ(p->GetCoins(), 40);
+  EXPECT_EQ(p->GetCrashes(), 12);
+  EXPECT_EQ(p->GetBestDistance(), 100.0f);
+  EXPECT_EQ(p->GetTotalDistance(), 7.25f);
+  EXPECT_TRUE(p->GetSpareFlagA());
+  EXPECT_TRUE(p->GetSpareFlagB());
+  EXPECT_EQ(p->GetRunsStarted(), 2);
+  EXPECT_EQ(p->GetRunsFinished(), 4);
+  EXPECT_EQ(p->GetItemsCollected(), 12);
+  EXPECT_EQ(p->GetCompletionPercent(), 15.0f);
+  EXPECT_EQ(p->GetContinuesUsed(), 1);
+  EXPECT_EQ(p->GetTimedPickups(), 0);
+  EXPECT_EQ(p->GetCredits(), 2147483647);
+  // The merge saves.
+  EXPECT_EQ(GameState::Load<int>(K(key::kCrashes)), 12);
+}
+
+TEST_F(PlayerProgressTest, MergingAnEmptyDictionaryRaisesCoinsAndNegativesAndSaves) {
+  PlayerProgress* p = Wake();
+  SetAll(*p);
+  p->SetCoins(2);
+  p->SetSpareCountD(-20);
+  p->SetCompletionPercent(-1.0f);
+  p->SetMarkerReached(false);
+  JsonDictionary expected = p->ToDictionary();
+  p->MergeFrom(JsonDictionary{});
+  expected.Set(K(key::kCoins), 5);
+  expected.Set(K(key::kSpareCountD), 0);
+  expected.Set(K(key::kCompletionPercent), 0.0f);
+  EXPECT_EQ(p->ToDictionary(), expected);
+  EXPECT_TRUE(AllStored());
+}
+
+// A received document goes through the JSON text: floats come back as doubles, ints as 64-bit integers.
+TEST_F(PlayerProgressTest, ExportSurvivesTheJsonTextIntoAFreshStart) {
+  PlayerProgress* p = Wake();
+  SetAll(*p);
+  p->SetBestDistance(0.1f);  // shortest digits, read back as a double, narrowed to the same float
+  p->SetCompletionPercent(10000000.0f);
+  p->SetSpareCountD(20);  // a fresh start's 0 would win against a negative value
+  const std::string text = JsonCodec::Serialize(p->ToDictionary());
+  const JsonDictionary exported = p->ToDictionary();
+  RestartEngine();
+  for (auto k : kPassOrder) GameState::SaveDelete(K(k));  // a fresh device
+  PlayerProgress* fresh = Wake();
+  const JsonParseResult received = JsonCodec::TryDeserialize(text);
+  ASSERT_TRUE(received.ok()) << received.error;
+  fresh->MergeFrom(received.value.AsDictionary());
+  EXPECT_EQ(fresh->ToDictionary(), exported);
+}
+
+// Numbers from a received document never overflow a field: an int entry that does not fit is refused, a float
+// entry saturates, NaN counts 0. A refused entry ends the merge there and nothing is saved.
+TEST_F(PlayerProgressTest, OutOfRangeAndUnconvertibleEntries) {
+  struct Case {
+    const char* what;
+    std::string_view key;
+    JsonValue entry;
+  };
+  const Case refused[] = {
+      {"int beyond 32 bits", key::kCrashes, std::int64_t{3000000000}},
+      {"double beyond 32 bits", key::kCrashes, 1e10},
+      {"negative beyond 32 bits", key::kCrashes, -1e300},
+      {"unsigned beyond 64 bits", key::kCrashes, std::numeric_limits<std::uint64_t>::max()},
+      {"infinity for an int", key::kCrashes, std::numeric_limits<double>::infinity()},
+      {"NaN for an int", key::kCrashes, std::nan("")},
+      {"text beyond 32 bits", key::kCrashes, "99999999999"},
+      {"text that is no number", key::kCrashes, "12abc"},
+      {"fraction text for an int", key::kCrashes, "2.5"},
+      {"empty text", key::kBestDistance, ""},
+      {"list", key::kBestDistance, JsonList{1}},
+      {"dictionary", key::kCrashes, JsonDictionary{}},
+      {"number for a flag", key::kSecondGroupReached, 1},
+      {"null for a flag", key::kSecondGroupReached, JsonValue()},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    RestartEngine();
+    for (auto k : kPassOrder) GameState::SaveDelete(K(k));
+    PlayerProgress* p = Wake();
+    // Runs started comes first in the pass and is merged before the failing entry; the marker comes last.
+    JsonDictionary d{{K(key::kRunsStarted), 3}, {K(key::kMarkerReached), true}};
+    d.Set(K(c.key), c.entry);
+    EXPECT_THROW(p->MergeFrom(d), JsonConversionError);
+    EXPECT_EQ(p->GetRunsStarted(), 3);
+    EXPECT_FALSE(p->GetMarkerReached());
+    EXPECT_FALSE(AnyStored());
+  }
+
+  PlayerProgress* p = PlayerProgress::Instance();
+  p->MergeFrom(JsonDictionary{
+      {K(key::kBestDistance), 1e300},
+      {K(key::kTotalDistance), std::numeric_limits<double>::infinity()},
+      {K(key::kCompletionPercent), std::nan("")},
+      {K(key::kCleanFinishItemTotal), "1e999"},
+      {K(key::kPlayTime), -1e300},
+  });
+  EXPECT_EQ(p->GetBestDistance(), std::numeric_limits<float>::max());
+  EXPECT_EQ(p->GetTotalDistance(), std::numeric_limits<float>::max());
+  EXPECT_EQ(p->GetCompletionPercent(), 0.0f);
+  EXPECT_EQ(p->GetCleanFinishItemTotal(), std::numeric_limits<float>::max());
+  EXPECT_GE(p->GetPlayTime(), 0.0f);
+  EXPECT_TRUE(AllStored());
+}
+
+}  // namespace
+}  // namespace trackway::testing
