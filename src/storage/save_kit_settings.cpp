@@ -15,32 +15,18 @@ using storage_detail::LogError;
 
 namespace storage_detail {
 
-// Platforms of the storage's branches that the engine may not model: detected by name so that the code
-// follows the engine's list when it grows.
-template <class E>
-bool IsWebPlayerOf(E p) {
-  bool result = false;
-  if constexpr (requires { E::WebGLPlayer; }) result = result || p == E::WebGLPlayer;
-  if constexpr (requires { E::OSXWebPlayer; }) result = result || p == E::OSXWebPlayer;
-  if constexpr (requires { E::WindowsWebPlayer; }) result = result || p == E::WindowsWebPlayer;
-  return result;
-}
-template <class E>
-bool IsWindowsStoreOf(E p) {
-  bool result = false;
-  if constexpr (requires { E::WSAPlayerX86; }) result = result || p == E::WSAPlayerX86;
-  if constexpr (requires { E::WSAPlayerX64; }) result = result || p == E::WSAPlayerX64;
-  if constexpr (requires { E::WSAPlayerARM; }) result = result || p == E::WSAPlayerARM;
-  if constexpr (requires { E::WP8Player; }) result = result || p == E::WP8Player;
-  return result;
-}
-
 RuntimePlatform CurrentPlatform() {
   return Engine::CurrentOrNull() ? Application::platform() : RuntimePlatform::LinuxPlayer;
 }
 
-bool IsWebPlayer(RuntimePlatform p) { return IsWebPlayerOf(p); }
-bool IsWindowsStorePlayer(RuntimePlatform p) { return IsWindowsStoreOf(p); }
+bool IsWebPlayer(RuntimePlatform p) {
+  using P = RuntimePlatform;
+  return p == P::WebGLPlayer || p == P::OSXWebPlayer || p == P::WindowsWebPlayer;
+}
+bool IsWindowsStorePlayer(RuntimePlatform p) {
+  using P = RuntimePlatform;
+  return p == P::WSAPlayerX86 || p == P::WSAPlayerX64 || p == P::WSAPlayerARM || p == P::WP8Player;
+}
 bool IsWindowsPlatform(RuntimePlatform p) {
   return p == RuntimePlatform::WindowsPlayer || p == RuntimePlatform::WindowsEditor;
 }

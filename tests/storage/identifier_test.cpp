@@ -112,7 +112,13 @@ TEST_F(IdentifierTest, PlatformBranches) {
   EXPECT_EQ(SaveKitSettings::FromIdentifier("x.dat")->Path.FullPath, dataDir() + "/x.dat");
   SaveKitDefaults::windowsFolder = "C:/saves";
   EXPECT_EQ(SaveKitSettings::FromIdentifier("x.dat")->Path.FullPath, "C:/saves/x.dat");
+  // Windows Store players keep the bare file name; web players default to the player preferences.
+  Application::SetPlatform(RuntimePlatform::WSAPlayerX64);
+  EXPECT_EQ(SaveKitSettings::FromIdentifier("x.dat")->Path.FullPath, "x.dat");
+  Application::SetPlatform(RuntimePlatform::WebGLPlayer);
+  EXPECT_EQ(SaveKitDefaults::DefaultLocation(), SaveKitLocation::PlayerPrefs);
   Application::SetPlatform(RuntimePlatform::LinuxPlayer);
+  EXPECT_NE(SaveKitDefaults::DefaultLocation(), SaveKitLocation::PlayerPrefs);
 }
 
 TEST_F(IdentifierTest, MeshFlags) {
