@@ -15,13 +15,8 @@ void TransformStateSerializer::Write(const std::any& value, SaveKitWriter& write
   if (!state)
     throw SaveKitInvalidCastException(fmt::format(fmt::runtime(progress_config::msg::kSerializerWrongType),
                                                   SaveKitDemangle(value.type()), Type.fullName()));
-  writer.WriteFloat(state->Position.x);
-  writer.WriteFloat(state->Position.y);
-  writer.WriteFloat(state->Position.z);
-  writer.WriteFloat(state->Rotation.x);
-  writer.WriteFloat(state->Rotation.y);
-  writer.WriteFloat(state->Rotation.z);
-  writer.WriteFloat(state->Rotation.w);
+  writer.WriteVector3(state->Position);
+  writer.WriteQuaternion(state->Rotation);
   writer.WriteBool(state->AnimatorBoolA);
   writer.WriteBool(state->AnimatorBoolB);
   writer.WriteInt(state->AnimatorInt);
@@ -34,14 +29,9 @@ void TransformStateSerializer::Write(const std::any& value, SaveKitWriter& write
 
 std::any TransformStateSerializer::Read(SaveKitReader& reader) const {
   TransformState state;
-  // One statement per field keeps the stored order (function arguments have no evaluation order).
-  state.Position.x = reader.ReadFloat();
-  state.Position.y = reader.ReadFloat();
-  state.Position.z = reader.ReadFloat();
-  state.Rotation.x = reader.ReadFloat();
-  state.Rotation.y = reader.ReadFloat();
-  state.Rotation.z = reader.ReadFloat();
-  state.Rotation.w = reader.ReadFloat();
+  // One statement per field keeps the stored order.
+  state.Position = reader.ReadVector3();
+  state.Rotation = reader.ReadQuaternion();  // as stored, not normalised
   state.AnimatorBoolA = reader.ReadBool();
   state.AnimatorBoolB = reader.ReadBool();
   state.AnimatorInt = reader.ReadInt();
