@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/fields.h"
 #include "storage/save_kit.h"
 #include "storage/save_kit_errors.h"
 
@@ -49,6 +50,21 @@ SaveKitLocation SaveKitDefaults::DefaultLocation() {
 }
 
 void SaveKitDefaults::SetDefaultLocation(SaveKitLocation value) { location = value; }
+
+void SaveKitDefaults::Reflect(Fields& f) {
+  Super::Reflect(f);
+  f("BufferMode", values.bufferMode);
+  f("WindowsFolder", values.windowsFolder);
+  f("MacFolder", values.macFolder);
+  f("Encrypt", values.encrypt);
+  f("Password", values.password);
+  f("EncryptionType", values.encryptionType);
+  f("WebUsername", values.webUsername);
+  f("WebPassword", values.webPassword);
+  f("BufferSize", values.bufferSize);
+}
+
+void RegisterStorageComponents(ComponentRegistry& registry) { registry.Register<SaveKitDefaults>(); }
 
 void SaveKitDefaults::CopyInspectorValues(const Inspector& v) {
   SetDefaultLocation(storage_detail::IsWebPlayer(storage_detail::CurrentPlatform()) ? SaveKitLocation::PlayerPrefs

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/core/application.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/mono_behaviour.h"
 #include "storage/storage_config.h"
 
 namespace trackway {
@@ -59,7 +61,12 @@ struct SaveKitPath {
 };
 
 // Static defaults copied into every new settings object.
-struct SaveKitDefaults {
+// The static defaults that every new settings object copies. Placed in a scene (or on a prefab) it is also a
+// component whose values replace the static defaults when it wakes.
+class SaveKitDefaults : public MonoBehaviour {
+  TRACKWAY_COMPONENT(SaveKitDefaults, MonoBehaviour)
+
+ public:
   static inline SaveKitLocation location = SaveKitLocation::File;
   static inline int32_t bufferMode = 0;
   static inline std::string windowsFolder;
@@ -91,7 +98,15 @@ struct SaveKitDefaults {
   static void CopyInspectorValues(const Inspector& values);
   // Back to the built-in values (tests).
   static void Reset();
+
+  // The component's own values (scene data).
+  Inspector values;
+  void Reflect(Fields& f) override;
+  void Awake() override { CopyInspectorValues(values); }
 };
+
+// The storage's component types, for scene data.
+void RegisterStorageComponents(ComponentRegistry& registry);
 
 class SaveKitSettings {
  public:

@@ -136,3 +136,27 @@ TEST_F(IdentifierTest, MeshFlags) {
 
 }  // namespace
 }  // namespace trackway::testing
+
+namespace trackway::testing {
+namespace {
+
+class DefaultsComponentTest : public StorageFixture {
+ protected:
+  DefaultsComponentTest() { RegisterComponent<SaveKitDefaults>(); }
+};
+
+TEST_F(DefaultsComponentTest, ADefaultsComponentReplacesTheStaticDefaultsWhenItWakes) {
+  auto before = SaveKitSettings::FromIdentifier("a.dat");
+  auto err = LoadSceneText(R"({"objects": [{"id": 1, "components": [
+    {"type": "SaveKitDefaults", "Encrypt": true, "Password": "other", "BufferSize": 512}]}]})");
+  ASSERT_FALSE(err) << *err;
+  EXPECT_TRUE(SaveKitDefaults::encrypt);
+  EXPECT_EQ(SaveKitDefaults::bufferSize, 512);
+  auto after = SaveKitSettings::FromIdentifier("a.dat");
+  EXPECT_TRUE(after->Encrypt);
+  EXPECT_EQ(after->Password, "other");
+  EXPECT_FALSE(before->Encrypt);  // existing settings keep what they copied
+}
+
+}  // namespace
+}  // namespace trackway::testing
