@@ -7,6 +7,7 @@
 #include "flow/game_components.h"
 #include "platform/engine.h"
 #include "player_options.h"
+#include "run_report.h"
 
 namespace trackway {
 
@@ -77,6 +78,11 @@ int RunPlayer(const PlayerOptions& options) {
     std::fprintf(stderr, "trackway: error: %s\n", err->c_str());
     return 2;
   }
+  // One steer after a second, as the player's scripted input until the game's own steering driver exists.
+  auto steering = std::make_shared<ScriptedInput>();
+  ScriptDemoSteering(*steering);
+  engine.input().source = steering;
+  RunReport report;
   int frames = 0;
   double simulated = 0;
   auto wallStart = std::chrono::steady_clock::now();
@@ -84,6 +90,7 @@ int RunPlayer(const PlayerOptions& options) {
     int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 30;
     float dt = 1.0f / static_cast<float>(fps);
     engine.Frame(dt);
+    report.Poll();
     ++frames;
     simulated += dt;
     if (options.realtime)

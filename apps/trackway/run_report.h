@@ -1,0 +1,84 @@
+#pragma once
+// What the player prints about a run: the runner's own states as they change, the spline it moves onto at a
+// junction, and where and after how far the run stops at an open track's end.
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <string>
+
+#include "flow/flow_config.h"
+#include "flow/track_runner.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/math/vector3.h"
+#include "platform/spline/track_spline.h"
+
+namespace trackway {
+
+class RunReport {
+ public:
+  // Looks at the level's runner after a frame and prints what changed.
+  void Poll();
+
+ private:
+  Ref<TrackRunner> runner_;
+  Ref<TrackSpline> spline_;
+  int state_ = -1;
+  Vector3 last_;
+  double travelled_ = 0;
+  bool ended_ = false;
+};
+
+// Scripted input of the player until the game's own steering driver exists: one steer after a second.
+void ScriptDemoSteering(ScriptedInput& input);
+
+namespace run_report_detail {
+
+inline const char* StateName(int state) {
+  switch (state) {
+    case TrackRunner::kIdle: return "idle";
+    case TrackRunner::kAccelerate: return "accelerate";
+    case TrackRunner::kCruise: return "cruise";
+    case TrackRunner::kDecelerate: return "decelerate";
+    case TrackRunner::kCountdown: return "countdown";
+    default: return "unknown";
+  }
+}
+
+inline void Say(const std::string& line) {
+  std::fputs(("trackway: " + line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace run_report_detail
+
+inline void RunReport::Poll() {
+  if (!runner_) {
+    runner_ = Object::FindObjectOfType<TrackRunner>();
+    if (!runner_) return;
+    state_ = -1;
+  }
+  TrackRunner* r = runner_.get();
+  const Vector3 here = r->transform()->position();
+  if (state_ >= 0) travelled_ += Vector3::Distance(last_, here);
+  last_ = here;
+  if (r->RunState != state_) {
+    state_ = r->RunState;
+    run_report_detail::Say(fmt::format("runner state {} ({}) at {:.2f} s", state_, run_report_detail::StateName(state_), Time::time()));
+  }
+  TrackSpline* spline = r->Spline.get();
+  if (spline && spline_ && spline != spline_.get())
+    run_report_detail::Say(fmt::format("runner onto {} at {:.2f} s", spline->gameObject()->name(), Time::time()));
+  spline_ = spline;
+  if (!ended_ && spline && !spline->closed() && r->TrackPosition >= 1.0f) {
+    ended_ = true;
+    run_report_detail::Say(fmt::format("run stopped at the end of {} at {:.2f} s after {:.1f} units", spline->gameObject()->name(),
+                    Time::time(), travelled_));
+  }
+}
+
+inline void ScriptDemoSteering(ScriptedInput& input) { input.HoldButton(flow_config::kSteerRightButton, 1.0, 1.2); }
+
+}  // namespace trackway
