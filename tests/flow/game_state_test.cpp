@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "flow/craft_avatar.h"
+#include "flow/game_flow_manager.h"
+#include "flow/level_database.h"
+#include "level_fixture.h"
+#include "track/link_marker.h"
+#include "ui/localized_text_manager.h"
+#include "ui/message_screen.h"
+
+namespace trackway::testing {
+namespace {
+
+class GameStateTest : public LevelFixture {
+ protected:
+  // The persistent managers that a level finds when it loads: the flow manager (with the game panel
+  // current) and the level catalogue with a current level.
+  void MakeManagers(const std::string& levelName, bool distanceLevel = false) {
+    flow_ = Create("Flow")->AddComponent<GameFlowManager>();
+    flow_->CurrentPanel = GameFlowManager::kGamePanel;
+    flow_->InGame = true;
+    auto* db = Create("Levels")->AddComponent<LevelDatabase>();
+    auto level = std::make_shared<LevelDefinition>();
+    level->Name = levelName;
+    level->DistanceLevel = distanceLevel;
+    db->SetCurrentLevel(level);
+  }
+  // A level whose game state carries three start hints, with a message screen and the text manager.
+  void LoadHintLevel(bool alwaysShow = false) {
+    LoadLevel(kLongLine, false, std::string(R"(}, {"type": "TutorialTrigger", "textKey": "hint.first", "alwaysShow": )") +
+                                    (alwaysShow ? "true" : "false") +
+                                    R"(}, {"type": "TutorialTrigger", "text": "two"}, {"type": "TutorialTrigger", "text": "three")",
+              R"(,
+      {"id": 20, "name": "Messages", "components": [{"type": "MessageScreen"}]},
+      {"id": 21, "name": "Texts", "components": [{"type": "LocalizedTextManager"}]},
+      {"id": 22, "name": "HintLabel"})");
+  }
+  MessageScreen* screen() { return Object::FindObjectOfType<MessageScreen>(); }
+
+  GameFlowManager* flow_ = nullptr;
+};
+
+TEST_F(GameStateTest, SetStateKeepsThePreviousCodeOnlyOnAChangeAndRevertSwaps) {
+  LoadLevel(kLongLine, false);
+  GameState* gs = state();
+  ASSERT_EQ(gs, GameState::Instance());
+  struct Step {
+    const char* op;
+    int code;
+    int state, previous;
+  };
+  const Step steps[] = {
+      {"set", 4, 4, 0}, {"set", 4, 4, 0}, {"set", 1, 1, 4}, {"revert", 0, 4, 1},
+      {"revert", 0, 1, 4}, {"set", 1, 1, 4}, {"set", 4, 4, 1}, {"set", 1, 1, 4},
+  };
+  for (const auto& s : steps) {
+    if (std::string(s.op) == "set") gs->SetState(s.code);
+    else gs->RevertState();
+    EXPECT_EQ(gs->State, s.state) << s.op << " " << s.code;
+    EXPECT_EQ(gs->PreviousState, s.previous) << s.op << " " << s.code;
+  }
+  // Equal codes: a revert changes nothing.
+  gs->State = gs->PreviousState = 3;
+  gs->RevertState();
+  EXPECT_EQ(gs->State, 3);
+  EXPECT_EQ(gs->PreviousState, 3);
+}
+
+TEST_F(GameStateTest, PauseInTheReadyStateResumesToReadyAlsoByASteer) {
+  MakeManagers("L1");
+  LoadLevel(kLongLine, false);
+  RunFrames(1);
+  GameState* gs = state();
+  flow_->PauseGame();
+  EXPECT_EQ(gs->State, 6);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  flow_->ResumeGame(false);
+  EXPECT_EQ(gs->State, 0);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+
+  // Paused again; a steer resumes, and the state is the one before the pause.
+  flow_->PauseGame();
+  RunFrames(2);
+  EXPECT_EQ(gs->State, 6);
+  Steer(false, true);
+  RunFrames(2);
+  EXPECT_EQ(gs->State, 0);
+  EXPECT_FALSE(flow_->IsPaused);
+  // Pausing is refused outside states 0 and 4.
+  gs->SetState(1);
+  flow_->PauseGame();
+  EXPECT_EQ(gs->State, 1);
+}
+
+TEST_F(GameStateTest, AwakeMakesTheLinkMarkerAndAddsTheAvatar) {
+  LoadLevel(kLongLine, false);
+  GameState* gs = state();
+  ASSERT_TRUE(gs->LinkMarker);
+  EXPECT_EQ(gs->LinkMarker->transform()->parent(), gs->transform());
+  EXPECT_FALSE(gs->LinkMarker->gameObject()->activeSelf());
+  ASSERT_TRUE(gs->Avatar);
+  EXPECT_EQ(gs->Avatar->gameObject(), gs->gameObject());
+  EXPECT_EQ(gs->Runner.get(), runner());
+  // Without a level catalogue: no hint key and no hints.
+  EXPECT_TRUE(gs->HintKey.empty());
+  EXPECT_EQ(gs->HintTimer, -1.0f);
+}
+
+TEST_F(GameStateTest, StartHintsShowOneAfterAnotherWhileTheRunnerWaits) {
+  MakeManagers("L1");
+  LoadHintLevel();
+  GameState* gs = state();
+  GameObject::Find("Hud")->GetComponent<RunController>()->HintText =
+      GameObject::Find("HintLabel")->transform();
+  EXPECT_EQ(gs->HintKey, flow_config::SaveKey(flow_config::kHintKeyPrefix, "L1"));
+  ASSERT_EQ(gs->Hints.size(), 3u);
+  EXPECT_EQ(gs->HintTimer, GameState::kHintInterval);
+  RunFrames(1);
+  // The first hint's key goes to the hint text element.
+  EXPECT_EQ(LocalizedTextManager::Instance()->lastKey(), "hint.first");
+  // Nothing before the runner has idled half a second.
+  RunFrames(13);
+  EXPECT_FALSE(gs->HintMessage);
+  ASSERT_TRUE(RunUntil([&] { return gs->HintMessage != nullptr; }, 1.0f));
+  EXPECT_TRUE(runner()->IsReady);
+  const char* texts[] = {"hint.first", "two", "three"};
+  for (int page = 1; page <= 3; ++page) {
+    if (page > 1) RunFrames(1);
+    EXPECT_EQ(gs->HintMessage->page, page);
+    EXPECT_EQ(gs->HintMessage->pageCount, 3);
+    EXPECT_EQ(screen()->shownPage(), page);
+    EXPECT_EQ(screen()->shownText(), texts[page - 1]);
+  }
+  // Showing hid the HUD's object; the sequence ends after the last hint.
+  EXPECT_TRUE(gs->HintMessage->hidHud);
+  EXPECT_FALSE(RunController::Instance()->gameObject()->activeSelf());
+  EXPECT_EQ(gs->HintIndex, 3);
+  RunFrames(5);
+  EXPECT_EQ(gs->HintIndex, 3);
+  EXPECT_EQ(screen()->shownPage(), 3);
+  // A normal level leaves the seen mark to its finish.
+  EXPECT_FALSE(PlayerPrefs::HasKey(gs->HintKey));
+}
+
+TEST_F(GameStateTest, ASteerStopsTheStartHintsWhereTheyAre) {
+  MakeManagers("L1");
+  LoadHintLevel();
+  GameState* gs = state();
+  ASSERT_TRUE(RunUntil([&] { return gs->HintMessage != nullptr; }, 1.0f));
+  // The HUD is hidden while a message shows; the steer arrives through the run controller's setter.
+  RunController::Instance()->SetRightPressed(true);
+  RunFrames(1);
+  EXPECT_EQ(runner()->RunState, TrackRunner::kAccelerate);
+  const int shown = gs->HintIndex;
+  EXPECT_LT(shown, 3);
+  RunFrames(10);
+  EXPECT_EQ(gs->HintIndex, shown);
+  EXPECT_EQ(screen()->shownPage(), shown);
+}
+
+TEST_F(GameStateTest, ASeenHintKeySuppressesTheHintsUnlessTheFirstAlwaysShows) {
+  struct Case {
+    bool seen, alwaysShow, shows;
+  };
+  for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}}) {
+    PlayerPrefs::DeleteAll();
+    if (c.seen) PlayerPrefs::SetInt(flow_config::SaveKey(flow_config::kHintKeyPrefix, "L2"), 1);
+    if (!GameFlowManager::Instance()) MakeManagers("L2");
+    LoadHintLevel(c.alwaysShow);
+    GameState* gs = state();
+    EXPECT_EQ(gs->HintTimer > 0.0f, c.shows) << c.seen << c.alwaysShow;
+    RunSeconds(1.0f);
+    EXPECT_EQ(gs->HintMessage != nullptr, c.shows) << c.seen << c.alwaysShow;
+    // The next round loads a fresh level.
+    for (GameObject* root : gs->gameObject()->scene()->GetRootGameObjects()) Object::DestroyImmediate(root);
+    GameFlowManager::Instance()->Panels.clear();
+    GameFlowManager::Instance()->PanelStack.clear();
+  }
+}
+
+TEST_F(GameStateTest, ADistanceLevelMarksItsHintsSeenAtTheFirstHint) {
+  MakeManagers("Loop", true);
+  LoadHintLevel();
+  GameState* gs = state();
+  ASSERT_TRUE(RunUntil([&] { return gs->HintMessage != nullptr; }, 1.0f));
+  EXPECT_EQ(PlayerPrefs::GetInt(gs->HintKey), 1);
+  // A level without hints writes no mark.
+  gs->Hints.clear();
+  PlayerPrefs::DeleteKey(gs->HintKey);
+  gs->MarkHintsSeen();
+  EXPECT_FALSE(PlayerPrefs::HasKey(gs->HintKey));
+}
+
+TEST_F(GameStateTest, WithoutAMessageScreenAHintHidesNothing) {
+  MakeManagers("L3");
+  LoadLevel(kLongLine, false, R"(}, {"type": "TutorialTrigger", "text": "one")");
+  GameState* gs = state();
+  ASSERT_TRUE(RunUntil([&] { return gs->HintMessage != nullptr; }, 1.0f));
+  EXPECT_FALSE(gs->HintMessage->hidHud);
+  EXPECT_FALSE(gs->HintMessage->screen);
+  EXPECT_TRUE(GameObject::Find("Hud")->activeSelf());
+}
+
+}  // namespace
+}  // namespace trackway::testing
