@@ -166,17 +166,25 @@ void TrackRunner::Move() {
   if (spline->closed() && TrackPosition == 1.0f) TrackPosition = 0.0f;
 }
 
-std::vector<std::string> TrackRunner::JunctionTags() const {
-  std::vector<std::string> tags;
+const std::vector<std::string>& TrackRunner::JunctionTags() const {
   TrackSpline* spline = Spline.get();
-  if (!spline) return tags;
+  if (!spline) {
+    tags_.clear();
+    tagsSpline_ = nullptr;
+    return tags_;
+  }
   CraftController* craft = Craft.get();
-  bool far = craft && craft->transform()->position().z > transform()->position().z;
-  std::string all = spline->gameObject()->name() + flow_config::kJunctionMiddle +
-                    (far ? flow_config::kJunctionFarSide : flow_config::kJunctionNearSide);
-  std::istringstream in(all);
-  for (std::string tag; in >> tag;) tags.push_back(tag);
-  return tags;
+  const bool far = craft && craft->transform()->position().z > transform()->position().z;
+  const std::string& name = spline->gameObject()->name();
+  if (spline == tagsSpline_ && far == tagsFar_ && name == tagsName_) return tags_;
+  tagsSpline_ = spline;
+  tagsFar_ = far;
+  tagsName_ = name;
+  tags_.clear();
+  std::istringstream in(name + flow_config::kJunctionMiddle +
+                        (far ? flow_config::kJunctionFarSide : flow_config::kJunctionNearSide));
+  for (std::string tag; in >> tag;) tags_.push_back(tag);
+  return tags_;
 }
 
 void TrackRunner::EaseSpeed() {

@@ -95,8 +95,9 @@ class TrackRunner : public TrackObject {
   // Quadratic ease-in-out over the duration.
   static float EaseInOut(float t, float start, float change, float duration);
 
-  // The connection tags of the current spline for the side the craft rides on.
-  std::vector<std::string> JunctionTags() const;
+  // The connection tags of the current spline for the side the craft rides on (kept until the spline, its
+  // name or the side changes).
+  const std::vector<std::string>& JunctionTags() const;
   // The boost ramp, or the ease back to the maximum speed after it.
   void EaseSpeed();
   // The distance update on closed splines.
@@ -108,6 +109,11 @@ class TrackRunner : public TrackObject {
  private:
   Coroutine StartRoutine();
   void Move();
+
+  mutable std::vector<std::string> tags_;
+  mutable const TrackSpline* tagsSpline_ = nullptr;
+  mutable std::string tagsName_;
+  mutable bool tagsFar_ = false;
 };
 
 }  // namespace trackway
