@@ -1,0 +1,37 @@
+#pragma once
+// The animation area of one engine: advances every Animator after LateUpdate, and keeps the controller
+// resources it has loaded.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace trackway {
+
+class Animator;
+class RuntimeAnimatorController;
+
+class AnimationSystem final : public EngineModule {
+ public:
+  explicit AnimationSystem(Engine& engine) : engine_(engine) {}
+  ~AnimationSystem() override;
+  static AnimationSystem* Of(Engine* engine);
+
+  // Loads content/resources/PATH.controller.json once; null when missing; throws ContentError when malformed.
+  RuntimeAnimatorController* LoadController(const std::string& path);
+
+  void OnLateFrame() override;
+  void OnObjectDestroyed(Object* object) override;
+
+ private:
+  friend class Animator;
+  void Register(Animator* a) { animators_.push_back(a); }
+  void Unregister(Animator* a);
+
+  Engine& engine_;
+  std::vector<Animator*> animators_;
+  std::map<std::string, Ref<RuntimeAnimatorController>> controllers_;
+};
+
+}  // namespace trackway

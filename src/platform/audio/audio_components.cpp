@@ -1,0 +1,21 @@
+#include "platform/audio/audio_components.h"
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+
+namespace trackway {
+
+void RegisterAudioComponents(ComponentRegistry& registry) {
+  registry.Register<AudioSource>();
+  registry.Register<AudioListener>();
+}
+
+void InstallAudio(Engine& engine) {
+  RegisterAudioComponents(engine.components());
+  auto* system = engine.AddModule(std::make_unique<AudioSystem>(engine));
+  engine.RegisterAssetLoader(AudioClip::kTypeName, [system](const std::string& path) -> Object* { return system->LoadClip(path); });
+}
+
+}  // namespace trackway

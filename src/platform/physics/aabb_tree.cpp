@@ -1,0 +1,192 @@
+#include "platform/physics/aabb_tree.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace trackway::physics_geometry {
+
+int AabbTree::Allocate() {
+  if (freeList_ == kNull) {
+    nodes_.emplace_back();
+    freeList_ = static_cast<int>(nodes_.size()) - 1;
+    N(freeList_).parent = kNull;  // the free list runs through parent
+  }
+  int id = freeList_;
+  freeList_ = N(id).parent;
+  N(id) = Node{};
+  N(id).height = 0;
+  return id;
+}
+
+void AabbTree::Free(int node) {
+  N(node) = Node{};
+  N(node).parent = freeList_;
+  N(node).height = -1;
+  freeList_ = node;
+}
+
+int AabbTree::CreateProxy(const Aabb& box, void* user) {
+  int id = Allocate();
+  N(id).box = box.Fattened(margin_);
+  N(id).user = user;
+  InsertLeaf(id);
+  ++proxyCount_;
+  return id;
+}
+
+void AabbTree::DestroyProxy(int proxy) {
+  if (proxy < 0 || proxy >= static_cast<int>(nodes_.size()) || !N(proxy).leaf() || N(proxy).height != 0) return;
+  RemoveLeaf(proxy);
+  Free(proxy);
+  --proxyCount_;
+}
+
+bool AabbTree::MoveProxy(int proxy, const Aabb& box) {
+  if (N(proxy).box.Contains(box)) return false;
+  RemoveLeaf(proxy);
+  N(proxy).box = box.Fattened(margin_);
+  InsertLeaf(proxy);
+  return true;
+}
+
+void AabbTree::InsertLeaf(int leaf) {
+  if (root_ == kNull) {
+    root_ = leaf;
+    N(root_).parent = kNull;
+    return;
+  }
+  // Find the best sibling by the surface-area cost of the insertion.
+  const Aabb leafBox = N(leaf).box;
+  int index = root_;
+  while (!N(index).leaf()) {
+    int c1 = N(index).child1, c2 = N(index).child2;
+    float area = N(index).box.Perimeter();
+    float combinedArea = Aabb::Union(N(index).box, leafBox).Perimeter();
+    float cost = 2.0f * combinedArea;
+    float inheritance = 2.0f * (combinedArea - area);
+    auto descendCost = [&](int c) {
+      float unionArea = Aabb::Union(leafBox, N(c).box).Perimeter();
+      return (N(c).leaf() ? unionArea : unionArea - N(c).box.Perimeter()) + inheritance;
+    };
+    float cost1 = descendCost(c1), cost2 = descendCost(c2);
+    if (cost < cost1 && cost < cost2) break;
+    index = cost1 < cost2 ? c1 : c2;
+  }
+  int sibling = index;
+  int oldParent = N(sibling).parent;
+  int newParent = Allocate();
+  N(newParent).parent = oldParent;
+  N(newParent).box = Aabb::Union(leafBox, N(sibling).box);
+  N(newParent).height = N(sibling).height + 1;
+  N(newParent).child1 = sibling;
+  N(newParent).child2 = leaf;
+  N(sibling).parent = newParent;
+  N(leaf).parent = newParent;
+  if (oldParent != kNull) {
+    if (N(oldParent).child1 == sibling) N(oldParent).child1 = newParent;
+    else N(oldParent).child2 = newParent;
+  } else {
+    root_ = newParent;
+  }
+  // Refit and rebalance on the way up.
+  for (index = N(leaf).parent; index != kNull; index = N(index).parent) {
+    index = Balance(index);
+    int c1 = N(index).child1, c2 = N(index).child2;
+    N(index).height = 1 + std::max(N(c1).height, N(c2).height);
+    N(index).box = Aabb::Union(N(c1).box, N(c2).box);
+  }
+}
+
+void AabbTree::RemoveLeaf(int leaf) {
+  if (leaf == root_) {
+    root_ = kNull;
+    return;
+  }
+  int parent = N(leaf).parent;
+  int grandParent = N(parent).parent;
+  int sibling = N(parent).child1 == leaf ? N(parent).child2 : N(parent).child1;
+  if (grandParent != kNull) {
+    if (N(grandParent).child1 == parent) N(grandParent).child1 = sibling;
+    else N(grandParent).child2 = sibling;
+    N(sibling).parent = grandParent;
+    Free(parent);
+    for (int index = grandParent; index != kNull; index = N(index).parent) {
+      index = Balance(index);
+      int c1 = N(index).child1, c2 = N(index).child2;
+      N(index).box = Aabb::Union(N(c1).box, N(c2).box);
+      N(index).height = 1 + std::max(N(c1).height, N(c2).height);
+    }
+  } else {
+    root_ = sibling;
+    N(sibling).parent = kNull;
+    Free(parent);
+  }
+  N(leaf).parent = kNull;
+}
+
+// A tree rotation when one side is more than one level deeper; returns the new root of the subtree.
+int AabbTree::Balance(int iA) {
+  Node& A = N(iA);
+  if (A.leaf() || A.height < 2) return iA;
+  int iB = A.child1, iC = A.child2;
+  int balance = N(iC).height - N(iB).height;
+  auto relink = [&](int oldChild, int newChild) {
+    int p = N(newChild).parent;
+    if (p == kNull) root_ = newChild;
+    else if (N(p).child1 == oldChild) N(p).child1 = newChild;
+    else N(p).child2 = newChild;
+  };
+  if (balance > 1) {  // rotate C up
+    int iF = N(iC).child1, iG = N(iC).child2;
+    N(iC).child1 = iA;
+    N(iC).parent = N(iA).parent;
+    N(iA).parent = iC;
+    relink(iA, iC);
+    if (N(iF).height > N(iG).height) {
+      N(iC).child2 = iF;
+      N(iA).child2 = iG;
+      N(iG).parent = iA;
+      N(iA).box = Aabb::Union(N(iB).box, N(iG).box);
+      N(iC).box = Aabb::Union(N(iA).box, N(iF).box);
+      N(iA).height = 1 + std::max(N(iB).height, N(iG).height);
+      N(iC).height = 1 + std::max(N(iA).height, N(iF).height);
+    } else {
+      N(iC).child2 = iG;
+      N(iA).child2 = iF;
+      N(iF).parent = iA;
+      N(iA).box = Aabb::Union(N(iB).box, N(iF).box);
+      N(iC).box = Aabb::Union(N(iA).box, N(iG).box);
+      N(iA).height = 1 + std::max(N(iB).height, N(iF).height);
+      N(iC).height = 1 + std::max(N(iA).height, N(iG).height);
+    }
+    return iC;
+  }
+  if (balance < -1) {  // rotate B up
+    int iD = N(iB).child1, iE = N(iB).child2;
+    N(iB).child1 = iA;
+    N(iB).parent = N(iA).parent;
+    N(iA).parent = iB;
+    relink(iA, iB);
+    if (N(iD).height > N(iE).height) {
+      N(iB).child2 = iD;
+      N(iA).child1 = iE;
+      N(iE).parent = iA;
+      N(iA).box = Aabb::Union(N(iC).box, N(iE).box);
+      N(iB).box = Aabb::Union(N(iA).box, N(iD).box);
+      N(iA).height = 1 + std::max(N(iC).height, N(iE).height);
+      N(iB).height = 1 + std::max(N(iA).height, N(iD).height);
+    } else {
+      N(iB).child2 = iE;
+      N(iA).child1 = iD;
+      N(iD).parent = iA;
+      N(iA).box = Aabb::Union(N(iC).box, N(iD).box);
+      N(iB).box = Aabb::Union(N(iA).box, N(iE).box);
+      N(iA).height = 1 + std::max(N(iC).height, N(iD).height);
+      N(iB).height = 1 + std::max(N(iA).height, N(iE).height);
+    }
+    return iB;
+  }
+  return iA;
+}
+
+}  // namespace trackway::physics_geometry

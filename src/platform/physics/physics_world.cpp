@@ -1,0 +1,336 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/core/mono_behaviour.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/storage/file_system.h"
+
+namespace trackway {
+
+using namespace physics_geometry;
+
+namespace {
+
+// The last world looked up, so that queries do not search the engine's modules every time.
+Engine* cachedEngine = nullptr;
+PhysicsWorld* cachedWorld = nullptr;
+
+bool Finite(const Aabb& b) {
+  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
+         std::isfinite(b.max.y) && std::isfinite(b.max.z);
+}
+
+// True when the collider's object is part of a hierarchy that is being torn down right now.
+bool BeingDestroyed(const Collider* c) {
+  if (!c->slot()->object) return true;
+  for (Transform* t = c->transform(); t; t = t->parent())
+    if (!t->slot()->object || !t->gameObject()->slot()->object) return true;
+  return false;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (Collider* c : colliders_) c->world_ = nullptr;
+  for (Rigidbody* b : bodies_) b->world_ = nullptr;
+  if (cachedWorld == this) {
+    cachedWorld = nullptr;
+    cachedEngine = nullptr;
+  }
+}
+
+PhysicsWorld* PhysicsWorld::Of(Engine* engine) {
+  if (!engine) return nullptr;
+  if (engine == cachedEngine && cachedWorld) return cachedWorld;
+  PhysicsWorld* w = engine->GetModule<PhysicsWorld>();
+  if (w) {
+    cachedEngine = engine;
+    cachedWorld = w;
+  }
+  return w;
+}
+
+PhysicsWorld& PhysicsWorld::Current() {
+  PhysicsWorld* w = Of(&Engine::Current());
+  if (!w) throw std::logic_error("the running engine has no physics");
+  return *w;
+}
+
+LayerTable& PhysicsWorld::layers() {
+  if (!layersLoaded_) {
+    layersLoaded_ = true;
+    std::string file = engine_.contentDir() + "/resources/engine/layers.json";
+    if (auto text = FileSystem::ReadAllText(file)) layers_.Load(*text, file);
+  }
+  return layers_;
+}
+
+// ---- registration
+
+void PhysicsWorld::Register(Collider* c) {
+  c->registryIndex_ = static_cast<int>(colliders_.size());
+  colliders_.push_back(c);
+  MarkDirty(c);
+}
+
+void PhysicsWorld::Unregister(Collider* c) {
+  if (c->registryIndex_ < 0) return;
+  if (c->proxy_ >= 0) tree_.DestroyProxy(c->proxy_);
+  c->proxy_ = -1;
+  if (c->dirtyIndex_ >= 0) dirty_[static_cast<size_t>(c->dirtyIndex_)] = nullptr;
+  c->dirtyIndex_ = -1;
+  auto index = static_cast<size_t>(c->registryIndex_);
+  colliders_[index] = colliders_.back();
+  colliders_[index]->registryIndex_ = static_cast<int>(index);
+  colliders_.pop_back();
+  c->registryIndex_ = -1;
+}
+
+void PhysicsWorld::MarkDirty(Collider* c) {
+  c->built_ = false;
+  if (c->dirtyIndex_ >= 0) return;
+  c->dirtyIndex_ = static_cast<int>(dirty_.size());
+  dirty_.push_back(c);
+}
+
+void PhysicsWorld::Register(Rigidbody* body) { bodies_.push_back(body); }
+
+void PhysicsWorld::Unregister(Rigidbody* body) { std::erase(bodies_, body); }
+
+void PhysicsWorld::OnTransformChanged(Transform* t) {
+  if (colliders_.empty()) return;
+  auto [it, inserted] = movedTransforms_.try_emplace(t, t);
+  if (!inserted && !it->second) it->second = t;  // a new transform where a destroyed one was
+}
+
+void PhysicsWorld::OnObjectDestroyed(Object* object) {
+  if (auto* t = dynamic_cast<Transform*>(object)) {
+    movedTransforms_.erase(t);
+  } else if (auto* c = dynamic_cast<Collider*>(object)) {
+    EndPairsOf(c);
+    Unregister(c);
+  } else if (auto* b = dynamic_cast<Rigidbody*>(object)) {
+    Unregister(b);
+  }
+}
+
+// ---- keeping world shapes current
+
+void PhysicsWorld::MarkSubtree(Transform* root) {
+  std::vector<Transform*> stack{root};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    for (const auto& comp : t->gameObject()->components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->registryIndex_ >= 0) MarkDirty(c);
+    for (Transform* child : t->children()) stack.push_back(child);
+  }
+}
+
+void PhysicsWorld::Update(Collider* c) {
+  GameObject* go = c->gameObject();
+  if (!go || go->scene() == engine_.assetScene()) {
+    // Prefab assets and loose components take no part in queries.
+    if (c->proxy_ >= 0) tree_.DestroyProxy(c->proxy_);
+    c->proxy_ = -1;
+    c->built_ = false;
+    return;
+  }
+  Transform* t = go->transform();
+  c->BuildWorldShape(t->localToWorldMatrix(), t->rotation(), t->lossyScale());
+  c->built_ = true;
+  if (!Finite(c->worldBox_)) {
+    if (c->proxy_ >= 0) tree_.DestroyProxy(c->proxy_);
+    c->proxy_ = -1;
+    return;
+  }
+  if (c->proxy_ < 0) c->proxy_ = tree_.CreateProxy(c->worldBox_, c);
+  else tree_.MoveProxy(c->proxy_, c->worldBox_);
+}
+
+void PhysicsWorld::Sync() {
+  if (!movedTransforms_.empty()) {
+    auto moved = std::move(movedTransforms_);
+    movedTransforms_.clear();
+    for (auto& [raw, ref] : moved)
+      if (Transform* t = ref.get()) MarkSubtree(t);
+  }
+  if (dirty_.empty()) return;
+  auto dirty = std::move(dirty_);
+  dirty_.clear();
+  for (Collider* c : dirty) {
+    if (!c) continue;
+    c->dirtyIndex_ = -1;
+    Update(c);
+  }
+}
+
+// ---- queries
+
+bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction q) const {
+  if (q == QueryTriggerInteraction::Collide) return true;
+  if (q == QueryTriggerInteraction::Ignore) return false;
+  return queriesHitTriggers;
+}
+
+bool PhysicsWorld::Accepts(const Collider* c, int layerMask, bool hitTriggers) const {
+  GameObject* go = c->gameObject();
+  int layer = go->layer();
+  if (layer < 0 || layer > 31 || ((static_cast<unsigned>(layerMask) >> layer) & 1u) == 0) return false;
+  if (c->isTrigger() && !hitTriggers) return false;
+  return c->enabled() && go->activeInHierarchy();
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers, RaycastHit* hit) {
+  if (!(maxDistance >= 0.0f)) return false;
+  Sync();
+  const bool hitTriggers = HitsTriggers(triggers);
+  RaySegment ray(origin, direction, maxDistance);
+  RaycastHit best;
+  bool found = false;
+  float limit = maxDistance;
+  tree_.RayCast(ray, [&](void* user, float) {
+    auto* c = static_cast<Collider*>(user);
+    if (!Accepts(c, layerMask, hitTriggers)) return limit;
+    RaycastHit h;
+    if (c->RaycastWorld(ray, limit, queriesHitBackfaces, h) && (!found || h.distance < limit)) {
+      best = h;
+      found = true;
+      limit = h.distance;
+    }
+    return limit;
+  });
+  if (found && hit) *hit = best;
+  return found;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                 int layerMask, QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> hits;
+  if (!(maxDistance >= 0.0f)) return hits;
+  Sync();
+  const bool hitTriggers = HitsTriggers(triggers);
+  RaySegment ray(origin, direction, maxDistance);
+  tree_.RayCast(ray, [&](void* user, float) {
+    auto* c = static_cast<Collider*>(user);
+    RaycastHit h;
+    if (Accepts(c, layerMask, hitTriggers) && c->RaycastWorld(ray, maxDistance, queriesHitBackfaces, h)) hits.push_back(h);
+    return maxDistance;
+  });
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider()->GetInstanceID() < b.collider()->GetInstanceID();
+  });
+  return hits;
+}
+
+// ---- the fixed step
+
+void PhysicsWorld::OnFixedStep() {
+  StepBodies(engine_.time().fixedDeltaTime);
+  Sync();
+  UpdateTriggers();
+}
+
+void PhysicsWorld::StepBodies(float dt) {
+  std::vector<Ref<Rigidbody>> bodies(bodies_.begin(), bodies_.end());
+  for (const auto& ref : bodies) {
+    Rigidbody* b = ref.get();
+    if (!b || !b->gameObject() || b->gameObject()->scene() == engine_.assetScene() ||
+        !b->gameObject()->activeInHierarchy())
+      continue;
+    b->Step(dt, gravity);
+  }
+}
+
+void PhysicsWorld::UpdateTriggers() {
+  std::vector<Collider*> triggers;
+  for (Collider* c : colliders_)
+    if (c->isTrigger() && c->proxy_ >= 0 && c->Participates()) triggers.push_back(c);
+  std::sort(triggers.begin(), triggers.end(),
+            [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+  std::map<PairKey, Pair> current;
+  for (Collider* trigger : triggers) {
+    Rigidbody* body = trigger->attachedRigidbody();
+    tree_.Query(trigger->worldBox_, [&](void* user) {
+      auto* other = static_cast<Collider*>(user);
+      if (other == trigger || !other->Participates()) return;
+      // Two triggers meet once, from the side with the lower id.
+      if (other->isTrigger() && other->GetInstanceID() < trigger->GetInstanceID()) return;
+      Rigidbody* otherBody = other->attachedRigidbody();
+      if ((!body && !otherBody) || body == otherBody) return;
+      if (!trigger->worldBox_.Overlaps(other->worldBox_) || !trigger->Overlaps(*other)) return;
+      int x = trigger->GetInstanceID(), y = other->GetInstanceID();
+      current.emplace(PairKey{std::min(x, y), std::max(x, y)}, Pair{trigger, other});
+    });
+  }
+  struct Event {
+    TriggerMessage message;
+    Pair pair;
+  };
+  std::vector<Event> events;
+  for (const auto& [key, pair] : pairs_)
+    if (!current.count(key)) events.push_back({TriggerMessage::Exit, pair});
+  for (const auto& [key, pair] : current)
+    if (!pairs_.count(key)) events.push_back({TriggerMessage::Enter, pair});
+  for (const auto& [key, pair] : current)
+    if (pairs_.count(key)) events.push_back({TriggerMessage::Stay, pair});
+  pairs_ = std::move(current);
+  for (const Event& e : events) {
+    if (Collider* a = e.pair.a.get(); a && e.pair.b) Send(e.message, a, e.pair.b.get());
+    if (Collider* b = e.pair.b.get(); b && e.pair.a) Send(e.message, b, e.pair.a.get());
+  }
+}
+
+void PhysicsWorld::EndPairsOf(Collider* gone) {
+  std::vector<Ref<Collider>> survivors;
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    const Pair& p = it->second;
+    if (p.a.get() == gone || p.b.get() == gone) {
+      survivors.push_back(p.a.get() == gone ? p.b : p.a);
+      it = pairs_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Messages only while the game runs (not while the engine itself shuts down or a test tears down).
+  if (!engine_.inFrame()) return;
+  for (const auto& ref : survivors) {
+    Collider* s = ref.get();
+    if (s && gone->slot()->object && !BeingDestroyed(s)) Send(TriggerMessage::Exit, s, gone);
+  }
+}
+
+void PhysicsWorld::Send(TriggerMessage message, Collider* self, Collider* other) {
+  // The collider's own object and, for a compound body, the rigid body's object.
+  std::vector<Ref<MonoBehaviour>> receivers;
+  auto collect = [&](GameObject* go) {
+    for (const auto& comp : go->components())
+      if (auto* b = dynamic_cast<MonoBehaviour*>(comp.get())) receivers.emplace_back(b);
+  };
+  collect(self->gameObject());
+  if (Rigidbody* body = self->attachedRigidbody(); body && body->gameObject() != self->gameObject())
+    collect(body->gameObject());
+  Ref<Collider> otherRef(other);
+  for (const auto& ref : receivers) {
+    MonoBehaviour* b = ref.get();
+    Collider* o = otherRef.get();
+    if (!o) return;
+    // As in the engine, disabled behaviours hear trigger messages too (so that they can enable themselves).
+    if (!b || !b->awoken()) continue;
+    switch (message) {
+      case TriggerMessage::Enter: engine_.SafeCall(b, "OnTriggerEnter", [&] { b->OnTriggerEnter(o); }); break;
+      case TriggerMessage::Stay: engine_.SafeCall(b, "OnTriggerStay", [&] { b->OnTriggerStay(o); }); break;
+      case TriggerMessage::Exit: engine_.SafeCall(b, "OnTriggerExit", [&] { b->OnTriggerExit(o); }); break;
+    }
+  }
+}
+
+}  // namespace trackway

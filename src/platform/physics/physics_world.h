@@ -1,0 +1,89 @@
+#pragma once
+// The physics of one engine: every collider and rigid body, the broad phase that keeps ray queries well below
+// linear in the number of colliders, the fixed-step integration of rigid bodies, and trigger enter, stay and
+// exit. It follows transform changes as they happen (through the engine's module hook) and brings the world
+// boxes of the colliders concerned up to date before the next query.
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/physics/aabb_tree.h"
+#include "platform/physics/layer_mask.h"
+#include "platform/physics/raycast_hit.h"
+
+namespace trackway {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld final : public EngineModule {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+
+  // The world of an engine (null for none).
+  static PhysicsWorld* Of(Engine* engine);
+  // The world of the running engine; throws when no engine runs.
+  static PhysicsWorld& Current();
+
+  Vector3 gravity{0.0f, -9.81f, 0.0f};
+  bool queriesHitTriggers = true;
+  bool queriesHitBackfaces = false;
+  // The layer names, read from content on first use.
+  LayerTable& layers();
+
+  // Brings every changed collider's world shape and broad-phase box up to date.
+  void Sync();
+  // direction must be of unit length.
+  bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+               QueryTriggerInteraction triggers, RaycastHit* hit);
+  std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                                     QueryTriggerInteraction triggers);
+  // Every collider of the engine, prefab assets included, in no particular order.
+  const std::vector<Collider*>& colliders() const { return colliders_; }
+  // Trigger pairs touching after the last fixed step.
+  size_t triggerPairCount() const { return pairs_.size(); }
+  int broadPhaseHeight() const { return tree_.height(); }
+
+  void OnFixedStep() override;
+  void OnObjectDestroyed(Object* object) override;
+  void OnTransformChanged(Transform* transform) override;
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  enum class TriggerMessage { Enter, Stay, Exit };
+  struct Pair {
+    Ref<Collider> a;
+    Ref<Collider> b;
+  };
+  using PairKey = std::pair<int, int>;
+
+  void Register(Collider* c);
+  void Unregister(Collider* c);
+  void MarkDirty(Collider* c);
+  void Register(Rigidbody* body);
+  void Unregister(Rigidbody* body);
+  void MarkSubtree(Transform* t);
+  void Update(Collider* c);
+  bool Accepts(const Collider* c, int layerMask, bool hitTriggers) const;
+  bool HitsTriggers(QueryTriggerInteraction q) const;
+  void StepBodies(float dt);
+  void UpdateTriggers();
+  void EndPairsOf(Collider* gone);
+  void Send(TriggerMessage message, Collider* self, Collider* other);
+
+  Engine& engine_;
+  physics_geometry::AabbTree tree_;
+  std::vector<Collider*> colliders_;
+  std::vector<Collider*> dirty_;
+  std::unordered_map<Transform*, Ref<Transform>> movedTransforms_;
+  std::vector<Rigidbody*> bodies_;
+  std::map<PairKey, Pair> pairs_;
+  LayerTable layers_;
+  bool layersLoaded_ = false;
+};
+
+}  // namespace trackway

@@ -1,0 +1,77 @@
+#include "platform/render/material.h"
+
+#include <cmath>
+
+#include "platform/math/mathf.h"
+
+namespace trackway {
+
+Material::Material(std::string shaderName) : shader_(std::move(shaderName)) { colors_["_Color"] = Color(1, 1, 1, 1); }
+
+Material::Material(const Material& source)
+    : Object(), shader_(source.shader_), colors_(source.colors_), floats_(source.floats_) {
+  setName(source.name());
+}
+
+bool Material::HasProperty(std::string_view name) const {
+  return colors_.find(name) != colors_.end() || floats_.find(name) != floats_.end();
+}
+
+Color Material::GetColor(std::string_view name) const {
+  auto it = colors_.find(name);
+  return it == colors_.end() ? Color(0, 0, 0, 0) : it->second;
+}
+
+void Material::SetColor(std::string_view name, const Color& c) { colors_[std::string(name)] = c; }
+
+float Material::GetFloat(std::string_view name) const {
+  auto it = floats_.find(name);
+  return it == floats_.end() ? 0.0f : it->second;
+}
+
+void Material::SetFloat(std::string_view name, float v) { floats_[std::string(name)] = v; }
+
+int Material::GetInt(std::string_view name) const { return Mathf::RoundToInt(GetFloat(name)); }
+
+void Material::CopyPropertiesFromMaterial(const Material& other) {
+  colors_ = other.colors_;
+  floats_ = other.floats_;
+}
+
+void Material::ReadJson(const Json& doc) {
+  if (!doc.is_object()) throw ContentError("a material must be an object");
+  std::string shader = shader_;
+  Color color = Color(1, 1, 1, 1);
+  std::map<std::string, Color> colors;
+  std::map<std::string, float> floats;
+  Fields f = Fields::Reader(doc, nullptr);
+  f("shader", shader);
+  f("color", color);
+  auto readTable = [&](const char* key, auto& out) {
+    auto it = doc.find(key);
+    if (it == doc.end()) return;
+    if (!it->is_object()) throw ContentError(std::string("\"") + key + "\" must map property names to values");
+    for (const auto& [name, value] : it->items()) {
+      Json one = Json::object();
+      one["v"] = value;
+      typename std::decay_t<decltype(out)>::mapped_type v{};
+      Fields r = Fields::Reader(one, nullptr);
+      try {
+        r("v", v);
+      } catch (const ContentError& e) {
+        throw ContentError(std::string(key) + " \"" + name + "\": " + e.what());
+      }
+      out[name] = v;
+    }
+  };
+  readTable("colors", colors);
+  readTable("floats", floats);
+  shader_ = shader;
+  colors_.clear();
+  colors_.insert(colors.begin(), colors.end());
+  colors_["_Color"] = color;
+  floats_.clear();
+  floats_.insert(floats.begin(), floats.end());
+}
+
+}  // namespace trackway

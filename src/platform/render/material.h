@@ -1,0 +1,57 @@
+#pragma once
+// A material as state: a shader name and named colour and float properties ("_Color" is the main colour,
+// white unless set). Shipped materials are content/resources/PATH.material.json:
+//   {"shader": "Standard", "color": [1, 1, 1, 1], "colors": {"_EmissionColor": "#FF8000"}, "floats": {"_Glossiness": 0.5}}
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/math/color.h"
+#include "platform/storage/resources.h"
+
+namespace trackway {
+
+class Material : public Object {
+ public:
+  static constexpr const char* kTypeName = "Material";
+  explicit Material(std::string shaderName = "Standard");
+  // A copy of another material's shader and properties (the engine's new Material(source)).
+  explicit Material(const Material& source);
+  Material& operator=(const Material&) = delete;
+
+  const std::string& shaderName() const { return shader_; }
+  void setShaderName(std::string shader) { shader_ = std::move(shader); }
+  Color color() const { return GetColor("_Color"); }
+  void setColor(const Color& c) { SetColor("_Color", c); }
+
+  bool HasProperty(std::string_view name) const;
+  // Reading a property the material lacks gives (0, 0, 0, 0) or 0.
+  Color GetColor(std::string_view name) const;
+  void SetColor(std::string_view name, const Color& c);
+  float GetFloat(std::string_view name) const;
+  void SetFloat(std::string_view name, float v);
+  int GetInt(std::string_view name) const;
+  void SetInt(std::string_view name, int v) { SetFloat(name, static_cast<float>(v)); }
+  // Copies every property of another material.
+  void CopyPropertiesFromMaterial(const Material& other);
+
+  // Reads the resource form; throws ContentError naming what is wrong.
+  void ReadJson(const Json& doc);
+
+ private:
+  std::string shader_;
+  std::map<std::string, Color, std::less<>> colors_;
+  std::map<std::string, float, std::less<>> floats_;
+};
+
+class Mesh;
+
+// Resources::Load of materials and meshes: null (with an error logged) when missing or malformed.
+template <>
+Material* Resources::Load<Material>(const std::string& path);
+template <>
+Mesh* Resources::Load<Mesh>(const std::string& path);
+
+}  // namespace trackway

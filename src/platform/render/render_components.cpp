@@ -1,0 +1,26 @@
+#include "platform/render/render_components.h"
+
+#include "platform/core/engine.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+
+namespace trackway {
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+  registry.Register<MeshRenderer>();
+  registry.Register<SkinnedMeshRenderer>();
+  registry.Register<MeshFilter>();
+  registry.Register<ParticleSystem>();
+}
+
+void InstallRender(Engine& engine) {
+  RegisterRenderComponents(engine.components());
+  auto* system = engine.AddModule(std::make_unique<RenderSystem>(engine));
+  engine.RegisterAssetLoader(Material::kTypeName, [system](const std::string& path) -> Object* { return system->LoadMaterial(path); });
+  engine.RegisterAssetLoader(Mesh::kTypeName, [system](const std::string& path) -> Object* { return system->LoadMesh(path); });
+}
+
+}  // namespace trackway

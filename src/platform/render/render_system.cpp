@@ -1,0 +1,100 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/debug.h"
+#include "platform/core/game_object.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+#include "platform/storage/file_system.h"
+#include "platform/storage/resources.h"
+
+namespace trackway {
+
+namespace {
+
+// Locates PATH.<kind>.json (or PATH as given), reads it and hands the JSON to read; null when missing.
+template <class T>
+T* LoadResource(Engine& engine, std::map<std::string, Ref<T>>& cache, const std::string& path, const char* kind) {
+  if (auto it = cache.find(path); it != cache.end()) {
+    if (it->second) return it->second.get();
+    cache.erase(it);
+  }
+  std::string suffix = std::string(".") + kind + ".json";
+  auto file = Resources::Locate(path.ends_with(suffix) ? path : path + suffix);
+  if (!file) file = Resources::Locate(path);
+  if (!file) return nullptr;
+  auto text = FileSystem::ReadAllText(*file);
+  Json doc = text ? Json::parse(*text, nullptr, false) : Json();
+  if (!text || doc.is_discarded()) throw ContentError(*file + ": malformed JSON");
+  auto asset = std::make_unique<T>();
+  try {
+    asset->ReadJson(doc);
+  } catch (const ContentError& e) {
+    throw ContentError(*file + ": " + e.what());
+  }
+  std::string name = std::filesystem::path(path).filename().string();
+  asset->setName(name.substr(0, name.find('.')));
+  T* raw = engine.KeepAsset(std::move(asset));
+  cache[path] = raw;
+  return raw;
+}
+
+template <class T>
+T* LoadLogged(T* (RenderSystem::*load)(const std::string&), const std::string& path) {
+  RenderSystem* system = RenderSystem::Of(Engine::CurrentOrNull());
+  if (!system) return nullptr;
+  try {
+    return (system->*load)(path);
+  } catch (const ContentError& e) {
+    Debug::LogError("{}", e.what());
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+RenderSystem::~RenderSystem() {
+  for (ParticleSystem* ps : particles_) ps->system_ = nullptr;
+}
+
+RenderSystem* RenderSystem::Of(Engine* engine) { return engine ? engine->GetModule<RenderSystem>() : nullptr; }
+
+void RenderSystem::Unregister(ParticleSystem* ps) { std::erase(particles_, ps); }
+
+void RenderSystem::OnObjectDestroyed(Object* object) {
+  if (auto* ps = dynamic_cast<ParticleSystem*>(object)) {
+    Unregister(ps);
+    ps->system_ = nullptr;
+  }
+}
+
+void RenderSystem::OnFrameStart() {
+  for (ParticleSystem* ps : particles_) {
+    GameObject* go = ps->gameObject();
+    ps->NoteActivity(go && go->scene() != engine_.assetScene() && go->activeInHierarchy());
+  }
+}
+
+void RenderSystem::OnLateFrame() {
+  const float dt = engine_.time().deltaTime;
+  for (ParticleSystem* ps : particles_) ps->Advance(dt);
+}
+
+Material* RenderSystem::LoadMaterial(const std::string& path) { return LoadResource(engine_, materials_, path, "material"); }
+
+Mesh* RenderSystem::LoadMesh(const std::string& path) { return LoadResource(engine_, meshes_, path, "mesh"); }
+
+template <>
+Material* Resources::Load<Material>(const std::string& path) {
+  return LoadLogged(&RenderSystem::LoadMaterial, path);
+}
+
+template <>
+Mesh* Resources::Load<Mesh>(const std::string& path) {
+  return LoadLogged(&RenderSystem::LoadMesh, path);
+}
+
+}  // namespace trackway
