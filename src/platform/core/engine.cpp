@@ -9,6 +9,10 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/mono_behaviour.h"
+#include "platform/anim/anim_components.h"
+#include "platform/audio/audio_components.h"
+#include "platform/physics/physics_components.h"
+#include "platform/render/render_components.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/resources.h"
 
@@ -49,6 +53,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     });
   }
   registry_.Register<Transform>();
+  InstallPhysics(*this);
+  InstallAnimation(*this);
+  InstallRender(*this);
+  InstallAudio(*this);
   dontDestroy_ = std::make_unique<Scene>("DontDestroyOnLoad", "", nextSceneHandle_++);
   assets_ = std::make_unique<Scene>("Assets", "", nextSceneHandle_++);
   scenes_.push_back(std::make_unique<Scene>("Untitled", "", nextSceneHandle_++));

@@ -34,6 +34,7 @@ class EngineModule {
   virtual void OnFixedStep() {}     // after FixedUpdate of every behaviour
   virtual void OnLateFrame() {}     // after LateUpdate
   virtual void OnObjectDestroyed(Object*) {}
+  virtual void OnTransformChanged(Transform*) {}  // a local pose or parent changed (physics keeps its boxes)
 };
 
 struct EngineOptions {
@@ -107,6 +108,9 @@ class Engine {
     M* raw = module.get();
     modules_.push_back(std::move(module));
     return raw;
+  }
+  void TransformChanged(Transform* t) {
+    for (auto& m : modules_) m->OnTransformChanged(t);
   }
   template <class M>
   M* GetModule() const {

@@ -22,6 +22,7 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+  Changed();
 }
 
 Quaternion Transform::rotation() const {
@@ -30,6 +31,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::setRotation(const Quaternion& q) {
   localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+  Changed();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -55,12 +57,12 @@ void Transform::Translate(const Vector3& delta, const Transform* relativeTo) {
 
 void Transform::Rotate(const Vector3& eulers, Space space) {
   Quaternion r = Quaternion::Euler(eulers);
-  if (space == Space::Self) localRotation_ = (localRotation_ * r).normalized();
+  if (space == Space::Self) setLocalRotation(localRotation_ * r);
   else setRotation(r * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float angle, Space space) {
-  if (space == Space::Self) localRotation_ = (localRotation_ * Quaternion::AngleAxis(angle, axis)).normalized();
+  if (space == Space::Self) setLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
   else setRotation(Quaternion::AngleAxis(angle, axis) * rotation());
 }
 
@@ -140,6 +142,11 @@ void Transform::AttachTo(Transform* p) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = p;
   if (p) p->children_.push_back(this);
+  Changed();
+}
+
+void Transform::Changed() {
+  if (Engine* e = Engine::CurrentOrNull()) e->TransformChanged(this);
 }
 
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
@@ -178,7 +185,10 @@ void Transform::Reflect(Fields& f) {
   f("position", localPosition_);
   f("rotation", localRotation_);  // Euler degrees [x, y, z] in data, or a quaternion
   f("scale", localScale_);
-  if (f.reading()) localRotation_ = localRotation_.normalized();
+  if (f.reading()) {
+    localRotation_ = localRotation_.normalized();
+    Changed();
+  }
 }
 
 

@@ -18,13 +18,25 @@ class Transform final : public Component {
  public:
   // Local pose, relative to the parent.
   const Vector3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void setLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Changed();
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(const Quaternion& q) {
+    localRotation_ = q.normalized();
+    Changed();
+  }
   const Vector3& localScale() const { return localScale_; }
-  void setLocalScale(const Vector3& s) { localScale_ = s; }
+  void setLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Changed();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+  void setLocalEulerAngles(const Vector3& e) {
+    localRotation_ = Quaternion::Euler(e);
+    Changed();
+  }
 
   // World pose.
   Vector3 position() const;
@@ -89,6 +101,8 @@ class Transform final : public Component {
   friend class GameObject;
   friend class Engine;
   void AttachTo(Transform* parent);  // hierarchy links only
+  // Tells the engine's modules that the pose changed (physics refreshes the colliders below).
+  void Changed();
 
   Vector3 localPosition_ = Vector3::zero();
   Quaternion localRotation_ = Quaternion::identity();
