@@ -208,6 +208,7 @@ class ExplodingSerializer : public SaveKitTypeSerializer {
 };
 
 TEST_F(SaveLoadTest, AFailingSaveLeavesTheOldFile) {
+  SaveKitTypeRegistry::Entries();  // fill the registry first: its start-up fill replaces what is in it
   SaveKitTypeRegistry::Add(std::make_shared<ExplodingSerializer>());
   SaveKit::Save(1, "keep/f.dat?tag=a");
   const Bytes before = FileBytes("keep/f.dat");
