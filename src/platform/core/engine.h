@@ -188,6 +188,8 @@ class Engine {
   void QueueStart(MonoBehaviour* b);
   void WakeBehaviour(MonoBehaviour* b);
   friend class Resources;
+  // Adds a built scene (replacing the loaded ones for a single load), makes it active and wakes it.
+  void ActivateScene(std::unique_ptr<Scene> scene, LoadSceneMode mode);
   void UnloadScene(Scene* scene);
   void UnloadAllForSingle();
   std::vector<MonoBehaviour*> LiveBehaviours() const;

@@ -231,6 +231,11 @@ std::optional<std::string> Engine::BuildScene(const Json& doc, const std::string
     return file + ": " + e.what();
   }
   --buildDepth_;
+  ActivateScene(std::move(scene), mode);
+  return std::nullopt;
+}
+
+void Engine::ActivateScene(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
   Scene* raw = scene.get();
   if (mode == LoadSceneMode::Single) UnloadAllForSingle();
   scenes_.push_back(std::move(scene));
@@ -239,7 +244,6 @@ std::optional<std::string> Engine::BuildScene(const Json& doc, const std::string
     time_.levelLoadTime = time_.time;
   }
   Wake(raw->GetRootGameObjects());
-  return std::nullopt;
 }
 
 void Engine::UnloadScene(Scene* scene) {
@@ -295,14 +299,7 @@ std::optional<std::string> Engine::LoadSceneNow(const std::string& name, LoadSce
       return "scene " + name + ": " + e.what();
     }
     --buildDepth_;
-    Scene* raw = scene.get();
-    if (mode == LoadSceneMode::Single) UnloadAllForSingle();
-    scenes_.push_back(std::move(scene));
-    if (mode == LoadSceneMode::Single || !activeScene_) {
-      activeScene_ = raw;
-      time_.levelLoadTime = time_.time;
-    }
-    Wake(raw->GetRootGameObjects());
+    ActivateScene(std::move(scene), mode);
     return std::nullopt;
   }
   if (!ValidName(name)) return "invalid scene name \"" + name + "\"";
