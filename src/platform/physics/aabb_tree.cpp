@@ -31,6 +31,7 @@ int AabbTree::CreateProxy(const Aabb& box, void* user) {
   N(id).user = user;
   InsertLeaf(id);
   ++proxyCount_;
+  ++changesSinceRebuild_;
   return id;
 }
 
@@ -46,7 +47,54 @@ bool AabbTree::MoveProxy(int proxy, const Aabb& box) {
   RemoveLeaf(proxy);
   N(proxy).box = box.Fattened(margin_);
   InsertLeaf(proxy);
+  ++changesSinceRebuild_;
   return true;
+}
+
+bool AabbTree::RebuildIfWorthwhile() {
+  if (changesSinceRebuild_ < 64 || changesSinceRebuild_ * 2 < proxyCount_) return false;
+  Rebuild();
+  return true;
+}
+
+void AabbTree::Rebuild() {
+  changesSinceRebuild_ = 0;
+  if (root_ == kNull) return;
+  std::vector<int> leaves;
+  leaves.reserve(static_cast<size_t>(proxyCount_));
+  for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
+    if (N(i).height < 0) continue;
+    if (N(i).leaf()) leaves.push_back(i);
+    else Free(i);
+  }
+  root_ = BuildRange(leaves, 0, leaves.size());
+  N(root_).parent = kNull;
+}
+
+int AabbTree::BuildRange(std::vector<int>& leaves, size_t begin, size_t end) {
+  if (end - begin == 1) return leaves[begin];
+  Aabb centres{N(leaves[begin]).box.min + N(leaves[begin]).box.max, N(leaves[begin]).box.min + N(leaves[begin]).box.max};
+  for (size_t i = begin + 1; i < end; ++i) {
+    Vector3 c = N(leaves[i]).box.min + N(leaves[i]).box.max;  // twice the centre
+    centres = {Vector3::Min(centres.min, c), Vector3::Max(centres.max, c)};
+  }
+  Vector3 extent = centres.max - centres.min;
+  int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
+  size_t mid = begin + (end - begin) / 2;
+  std::nth_element(leaves.begin() + static_cast<std::ptrdiff_t>(begin), leaves.begin() + static_cast<std::ptrdiff_t>(mid),
+                   leaves.begin() + static_cast<std::ptrdiff_t>(end), [&](int a, int b) {
+                     return (N(a).box.min + N(a).box.max)[axis] < (N(b).box.min + N(b).box.max)[axis];
+                   });
+  int left = BuildRange(leaves, begin, mid);
+  int right = BuildRange(leaves, mid, end);
+  int parent = Allocate();
+  N(parent).child1 = left;
+  N(parent).child2 = right;
+  N(parent).box = Aabb::Union(N(left).box, N(right).box);
+  N(parent).height = 1 + std::max(N(left).height, N(right).height);
+  N(left).parent = parent;
+  N(right).parent = parent;
+  return parent;
 }
 
 void AabbTree::InsertLeaf(int leaf) {

@@ -23,6 +23,11 @@ class AabbTree {
   void* user(int proxy) const { return nodes_[static_cast<size_t>(proxy)].user; }
   const Aabb& fatBox(int proxy) const { return nodes_[static_cast<size_t>(proxy)].box; }
   int proxyCount() const { return proxyCount_; }
+  // Rebuilds the whole tree top-down (median splits) when the proxies inserted or moved since the last rebuild
+  // are at least half the tree: incremental insertion of a whole level at once leaves a tree whose boxes overlap
+  // much more than a built one. Returns whether it rebuilt.
+  bool RebuildIfWorthwhile();
+  void Rebuild();
   int height() const { return root_ == kNull ? 0 : nodes_[static_cast<size_t>(root_)].height; }
 
   // Calls onLeaf(user, entryDistance) for each proxy whose box the ray meets within the current limit;
@@ -49,6 +54,7 @@ class AabbTree {
   void InsertLeaf(int leaf);
   void RemoveLeaf(int leaf);
   int Balance(int a);
+  int BuildRange(std::vector<int>& leaves, size_t begin, size_t end);
   Node& N(int i) { return nodes_[static_cast<size_t>(i)]; }
   const Node& N(int i) const { return nodes_[static_cast<size_t>(i)]; }
 
@@ -56,6 +62,7 @@ class AabbTree {
   int root_ = kNull;
   int freeList_ = kNull;
   int proxyCount_ = 0;
+  int changesSinceRebuild_ = 0;
   float margin_;
 };
 

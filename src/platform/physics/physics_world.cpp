@@ -169,6 +169,7 @@ void PhysicsWorld::Sync() {
     c->dirtyIndex_ = -1;
     Update(c);
   }
+  tree_.RebuildIfWorthwhile();
 }
 
 // ---- queries
