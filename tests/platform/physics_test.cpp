@@ -590,6 +590,32 @@ TEST_F(PhysicsTest, BadColliderDataIsAClearError) {
   EXPECT_TRUE(PhysicsWorld::Of(&engine())->colliders().empty());
 }
 
+// Prefab assets take no part in queries; their copies do, with every collider field copied.
+TEST(PhysicsPrefabTest, PrefabAssetsAreNotHitButTheirCopiesAre) {
+  TempDir content, data;
+  std::filesystem::create_directories(content.path() + "/resources/props");
+  std::ofstream(content.file("resources/props/crate.prefab.json")) << R"({"objects": [{"id": 1, "name": "Crate", "layer": 3,
+    "components": [{"type": "BoxCollider", "center": [0, 1, 0], "size": [2, 2, 2], "isTrigger": true}]}]})";
+  EngineOptions options;
+  options.contentDir = content.path();
+  options.dataDir = data.path();
+  Engine engine(options);
+  GameObject* prefab = Resources::LoadPrefab("props/crate");
+  ASSERT_NE(prefab, nullptr);
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::AllLayers));
+  GameObject* copy = Object::Instantiate(prefab, Vector3(5, 0, 0), Quaternion::identity());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({5, 10, 0}, {0, -1, 0}, hit, 100, 1 << 3));
+  EXPECT_EQ(hit.collider()->gameObject(), copy);
+  EXPECT_NEAR(hit.distance, 8, kTol);
+  EXPECT_TRUE(hit.collider()->isTrigger());
+  GameObject* second = Object::Instantiate(copy);  // a copy of a live object
+  second->transform()->setPosition({-5, 0, 0});
+  ASSERT_TRUE(Physics::Raycast({-5, 10, 0}, {0, -1, 0}, hit, 100, 1 << 3));
+  EXPECT_EQ(hit.collider()->gameObject(), second);
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::AllLayers));
+}
+
 // The layer names of content/resources/engine/layers.json, with bad entries reported and left out.
 TEST(LayerTableTest, NamesComeFromContentAndBadEntriesAreReported) {
   TempDir content;
