@@ -54,10 +54,6 @@ TEST_F(LifeCycleTest, FixedStepsFollowTheAccumulator) {
   for (int n : perFrame) EXPECT_TRUE(n == 1 || n == 2) << n;
   // The first frame starts the behaviour; its fixed steps count from then on.
   EXPECT_NEAR(p->fixedSteps, 50, 2);
-  RunFrames(30);
-  int total = 0;
-  for (int n : perFrame) total += n;
-  EXPECT_EQ(engine().time().fixedTime, engine().time().fixedTime);  // sanity
   EXPECT_FLOAT_EQ(p->fixedDelta, 0.02f);
   int before = p->fixedSteps;
   Time::setTimeScale(0);

@@ -48,6 +48,12 @@ class Debug {
   static void LogError(std::string_view message) { Write(LogType::Error, std::string(message)); }
   static void LogException(std::string_view message) { Write(LogType::Exception, std::string(message)); }
 
+  // Editor drawing aids: the headless player draws nothing.
+  template <class... A>
+  static void DrawRay(const A&...) {}
+  template <class... A>
+  static void DrawLine(const A&...) {}
+
   template <class... A>
     requires(sizeof...(A) > 0)
   static void Log(fmt::format_string<A...> format, A&&... args) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <unordered_set>
 
 #include "platform/core/game_object.h"
 #include "platform/core/mono_behaviour.h"
@@ -68,12 +69,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 Engine::~Engine() {
   if (prefs_.dirty) prefs_.Save();
   // Tear down without messages: the run is over.
-  for (auto& s : scenes_) {
-    auto roots = s->GetRootGameObjects();
-    for (GameObject* r : roots) DestroyHierarchy(r, false);
-  }
-  for (GameObject* r : dontDestroy_->GetRootGameObjects()) DestroyHierarchy(r, false);
-  for (GameObject* r : assets_->GetRootGameObjects()) DestroyHierarchy(r, false);
+  for (auto& s : scenes_) DestroyHierarchies(s->GetRootGameObjects(), false);
+  DestroyHierarchies(dontDestroy_->GetRootGameObjects(), false);
+  DestroyHierarchies(assets_->GetRootGameObjects(), false);
   coroutines_.clear();
   invokes_.clear();
   scenes_.clear();
@@ -487,10 +485,14 @@ void Engine::RemoveComponent(Component* c, bool callbacks) {
   if (it != comps.end()) comps.erase(it);
 }
 
-void Engine::DestroyHierarchy(GameObject* root, bool callbacks) {
+void Engine::DestroyHierarchy(GameObject* root, bool callbacks) { DestroyHierarchies({root}, callbacks); }
+
+void Engine::DestroyHierarchies(const std::vector<GameObject*>& roots, bool callbacks) {
   std::vector<GameObject*> all;
-  CollectHierarchy(root, all);
-  for (GameObject* go : all) tearingDown_.push_back(go);
+  for (GameObject* r : roots)
+    if (r && r->slot()->object) CollectHierarchy(r, all);
+  const size_t guardStart = tearingDown_.size();
+  tearingDown_.insert(tearingDown_.end(), all.begin(), all.end());
   if (callbacks) {
     std::vector<Ref<MonoBehaviour>> list;
     for (GameObject* go : all)
@@ -507,15 +509,16 @@ void Engine::DestroyHierarchy(GameObject* root, bool callbacks) {
     for (const auto& r : list)
       if (MonoBehaviour* b = r.get(); b && b->awoken_) SafeCall(b, "OnDestroy", [&] { b->OnDestroy(); });
   }
-  // The hierarchy may have changed in the handlers: collect again.
+  // The hierarchies may have changed in the handlers: collect again.
   all.clear();
-  CollectHierarchy(root, all);
+  for (GameObject* r : roots)
+    if (r && r->slot()->object) CollectHierarchy(r, all);
+  std::unordered_set<const MonoBehaviour*> stopped;
   for (GameObject* go : all) {
     for (const auto& c : go->components()) {
       if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) {
         b->StopAllCoroutines();
-        for (auto& inv : invokes_)
-          if (inv.ownerRaw == b) inv.cancelled = true;
+        stopped.insert(b);
       }
       for (auto& m : modules_) m->OnObjectDestroyed(c.get());
       c->slot()->object = nullptr;
@@ -523,21 +526,30 @@ void Engine::DestroyHierarchy(GameObject* root, bool callbacks) {
     for (auto& m : modules_) m->OnObjectDestroyed(go);
     go->slot()->object = nullptr;
   }
-  if (Transform* p = root->transform()->parent()) std::erase(p->children_, root->transform());
-  root->transform()->parent_ = nullptr;
-  for (GameObject* go : all) {
-    Scene* s = go->scene();
-    if (!s) continue;
-    auto& objs = s->objects_;
-    auto it = std::find_if(objs.begin(), objs.end(), [go](const auto& p) { return p.get() == go; });
-    if (it != objs.end()) {
-      auto owned = std::move(*it);
-      objs.erase(it);
-      owned->components_.clear();
-    }
+  if (!stopped.empty())
+    for (auto& inv : invokes_)
+      if (stopped.count(inv.ownerRaw)) inv.cancelled = true;
+  for (GameObject* r : roots) {
+    if (!r || std::find(all.begin(), all.end(), r) == all.end()) continue;
+    if (Transform* p = r->transform()->parent()) std::erase(p->children_, r->transform());
+    r->transform()->parent_ = nullptr;
   }
-  std::erase_if(tearingDown_, [&](Object* o) { return std::find(all.begin(), all.end(), o) != all.end(); });
-  for (auto it = prefabs_.begin(); it != prefabs_.end();) it = it->second == root ? prefabs_.erase(it) : std::next(it);
+  // One pass per scene takes the objects out; they are deleted together afterwards.
+  std::unordered_set<const GameObject*> doomed(all.begin(), all.end());
+  std::vector<Scene*> touched;
+  for (GameObject* go : all)
+    if (go->scene() && std::find(touched.begin(), touched.end(), go->scene()) == touched.end()) touched.push_back(go->scene());
+  std::vector<std::unique_ptr<GameObject>> graveyard;
+  for (Scene* s : touched) {
+    auto& objs = s->objects_;
+    auto keep = std::stable_partition(objs.begin(), objs.end(), [&](const auto& p) { return !doomed.count(p.get()); });
+    for (auto it = keep; it != objs.end(); ++it) graveyard.push_back(std::move(*it));
+    objs.erase(keep, objs.end());
+  }
+  for (auto& go : graveyard) go->components_.clear();
+  graveyard.clear();
+  tearingDown_.resize(std::min(tearingDown_.size(), guardStart));
+  for (auto it = prefabs_.begin(); it != prefabs_.end();) it = doomed.count(it->second) ? prefabs_.erase(it) : std::next(it);
 }
 
 void Engine::MoveSubtreeToScene(GameObject* go, Scene* to) {

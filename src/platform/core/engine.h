@@ -194,6 +194,7 @@ class Engine {
   void UnloadAllForSingle();
   std::vector<MonoBehaviour*> LiveBehaviours() const;
   void DestroyHierarchy(GameObject* go, bool callbacks);
+  void DestroyHierarchies(const std::vector<GameObject*>& roots, bool callbacks);
   void RemoveComponent(Component* c, bool callbacks);
 
   EngineOptions options_;

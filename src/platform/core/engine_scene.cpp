@@ -248,8 +248,7 @@ void Engine::ActivateScene(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
 
 void Engine::UnloadScene(Scene* scene) {
   if (!scene) return;
-  for (GameObject* r : scene->GetRootGameObjects())
-    if (r->slot()->object) DestroyHierarchy(r, true);
+  DestroyHierarchies(scene->GetRootGameObjects(), true);
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& p) { return p.get() == scene; });
   if (it == scenes_.end()) return;
   scene->loaded_ = false;
@@ -268,8 +267,7 @@ void Engine::UnloadAllForSingle() {
   activeScene_ = nullptr;
   for (auto& s : all) {
     // Handlers may look up scenes: keep this one findable while it goes.
-    for (GameObject* r : s->GetRootGameObjects())
-      if (r->slot()->object) DestroyHierarchy(r, true);
+    DestroyHierarchies(s->GetRootGameObjects(), true);
     s->loaded_ = false;
   }
 }
@@ -295,7 +293,7 @@ std::optional<std::string> Engine::LoadSceneNow(const std::string& name, LoadSce
       b->second(*scene);
     } catch (const std::exception& e) {
       --buildDepth_;
-      for (GameObject* r : scene->GetRootGameObjects()) DestroyHierarchy(r, false);
+      DestroyHierarchies(scene->GetRootGameObjects(), false);
       return "scene " + name + ": " + e.what();
     }
     --buildDepth_;
