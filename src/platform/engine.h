@@ -28,6 +28,7 @@
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"

@@ -1,6 +1,7 @@
 #include "platform/render/render_components.h"
 
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
@@ -14,6 +15,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<SkinnedMeshRenderer>();
   registry.Register<MeshFilter>();
   registry.Register<ParticleSystem>();
+  registry.Register<Camera>();
 }
 
 void InstallRender(Engine& engine) {
