@@ -2,13 +2,27 @@
 
 #include <algorithm>
 
+#include "flow/flow_config.h"
 #include "flow/game_state.h"
 #include "flow/run_controller.h"
 #include "platform/core/debug.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "ui/screen_panel.h"
 
 namespace trackway {
+
+GameFlowManager::GameFlowManager() {
+  for (size_t i = 0; i < SceneNames.size(); ++i) SceneNames[i] = flow_config::kSceneNames[i];
+}
+
+void GameFlowManager::Awake() {
+  instance_ = this;
+  if (Scene* active = SceneManager::GetActiveScene()) {
+    SceneAActive = active->name() == flow_config::kBuiltinLevelA;
+    SceneBActive = active->name() == flow_config::kBuiltinLevelB;
+  }
+}
 
 void GameFlowManager::RegisterPanel(ScreenPanel* panel) {
   if (!panel) return;

@@ -1,8 +1,11 @@
 #pragma once
-// The persistent screen and scene-flow singleton. So far: the flags the run reads (built-in scenes, started in
-// a level scene, the current panel), the panel registry with the panel stack that the message screen opens
-// through, and pause and resume. Panel switching, scene loading and the mixer come with their own work.
+// The persistent screen and scene-flow singleton. So far: the flags the run reads (built-in scenes, taken from
+// the active scene's name at Awake; started in a level scene; the current panel), the current level's name,
+// the game's scene names, the panel registry with the panel stack that the message screen opens through, and
+// pause and resume. Panel switching, scene loading and the mixer come with their own work.
+#include <array>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/mono_behaviour.h"
@@ -20,6 +23,8 @@ class GameFlowManager : public MonoBehaviour {
   static GameFlowManager* Instance() { return instance_.get(); }
 
   bool IsPaused = false;
+  // The current level's name; also the key of its leaderboard and of analytics events.
+  std::string CurrentLevelName;
   bool LevelSceneLoaded = false;
   bool SceneAActive = false;
   bool SceneBActive = false;
@@ -27,7 +32,12 @@ class GameFlowManager : public MonoBehaviour {
   int CurrentPanel = 0;
   std::vector<int> PanelStack;
   std::map<int, Ref<ScreenPanel>> Panels;
+  // The scenes of the game, the main scene first.
+  std::array<std::string, 3> SceneNames;
 
+  GameFlowManager();
+
+  void SetCurrentLevelName(std::string name) { CurrentLevelName = std::move(name); }
   void SetSceneAActive(bool v) { SceneAActive = v; }
   void SetSceneBActive(bool v) { SceneBActive = v; }
   // The current panel is not the game (id 6).
@@ -44,7 +54,8 @@ class GameFlowManager : public MonoBehaviour {
   // Back to the state before the pause, time running again; nothing unless paused.
   void ResumeGame(bool hideCurrent);
 
-  void Awake() override { instance_ = this; }
+  // Becomes the instance; the built-in scene flags follow the active scene's name.
+  void Awake() override;
 
  private:
   inline static Ref<GameFlowManager> instance_;

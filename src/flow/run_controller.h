@@ -44,6 +44,8 @@ class RunController : public MonoBehaviour {
   void SetHudState(int state) { HudState = state; }
   void RefreshPauseHud() {}
   void SetBonusColour(int n) { (void)n; }
+  // The HUD's answer to a collected item (its animation and texts come with the HUD's own work).
+  void OnItemCollected() {}
 
   void Awake() override;
   void Update() override;
