@@ -55,6 +55,18 @@ inline constexpr std::string_view kStage = "stage";
 inline constexpr std::string_view kRecordTarget = "record_target";
 }  // namespace record_key
 
+// ---- Platform services. ----
+// A value under this key tells the screen flow not to start the Game Center sign-in by itself.
+inline constexpr std::string_view kGameCenterSaveKey = "game_center_signin";
+
+// ---- Analytics: event names and the key texts, one text per role shared by every event. ----
+namespace analytics {
+inline constexpr std::string_view kContinueUsedEvent = "continue_used";
+inline constexpr std::string_view kLevelKey = "level";
+inline constexpr std::string_view kFlagKey = "flag";
+inline constexpr std::string_view kCrashesKey = "crashes";
+}  // namespace analytics
+
 // ---- Log lines and error messages. ----
 namespace msg {
 // A statistic whose stored value could not be read keeps its default: key, reason.
@@ -69,6 +81,8 @@ inline constexpr std::string_view kEntryNotANumber = "Progress merge: entry '{}'
 // A value of another type given to one of the game's record serialisers: the value's type, the record type.
 inline constexpr std::string_view kSerializerWrongType =
     "Save storage: a value of type {} was given to the serialiser of {}; nothing was written.";
+// An analytics event as the local stand-in of the platform's analytics receives it: name, entries as JSON.
+inline constexpr std::string_view kAnalyticsEventSent = "Analytics: event '{}' {}";
 }  // namespace msg
 
 }  // namespace trackway::progress_config
