@@ -45,6 +45,50 @@ inline constexpr const char* kBuiltinLevelB = "demo_cruise";
 inline constexpr const char* kGoalLevelA = "demo_ridge";
 inline constexpr const char* kGoalLevelB = "demo_canyon";
 
+// ---- craft surfaces ----
+// Engine tags of the colliders the craft reacts to; the level content tags its surfaces with these.
+inline constexpr const char* kJumpTag = "Jump";                  // jump surface
+inline constexpr const char* kJumpTagB = "JumpPad";              // jump surface, contact as for kJumpTag
+inline constexpr const char* kHopTag = "Hop";                    // jump surface with the short hop
+inline constexpr const char* kFollowerExitTag = "FollowerExit";  // written when the craft leaves a carrier
+inline constexpr const char* kRecoverJumpTag = "RecoverJump";    // an upright recovery on it launches
+inline constexpr const char* kRideSurfaceTag = "RideSurface";    // the model turns to the collider's right
+inline constexpr const char* kSidePushTag = "SidePush";          // pushes the rider's lean (SidePushSurface)
+inline constexpr const char* kBoostPadTag = "BoostPad";          // starts a runner boost
+inline constexpr const char* kLandingEffectTag = "SplashLanding";  // landing on it shows the second effect
+// Launch vertical speeds by launch index (negative goes up): 0 a jump surface, 1 a drop met while recovering
+// upright, 2 a recover-jump surface, 3 a drop.
+inline constexpr std::array<int, 4> kLaunchTable = {-14, -6, -12, -8};
+
+// ---- the rider ----
+// Parameters and the stunt layer of the rider's Animator controller (content/resources/flow/rider).
+inline constexpr const char* kRiderSteerRightParam = "SteerRight";
+inline constexpr const char* kRiderSteerLeftParam = "SteerLeft";
+inline constexpr const char* kRiderFallParam = "Fall";
+inline constexpr const char* kRiderFinishParam = "Finish";
+inline constexpr const char* kRiderSpeedParam = "Speed";
+inline constexpr const char* kRiderReversedParam = "Reversed";
+inline constexpr const char* kRiderFollowerParam = "Follower";
+inline constexpr const char* kRiderStuntParam = "Stunt";
+inline constexpr const char* kRiderLandParam = "Land";
+inline constexpr const char* kRiderRampParam = "Ramp";
+inline constexpr const char* kRiderIdleTimeParam = "IdleTime";
+inline constexpr const char* kRiderStuntLayer = "Stunts";
+// The engine tag of surfaces over which the rider brakes the runner (when the brake is switched on).
+inline constexpr const char* kBrakeSurfaceTag = "BrakeSurface";
+// The text in a selected item's name that marks the special item: its jet is hidden and, on objective
+// levels, its two special stunts replace the picks.
+inline constexpr const char* kSpecialItemText = "Phantom";
+// The three layers on which a ground marker looks for the ground.
+inline constexpr std::array<const char*, 3> kGroundMarkerLayers = {"Ground", "Track", "Scenery"};
+
+// ---- craft resources ----
+// The beam shown while the craft travels along a link, and the two landing effects (plain, and on surfaces
+// tagged kLandingEffectTag).
+inline constexpr const char* kLinkBeamResource = "flow/link_beam";
+inline constexpr const char* kLandingEffectResource = "flow/landing_dust";
+inline constexpr const char* kLandingEffectResourceB = "flow/landing_splash";
+
 // ---- saved keys ----
 // The key format shared by the game's saved keys: a prefix and a name (a level name, an item id).
 inline std::string SaveKey(std::string_view prefix, std::string_view name) {
