@@ -1,0 +1,81 @@
+#include "flow/lives_counter.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "flow/flow_config.h"
+#include "flow/game_flow_manager.h"
+#include "flow/game_state.h"
+#include "flow/run_stats.h"
+#include "platform/core/debug.h"
+#include "progress/analytics_events.h"
+#include "progress/progress_config.h"
+
+namespace trackway {
+
+void LivesCounter::Reflect(Fields& f) {
+  Super::Reflect(f);
+  f("ContinuesPerRun", continuesPerRun_);
+}
+
+void LivesCounter::Awake() {
+  SetInstance(this);
+  minimumLives_ = kDefaultLives;
+  lives_ = kDefaultLives;
+  try {
+    if (GameState::SaveExists(flow_config::kLivesKey)) lives_ = GameState::Load<int>(flow_config::kLivesKey);
+  } catch (const std::exception& e) {
+    // The saved value stays on disk untouched until the next life gained or lost.
+    Debug::LogError("Lives: the saved lives could not be read ({}); {} are used", e.what(), kDefaultLives);
+    lives_ = kDefaultLives;
+  }
+  continuesLeft_ = continuesPerRun_;
+  lives_ = std::max(lives_, minimumLives_);
+}
+
+void LivesCounter::SaveLives() const { GameState::Save<int>(lives_, flow_config::kLivesKey); }
+
+void LivesCounter::AddLife(bool up) {
+  if (up) ++lives_;
+  else if (lives_ >= 0) --lives_;
+  SaveLives();
+}
+
+void LivesCounter::Refill() {
+  lives_ = std::max(lives_, minimumLives_);
+  continuesLeft_ = continuesPerRun_;
+}
+
+void LivesCounter::SetMinimum(int minimum, bool setLives) {
+  minimumLives_ = minimum;
+  if (setLives) lives_ = minimum;
+  lives_ = std::max(lives_, minimumLives_);
+  continuesLeft_ = continuesPerRun_;
+}
+
+void LivesCounter::SetContinues(int n) {
+  continuesLeft_ = n;
+  continuesPerRun_ = n;
+}
+
+void LivesCounter::UseContinue(bool refill, bool flag) {
+  if (AnalyticsEvents* analytics = AnalyticsEvents::Instance()) {
+    namespace key = progress_config::analytics;
+    GameFlowManager* flow = GameFlowManager::Instance();
+    RunStats* stats = RunStats::Instance();
+    JsonDictionary entries;
+    entries.Add(std::string(key::kLevelKey), flow ? flow->CurrentLevelName : std::string());
+    entries.Add(std::string(key::kFlagKey), flag);
+    entries.Add(std::string(key::kCrashesKey), stats ? stats->CrashCount() : 0);
+    analytics->Send(key::kContinueUsedEvent, entries);
+  }
+  if (continuesLeft_ >= 1) --continuesLeft_;
+  lives_ = refill ? minimumLives_ : 1;
+}
+
+void LivesCounter::ResetLives() {
+  lives_ = kDefaultLives;
+  SaveLives();
+}
+
+}  // namespace trackway

@@ -1,0 +1,22 @@
+#include "progress/game_center_service.h"
+
+namespace trackway {
+
+void GameCenterService::Authenticate() {
+  if (AuthenticationRequested && IsAuthenticated) return;
+  // There is no native sign-in yet: the request is noted and never succeeds.
+  AuthenticationRequested = true;
+}
+
+void GameCenterService::ReportScore(const std::string& levelName, float score) {
+  (void)levelName;
+  (void)score;
+  // Nobody can be signed in until the native service exists, and no level has a leaderboard yet.
+}
+
+const LeaderboardEntry* GameCenterService::GetLeaderboardEntry(const std::string& levelName) const {
+  (void)levelName;
+  return nullptr;
+}
+
+}  // namespace trackway
