@@ -1,7 +1,18 @@
 #include "flow/game_components.h"
 #include "track/break_apart.h"
+#include "track/fade_and_destroy.h"
+#include "track/goal_checkpoint_trigger.h"
+#include "track/ground_glider.h"
+#include "track/hazard.h"
 #include "track/link_marker.h"
+#include "track/link_obstacle.h"
+#include "track/material_flash.h"
+#include "track/pickup.h"
+#include "track/strike_trap.h"
+#include "track/timed_activator.h"
 #include "track/track_end_placer.h"
+#include "track/track_follower.h"
+#include "track/window_wave_mesh.h"
 
 namespace trackway {
 
@@ -9,6 +20,17 @@ void RegisterTrackComponents(ComponentRegistry& registry) {
   registry.Register<LinkMarker>();
   registry.Register<TrackEndPlacer>();
   registry.Register<BreakApart>();
+  registry.Register<TrackFollower>();
+  registry.Register<LinkObstacle>();
+  registry.Register<MaterialFlash>();
+  registry.Register<FadeAndDestroy>();
+  registry.Register<Pickup>();
+  registry.Register<TimedActivator>();
+  registry.Register<HazardTrigger>();
+  registry.Register<GoalCheckpointTrigger>();
+  registry.Register<StrikeTrap>();
+  registry.Register<GroundGlider>();
+  registry.Register<WindowWaveMesh>();
 }
 
 }  // namespace trackway

@@ -1,7 +1,11 @@
 #include "flow/game_components.h"
+#include "ui/carousel_item.h"
+#include "ui/item_model_applier.h"
+#include "ui/life_icon_row.h"
 #include "ui/localized_text_manager.h"
 #include "ui/message_screen.h"
 #include "ui/screen_panel.h"
+#include "ui/slow_motion_vignette.h"
 #include "ui/tutorial_trigger.h"
 
 namespace trackway {
@@ -11,6 +15,10 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<MessageScreen>();
   registry.Register<TutorialTrigger>();
   registry.Register<LocalizedTextManager>();
+  registry.Register<CarouselItem>();
+  registry.Register<ItemModelApplier>();
+  registry.Register<SlowMotionVignette>();
+  registry.Register<LifeIconRow>();
 }
 
 }  // namespace trackway

@@ -1,0 +1,26 @@
+#pragma once
+// An attacker that lives under a trap pickup: the pickup arms it (or releases it) and it strikes at the craft.
+// So far only what the pickups call: its Animator and the arming; the strike itself comes with its own work.
+#include "platform/anim/animator.h"
+#include "platform/core/fields.h"
+#include "platform/core/mono_behaviour.h"
+
+namespace trackway {
+
+class StrikeTrap : public MonoBehaviour {
+  TRACKWAY_COMPONENT(StrikeTrap, MonoBehaviour)
+
+ public:
+  Ref<trackway::Animator> Animator;
+  bool Armed = false;
+
+  void Reflect(Fields& f) override {
+    Super::Reflect(f);
+    f("Animator", Animator);
+  }
+
+  // Called by the trap-arming pickup when the craft collects it.
+  void Arm() { Armed = true; }
+};
+
+}  // namespace trackway

@@ -1,0 +1,50 @@
+#pragma once
+// Names and literals of the track objects that content and code must agree on: tags, layers, Animator states,
+// resource paths and the format of saved keys. Nowhere else in code are these literals written.
+#include <fmt/format.h>
+
+#include <string>
+#include <string_view>
+
+namespace trackway::track_config {
+
+// ---- tags and layers ----
+// The engine tag of the craft's colliders: trigger zones act only on colliders that carry it.
+inline constexpr const char* kPlayerTag = "Player";
+// The engine tag of ground colliders under which a pickup's shadow takes the pickup's shadow material.
+inline constexpr const char* kGroundTag = "Ground";
+// The three layers that count as ground for pickups (shadows, lifting off the ground).
+inline constexpr const char* kGroundLayerA = "Ground";
+inline constexpr const char* kGroundLayerB = "Track";
+inline constexpr const char* kGroundLayerC = "Scenery";
+
+// ---- Animator states ----
+// Played by a run item's child Animator when it is collected, and at a reset.
+inline constexpr const char* kPickupCollectState = "Collect";
+inline constexpr const char* kPickupRestState = "Rest";
+// Played by a trap object's Animator when its pickup releases or arms it, and at a reset.
+inline constexpr const char* kTrapStrikeState = "Strike";
+inline constexpr const char* kTrapRestState = "Rest";
+// Played by the effect a pickup shows where it was collected.
+inline constexpr const char* kTimedActivatorShowState = "Show";
+// The default states of finish and checkpoint gates (scene data may name others).
+inline constexpr const char* kGateReachedState = "Reached";
+inline constexpr const char* kGateRestState = "Rest";
+
+// ---- resources ----
+// The effect object that coin bundles, slow-motion and sound pickups show where they are collected.
+inline constexpr const char* kPickupEffectResource = "track/pickup_effect";
+
+// ---- scenes ----
+// The scene that a scene-exit pickup leaves for.
+inline constexpr const char* kSceneExitTarget = "demo_loop";
+
+// ---- saved keys ----
+// A taken coin bundle is remembered by the level's name and the bundle's local position (as the engine
+// writes a Vector3: "(1.0, 2.0, 3.0)"), so bundles at the same spot of two levels stay apart. The key is a
+// tag in the coin balance's own record file: the balance and the bundle are stored in one write.
+inline std::string CoinBundleTag(std::string_view levelName, std::string_view localPosition) {
+  return fmt::format("coin_bundle_{}_{}", levelName, localPosition);
+}
+
+}  // namespace trackway::track_config
