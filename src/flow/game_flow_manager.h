@@ -39,6 +39,8 @@ class GameFlowManager : public MonoBehaviour {
 
   void SetCurrentLevelName(std::string name) { CurrentLevelName = std::move(name); }
   void SetSceneAActive(bool v) { SceneAActive = v; }
+  // The run is left for another scene (the scene-exit pickup).
+  void ClearInGame() { InGame = false; }
   void SetSceneBActive(bool v) { SceneBActive = v; }
   // The current panel is not the game (id 6).
   bool NotInGamePanel() const { return CurrentPanel != kGamePanel; }

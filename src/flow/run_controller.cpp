@@ -16,6 +16,7 @@ void RunController::Reflect(Fields& f) {
   f("PausePanel", PausePanel);
   f("SwapControls", SwapControls);
   f("HintText", HintText);
+  f("LifeIcons", LifeIcons);
 }
 
 void RunController::Awake() {

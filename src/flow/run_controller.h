@@ -5,6 +5,7 @@
 // hint text element; the HUD switching, the run actions and the HUD texts come with their own work.
 #include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
+#include "ui/life_icon_row.h"
 
 namespace trackway {
 
@@ -19,6 +20,8 @@ class RunController : public MonoBehaviour {
   Ref<GameObject> PausePanel;
   // The start-hint text element. (The engine's UI text arrives with the UI area; until then any component.)
   Ref<Component> HintText;
+  // The HUD's row of shield icons; hazards take one instead of crashing the craft while any is shown.
+  Ref<LifeIconRow> LifeIcons;
 
   // ---- steering ----
   bool LeftPressed = false;
