@@ -1,0 +1,78 @@
+#pragma once
+// A level with everything a run needs around the craft: the game state with the run statistics and the lives,
+// a runner on one track spline, the craft with its checkpoint manager, the follow camera, the run controller
+// and the steering buttons; and, persistent, the screen flow (the game panel current) and a level catalogue
+// read from scene data.
+#include <string>
+
+#include "flow/checkpoint_manager.h"
+#include "flow/follow_camera.h"
+#include "flow/game_flow_manager.h"
+#include "flow/level_database.h"
+#include "flow/lives_counter.h"
+#include "flow/run_stats.h"
+#include "level_fixture.h"
+
+namespace trackway::testing {
+
+class RunFixture : public LevelFixture {
+ protected:
+  // The catalogue with the given list entries (JSON arrays of level objects), and the flow manager in the game.
+  void LoadCatalogue(const std::string& levels, const std::string& objectives = "[]") {
+    auto err = LoadSceneText(R"({"objects": [{"id": 1, "name": "Catalogue", "components": [
+      {"type": "LevelDatabase", "Levels": )" + levels + R"(, "ObjectiveLevels": )" + objectives + R"(}]}]})");
+    ASSERT_FALSE(err) << *err;
+    if (!GameFlowManager::Instance()) {
+      auto* flow = Create("Flow")->AddComponent<GameFlowManager>();
+      flow->CurrentPanel = GameFlowManager::kGamePanel;
+      flow->InGame = true;
+    }
+  }
+
+  // extraObjects: more entries, each starting with a comma (ids from 20 on); lives: the LivesCounter's fields.
+  void LoadRunLevel(const std::string& points, bool closed, const std::string& extraObjects = "",
+                    const std::string& lives = "") {
+    std::string json = R"({"objects": [
+      {"id": 1, "name": "Level", "components": [{"type": "GameState"}, {"type": "RunStats"},
+        {"type": "LivesCounter")" + lives + R"(}]},
+      {"id": 2, "name": "Track", "components": [{"type": "TrackSpline", "Closed": )" +
+                       std::string(closed ? "true" : "false") + R"(, "ControlPoints": )" + points + R"(}]},
+      {"id": 3, "name": "Runner", "components": [{"type": "TrackRunner", "Spline": {"ref": 2, "type": "TrackSpline"},
+        "Craft": {"ref": 4, "type": "CraftController"}}]},
+      {"id": 4, "name": "Craft", "parent": 3, "position": [0, 0.5, 0],
+        "components": [{"type": "CraftController", "Runner": {"ref": 3, "type": "TrackRunner"},
+                        "Checkpoints": {"ref": 4, "type": "CheckpointManager"}},
+                       {"type": "CheckpointManager"}]},
+      {"id": 5, "name": "Hud", "components": [{"type": "RunController"}]},
+      {"id": 6, "name": "Controls", "components": [{"type": "SteeringButtons"}]},
+      {"id": 7, "name": "CameraRig", "components": [{"type": "FollowCamera"}]})" +
+                       extraObjects + "]}";
+    auto err = LoadSceneText(json);
+    ASSERT_FALSE(err) << *err;
+  }
+
+  // The level becomes current and the run statistics take its record, as a level load does.
+  void Play(const std::string& name) {
+    LevelDatabase* db = LevelDatabase::Instance();
+    ASSERT_NE(db, nullptr);
+    auto level = db->FindLevel(name);
+    ASSERT_NE(level, nullptr) << name;
+    db->SetCurrentLevel(level);
+    GameFlowManager::Instance()->SetCurrentLevelName(name);
+    ASSERT_NE(RunStats::Instance(), nullptr);
+    RunStats::Instance()->BeginLevel(level->Record);
+  }
+
+  LevelDatabase* db() { return LevelDatabase::Instance(); }
+  RunStats* stats() { return RunStats::Instance(); }
+  LivesCounter* lives() { return LivesCounter::Instance(); }
+  CheckpointManager* checkpoints() { return Object::FindObjectOfType<CheckpointManager>(); }
+
+  // Holds a steer until the run is under way (the first steer also makes the first checkpoint).
+  void StartRunning() {
+    Steer(true, true);
+    ASSERT_TRUE(RunUntil([&] { return state()->State == 4; }, 2.0f));
+  }
+};
+
+}  // namespace trackway::testing
