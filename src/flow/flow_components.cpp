@@ -1,4 +1,5 @@
 #include "flow/camera_fov_easer.h"
+#include "flow/craft_audio.h"
 #include "flow/craft_avatar.h"
 #include "flow/craft_controller.h"
 #include "flow/device_settings.h"
@@ -7,9 +8,11 @@
 #include "flow/game_flow_manager.h"
 #include "flow/game_state.h"
 #include "flow/level_database.h"
+#include "flow/rider.h"
 #include "flow/run_controller.h"
 #include "flow/run_stats.h"
 #include "flow/steering_buttons.h"
+#include "flow/stunt_picker.h"
 #include "flow/track_object.h"
 #include "flow/track_runner.h"
 #include "platform/core/device.h"
@@ -32,6 +35,11 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
   registry.Register<LevelDatabase>();
   registry.Register<RunStats>();
   registry.Register<CraftController>();
+  registry.Register<SidePushSurface>();
+  registry.Register<CraftAudio>();
+  registry.Register<PlayerRider>();
+  registry.Register<GroundMarker>();
+  registry.Register<StuntPicker>();
   registry.Register<CraftAvatar>();
   registry.Register<FollowCamera>();
   registry.Register<CameraFovEaser>();
