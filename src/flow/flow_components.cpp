@@ -1,4 +1,5 @@
 #include "flow/camera_fov_easer.h"
+#include "flow/checkpoint_manager.h"
 #include "flow/craft_audio.h"
 #include "flow/craft_avatar.h"
 #include "flow/craft_controller.h"
@@ -8,6 +9,7 @@
 #include "flow/game_flow_manager.h"
 #include "flow/game_state.h"
 #include "flow/level_database.h"
+#include "flow/lives_counter.h"
 #include "flow/rider.h"
 #include "flow/run_controller.h"
 #include "flow/run_stats.h"
@@ -34,6 +36,8 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
   registry.Register<GameFlowManager>();
   registry.Register<LevelDatabase>();
   registry.Register<RunStats>();
+  registry.Register<LivesCounter>();
+  registry.Register<CheckpointManager>();
   registry.Register<CraftController>();
   registry.Register<SidePushSurface>();
   registry.Register<CraftAudio>();
