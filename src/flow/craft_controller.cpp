@@ -1,5 +1,7 @@
 #include "flow/craft_controller.h"
 
+#include <cmath>
+
 #include "flow/checkpoint_manager.h"
 #include "flow/craft_audio.h"
 #include "flow/game_state.h"
@@ -211,6 +213,15 @@ void CraftController::EaseTrackOffset(int rate) {
   Vector3 p = transform()->localPosition();
   p.z = Mathf::Lerp(p.z, RestOffset, static_cast<float>(rate) * Time::deltaTime());
   transform()->setLocalPosition(p);
+}
+
+void CraftController::RecoveryBlink() {
+  if (!(HitTime > 0.0f)) return;
+  HitTime -= Time::fixedDeltaTime();
+  if (!ModelRenderer) return;
+  const bool normal = std::sin(Time::time() * 20.0f) >= 0.0f || HitTime <= 0.0f;
+  Material* m = normal ? NormalMaterial.get() : BlinkMaterial.get();
+  if (m) ModelRenderer->setMaterial(m);
 }
 
 void CraftController::RunCraft() {

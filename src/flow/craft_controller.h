@@ -171,9 +171,11 @@ class CraftController : public MonoBehaviour {
   void SetSlowMotion(bool on);
   // A shield took a hazard's hit: the craft recovers for 2 s, and hazards leave it alone meanwhile.
   void Hit() { HitTime = 2.0f; }
-  // The hit blink, the slow-motion clock, the link step and taking a link come with link mode and slow
-  // motion; until then they do nothing.
-  void RecoveryBlink() {}
+  // The hit recovery, each frame of the run: the recovery time runs down by the fixed step while the model
+  // blinks between its own and the blink material.
+  void RecoveryBlink();
+  // The slow-motion clock, the link step and taking a link come with link mode and slow motion; until then
+  // they do nothing.
   void UpdateSlowMotion() {}
   void LinkStep() {}
   void TakeLink() {}
