@@ -1,0 +1,99 @@
+#pragma once
+// A level with the player's whole craft, built from scene text: the game state, a runner on a straight open
+// track along +x, the craft (a child of the runner at local (0, 0.5, 0)) with its model, rider, side and air
+// probes and audio, the carrier, the stunt picker, the run controller, and the ground objects a test adds.
+// The runner faces +x, so the craft's right is world -z and its left (where the left side probe sits) +z.
+#include <fmt/format.h>
+
+#include <string>
+
+#include "flow/craft_audio.h"
+#include "flow/craft_controller.h"
+#include "flow/flow_config.h"
+#include "flow/game_state.h"
+#include "flow/rider.h"
+#include "flow/run_controller.h"
+#include "flow/stunt_picker.h"
+#include "flow/track_runner.h"
+#include "support/game_fixture.h"
+
+namespace trackway::testing {
+
+// One stunt entry as scene data.
+inline std::string Stunt(const char* name, int kind, int angle, int value, float weight, float speed = 1.0f) {
+  return fmt::format(R"({{"Name": "{}", "Kind": {}, "TotalAngle": {}, "Value": {}, "Weight": {}, "SpeedFraction": {}}})",
+                     name, kind, angle, value, weight, speed);
+}
+
+// A ground quad facing up on the Ground layer, from x0 to x1 and z0 to z1 at height y (rising to y1 at x1).
+inline std::string Quad(int id, const char* name, float x0, float x1, float z0, float z1, float y, const char* tag = "",
+                        float y1 = -1000.0f) {
+  if (y1 == -1000.0f) y1 = y;
+  std::string tagField = *tag ? fmt::format(R"("tag": "{}", )", tag) : "";
+  return fmt::format(
+      R"(,{{"id": {}, "name": "{}", {}"layer": 8, "components": [{{"type": "MeshCollider",
+          "vertices": [[{},{},{}],[{},{},{}],[{},{},{}],[{},{},{}]], "triangles": [0,1,2,0,2,3]}}]}})",
+      id, name, tagField, x0, y, z0, x0, y, z1, x1, y1, z1, x1, y1, z0);
+}
+
+// A box on the Ground layer (a wall).
+inline std::string Box(int id, const char* name, Vector3 center, Vector3 size) {
+  return fmt::format(R"(,{{"id": {}, "name": "{}", "layer": 8, "components": [{{"type": "BoxCollider",
+      "center": [{},{},{}], "size": [{},{},{}]}}]}})",
+                     id, name, center.x, center.y, center.z, size.x, size.y, size.z);
+}
+
+class CraftFixture : public GameFixture {
+ protected:
+  // grounds: object entries, each starting with a comma (ids from 60 on); entries: the stunt list.
+  void LoadCraftLevel(const std::string& grounds, const std::string& entries = Stunt("Tuck", 0, 0, 0, 1.0f)) {
+    const std::string json = R"({"objects": [
+      {"id": 1, "name": "Level", "components": [{"type": "GameState"}, {"type": "RunStats"}]},
+      {"id": 2, "name": "Track", "components": [{"type": "TrackSpline", "Closed": false, "ControlPoints": [[0,0,0],[1000,0,0]]}]},
+      {"id": 3, "name": "Runner", "components": [{"type": "TrackRunner", "Spline": {"ref": 2, "type": "TrackSpline"},
+        "Craft": {"ref": 4, "type": "CraftController"}}, {"type": "ItemModelApplier"}]},
+      {"id": 4, "name": "Craft", "parent": 3, "position": [0, 0.5, 0], "components": [
+        {"type": "CraftController", "GroundMask": ["Ground"], "Runner": {"ref": 3, "type": "TrackRunner"},
+         "Rider": {"ref": 6, "type": "PlayerRider"}, "Follower": {"ref": 13, "type": "TrackFollower"},
+         "Model": {"ref": 5}, "Audio": {"ref": 4, "type": "CraftAudio"}, "SideProbeRight": {"ref": 7},
+         "SideProbeLeft": {"ref": 8}, "AirProbeFront": {"ref": 9}, "AirProbeBack": {"ref": 10}},
+        {"type": "CraftAudio"}]},
+      {"id": 5, "name": "Model", "parent": 4, "components": [{"type": "MeshRenderer", "materials": [{"resource": "flow/craft"}]}]},
+      {"id": 6, "name": "Rider", "parent": 4, "components": [{"type": "Animator", "controller": {"resource": "flow/rider"}},
+        {"type": "PlayerRider", "Animator": {"ref": 6, "type": "Animator"}, "JetObject": {"ref": 11},
+         "AttachmentPrefab": {"resource": "flow/rider_trail"}, "BoostEffectPrefab": {"resource": "flow/boost_effect"},
+         "Runner": {"ref": 3, "type": "TrackRunner"}, "Craft": {"ref": 4, "type": "CraftController"}}]},
+      {"id": 7, "name": "SideProbeRight", "parent": 4, "position": [1.2, 0, 0]},
+      {"id": 8, "name": "SideProbeLeft", "parent": 4, "position": [-1.2, 0, 0]},
+      {"id": 9, "name": "AirProbeFront", "parent": 3},
+      {"id": 10, "name": "AirProbeBack", "parent": 3},
+      {"id": 11, "name": "Jet", "parent": 4, "position": [0, 0.2, -0.9]},
+      {"id": 12, "name": "Hud", "components": [{"type": "RunController"}]},
+      {"id": 13, "name": "Carrier", "components": [{"type": "TrackFollower"}]},
+      {"id": 14, "name": "Stunts", "components": [{"type": "StuntPicker",
+        "DefaultEntry": {"Name": "Plain", "Kind": 9}, "NoSpinEntry": {"Name": "None", "Kind": 8},
+        "Entries": [)" + entries + "]}]}" + grounds + "]}";
+    auto err = LoadSceneText(json);
+    ASSERT_FALSE(err) << *err;
+    RunFrames(1);
+  }
+
+  // Game state 4 with the anchor held still (the runner's own update off), so that only the craft moves.
+  void HoldAnchorAndRun() {
+    runner()->setEnabled(false);
+    state()->SetState(4);
+  }
+
+  GameState* state() { return GameState::Instance(); }
+  TrackRunner* runner() { return Object::FindObjectOfType<TrackRunner>(); }
+  CraftController* craft() { return Object::FindObjectOfType<CraftController>(); }
+  PlayerRider* rider() { return Object::FindObjectOfType<PlayerRider>(); }
+  StuntPicker* picker() { return StuntPicker::Instance(); }
+  RunController* controls() { return RunController::Instance(); }
+  Transform* craftT() { return craft()->transform(); }
+  Vector3 craftPos() { return craft()->transform()->position(); }
+  int lastSound() { return craft()->GetComponent<CraftAudio>()->LastSound; }
+  GameObject* object(const char* name) { return GameObject::Find(name); }
+};
+
+}  // namespace trackway::testing
