@@ -3,6 +3,7 @@
 // track along +x, the craft (a child of the runner at local (0, 0.5, 0)) with its model, rider, side and air
 // probes and audio, the carrier, the stunt picker, the run controller, and the ground objects a test adds.
 // The runner faces +x, so the craft's right is world -z and its left (where the left side probe sits) +z.
+// The rider has its jet (with dust and spray), steering flare, body and the body's two anchors.
 #include <fmt/format.h>
 
 #include <string>
@@ -61,13 +62,21 @@ class CraftFixture : public GameFixture {
       {"id": 5, "name": "Model", "parent": 4, "components": [{"type": "MeshRenderer", "materials": [{"resource": "flow/craft"}]}]},
       {"id": 6, "name": "Rider", "parent": 4, "components": [{"type": "Animator", "controller": {"resource": "flow/rider"}},
         {"type": "PlayerRider", "Animator": {"ref": 6, "type": "Animator"}, "JetObject": {"ref": 11},
+         "SteerObject": {"ref": 20}, "Body": {"ref": 17}, "FinishAnchor": {"ref": 19}, "RideAnchor": {"ref": 18},
+         "DustEffect": {"ref": 15, "type": "ParticleSystem"}, "SprayEffect": {"ref": 16, "type": "ParticleSystem"},
          "AttachmentPrefab": {"resource": "flow/rider_trail"}, "BoostEffectPrefab": {"resource": "flow/boost_effect"},
          "Runner": {"ref": 3, "type": "TrackRunner"}, "Craft": {"ref": 4, "type": "CraftController"}}]},
       {"id": 7, "name": "SideProbeRight", "parent": 4, "position": [1.2, 0, 0]},
       {"id": 8, "name": "SideProbeLeft", "parent": 4, "position": [-1.2, 0, 0]},
       {"id": 9, "name": "AirProbeFront", "parent": 3},
       {"id": 10, "name": "AirProbeBack", "parent": 3},
-      {"id": 11, "name": "Jet", "parent": 4, "position": [0, 0.2, -0.9]},
+      {"id": 11, "name": "Jet", "parent": 4, "position": [0, 0.2, -0.9], "components": [{"type": "MeshRenderer"}]},
+      {"id": 15, "name": "Dust", "parent": 11, "components": [{"type": "ParticleSystem"}]},
+      {"id": 16, "name": "Spray", "parent": 11, "components": [{"type": "ParticleSystem"}]},
+      {"id": 18, "name": "RideAnchor", "parent": 6, "position": [0, 0.6, 0]},
+      {"id": 17, "name": "Body", "parent": 18},
+      {"id": 19, "name": "FinishAnchor", "parent": 4, "position": [0, 1.2, -0.6]},
+      {"id": 20, "name": "SteerFlare", "parent": 11, "active": false},
       {"id": 12, "name": "Hud", "components": [{"type": "RunController"}]},
       {"id": 13, "name": "Carrier", "components": [{"type": "TrackFollower"}]},
       {"id": 14, "name": "Stunts", "components": [{"type": "StuntPicker",
