@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "craft_report.h"
 #include "demo_components.h"
 #include "flow/game_components.h"
 #include "platform/engine.h"
@@ -83,6 +84,7 @@ int RunPlayer(const PlayerOptions& options) {
   ScriptDemoSteering(*steering);
   engine.input().source = steering;
   RunReport report;
+  CraftReport craft;
   int frames = 0;
   double simulated = 0;
   auto wallStart = std::chrono::steady_clock::now();
@@ -91,11 +93,13 @@ int RunPlayer(const PlayerOptions& options) {
     float dt = 1.0f / static_cast<float>(fps);
     engine.Frame(dt);
     report.Poll();
+    craft.Poll();
     ++frames;
     simulated += dt;
     if (options.realtime)
       std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(simulated));
   }
+  craft.Finish();
   engine.Quit();
   std::printf("trackway: %d frames, %.2f simulated seconds\n", frames, simulated);
   return 0;
