@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "craft_fixture.h"
+#include "platform/math/mathf.h"
+
+namespace trackway::testing {
+namespace {
+
+// The open demo level as shipped: the craft rides the start straight beside the wall, leaves the drop at its
+// edge, lands on the lower ground, takes the high road at the junction and flies off the ramp.
+class CraftDemoTest : public CraftFixture {};
+
+TEST_F(CraftDemoTest, TheCraftRidesTheOpenDemoLevelThroughItsDropAndRamp) {
+  LoadScene("demo");
+  // Start the run, then hold the right control: the craft moves to the far side and the high road.
+  input().HoldButton(flow_config::kSteerLeftButton, 0.7, 0.8);
+  input().HoldButton(flow_config::kSteerRightButton, 1.2, 2.4);
+  CraftController* k = craft();
+  ASSERT_NE(k, nullptr);
+  std::vector<float> launchX, landX;
+  bool wasLaunched = false, wall = false;
+  float lowest = 0.0f;
+  for (int frame = 0; frame < 30 * 12 && state()->State != 1; ++frame) {
+    RunFrames(1);
+    const Vector3 p = craftPos();
+    if (k->Launched && !wasLaunched) launchX.push_back(p.x);
+    if (!k->Launched && wasLaunched) landX.push_back(p.x);
+    wasLaunched = k->Launched;
+    if (k->CraftState == 4) wall = true;
+    if (state()->State == 4) lowest = Mathf::Min(lowest, p.y);
+  }
+  EXPECT_NE(state()->State, 1) << "crashed";
+  ASSERT_GE(launchX.size(), 2u);
+  EXPECT_EQ(landX.size(), launchX.size());
+  // The drop's edge is at x 40 and the ramp's at x 128.
+  EXPECT_NEAR(launchX[0], 40.0f, 2.0f);
+  EXPECT_NEAR(launchX[1], 128.0f, 2.0f);
+  for (size_t i = 0; i < landX.size(); ++i) EXPECT_GT(landX[i], launchX[i] + 10.0f) << i;
+  EXPECT_TRUE(wall);  // the steer takes the craft to the wall beside the start
+  // Never under the lower ground (at -3.3), and back at ride height on it.
+  EXPECT_GT(lowest, -3.3f);
+  EXPECT_TRUE(runner()->Spline->gameObject()->name() == "HighRoad");
+  EXPECT_EQ(log().Count(LogType::Error), 0);
+}
+
+}  // namespace
+}  // namespace trackway::testing
