@@ -5,9 +5,11 @@
 
 #include "craft_report.h"
 #include "demo_components.h"
+#include "demo_driver.h"
 #include "flow/game_components.h"
 #include "platform/engine.h"
 #include "player_options.h"
+#include "run_events.h"
 #include "run_report.h"
 
 namespace trackway {
@@ -15,7 +17,7 @@ namespace trackway {
 std::string PlayerUsage() {
   return "usage: trackway [--scene NAME] [--seconds S] [--data-dir DIR] [--seed N] [--realtime] [--help]\n"
          "  --scene NAME    scene to boot from content/scenes (default: demo)\n"
-         "  --seconds S     simulated time limit in seconds (default: 10)\n"
+         "  --seconds S     simulated time limit in seconds (default: 60; a finished run ends earlier)\n"
          "  --data-dir DIR  folder for saved data (default: $XDG_DATA_HOME/trackway)\n"
          "  --seed N        seed of the random generator (default: 0)\n"
          "  --realtime      pace frames to the wall clock\n"
@@ -61,6 +63,27 @@ std::optional<std::string> ParsePlayerOptions(int argc, char** argv, PlayerOptio
   return std::nullopt;
 }
 
+namespace {
+
+// The stretches of the demo level over which the script holds a side. The first pass keeps the near side
+// that its starting tap gives (the low road, into the counted hazard); after the respawn a short hold before
+// the junction takes the far side (the high road, to the finish).
+std::vector<DemoDriver::Hold> DemoSteering(const std::string& scene) {
+  if (scene != "demo") return {};
+  return {{2, 0.0f, 70.0f, true}};
+}
+
+// The level loading does not exist yet: once the catalogue has chosen the current level (at its Start), the
+// run statistics begin the level with its record, so a finished run is evaluated and saved.
+void BeginLevelRun() {
+  RunStats* stats = RunStats::Instance();
+  LevelDatabase* levels = LevelDatabase::Instance();
+  auto level = levels ? levels->CurrentLevel() : nullptr;
+  if (stats && level && level->Record && !stats->Record()) stats->BeginLevel(level->Record);
+}
+
+}  // namespace
+
 int RunPlayer(const PlayerOptions& options) {
   EngineOptions eo;
   eo.dataDir = options.dataDir;
@@ -79,21 +102,26 @@ int RunPlayer(const PlayerOptions& options) {
     std::fprintf(stderr, "trackway: error: %s\n", err->c_str());
     return 2;
   }
-  // One steer after a second, as the player's scripted input until the game's own steering driver exists.
+  // The scripted steering of the player, until the game's own steering driver exists.
   auto steering = std::make_shared<ScriptedInput>();
-  ScriptDemoSteering(*steering);
+  DemoDriver driver(*steering, DemoSteering(options.scene));
   engine.input().source = steering;
   RunReport report;
   CraftReport craft;
+  RunEvents events;
+  events.ReportSaved(options.scene);
   int frames = 0;
   double simulated = 0;
   auto wallStart = std::chrono::steady_clock::now();
-  while (simulated + 1e-9 < options.seconds && !Application::quitRequested()) {
+  while (simulated + 1e-9 < options.seconds && !Application::quitRequested() && !events.Done()) {
     int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 30;
     float dt = 1.0f / static_cast<float>(fps);
+    driver.Step();
     engine.Frame(dt);
+    if (frames == 0) BeginLevelRun();
     report.Poll();
     craft.Poll();
+    events.Poll();
     ++frames;
     simulated += dt;
     if (options.realtime)

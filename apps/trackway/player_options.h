@@ -8,7 +8,7 @@ namespace trackway {
 
 struct PlayerOptions {
   std::string scene = "demo";
-  double seconds = 10.0;
+  double seconds = 60.0;
   std::string dataDir;
   uint32_t seed = 0;
   bool realtime = false;

@@ -31,9 +31,6 @@ class RunReport {
   bool ended_ = false;
 };
 
-// Scripted input of the player until the game's own steering driver exists: one steer after a second.
-void ScriptDemoSteering(ScriptedInput& input);
-
 namespace run_report_detail {
 
 inline const char* StateName(int state) {
@@ -78,7 +75,5 @@ inline void RunReport::Poll() {
                     Time::time(), travelled_));
   }
 }
-
-inline void ScriptDemoSteering(ScriptedInput& input) { input.HoldButton(flow_config::kSteerRightButton, 1.0, 1.2); }
 
 }  // namespace trackway

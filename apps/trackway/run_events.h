@@ -1,0 +1,208 @@
+#pragma once
+// What the player prints about the run's events, one line each: pickups by kind, boosts, shield hits,
+// crashes with the lives left, respawns at a checkpoint, checkpoints passed, the finish with the evaluated
+// result, and the end of the run. Before the run it prints what earlier runs saved: the level's bests and the
+// coin bundles already taken.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "flow/checkpoint_manager.h"
+#include "flow/game_state.h"
+#include "flow/level_database.h"
+#include "flow/lives_counter.h"
+#include "flow/run_controller.h"
+#include "flow/run_stats.h"
+#include "flow/track_runner.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "progress/player_progress.h"
+#include "run_report.h"
+#include "track/pickup.h"
+#include "ui/life_icon_row.h"
+
+namespace trackway {
+
+class RunEvents {
+ public:
+  // Seconds after the finish by which the evaluated record has been saved.
+  static constexpr float kSaveWait = RunStats::kSaveDelay + 0.1f;
+  // Seconds after the run is over by which a stopping runner has ended the run and its record is saved.
+  static constexpr float kOverWait = 1.0f + kSaveWait;
+
+  static const char* KindName(int kind) {
+    static const char* names[] = {"run item",     "boost",       "level token",  "scene exit",
+                                  "extra life",   "coin bundle", "slow motion",  "trap trigger",
+                                  "run item",     "sound item",  "trap arming"};
+    return kind >= 0 && kind < 11 ? names[kind] : "pickup";
+  }
+
+  // After the scene is loaded and before its first frame (the pickups are awake but not started).
+  void ReportSaved(const std::string& levelName) {
+    using run_report_detail::Say;
+    LevelDatabase* levels = LevelDatabase::Instance();
+    auto level = levels ? levels->FindLevel(levelName) : nullptr;
+    auto record = level ? level->Record : nullptr;
+    // A record that was never saved has no crashes counted yet (-1); an evaluated run counted them.
+    if (record && record->Crashes >= 0)
+      Say(fmt::format("saved bests of {}: items {}, distance {:.1f}", levelName, Mathf::CeilToInt(record->BestCount),
+                      record->BestDistance));
+    else
+      Say(fmt::format("no saved bests of {} yet", levelName));
+    for (Pickup* p : Object::FindObjectsOfType<Pickup>())
+      if (p->Kind == Pickup::kCoinBundle && GameState::SaveExists(p->BundleKey()))
+        Say(fmt::format("coin bundle {} at {} already taken", p->gameObject()->name(), p->StartLocalPosition.ToString()));
+  }
+
+  // After each frame.
+  void Poll() {
+    using run_report_detail::Say;
+    GameState* gs = GameState::Instance();
+    TrackRunner* runner = Object::FindObjectOfType<TrackRunner>();
+    if (!gs || !runner) return;
+    const float x = runner->transform()->position().x;
+    PollPickups(x);
+
+    // A boost starts its ramp afresh (the runner's stop at the end of a run is no boost).
+    if (gs->State == 4 && runner->BoostTime > lastBoostTime_ + 1e-4f)
+      Say(fmt::format("boost to {:.1f} (amount {:.2f}) at x {:.1f}", runner->BoostTarget, runner->BoostAmount, x));
+    lastBoostTime_ = runner->BoostTime;
+
+    if (RunController* rc = RunController::Instance(); rc && rc->LifeIcons) {
+      const int shown = rc->LifeIcons->ShownCount();
+      if (shields_ >= 0 && shown < shields_) Say(fmt::format("shield hit at x {:.1f}, {} shields left", x, shown));
+      shields_ = shown;
+    }
+
+    CheckpointManager* checkpoints = Object::FindObjectOfType<CheckpointManager>();
+    const int records = checkpoints ? static_cast<int>(checkpoints->Records.size()) : 0;
+    if (records > records_)
+      Say(fmt::format("checkpoint {} recorded at x {:.1f}", records, checkpoints->LastRecord->Position.x));
+    records_ = records;
+
+    // Crashes by the run's count: on a normal level the game waits in state 1, on a distance level the
+    // crash ends the run at once.
+    if (RunStats* stats = RunStats::Instance()) {
+      if (stats->CrashCount() > crashes_) {
+        LivesCounter* lives = LivesCounter::Instance();
+        if (lives) Say(fmt::format("crash at x {:.1f}, lives left {}", x, lives->Lives()));
+        else Say(fmt::format("crash at x {:.1f}", x));
+      }
+      crashes_ = stats->CrashCount();
+    }
+
+    if (gs->State != state_) {
+      const int was = state_;
+      state_ = gs->State;
+      OnState(was, x, checkpoints);
+    }
+  }
+
+  // The run is over (state 5: a finished run ended by a steer, or a crash on a distance level) and its record
+  // saved. A run that ended without the finish reports its result then.
+  bool Done() {
+    if (state_ != 5 || overAt_ < 0.0f || Time::time() - overAt_ < kOverWait) return false;
+    if (finishedAt_ < 0.0f && !reported_) {
+      reported_ = true;
+      ReportResult();
+    }
+    return true;
+  }
+
+ private:
+  struct Watched {
+    Ref<Pickup> pickup;
+    bool collected = false;
+    bool touched = false;
+  };
+
+  void PollPickups(float x) {
+    using run_report_detail::Say;
+    for (Pickup* p : Object::FindObjectsOfType<Pickup>()) {
+      auto it = std::find_if(watched_.begin(), watched_.end(), [&](const Watched& w) { return w.pickup.get() == p; });
+      if (it == watched_.end()) {
+        watched_.push_back({p, p->Collected, false});
+        continue;
+      }
+      const Collider* c = p->GetComponent<Collider>();
+      const bool touched = c && !c->enabled();
+      const bool taken = p->Collected && !it->collected;
+      // A trap trigger is never taken: its touch shows as its collider switching off.
+      const bool trap = p->Kind == Pickup::kTrapTrigger && touched && !it->touched;
+      if (taken || trap) {
+        std::string line = fmt::format("pickup {} ({}, kind {}) at x {:.1f}", p->gameObject()->name(), KindName(p->Kind),
+                                       p->Kind, x);
+        RunStats* stats = RunStats::Instance();
+        if ((p->Kind == Pickup::kRunItem || p->Kind == Pickup::kResetRunItem) && stats)
+          line += fmt::format(", items {}", stats->ItemCount());
+        if (p->Kind == Pickup::kCoinBundle)
+          if (PlayerProgress* progress = PlayerProgress::Instance())
+            line += fmt::format(", +{} coins, balance {}", p->CoinAmount, progress->GetCoins());
+        if (p->Kind == Pickup::kExtraLife)
+          if (LivesCounter* lives = LivesCounter::Instance()) line += fmt::format(", lives {}", lives->Lives());
+        Say(line);
+      }
+      it->collected = p->Collected;
+      it->touched = touched;
+    }
+  }
+
+  void OnState(int was, float x, const CheckpointManager* checkpoints) {
+    using run_report_detail::Say;
+    switch (state_) {
+      case 5:
+        overAt_ = Time::time();
+        if (was == 7) Say(fmt::format("run over at {:.2f} s", Time::time()));
+        else Say(fmt::format("run over at x {:.1f} after {:.2f} s", x, Time::time()));
+        break;
+      case 2:
+        if (checkpoints && checkpoints->LastRecord) {
+          const auto& recs = checkpoints->Records;
+          auto at = std::find(recs.begin(), recs.end(), checkpoints->LastRecord);
+          Say(fmt::format("respawn at checkpoint {} of {} (x {:.1f})", static_cast<int>(at - recs.begin()) + 1,
+                          recs.size(), checkpoints->LastRecord->Position.x));
+        }
+        break;
+      case 7:
+        finishedAt_ = Time::time();
+        Say(fmt::format("finish at x {:.1f} after {:.2f} s", x, Time::time()));
+        ReportResult();
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The evaluation of the run: its statistics and the bests it raised in the level's record.
+  static void ReportResult() {
+    RunStats* stats = RunStats::Instance();
+    if (!stats) return;
+    std::string bests;
+    if (const auto& record = stats->Record()) {
+      if (record->BestCount > stats->PreviousBestCount())
+        bests = fmt::format("items {} -> {}", Mathf::CeilToInt(stats->PreviousBestCount()),
+                            Mathf::CeilToInt(record->BestCount));
+      if (record->BestDistance > stats->PreviousBestDistance())
+        bests += fmt::format("{}distance {:.1f} -> {:.1f}", bests.empty() ? "" : ", ", stats->PreviousBestDistance(),
+                             record->BestDistance);
+    }
+    run_report_detail::Say(fmt::format("result: time {:.2f} s, items {}, crashes {}, score {:.1f}; new bests: {}",
+                                       stats->RunTime(), stats->ItemCount(), stats->CrashCount(), stats->Score(),
+                                       bests.empty() ? "none" : bests));
+  }
+
+  std::vector<Watched> watched_;
+  float lastBoostTime_ = 0.0f;
+  int shields_ = -1;
+  int records_ = 0;
+  int crashes_ = 0;
+  int state_ = -1;
+  float finishedAt_ = -1.0f;
+  float overAt_ = -1.0f;
+  bool reported_ = false;
+};
+
+}  // namespace trackway
