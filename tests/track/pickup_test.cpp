@@ -10,6 +10,7 @@
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
 #include "storage/save_kit.h"
+#include "track/ground_glider.h"
 #include "track/strike_trap.h"
 #include "track/timed_activator.h"
 #include "track_level.h"
@@ -376,6 +377,34 @@ TEST_F(PickupTest, ALevelTokenAlreadyHeldByTheRecordIsReplaced) {
   EXPECT_EQ(replacement->transform()->position(), Vector3(110, 1, 0));
   EXPECT_TRUE(bad);  // a scene error is logged and the token stays
   EXPECT_TRUE(log().Contains("outside the level record"));
+}
+
+TEST_F(PickupTest, PlacingOnTheGroundPutsShadowsDownLiftsSlowMotionAndGlidesOnceOverWater) {
+  // A strip of moving water beside the ground box, tagged as ground.
+  LoadLevel(R"(, {"id": 20, "name": "Water", "layer": 8, "tag": "Ground", "position": [300, -0.5, 100],
+                  "components": [{"type": "BoxCollider", "size": [40, 1, 40]}, {"type": "WindowWaveMesh"}]})");
+  RunFrames(1);
+  Pickup* low = PlacePickup(Pickup::kRunItem, Vector3(100, 1, 0));
+  Pickup* high = PlacePickup(Pickup::kRunItem, Vector3(110, 8, 0));
+  Pickup* slow = PlacePickup(Pickup::kSlowMotion, Vector3(120, 6, 0));
+  Pickup* wet = PlacePickup(Pickup::kRunItem, Vector3(300, 1, 100));
+  RunFrames(1);
+  for (Pickup* p : {low, high, slow, wet}) p->PlaceOnGroundNow();
+  auto* shadow = low->Shadow->GetComponent<Renderer>();
+  EXPECT_TRUE(shadow->enabled());
+  EXPECT_NEAR(low->Shadow->transform()->position().y, 0.2f, 1e-4f);  // the offset above the hit
+  EXPECT_EQ(shadow->sharedMaterial(), low->ShadowMaterial.get());
+  EXPECT_FALSE(high->Shadow->GetComponent<Renderer>()->enabled());  // ground farther than 5 below
+  EXPECT_NEAR(slow->transform()->position().y, 2.2f, 1e-4f);
+  EXPECT_FALSE(low->GetComponent<GroundGlider>());
+  auto* glider = wet->GetComponent<GroundGlider>();
+  ASSERT_TRUE(glider);
+  EXPECT_EQ(glider->HeightOffset, 0.1f);
+  EXPECT_EQ(glider->HeightReference.get(), wet->transform());
+  // Every full reset places the pickup again; it still has one glider.
+  wet->ResetState(false);
+  wet->PlaceOnGroundNow();
+  EXPECT_EQ(wet->GetComponents<GroundGlider>().size(), 1u);
 }
 
 class CoinBundleTest : public PickupTest {
