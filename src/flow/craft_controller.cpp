@@ -217,7 +217,7 @@ void CraftController::EaseTrackOffset(int rate) {
 
 void CraftController::RecoveryBlink() {
   if (!(HitTime > 0.0f)) return;
-  HitTime -= Time::fixedDeltaTime();
+  HitTime -= Time::deltaTime();  // per rendered frame: real recovery seconds at any frame rate
   if (!ModelRenderer) return;
   const bool normal = std::sin(Time::time() * 20.0f) >= 0.0f || HitTime <= 0.0f;
   Material* m = normal ? NormalMaterial.get() : BlinkMaterial.get();

@@ -45,13 +45,13 @@ TEST_F(HazardTest, AShieldTakesTheHitThenTheCraftRecoversThenTheNextHazardCrashe
   EXPECT_EQ(state()->State, 4);
   EXPECT_EQ(lives()->Lives(), livesBefore);
 
-  // The recovery clock falls by the fixed step once per frame of the run: 2.0 lasts 100 frames.
+  // The recovery lasts 2 s of game time: 60 frames at 30 frames per second.
   int frames = 30;
   while (craft()->HitTime > 0.0f && frames < 200) {
     RunFrames(1);
     ++frames;
   }
-  EXPECT_NEAR(frames, 100, 1);
+  EXPECT_NEAR(frames, 60, 1);
   Touch(third->gameObject());
   EXPECT_EQ(state()->State, 1);
   EXPECT_EQ(lives()->Lives(), livesBefore - 1);
