@@ -294,17 +294,21 @@ void TrackRunner::NudgeMaxSpeed(float x) {
   MaxSpeed = Mathf::Lerp(MaxSpeed, BaseMaxSpeed + x, k * Time::deltaTime());
 }
 
+// Brake and lean slowdowns share one ramp: a change of the held flag restarts it from where it is.
+void TrackRunner::SwitchSlowing(bool held) {
+  if (held == Slowing) return;
+  SlowStart = SlowFactor;
+  if (held) {
+    SlowFactor = 0.0f;
+    BoostTime = 0.0f;
+  }
+  Slowing = held;
+}
+
 void TrackRunner::Brake(bool held) {
   if (!BrakeEnabled) return;
   const float dt = Time::deltaTime();
-  if (held != Slowing) {
-    SlowStart = SlowFactor;
-    if (held) {
-      SlowFactor = 0.0f;
-      BoostTime = 0.0f;
-    }
-    Slowing = held;
-  }
+  SwitchSlowing(held);
   if (held && SlowFactor < 1.0f) {
     SlowFactor += 0.25f * dt;
     Speed = Mathf::Lerp(Speed, 0.0f, SlowFactor);
@@ -316,14 +320,7 @@ void TrackRunner::Brake(bool held) {
 
 void TrackRunner::LeanSlowdown(bool held, float rate) {
   const float dt = Time::deltaTime();
-  if (held != Slowing) {
-    SlowStart = SlowFactor;
-    if (held) {
-      SlowFactor = 0.0f;
-      BoostTime = 0.0f;
-    }
-    Slowing = held;
-  }
+  SwitchSlowing(held);
   if (held && SlowFactor < 1.0f) {
     const float x = 2.0f * (SlowFactor + dt * rate);
     const float e = x < 1.0f ? 0.5f * x * x : -0.5f * ((x - 1.0f) * (x - 3.0f) - 1.0f);

@@ -107,6 +107,7 @@ class TrackRunner : public TrackObject {
   void Update() override;
 
  private:
+  void SwitchSlowing(bool held);
   Coroutine StartRoutine();
   void Move();
 

@@ -217,6 +217,17 @@ SaveKitRecordHeader SaveKitReader::ReadHeader() {
     if (!s) throw SaveKitInvalidDataException();
     return s->Hash;
   };
+  // The type hash ends the header: a dictionary's key type (its value type came first), else the value type.
+  auto withHash = [&](int32_t hash) {
+    if (h.collectionCode == ToByte(SaveKitCode::Dictionary)) {
+      h.keyTypeHash = hash;
+      h.valueTypeHash = pendingValueHash;
+    } else {
+      h.valueTypeHash = hash;
+      h.keyTypeHash = 0;
+    }
+    return h;
+  };
   for (;;) {
     const uint8_t b = ReadByte();
     if (b == ToByte(SaveKitCode::EncryptedXor) || b == ToByte(SaveKitCode::EncryptedCipher)) {
@@ -238,25 +249,9 @@ SaveKitRecordHeader SaveKitReader::ReadHeader() {
     } else if (b >= 81 && b <= 100) {
       h.collectionCode = b;
     } else if (b == ToByte(SaveKitCode::TypeHash)) {
-      const int32_t hash = ReadInt();
-      if (h.collectionCode == ToByte(SaveKitCode::Dictionary)) {
-        h.keyTypeHash = hash;
-        h.valueTypeHash = pendingValueHash;
-      } else {
-        h.valueTypeHash = hash;
-        h.keyTypeHash = 0;
-      }
-      return h;
+      return withHash(ReadInt());
     } else if (b <= 80) {
-      const int32_t hash = legacyHash(b);
-      if (h.collectionCode == ToByte(SaveKitCode::Dictionary)) {
-        h.keyTypeHash = hash;
-        h.valueTypeHash = pendingValueHash;
-      } else {
-        h.valueTypeHash = hash;
-        h.keyTypeHash = 0;
-      }
-      return h;
+      return withHash(legacyHash(b));
     } else {
       throw SaveKitInvalidDataException();
     }
