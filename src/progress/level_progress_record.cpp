@@ -41,10 +41,7 @@ LevelProgressRecordSerializer::LevelProgressRecordSerializer()
     : SaveKitTypeSerializer(SaveKitType::Of<LevelProgressRecord>()) {}
 
 void LevelProgressRecordSerializer::Write(const std::any& value, SaveKitWriter& writer) const {
-  const auto* record = std::any_cast<LevelProgressRecord>(&value);
-  if (!record)
-    throw SaveKitInvalidCastException(fmt::format(fmt::runtime(progress_config::msg::kSerializerWrongType),
-                                                  SaveKitDemangle(value.type()), Type.fullName()));
+  const LevelProgressRecord* record = &ValueAs<LevelProgressRecord>(value);
   if (record->Flags.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
     throw SaveKitArgumentException("a level record holds more flags than a record can count");
   writer.WriteBool(record->Unlocked);

@@ -78,9 +78,6 @@ inline constexpr std::string_view kEntryWrongKind = "Progress merge: entry '{}' 
 inline constexpr std::string_view kEntryOutOfRange = "Progress merge: entry '{}' does not fit a 32-bit integer.";
 // A merge entry whose text is not a number: key, text.
 inline constexpr std::string_view kEntryNotANumber = "Progress merge: entry '{}' is not a number: '{}'.";
-// A value of another type given to one of the game's record serialisers: the value's type, the record type.
-inline constexpr std::string_view kSerializerWrongType =
-    "Save storage: a value of type {} was given to the serialiser of {}; nothing was written.";
 // An analytics event as the local stand-in of the platform's analytics receives it: name, entries as JSON.
 inline constexpr std::string_view kAnalyticsEventSent = "Analytics: event '{}' {}";
 }  // namespace msg

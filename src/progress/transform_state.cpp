@@ -1,8 +1,6 @@
 #include "progress/transform_state.h"
 
-#include <fmt/format.h>
 
-#include "progress/progress_config.h"
 #include "storage/save_kit_reader.h"
 #include "storage/save_kit_writer.h"
 
@@ -11,10 +9,7 @@ namespace trackway {
 TransformStateSerializer::TransformStateSerializer() : SaveKitTypeSerializer(SaveKitType::Of<TransformState>()) {}
 
 void TransformStateSerializer::Write(const std::any& value, SaveKitWriter& writer) const {
-  const auto* state = std::any_cast<TransformState>(&value);
-  if (!state)
-    throw SaveKitInvalidCastException(fmt::format(fmt::runtime(progress_config::msg::kSerializerWrongType),
-                                                  SaveKitDemangle(value.type()), Type.fullName()));
+  const TransformState* state = &ValueAs<TransformState>(value);
   writer.WriteVector3(state->Position);
   writer.WriteQuaternion(state->Rotation);
   writer.WriteBool(state->AnimatorBoolA);

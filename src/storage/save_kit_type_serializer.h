@@ -31,6 +31,16 @@ class SaveKitTypeSerializer {
   // Reads one value into an existing object (a pointer held in `target`). The base logs and reads nothing.
   virtual void ReadInto(SaveKitReader& reader, const std::any& target) const;
 
+  // The value as this serialiser's type; any other type is refused (SaveKitInvalidCastException naming both).
+  template <class T>
+  const T& ValueAs(const std::any& value) const {
+    const T* v = std::any_cast<T>(&value);
+    if (!v)
+      throw SaveKitInvalidCastException(
+          storage_detail::Format(storage_config::msg::kInvalidCast, SaveKitDemangle(value.type()), Type.fullName()));
+    return *v;
+  }
+
   // Hash of a type's full name over its UTF-16 units; 0 for the empty name.
   static int32_t HashName(std::string_view utf8Name);
   static int32_t HashUnits(std::u16string_view units);
@@ -45,15 +55,15 @@ class SaveKitValueSerializer : public SaveKitTypeSerializer {
   explicit SaveKitValueSerializer(uint8_t key) : SaveKitValueSerializer(SaveKitType::Of<T>(), key) {}
 
   void Write(const std::any& value, SaveKitWriter& writer) const override {
-    const T* v = std::any_cast<T>(&value);
-    if (!v) throw SaveKitInvalidCastException(storage_detail::Format(storage_config::msg::kInvalidCast, Type.fullName()));
-    WriteValue(*v, writer);
+    WriteValue(ValueAs<T>(value), writer);
   }
   std::any Read(SaveKitReader& reader) const override { return ReadValue(reader); }
   // A value is filled in place by assignment (`target` holds a T*).
   void ReadInto(SaveKitReader& reader, const std::any& target) const override {
     T* const* p = std::any_cast<T*>(&target);
-    if (!p || !*p) throw SaveKitInvalidCastException(storage_detail::Format(storage_config::msg::kInvalidCast, Type.fullName()));
+    if (!p || !*p)
+      throw SaveKitInvalidCastException(
+          storage_detail::Format(storage_config::msg::kInvalidCast, SaveKitDemangle(target.type()), Type.fullName()));
     **p = ReadValue(reader);
   }
 

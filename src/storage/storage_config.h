@@ -99,7 +99,8 @@ inline constexpr std::string_view kInvalidData = "The save data is damaged or no
 inline constexpr std::string_view kEndOfData = "The save data ends inside a record.";
 inline constexpr std::string_view kReadNotSupported = "Save storage: the serialiser of {} cannot read a new value.";
 inline constexpr std::string_view kReadIntoNotSupported = "Save storage: the serialiser of {} cannot read into an existing object.";
-inline constexpr std::string_view kInvalidCast = "Save storage: a value of another type was given to the serialiser of {}.";
+inline constexpr std::string_view kInvalidCast =
+    "Save storage: a value of type {} was given to the serialiser of {}; nothing was written.";
 inline constexpr std::string_view kNoSerializerForRecord = "Save storage: no serialiser for the type of the value saved under tag '{}'; nothing was saved.";
 inline constexpr std::string_view kNoSerializerForElement = "Save storage: no serialiser for an element of type {}; it was not written.";
 inline constexpr std::string_view kNoSerializerForRead = "Save storage: no serialiser for {}; its default value is used.";
