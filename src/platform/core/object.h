@@ -91,7 +91,12 @@ class Ref {
 
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
-  friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+  // A template so that a plain pointer matches exactly (and the reversed form too) without ambiguity.
+  template <class U>
+    requires std::is_convertible_v<U*, const T*>
+  friend bool operator==(const Ref& a, U* b) {
+    return a.get() == b;
+  }
 
  private:
   std::shared_ptr<ObjectSlot> slot_;
