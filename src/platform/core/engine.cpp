@@ -129,45 +129,43 @@ void Engine::Frame(float realDt) {
   for (auto& m : modules_) m->OnFrameStart();
   // 3. Start
   RunStarts();
+  // Only Start sets the started flag, so one list serves the fixed steps, Update and LateUpdate of this frame;
+  // behaviours destroyed on the way read null through their Refs.
+  frameBehaviours_ = LiveBehaviours();
   // 4. fixed steps
   RunFixedSteps();
   // 5. Update, then invokes and coroutines
-  for (const Ref<MonoBehaviour>& ref : [&] {
-         std::vector<Ref<MonoBehaviour>> list;
-         for (MonoBehaviour* b : LiveBehaviours()) list.emplace_back(b);
-         return list;
-       }()) {
-    MonoBehaviour* b = ref.get();
-    if (b && b->started_ && b->isActiveAndEnabled()) SafeCall(b, "Update", [&] { b->Update(); });
-  }
+  CallStarted(frameBehaviours_, "Update", [](MonoBehaviour* b) { b->Update(); });
   RunInvokes();
   ResumeCoroutines(CoroutineWait::Kind::Frame);
   // 6. LateUpdate, then end-of-frame coroutines
-  {
-    std::vector<Ref<MonoBehaviour>> list;
-    for (MonoBehaviour* b : LiveBehaviours()) list.emplace_back(b);
-    for (const auto& ref : list) {
-      MonoBehaviour* b = ref.get();
-      if (b && b->started_ && b->isActiveAndEnabled()) SafeCall(b, "LateUpdate", [&] { b->LateUpdate(); });
-    }
-  }
+  CallStarted(frameBehaviours_, "LateUpdate", [](MonoBehaviour* b) { b->LateUpdate(); });
   for (auto& m : modules_) m->OnLateFrame();
   ResumeCoroutines(CoroutineWait::Kind::EndOfFrame);
   // 7. destroys, then scene loads
   RunDestroys();
   RunSceneOperations(realDt);
+  frameBehaviours_.clear();
   inFrame_ = false;
 }
 
-std::vector<MonoBehaviour*> Engine::LiveBehaviours() const {
-  std::vector<MonoBehaviour*> out;
+std::vector<Ref<MonoBehaviour>> Engine::LiveBehaviours() const {
+  std::vector<MonoBehaviour*> found;
   ForEachSceneObject([&](GameObject* go) {
     for (const auto& c : go->components())
-      if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) out.push_back(b);
+      if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) found.push_back(b);
   });
-  std::sort(out.begin(), out.end(),
+  std::sort(found.begin(), found.end(),
             [](const MonoBehaviour* a, const MonoBehaviour* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-  return out;
+  return {found.begin(), found.end()};
+}
+
+template <class F>
+void Engine::CallStarted(const std::vector<Ref<MonoBehaviour>>& list, const char* what, F&& message) {
+  for (const auto& ref : list) {
+    MonoBehaviour* b = ref.get();
+    if (b && b->started_ && b->isActiveAndEnabled()) SafeCall(b, what, [&] { message(b); });
+  }
 }
 
 void Engine::RunStarts() {
@@ -192,12 +190,7 @@ void Engine::RunFixedSteps() {
     t.inFixedStep = true;
     t.deltaTime = t.fixedDeltaTime;
     t.fixedTime += step;
-    std::vector<Ref<MonoBehaviour>> list;
-    for (MonoBehaviour* b : LiveBehaviours()) list.emplace_back(b);
-    for (const auto& ref : list) {
-      MonoBehaviour* b = ref.get();
-      if (b && b->started_ && b->isActiveAndEnabled()) SafeCall(b, "FixedUpdate", [&] { b->FixedUpdate(); });
-    }
+    CallStarted(frameBehaviours_, "FixedUpdate", [](MonoBehaviour* b) { b->FixedUpdate(); });
     for (auto& m : modules_) m->OnFixedStep();
     ResumeCoroutines(CoroutineWait::Kind::Fixed);
     t.inFixedStep = false;
@@ -397,16 +390,12 @@ void Engine::ActivationChanged(GameObject* go, bool nowActive) {
 
 void Engine::Pause(bool paused) {
   app_.paused = paused;
-  std::vector<Ref<MonoBehaviour>> list;
-  for (MonoBehaviour* b : LiveBehaviours()) list.emplace_back(b);
-  for (const auto& r : list)
+  for (const auto& r : LiveBehaviours())
     if (MonoBehaviour* b = r.get(); b && b->awoken_) SafeCall(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
 }
 
 void Engine::Quit() {
-  std::vector<Ref<MonoBehaviour>> list;
-  for (MonoBehaviour* b : LiveBehaviours()) list.emplace_back(b);
-  for (const auto& r : list)
+  for (const auto& r : LiveBehaviours())
     if (MonoBehaviour* b = r.get(); b && b->awoken_) SafeCall(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
   app_.quitRequested = true;
   if (prefs_.dirty) prefs_.Save();

@@ -192,7 +192,11 @@ class Engine {
   void ActivateScene(std::unique_ptr<Scene> scene, LoadSceneMode mode);
   void UnloadScene(Scene* scene);
   void UnloadAllForSingle();
-  std::vector<MonoBehaviour*> LiveBehaviours() const;
+  // Every behaviour of the loaded scenes, in creation order.
+  std::vector<Ref<MonoBehaviour>> LiveBehaviours() const;
+  // Sends a message to each behaviour of the list that has started and is active and enabled.
+  template <class F>
+  void CallStarted(const std::vector<Ref<MonoBehaviour>>& list, const char* what, F&& message);
   void DestroyHierarchy(GameObject* go, bool callbacks);
   void DestroyHierarchies(const std::vector<GameObject*>& roots, bool callbacks);
   void RemoveComponent(Component* c, bool callbacks);
@@ -233,6 +237,7 @@ class Engine {
   std::vector<Ref<Object>> pendingDestroys_;
 
   std::vector<Ref<MonoBehaviour>> unstarted_;
+  std::vector<Ref<MonoBehaviour>> frameBehaviours_;  // this frame's behaviours, taken after Start
   std::vector<CoroutineHandle> coroutines_;
   std::vector<PendingInvoke> invokes_;
   int buildDepth_ = 0;
