@@ -1,7 +1,7 @@
 #pragma once
-// What the player prints about the craft: each launch (where, how fast upward, the stunt picked), each landing
-// with its grade (the spin against its goal: clean, or a fall when it misses by more than 45 degrees, and the
-// landing boost of a valued stunt), and at the end the distance the craft's anchor covered.
+// What the player prints about the craft: each launch (where, how fast upward, the stunt picked), each
+// landing with its grade (the spin against its goal: clean, or a fall when it misses by more than 45 degrees,
+// and the landing boost of a valued stunt), and at the end the distance the craft's anchor covered.
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -35,9 +35,10 @@ class CraftReport {
     if (k->Launched && !launched_) {
       ++launches_;
       StuntPicker* picker = StuntPicker::Instance();
-      const std::string stunt = picker && picker->Current
-                                    ? fmt::format("{} ({} degrees)", picker->Current->Name, picker->Current->TotalAngle)
-                                    : std::string("none");
+      const std::string stunt =
+          picker && picker->Current
+              ? fmt::format("{} ({} degrees)", picker->Current->Name, picker->Current->TotalAngle)
+              : std::string("none");
       Say(fmt::format("launch {} at {:.2f} s, x {:.1f}: {:.1f} up, stunt {}", launches_, Time::time(), x,
                       -k->VerticalSpeed, stunt));
     } else if (!k->Launched && launched_ && k->CraftState != 5) {
@@ -46,9 +47,10 @@ class CraftReport {
       const float miss = Mathf::DeltaAngle(spin_, goal);
       StuntPicker* picker = StuntPicker::Instance();
       const bool boost = picker && picker->CurrentValue() >= 1;
-      Say(fmt::format("landing {} at {:.2f} s, x {:.1f}: spin {:.0f} of {:.0f} degrees, {} (miss {:.0f}){}", launches_,
-                      Time::time(), x, spin_, goal, Mathf::Abs(miss) > CraftController::kLandingMiss ? "fall" : "clean",
-                      Mathf::Abs(miss), boost ? ", landing boost" : ""));
+      Say(fmt::format("landing {} at {:.2f} s, x {:.1f}: spin {:.0f} of {:.0f} degrees, {} (miss {:.0f}){}",
+                      launches_, Time::time(), x, spin_, goal,
+                      Mathf::Abs(miss) > CraftController::kLandingMiss ? "fall" : "clean", Mathf::Abs(miss),
+                      boost ? ", landing boost" : ""));
     }
     launched_ = k->Launched;
     spin_ = k->SpinAngle;
@@ -57,9 +59,7 @@ class CraftReport {
   }
 
   // After the last frame.
-  void Finish() const {
-    Say(fmt::format("distance {:.1f} units, {} launches", distance_, launches_));
-  }
+  void Finish() const { Say(fmt::format("distance {:.1f} units, {} launches", distance_, launches_)); }
 
  private:
   static void Say(const std::string& line) {

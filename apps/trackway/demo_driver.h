@@ -52,7 +52,10 @@ class DemoDriver {
     bool left = tapUntil_ > now;
     bool right = false;
     // Ready, crashed or finished: a tap after the state's delay, again every second until the state changes.
-    const float delay = state_ == 0 ? kStartDelay : state_ == 1 ? kRespawnDelay : state_ == 7 ? kFinishDelay : -1.0f;
+    const float delay = state_ == 0   ? kStartDelay
+                        : state_ == 1 ? kRespawnDelay
+                        : state_ == 7 ? kFinishDelay
+                                      : -1.0f;
     if (!left && delay >= 0.0f && now - since_ >= delay && now >= nextTap_) {
       left = true;
       tapUntil_ = now + kTapSeconds;

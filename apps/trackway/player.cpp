@@ -44,7 +44,8 @@ std::optional<std::string> ParsePlayerOptions(int argc, char** argv, PlayerOptio
       auto v = value("--seconds");
       char* end = nullptr;
       double s = v ? std::strtod(v->c_str(), &end) : 0;
-      if (!v || end == v->c_str() || *end || !(s > 0) || !std::isfinite(s)) return "--seconds needs a positive number";
+      if (!v || end == v->c_str() || *end || !(s > 0) || !std::isfinite(s))
+        return "--seconds needs a positive number";
       out.seconds = s;
     } else if (a == "--data-dir") {
       auto v = value("--data-dir");
@@ -54,7 +55,8 @@ std::optional<std::string> ParsePlayerOptions(int argc, char** argv, PlayerOptio
       auto v = value("--seed");
       char* end = nullptr;
       unsigned long long n = v ? std::strtoull(v->c_str(), &end, 10) : 0;
-      if (!v || end == v->c_str() || *end || n > 0xffffffffull || (*v)[0] == '-') return "--seed needs a whole number";
+      if (!v || end == v->c_str() || *end || n > 0xffffffffull || (*v)[0] == '-')
+        return "--seed needs a whole number";
       out.seed = static_cast<uint32_t>(n);
     } else {
       return "unknown option " + a;
@@ -124,8 +126,7 @@ int RunPlayer(const PlayerOptions& options) {
     events.Poll();
     ++frames;
     simulated += dt;
-    if (options.realtime)
-      std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(simulated));
+    if (options.realtime) std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(simulated));
   }
   craft.Finish();
   engine.Quit();

@@ -34,9 +34,9 @@ class RunEvents {
   static constexpr float kOverWait = 1.0f + kSaveWait;
 
   static const char* KindName(int kind) {
-    static const char* names[] = {"run item",     "boost",       "level token",  "scene exit",
-                                  "extra life",   "coin bundle", "slow motion",  "trap trigger",
-                                  "run item",     "sound item",  "trap arming"};
+    static const char* names[] = {"run item",   "boost",       "level token", "scene exit",
+                                  "extra life", "coin bundle", "slow motion", "trap trigger",
+                                  "run item",   "sound item",  "trap arming"};
     return kind >= 0 && kind < 11 ? names[kind] : "pickup";
   }
 
@@ -48,13 +48,14 @@ class RunEvents {
     auto record = level ? level->Record : nullptr;
     // A record that was never saved has no crashes counted yet (-1); an evaluated run counted them.
     if (record && record->Crashes >= 0)
-      Say(fmt::format("saved bests of {}: items {}, distance {:.1f}", levelName, Mathf::CeilToInt(record->BestCount),
-                      record->BestDistance));
+      Say(fmt::format("saved bests of {}: items {}, distance {:.1f}", levelName,
+                      Mathf::CeilToInt(record->BestCount), record->BestDistance));
     else
       Say(fmt::format("no saved bests of {} yet", levelName));
     for (Pickup* p : Object::FindObjectsOfType<Pickup>())
       if (p->Kind == Pickup::kCoinBundle && GameState::SaveExists(p->BundleKey()))
-        Say(fmt::format("coin bundle {} at {} already taken", p->gameObject()->name(), p->StartLocalPosition.ToString()));
+        Say(fmt::format("coin bundle {} at {} already taken", p->gameObject()->name(),
+                        p->StartLocalPosition.ToString()));
   }
 
   // After each frame.
@@ -68,12 +69,14 @@ class RunEvents {
 
     // A boost starts its ramp afresh (the runner's stop at the end of a run is no boost).
     if (gs->State == 4 && runner->BoostTime > lastBoostTime_ + 1e-4f)
-      Say(fmt::format("boost to {:.1f} (amount {:.2f}) at x {:.1f}", runner->BoostTarget, runner->BoostAmount, x));
+      Say(fmt::format("boost to {:.1f} (amount {:.2f}) at x {:.1f}", runner->BoostTarget, runner->BoostAmount,
+                      x));
     lastBoostTime_ = runner->BoostTime;
 
     if (RunController* rc = RunController::Instance(); rc && rc->LifeIcons) {
       const int shown = rc->LifeIcons->ShownCount();
-      if (shields_ >= 0 && shown < shields_) Say(fmt::format("shield hit at x {:.1f}, {} shields left", x, shown));
+      if (shields_ >= 0 && shown < shields_)
+        Say(fmt::format("shield hit at x {:.1f}, {} shields left", x, shown));
       shields_ = shown;
     }
 
@@ -88,8 +91,10 @@ class RunEvents {
     if (RunStats* stats = RunStats::Instance()) {
       if (stats->CrashCount() > crashes_) {
         LivesCounter* lives = LivesCounter::Instance();
-        if (lives) Say(fmt::format("crash at x {:.1f}, lives left {}", x, lives->Lives()));
-        else Say(fmt::format("crash at x {:.1f}", x));
+        if (lives)
+          Say(fmt::format("crash at x {:.1f}, lives left {}", x, lives->Lives()));
+        else
+          Say(fmt::format("crash at x {:.1f}", x));
       }
       crashes_ = stats->CrashCount();
     }
@@ -122,7 +127,8 @@ class RunEvents {
   void PollPickups(float x) {
     using run_report_detail::Say;
     for (Pickup* p : Object::FindObjectsOfType<Pickup>()) {
-      auto it = std::find_if(watched_.begin(), watched_.end(), [&](const Watched& w) { return w.pickup.get() == p; });
+      auto it = std::find_if(watched_.begin(), watched_.end(),
+                             [&](const Watched& w) { return w.pickup.get() == p; });
       if (it == watched_.end()) {
         watched_.push_back({p, p->Collected, false});
         continue;
@@ -133,8 +139,8 @@ class RunEvents {
       // A trap trigger is never taken: its touch shows as its collider switching off.
       const bool trap = p->Kind == Pickup::kTrapTrigger && touched && !it->touched;
       if (taken || trap) {
-        std::string line = fmt::format("pickup {} ({}, kind {}) at x {:.1f}", p->gameObject()->name(), KindName(p->Kind),
-                                       p->Kind, x);
+        std::string line = fmt::format("pickup {} ({}, kind {}) at x {:.1f}", p->gameObject()->name(),
+                                       KindName(p->Kind), p->Kind, x);
         RunStats* stats = RunStats::Instance();
         if ((p->Kind == Pickup::kRunItem || p->Kind == Pickup::kResetRunItem) && stats)
           line += fmt::format(", items {}", stats->ItemCount());
@@ -142,7 +148,8 @@ class RunEvents {
           if (PlayerProgress* progress = PlayerProgress::Instance())
             line += fmt::format(", +{} coins, balance {}", p->CoinAmount, progress->GetCoins());
         if (p->Kind == Pickup::kExtraLife)
-          if (LivesCounter* lives = LivesCounter::Instance()) line += fmt::format(", lives {}", lives->Lives());
+          if (LivesCounter* lives = LivesCounter::Instance())
+            line += fmt::format(", lives {}", lives->Lives());
         Say(line);
       }
       it->collected = p->Collected;
@@ -155,15 +162,18 @@ class RunEvents {
     switch (state_) {
       case 5:
         overAt_ = Time::time();
-        if (was == 7) Say(fmt::format("run over at {:.2f} s", Time::time()));
-        else Say(fmt::format("run over at x {:.1f} after {:.2f} s", x, Time::time()));
+        if (was == 7)
+          Say(fmt::format("run over at {:.2f} s", Time::time()));
+        else
+          Say(fmt::format("run over at x {:.1f} after {:.2f} s", x, Time::time()));
         break;
       case 2:
         if (checkpoints && checkpoints->LastRecord) {
           const auto& recs = checkpoints->Records;
           auto at = std::find(recs.begin(), recs.end(), checkpoints->LastRecord);
-          Say(fmt::format("respawn at checkpoint {} of {} (x {:.1f})", static_cast<int>(at - recs.begin()) + 1,
-                          recs.size(), checkpoints->LastRecord->Position.x));
+          Say(fmt::format("respawn at checkpoint {} of {} (x {:.1f})",
+                          static_cast<int>(at - recs.begin()) + 1, recs.size(),
+                          checkpoints->LastRecord->Position.x));
         }
         break;
       case 7:
@@ -171,8 +181,7 @@ class RunEvents {
         Say(fmt::format("finish at x {:.1f} after {:.2f} s", x, Time::time()));
         ReportResult();
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -186,12 +195,12 @@ class RunEvents {
         bests = fmt::format("items {} -> {}", Mathf::CeilToInt(stats->PreviousBestCount()),
                             Mathf::CeilToInt(record->BestCount));
       if (record->BestDistance > stats->PreviousBestDistance())
-        bests += fmt::format("{}distance {:.1f} -> {:.1f}", bests.empty() ? "" : ", ", stats->PreviousBestDistance(),
-                             record->BestDistance);
+        bests += fmt::format("{}distance {:.1f} -> {:.1f}", bests.empty() ? "" : ", ",
+                             stats->PreviousBestDistance(), record->BestDistance);
     }
-    run_report_detail::Say(fmt::format("result: time {:.2f} s, items {}, crashes {}, score {:.1f}; new bests: {}",
-                                       stats->RunTime(), stats->ItemCount(), stats->CrashCount(), stats->Score(),
-                                       bests.empty() ? "none" : bests));
+    run_report_detail::Say(fmt::format(
+        "result: time {:.2f} s, items {}, crashes {}, score {:.1f}; new bests: {}", stats->RunTime(),
+        stats->ItemCount(), stats->CrashCount(), stats->Score(), bests.empty() ? "none" : bests));
   }
 
   std::vector<Watched> watched_;

@@ -63,16 +63,18 @@ inline void RunReport::Poll() {
   last_ = here;
   if (r->RunState != state_) {
     state_ = r->RunState;
-    run_report_detail::Say(fmt::format("runner state {} ({}) at {:.2f} s", state_, run_report_detail::StateName(state_), Time::time()));
+    run_report_detail::Say(fmt::format("runner state {} ({}) at {:.2f} s", state_,
+                                       run_report_detail::StateName(state_), Time::time()));
   }
   TrackSpline* spline = r->Spline.get();
   if (spline && spline_ && spline != spline_.get())
-    run_report_detail::Say(fmt::format("runner onto {} at {:.2f} s", spline->gameObject()->name(), Time::time()));
+    run_report_detail::Say(
+        fmt::format("runner onto {} at {:.2f} s", spline->gameObject()->name(), Time::time()));
   spline_ = spline;
   if (!ended_ && spline && !spline->closed() && r->TrackPosition >= 1.0f) {
     ended_ = true;
-    run_report_detail::Say(fmt::format("run stopped at the end of {} at {:.2f} s after {:.1f} units", spline->gameObject()->name(),
-                    Time::time(), travelled_));
+    run_report_detail::Say(fmt::format("run stopped at the end of {} at {:.2f} s after {:.1f} units",
+                                       spline->gameObject()->name(), Time::time(), travelled_));
   }
 }
 

@@ -22,14 +22,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
 
 std::string LoopPoints() {
   std::string out = "[";
   for (int i = 0; i < 200; ++i) {
     float a = 6.2831853f * static_cast<float>(i) / 200.0f;
     float r = 400.0f + 60.0f * std::sin(7.0f * a);
-    out += (i ? "," : "") + std::string("[") + std::to_string(r * std::cos(a)) + ",0," + std::to_string(r * std::sin(a)) + "]";
+    out += (i ? "," : "") + std::string("[") + std::to_string(r * std::cos(a)) + ",0," +
+           std::to_string(r * std::sin(a)) + "]";
   }
   return out + "]";
 }

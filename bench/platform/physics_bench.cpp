@@ -1,8 +1,8 @@
 // Ray queries against 10, 1,000 and 100,000 colliders laid along a track, through the physics world's broad
 // phase and, in the same iterations and with the same rays, through a loop that tests every collider. The
-// counter ratio_vs_brute_force is the broad phase's time divided by the loop's (below 1 means the broad phase is
-// faster); tree_ns_per_ray and brute_ns_per_ray are the costs of one ray, and mismatches counts rays where the
-// two disagree (always 0).
+// counter ratio_vs_brute_force is the broad phase's time divided by the loop's (below 1 means the broad phase
+// is faster); tree_ns_per_ray and brute_ns_per_ray are the costs of one ray, and mismatches counts rays where
+// the two disagree (always 0).
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +46,8 @@ Course& CourseOf(int count) {
   // A band 10 wide along z, one collider per 10 square units whatever the count: the level gets longer.
   const float length = static_cast<float>(count);
   std::mt19937 rng(12345);
-  std::uniform_real_distribution<float> across(-5, 5), along(0, length), height(-2, 2), size(0.5f, 3), turn(0, 360);
+  std::uniform_real_distribution<float> across(-5, 5), along(0, length), height(-2, 2), size(0.5f, 3),
+      turn(0, 360);
   for (int i = 0; i < count; ++i) {
     GameObject* go = GameObject::Create("c");
     go->transform()->setPosition({across(rng), height(rng), along(rng)});
@@ -92,8 +93,8 @@ void BM_RaycastBroadPhaseVersusEveryCollider(benchmark::State& state) {
     const auto t0 = Clock::now();
     for (size_t r = 0; r < course.rays.size(); ++r) {
       RaycastHit hit;
-      if (course.world->Raycast(course.rays[r].origin, course.rays[r].direction, kLength, Physics::DefaultRaycastLayers,
-                                QueryTriggerInteraction::UseGlobal, &hit))
+      if (course.world->Raycast(course.rays[r].origin, course.rays[r].direction, kLength,
+                                Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, &hit))
         treeHits[r] = hit.distance;
     }
     const auto t1 = Clock::now();
@@ -111,7 +112,8 @@ void BM_RaycastBroadPhaseVersusEveryCollider(benchmark::State& state) {
     tree += std::chrono::duration<double>(t1 - t0).count();
     brute += std::chrono::duration<double>(t2 - t1).count();
     for (size_t r = 0; r < course.rays.size(); ++r) {
-      if ((treeHits[r] < 0) != (bruteHits[r] < 0) || std::fabs(treeHits[r] - bruteHits[r]) > 1e-3f) ++mismatches;
+      if ((treeHits[r] < 0) != (bruteHits[r] < 0) || std::fabs(treeHits[r] - bruteHits[r]) > 1e-3f)
+        ++mismatches;
       if (treeHits[r] >= 0) ++hits;
     }
     benchmark::DoNotOptimize(treeHits.data());
@@ -124,7 +126,11 @@ void BM_RaycastBroadPhaseVersusEveryCollider(benchmark::State& state) {
   state.counters["hit_fraction"] = static_cast<double>(hits) / rays;
   state.counters["mismatches"] = static_cast<double>(mismatches);
 }
-BENCHMARK(BM_RaycastBroadPhaseVersusEveryCollider)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastBroadPhaseVersusEveryCollider)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace trackway

@@ -2,7 +2,8 @@
 // iterations:
 //   position at a fraction: the kit's table look-up against evaluating the cubic from the control points;
 //   nearest fraction:       the kit's pruned search against a plain linear scan over the sampled points.
-// The counter ratio_vs_baseline is the kit's time divided by the baseline's (below 1 means the kit is faster).
+// The counter ratio_vs_baseline is the kit's time divided by the baseline's (below 1 means the kit is
+// faster).
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
 
 // One engine for the benchmarks, holding a wavy closed track of 200 control points.
 struct Track {
@@ -88,7 +91,8 @@ std::vector<float> Fractions() {
 std::vector<Vector3> QueryPoints() {
   RandomGenerator rng(11);
   std::vector<Vector3> out;
-  for (int i = 0; i < 256; ++i) out.push_back({rng.Range(-500.0f, 500.0f), rng.Range(-20.0f, 20.0f), rng.Range(-500.0f, 500.0f)});
+  for (int i = 0; i < 256; ++i)
+    out.push_back({rng.Range(-500.0f, 500.0f), rng.Range(-20.0f, 20.0f), rng.Range(-500.0f, 500.0f)});
   return out;
 }
 

@@ -1,15 +1,15 @@
-// Reads and writes a cloud-sized progress document with JsonCodec and, in the same iterations, with nlohmann::json
-// and RapidJSON. The counters ratio_vs_nlohmann and ratio_vs_rapidjson are JsonCodec's time divided by the other
-// library's time on the same document (below 1 means JsonCodec is faster).
+// Reads and writes a cloud-sized progress document with JsonCodec and, in the same iterations, with
+// nlohmann::json and RapidJSON. The counters ratio_vs_nlohmann and ratio_vs_rapidjson are JsonCodec's time
+// divided by the other library's time on the same document (below 1 means JsonCodec is faster).
 
 #include <chrono>
 #include <string>
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <nlohmann/json.hpp>
 
 #include "progress/json_codec.h"
 

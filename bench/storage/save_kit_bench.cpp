@@ -22,7 +22,8 @@ struct BenchEngine {
   std::string dir;
   std::unique_ptr<Engine> engine;
   BenchEngine() {
-    dir = (std::filesystem::temp_directory_path() / ("trackway-bench-storage-" + std::to_string(::getpid()))).string();
+    dir = (std::filesystem::temp_directory_path() / ("trackway-bench-storage-" + std::to_string(::getpid())))
+              .string();
     std::filesystem::create_directories(dir);
     EngineOptions options;
     options.dataDir = dir;
@@ -40,7 +41,9 @@ void FillFile(const std::string& file, int records) {
   for (int i = 0; i < records; ++i) SaveKit::Save(i, file + "?tag=record" + std::to_string(i));
 }
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
 
 void BM_SaveIntIntoFile(benchmark::State& state) {
   BenchEngine bench;

@@ -5,9 +5,9 @@
 // The first steer of a level makes the first checkpoint; checkpoint gates add more. A crash breaks the craft
 // apart and costs a life on a normal level (nothing in built-in scene A), or ends the run on a distance or
 // objective level. Once the player has let go of the steering (at least 0.1 s after the crash) the next steer
-// respawns at the last checkpoint while lives remain; the restart goes back to the first one. Both reset every
-// track object: at a respawn pickups always keep their progress and the other objects keep it only past the
-// first checkpoint; a restart keeps nothing.
+// respawns at the last checkpoint while lives remain; the restart goes back to the first one. Both reset
+// every track object: at a respawn pickups always keep their progress and the other objects keep it only past
+// the first checkpoint; a restart keeps nothing.
 #include <memory>
 #include <vector>
 

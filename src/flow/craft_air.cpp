@@ -25,8 +25,8 @@ void CraftController::AirStep() {
       // Rolled off an edge without a launch: turn upright; the position stays.
       if (t->up() != Vector3::up()) {
         FallRecovery += 2.0f * dt;
-        t->setRotation(
-            Quaternion::Slerp(t->rotation(), Quaternion::LookRotation(TrackForward(), Vector3::up()), FallRecovery));
+        t->setRotation(Quaternion::Slerp(
+            t->rotation(), Quaternion::LookRotation(TrackForward(), Vector3::up()), FallRecovery));
       }
       return;
     }
@@ -48,7 +48,8 @@ void CraftController::AirStep() {
   if (VerticalSpeed < kMaxFallSpeed) VerticalSpeed += kGravity * dt;
 
   StuntPicker* picker = StuntPicker::Instance();
-  if ((VerticalSpeed <= 3.0f || ClearAhead()) && dDistance >= 1.0f && picker && picker->TotalAngle() >= 1) Spin();
+  if ((VerticalSpeed <= 3.0f || ClearAhead()) && dDistance >= 1.0f && picker && picker->TotalAngle() >= 1)
+    Spin();
 
   if (dHit && dDistance < 3.0f && VerticalSpeed > 3.0f) {
     // Turn toward the landing, facing whichever way along the track is nearer.
@@ -57,7 +58,8 @@ void CraftController::AirStep() {
                Mathf::Abs(Vector3::Angle(t->forward(), runnerForward));
     const float y0 = t->eulerAngles().y;
     AlignBlend += 2.5f * dt;
-    t->setRotation(Quaternion::Slerp(t->rotation(), Quaternion::LookRotation(TrackForward(), d.normal), AlignBlend));
+    t->setRotation(
+        Quaternion::Slerp(t->rotation(), Quaternion::LookRotation(TrackForward(), d.normal), AlignBlend));
     SpinAngle += Mathf::DeltaAngle(y0, t->eulerAngles().y);
   }
   if (dHit && dDistance < 1.0f && VerticalSpeed > 3.0f) SurfaceTag.clear();
@@ -70,8 +72,10 @@ void CraftController::AirStep() {
   }
 
   RunController* rc = RunController::Instance();
-  if (rc && rc->LeftPressed && SideSpeed < kAirSteerLimit) SideSpeed += 25.0f * dt * 0.5f;
-  else if (rc && rc->RightPressed && SideSpeed > -kAirSteerLimit) SideSpeed -= 25.0f * dt * 0.5f;
+  if (rc && rc->LeftPressed && SideSpeed < kAirSteerLimit)
+    SideSpeed += 25.0f * dt * 0.5f;
+  else if (rc && rc->RightPressed && SideSpeed > -kAirSteerLimit)
+    SideSpeed -= 25.0f * dt * 0.5f;
 
   if (SideSpeed == 0.0f || (dDistance <= 1.0f && VerticalSpeed > 3.0f)) {
     t->setPosition(t->position() + fall);
@@ -121,7 +125,8 @@ void CraftController::Launch() {
   CraftState = 7;
   PlaySound(7);
   if (LaunchIndex < 0 || LaunchIndex >= static_cast<int>(LaunchTable.size())) {
-    Debug::LogError("CraftController on {}: launch index {} is out of range", gameObject()->name(), LaunchIndex);
+    Debug::LogError("CraftController on {}: launch index {} is out of range", gameObject()->name(),
+                    LaunchIndex);
     LaunchIndex = 0;
   }
   VerticalSpeed = static_cast<float>(LaunchTable[static_cast<size_t>(LaunchIndex)]);

@@ -85,7 +85,8 @@ void CraftController::SetRiderLean(float lean) {
   if (Rider) Rider->Lean = lean;
 }
 
-bool CraftController::Ray(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float length) const {
+bool CraftController::Ray(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                          float length) const {
   return Physics::Raycast(origin, direction, hit, length, GroundMask);
 }
 
@@ -187,15 +188,10 @@ void CraftController::Update() {
       break;
     }
     case 3:
-    case 4:
-      RunCraft();
-      break;
+    case 4: RunCraft(); break;
     case 5:
-    case 7:
-      SnapToGround();
-      break;
-    default:
-      break;
+    case 7: SnapToGround(); break;
+    default: break;
   }
 }
 
@@ -279,13 +275,15 @@ void CraftController::GroundStep(const RaycastHit& hit, const Vector3& start) {
     LastNormal = hit.normal;
   }
   AlignBlend += 2.0f * dt;
-  t->setRotation(Quaternion::Lerp(t->rotation(), Quaternion::LookRotation(TrackForward(), hit.normal), AlignBlend));
+  t->setRotation(
+      Quaternion::Lerp(t->rotation(), Quaternion::LookRotation(TrackForward(), hit.normal), AlignBlend));
   if (Model) {
     if (IsRideTag(SurfaceTag) && surface) {
       Vector3 r = surface->transform()->right();
       if (Reversed) r = -r;
       ModelBlend += 3.0f * dt;
-      Model->setRotation(Quaternion::Lerp(Model->rotation(), Quaternion::LookRotation(r, hit.normal), ModelBlend));
+      Model->setRotation(
+          Quaternion::Lerp(Model->rotation(), Quaternion::LookRotation(r, hit.normal), ModelBlend));
     } else {
       Model->setRotation(t->rotation());
     }
@@ -371,7 +369,8 @@ bool CraftController::EdgeCheck(bool checkWall, const Vector3& point) {
     LaunchIndex = FallRecovery == 0.0f ? 3 : 1;
     SurfaceTag = flow_config::kJumpTag;
     const float lean = RiderLean();
-    if (a.distance > kDropDepth && Mathf::Abs(lean) < kDropLean) SetRiderLean(lean < 0.0f ? -kDropLean : kDropLean);
+    if (a.distance > kDropDepth && Mathf::Abs(lean) < kDropLean)
+      SetRiderLean(lean < 0.0f ? -kDropLean : kDropLean);
   }
   return true;
 }
@@ -397,7 +396,8 @@ void CraftController::RecoverUpright() {
   const float dt = Time::deltaTime();
   if (!Ray(t->position(), Vector3::down(), kRideHeight))
     t->setPosition(t->position() + t->up() * (FallRecovery * 4.0f - 10.0f) * dt);
-  t->setRotation(Quaternion::Slerp(t->rotation(), Quaternion::LookRotation(TrackForward(), Vector3::up()), FallRecovery));
+  t->setRotation(Quaternion::Slerp(t->rotation(), Quaternion::LookRotation(TrackForward(), Vector3::up()),
+                                   FallRecovery));
   FallRecovery += 5.0f * dt;
   if (FallRecovery <= 0.7f && t->up() != Vector3::up()) {
     EaseTrackOffset(4);

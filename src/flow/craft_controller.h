@@ -1,8 +1,8 @@
 #pragma once
 // The player's craft. It is a child of the runner's anchor, which carries it along the track spline; each
 // frame it keeps to the surface below with raycasts (every ray on GroundMask), turns to the surface normal,
-// side-steps at the rider's lean, pushes off walls, reacts to the surface tags, launches from jump surfaces and
-// drops, and flies with gravity, air steering and spin stunts until it lands (craft_air.cpp).
+// side-steps at the rider's lean, pushes off walls, reacts to the surface tags, launches from jump surfaces
+// and drops, and flies with gravity, air steering and spin stunts until it lands (craft_air.cpp).
 //
 // Craft states (CraftState): 0 on the ground going straight, 1 side-stepping (also the first state after a
 // link ends), 2 boosted by a boost pad, 3 in the air, 4 against a wall, 5 riding a track follower, 6 wrecked,
@@ -48,15 +48,15 @@ class CraftController : public MonoBehaviour {
   TRACKWAY_COMPONENT(CraftController, MonoBehaviour)
 
  public:
-  static constexpr float kRideHeight = 0.8f;       // above the ground hit
-  static constexpr float kGroundRay = 20.0f;       // the per-frame ground ray
-  static constexpr float kEdgeRay = 40.0f;         // the edge and side-probe rays
-  static constexpr float kDropDepth = 2.0f;        // deeper ground under the craft is a drop
-  static constexpr float kDropLean = 7.0f;         // the least lean given at a drop
-  static constexpr float kGravity = 30.0f;         // fall speed gained per second in the air
+  static constexpr float kRideHeight = 0.8f;  // above the ground hit
+  static constexpr float kGroundRay = 20.0f;  // the per-frame ground ray
+  static constexpr float kEdgeRay = 40.0f;    // the edge and side-probe rays
+  static constexpr float kDropDepth = 2.0f;   // deeper ground under the craft is a drop
+  static constexpr float kDropLean = 7.0f;    // the least lean given at a drop
+  static constexpr float kGravity = 30.0f;    // fall speed gained per second in the air
   static constexpr float kMaxFallSpeed = 15.0f;
   static constexpr float kAirSteerLimit = 12.0f;
-  static constexpr float kLandingMiss = 45.0f;     // a spin that misses its goal by more makes the rider fall
+  static constexpr float kLandingMiss = 45.0f;  // a spin that misses its goal by more makes the rider fall
   static constexpr float kLandingBoost = 0.75f;
   static constexpr float kLandingBoostSpeed = 1.15f;  // times the runner's maximum speed
 

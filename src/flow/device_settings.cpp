@@ -28,7 +28,8 @@ void DeviceSettings::Awake() {
   MenuInputSuspended = false;
   if (Application::isMobilePlatform()) {
     DeviceGeneration g = Device::generation();
-    if (g == DeviceGeneration::iPhone4 || g == DeviceGeneration::iPhone4S || g == DeviceGeneration::iPad3Gen) {
+    if (g == DeviceGeneration::iPhone4 || g == DeviceGeneration::iPhone4S ||
+        g == DeviceGeneration::iPad3Gen) {
       pickupSurfaceFollow_ = false;
       animatedWater_ = false;
       lowEndDevice_ = true;

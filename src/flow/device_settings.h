@@ -39,8 +39,8 @@ class DeviceSettings : public MonoBehaviour {
   bool AltLayout() const { return altLayout_; }
   void SetAltLayout(bool v) { altLayout_ = v; }
 
-  float ControllerPollTime = 0.0f;   // seconds since the last controller poll
-  bool MenuInputSuspended = false;   // the input module's forcing is switched off
+  float ControllerPollTime = 0.0f;  // seconds since the last controller poll
+  bool MenuInputSuspended = false;  // the input module's forcing is switched off
 
   // Forces the first standalone input module on this object or below to run, or stops forcing it.
   void SuspendMenuInput(bool suspend);

@@ -34,11 +34,13 @@ void DropEmptyEntries(std::vector<LevelDatabase::LevelPtr>& list, const char* li
   const auto before = list.size();
   std::erase(list, nullptr);
   if (list.size() != before)
-    Debug::LogWarning("Level catalogue: {} empty entries of the {} list are left out", before - list.size(), listName);
+    Debug::LogWarning("Level catalogue: {} empty entries of the {} list are left out", before - list.size(),
+                      listName);
 }
 
 int SaturateToInt(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -75,7 +77,9 @@ LevelDatabase::CalendarDay LevelDatabase::LocalToday() {
   return {local.tm_year + 1900, local.tm_yday + 1};
 }
 
-std::string LevelDatabase::TodayKey(const CalendarDay& day) { return flow_config::TodayKey(day.year, day.dayOfYear); }
+std::string LevelDatabase::TodayKey(const CalendarDay& day) {
+  return flow_config::TodayKey(day.year, day.dayOfYear);
+}
 
 // ---- life cycle ----
 
@@ -110,9 +114,12 @@ void LevelDatabase::Start() {
   const std::string sceneName = active ? active->name() : std::string();
   if (active && sceneName != mainScene) {
     LevelPtr level;
-    if ((flow && flow->SceneAActive) || sceneName == BuiltinLevelA->Name) level = BuiltinLevelA;
-    else if ((flow && flow->SceneBActive) || sceneName == BuiltinLevelB->Name) level = BuiltinLevelB;
-    else level = FindLevel(sceneName);
+    if ((flow && flow->SceneAActive) || sceneName == BuiltinLevelA->Name)
+      level = BuiltinLevelA;
+    else if ((flow && flow->SceneBActive) || sceneName == BuiltinLevelB->Name)
+      level = BuiltinLevelB;
+    else
+      level = FindLevel(sceneName);
     if (level) {
       if (flow) flow->SetCurrentLevelName(level->Name);
       SetCurrentLevel(level);
@@ -132,8 +139,9 @@ LevelDatabase::RecordPtr LevelDatabase::LoadRecord(const std::string& levelName)
     return std::make_shared<LevelProgressRecord>(GameState::Load<LevelProgressRecord>(key));
   } catch (const std::exception& e) {
     // The saved file stays as it is; the level starts from a fresh record in memory.
-    Debug::LogError("Level catalogue: the saved record of level '{}' could not be read ({}); a new record is used",
-                    levelName, e.what());
+    Debug::LogError(
+        "Level catalogue: the saved record of level '{}' could not be read ({}); a new record is used",
+        levelName, e.what());
     return nullptr;
   }
 }
@@ -225,7 +233,8 @@ bool LevelDatabase::IsPlayable(const std::string& name) const {
 
 bool LevelDatabase::IsSecondGroupOpen() const {
   const std::vector<LevelPtr> first = LevelsOfGroup(0);
-  if (!first.empty() && first.back()->Record && first.back()->Record->BestDistance > kSecondGroupDistance) return true;
+  if (!first.empty() && first.back()->Record && first.back()->Record->BestDistance > kSecondGroupDistance)
+    return true;
   LevelPtr second = FirstLevelOfGroup(1);
   return second && IsUnlocked(*second);
 }
@@ -248,23 +257,21 @@ int LevelDatabase::Target(const LevelDefinition* level) {
   if (!level) return 0;
   const int64_t s = level->Record ? level->Record->Stage : level->Value;
   switch (level->Kind) {
-    case 0:
-      return SaturateToInt(5 * s + 20);
+    case 0: return SaturateToInt(5 * s + 20);
     case 1: {
       // The step per completion shrinks by 50 every four stages, from 450 down to 100.
       const int64_t quarter = Mathf::CeilToInt(0.25f * static_cast<float>(s));
       return SaturateToInt(s * std::max<int64_t>(100, 500 - 50 * quarter) + 750);
     }
-    case 2:
-      return SaturateToInt(5 * s + 10);
-    case 3:
-      return SaturateToInt(250 * s + 250);
-    default:
-      return 0;
+    case 2: return SaturateToInt(5 * s + 10);
+    case 3: return SaturateToInt(250 * s + 250);
+    default: return 0;
   }
 }
 
-int LevelDatabase::TargetByName(const std::string& name) const { return Target(FindObjectiveLevel(name).get()); }
+int LevelDatabase::TargetByName(const std::string& name) const {
+  return Target(FindObjectiveLevel(name).get());
+}
 
 // ---- changes ----
 

@@ -1,9 +1,9 @@
 #pragma once
 // The persistent level catalogue: the main list of levels (groups in order, levels in playing order within a
 // group), the objective levels and the two built-in levels of the special scenes. It owns one progress record
-// per level, loads them all when it wakes and saves a level's record after each evaluated run and each unlock;
-// it answers the level map's group queries, computes the objective targets, keeps the counter of the day and
-// holds the current level.
+// per level, loads them all when it wakes and saves a level's record after each evaluated run and each
+// unlock; it answers the level map's group queries, computes the objective targets, keeps the counter of the
+// day and holds the current level.
 //
 // One catalogue lives for the whole application; a second copy removes itself when it wakes.
 #include <functional>
@@ -82,8 +82,8 @@ class LevelDatabase : public MonoBehaviour {
   // The level after (before) the named one in the group; null when the name is absent or last (first).
   LevelPtr NextLevelInGroup(const std::string& name, int group) const;
   LevelPtr PreviousLevelInGroup(const std::string& name, int group) const;
-  // False for the first main-list level and absent names; else whether the level before it on the main list is
-  // unlocked and has a best count above 0.
+  // False for the first main-list level and absent names; else whether the level before it on the main list
+  // is unlocked and has a best count above 0.
   bool IsPlayable(const std::string& name) const;
   // The last level of group 0 has a best distance above 1000, else the first level of group 1 is unlocked.
   bool IsSecondGroupOpen() const;

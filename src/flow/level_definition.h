@@ -82,7 +82,9 @@ struct FieldCodec<std::shared_ptr<T>> {
     FieldCodec<T>::Read(j, *out, f);
     v = std::move(out);
   }
-  static Json Write(const std::shared_ptr<T>& v, Fields& f) { return v ? FieldCodec<T>::Write(*v, f) : Json(); }
+  static Json Write(const std::shared_ptr<T>& v, Fields& f) {
+    return v ? FieldCodec<T>::Write(*v, f) : Json();
+  }
 };
 
 }  // namespace trackway

@@ -36,8 +36,10 @@ void LivesCounter::Awake() {
 void LivesCounter::SaveLives() const { GameState::Save<int>(lives_, flow_config::kLivesKey); }
 
 void LivesCounter::AddLife(bool up) {
-  if (up) ++lives_;
-  else if (lives_ >= 0) --lives_;
+  if (up)
+    ++lives_;
+  else if (lives_ >= 0)
+    --lives_;
   SaveLives();
 }
 

@@ -2,8 +2,8 @@
 // The player's lives, kept between launches, and the continues a run may use once they are gone. A crash on a
 // normal level takes a life, an extra-life pickup or a goal reward gives one; each of these saves the lives.
 // Refills, continues and minimum changes only change the value in memory (it is saved with the next life
-// gained or lost). Waking and every refill raise the lives to at least the minimum (2 unless a goal reward set
-// another).
+// gained or lost). Waking and every refill raise the lives to at least the minimum (2 unless a goal reward
+// set another).
 #include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 

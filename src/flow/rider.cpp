@@ -87,14 +87,9 @@ void PlayerRider::Update() {
       SetTrail(false);
       FallTime = 0.0f;
       break;
-    case 4:
-      RunningStep();
-      break;
-    case 7:
-      FinishStep();
-      break;
-    default:
-      break;
+    case 4: RunningStep(); break;
+    case 7: FinishStep(); break;
+    default: break;
   }
 }
 
@@ -134,8 +129,10 @@ void PlayerRider::RunningStep() {
   if (StateHold > 0.0f) {
     StateHold -= dt;
     if (StateHold <= 0.0f) {
-      if (left && right && RiderState == 1) StateHold = kRampHold;
-      else SetAnimState(0, 0);
+      if (left && right && RiderState == 1)
+        StateHold = kRampHold;
+      else
+        SetAnimState(0, 0);
     }
   }
 
@@ -162,8 +159,10 @@ void PlayerRider::RunningStep() {
     if (SteerObject) SteerObject->SetActive(false);
     JetScale.y = Mathf::Min(JetScale.y, 0.6f);
     // Back toward 0; a negative lean may overshoot by one step, which the next frame takes back.
-    if (Lean > 0.0f) Lean = Mathf::Max(0.0f, Lean - kLeanDecay * dt);
-    else if (Lean < 0.0f) Lean += kLeanDecay * dt;
+    if (Lean > 0.0f)
+      Lean = Mathf::Max(0.0f, Lean - kLeanDecay * dt);
+    else if (Lean < 0.0f)
+      Lean += kLeanDecay * dt;
     if (Runner) Runner->LeanSlowdown(false, kLeanSlowdownRate);
     SetBool(SteerRightParam, false);
     SetBool(SteerLeftParam, false);
@@ -181,8 +180,10 @@ void PlayerRider::RunningStep() {
     // The lean of the previous frame decides the slowdown.
     const bool hard = Mathf::Abs(Lean) > kHardLean && !(Craft && Craft->IsOnRecoverJump());
     if (Runner) Runner->LeanSlowdown(hard, kLeanSlowdownRate);
-    if (nearHeld && Lean < limit) Lean += rate * dt;
-    else if (farHeld && Lean > -limit) Lean -= rate * dt;
+    if (nearHeld && Lean < limit)
+      Lean += rate * dt;
+    else if (farHeld && Lean > -limit)
+      Lean -= rate * dt;
     if (Runner) Runner->NudgeMaxSpeed(2.0f);
   }
 
@@ -198,8 +199,8 @@ void PlayerRider::EffectsStep() {
   const bool boosting = (Craft && Craft->CraftState == 2) || (Runner && Runner->IsBoostingAboveMax());
   if (boosting) {
     if (!BoostEffect && BoostEffectPrefab)
-      BoostEffect = Object::Instantiate(BoostEffectPrefab.get(), transform()->position(), Quaternion::identity(),
-                                        transform());
+      BoostEffect = Object::Instantiate(BoostEffectPrefab.get(), transform()->position(),
+                                        Quaternion::identity(), transform());
   } else if (BoostEffect) {
     ReleaseBoostEffect();
   }
@@ -402,7 +403,8 @@ void GroundMarker::FixedUpdate() {
   Timer += Time::fixedDeltaTime();
   if (!(Timer > 0.01f)) return;
   Timer = 0.0f;
-  const bool hit = Physics::Raycast(transform()->position(), -transform()->up(), LastHit, MaxDistance, Layers);
+  const bool hit =
+      Physics::Raycast(transform()->position(), -transform()->up(), LastHit, MaxDistance, Layers);
   if (!Marker) return;
   if (hit) {
     if (LastHit.point != Marker->transform()->position()) Place(LastHit);

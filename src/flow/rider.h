@@ -30,14 +30,14 @@ class PlayerRider : public TrackObject {
   TRACKWAY_COMPONENT(PlayerRider, TrackObject)
 
  public:
-  static constexpr float kLeanDecay = 6.5f;       // lean per second back toward 0 without steering
-  static constexpr float kLeanRate = 25.0f;       // lean per second while steering (plus the item's bonus)
-  static constexpr float kLeanLimit = 20.0f;      // steering stops adding lean beyond it (plus the item's bonus)
-  static constexpr float kHardLean = 8.0f;        // above it the runner slows down
+  static constexpr float kLeanDecay = 6.5f;   // lean per second back toward 0 without steering
+  static constexpr float kLeanRate = 25.0f;   // lean per second while steering (plus the item's bonus)
+  static constexpr float kLeanLimit = 20.0f;  // steering stops adding lean beyond it (plus the item's bonus)
+  static constexpr float kHardLean = 8.0f;    // above it the runner slows down
   static constexpr float kLeanSlowdownRate = 0.9f;
-  static constexpr float kRampHold = 0.2f;        // seconds of state 1
-  static constexpr float kLandHold = 0.6f;        // seconds of state 3
-  static constexpr float kFallTime = 0.5f;        // seconds the fall parameter stays set
+  static constexpr float kRampHold = 0.2f;  // seconds of state 1
+  static constexpr float kLandHold = 0.6f;  // seconds of state 3
+  static constexpr float kFallTime = 0.5f;  // seconds the fall parameter stays set
 
   // ---- scene data ----
   Ref<trackway::Animator> Animator;

@@ -168,8 +168,10 @@ void RunStats::Evaluate() {
     }
   }
 
-  if (name == flow_config::kGoalLevelA) goalFlagA_ = Mathf::CeilToInt(record.BestCount) >= collectibleTarget_;
-  else if (name == flow_config::kGoalLevelB) goalFlagB_ = !goalFlagC_;
+  if (name == flow_config::kGoalLevelA)
+    goalFlagA_ = Mathf::CeilToInt(record.BestCount) >= collectibleTarget_;
+  else if (name == flow_config::kGoalLevelB)
+    goalFlagB_ = !goalFlagC_;
 
   StartCoroutine(SaveRecordRoutine(objective, name, record_));
 }
@@ -177,8 +179,10 @@ void RunStats::Evaluate() {
 Coroutine RunStats::SaveRecordRoutine(bool objectiveLevel, std::string levelName, RecordPtr record) {
   co_await WaitForSeconds{kSaveDelay};
   if (LevelDatabase* levels = LevelDatabase::Instance()) {
-    if (objectiveLevel) levels->SaveObjectiveRecord(levelName, record);
-    else levels->SaveLevelRecord(levelName, record);
+    if (objectiveLevel)
+      levels->SaveObjectiveRecord(levelName, record);
+    else
+      levels->SaveLevelRecord(levelName, record);
   }
   if (CloudProgressSync* cloud = CloudProgressSync::Instance()) cloud->Push();
 }

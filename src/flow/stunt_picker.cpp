@@ -33,7 +33,8 @@ void StuntPicker::FixedUpdate() {
 
 StuntEntry& StuntPicker::EntryAt(int index) {
   if (index >= 0 && index < CountEntries()) return Entries[static_cast<size_t>(index)];
-  Debug::LogError("StuntPicker on {}: no stunt entry {} (the list has {})", gameObject()->name(), index, CountEntries());
+  Debug::LogError("StuntPicker on {}: no stunt entry {} (the list has {})", gameObject()->name(), index,
+                  CountEntries());
   return Entries.empty() ? NoSpinEntry : Entries.front();
 }
 

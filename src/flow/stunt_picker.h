@@ -20,12 +20,12 @@ class CarouselItem;
 // One stunt of the list.
 struct StuntEntry {
   std::string Name;
-  int Kind = 0;           // handed to the rider's launch pose
-  int TotalAngle = 0;     // degrees about the craft's up axis; 0 is no spin
-  int Value = 0;          // 1 or more gives a landing boost
-  float Weight = 0.0f;    // weight in the random pick
+  int Kind = 0;                // handed to the rider's launch pose
+  int TotalAngle = 0;          // degrees about the craft's up axis; 0 is no spin
+  int Value = 0;               // 1 or more gives a landing boost
+  float Weight = 0.0f;         // weight in the random pick
   float SpeedFraction = 1.0f;  // turn speed as a fraction of 720 degrees per second
-  int UseCount = 0;       // times the weighted pick drew it
+  int UseCount = 0;            // times the weighted pick drew it
 
   void Reflect(Fields& f) {
     f("Name", Name);
@@ -99,8 +99,8 @@ class StuntPicker : public MonoBehaviour {
  private:
   // Makes the entry current and starts the spin timer when it turns; returns its kind.
   int Choose(const StuntEntry& entry);
-  // The list's entry at an index; out of range (a short list, a bad forced index) is logged and gives entry 0,
-  // or the no-spin entry when the list is empty.
+  // The list's entry at an index; out of range (a short list, a bad forced index) is logged and gives entry
+  // 0, or the no-spin entry when the list is empty.
   StuntEntry& EntryAt(int index);
 
   inline static Ref<StuntPicker> instance_;

@@ -75,19 +75,15 @@ void TrackRunner::Update() {
       StateTimer = 0.0f;
       ResetSpeed();
       return;
-    case 5:
-      ResetSpeed();
-      return;
-    case 6:
-      return;
+    case 5: ResetSpeed(); return;
+    case 6: return;
     case 7:
       // Finished: coast to a stop within a second, without the boost easing.
       StateTimer += Time::deltaTime();
       Speed = Mathf::Lerp(MaxSpeed, 0.0f, StateTimer);
       SlowFactor = 1.0f;
       break;
-    default:
-      break;
+    default: break;
   }
 
   if (CraftController* craft = Craft.get(); craft && craft->CraftState == 5) {
@@ -124,9 +120,7 @@ void TrackRunner::Update() {
       }
       Move();
       return;
-    case kCruise:
-      Move();
-      return;
+    case kCruise: Move(); return;
     case kDecelerate:
       StateTimer += dt;
       Speed = Mathf::Lerp(MaxSpeed, 0.0f, StateTimer);
@@ -136,8 +130,7 @@ void TrackRunner::Update() {
       StateTimer -= dt;
       if (StateTimer < 0.0f) RunState = kIdle;
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -151,8 +144,9 @@ void TrackRunner::Move() {
   TrackSpline* spline = before;
   int direction = Forward ? 1 : -1;
   float position = TrackPosition;
-  Vector3 point = before->MoveThroughConnections(spline, position, direction, (Speed + ExtraSpeed) * Time::deltaTime(),
-                                                 SplineClamping::Clamp, JunctionTags());
+  Vector3 point =
+      before->MoveThroughConnections(spline, position, direction, (Speed + ExtraSpeed) * Time::deltaTime(),
+                                     SplineClamping::Clamp, JunctionTags());
   TrackPosition = position;
   transform()->setPosition(point);
   if (spline != before) {
@@ -262,7 +256,8 @@ void TrackRunner::PlaceAt(const Vector3& worldPoint) {
   TrackSpline* spline = Spline.get();
   if (!spline || !spline->isInitialized()) return;
   TrackPosition = spline->NearestFraction(worldPoint);
-  transform()->SetPositionAndRotation(spline->PositionAt(TrackPosition), spline->OrientationAt(TrackPosition));
+  transform()->SetPositionAndRotation(spline->PositionAt(TrackPosition),
+                                      spline->OrientationAt(TrackPosition));
 }
 
 void TrackRunner::PlaceAtStart() {

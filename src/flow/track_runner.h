@@ -24,7 +24,7 @@ class TrackRunner : public TrackObject {
 
  public:
   enum OwnState { kIdle = 0, kAccelerate = 1, kCruise = 2, kDecelerate = 3, kCountdown = 4 };
-  static constexpr float kIdleWait = 0.5f;            // seconds idle before a steer starts the run
+  static constexpr float kIdleWait = 0.5f;             // seconds idle before a steer starts the run
   static constexpr float kDistanceJumpLimit = 100.0f;  // a larger distance step in one frame is not counted
   static constexpr float kSpeedupLimit = 40.0f;        // the distance speed-up grows only below this speed
 

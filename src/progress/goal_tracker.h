@@ -1,6 +1,7 @@
 #pragma once
 // The collection goals: one count per goal and the index of the current goal. So far only what the pickups'
-// magnet reads, the count of the current goal; the saved counts and the rewards come with the goals' own work.
+// magnet reads, the count of the current goal; the saved counts and the rewards come with the goals' own
+// work.
 #include <vector>
 
 #include "platform/core/fields.h"

@@ -25,7 +25,8 @@ constexpr std::array<bool, 256> MakeWordBreaks() {
 }
 constexpr std::array<bool, 256> kWordBreaks = MakeWordBreaks();
 
-// Bytes a written string cannot carry as they are: controls, '"', '\\', DEL and every byte of a multi-byte character.
+// Bytes a written string cannot carry as they are: controls, '"', '\\', DEL and every byte of a multi-byte
+// character.
 constexpr std::array<bool, 256> MakeEscapedBytes() {
   std::array<bool, 256> escaped{};
   for (int c = 0; c < 256; ++c) {
@@ -35,8 +36,8 @@ constexpr std::array<bool, 256> MakeEscapedBytes() {
 }
 constexpr std::array<bool, 256> kEscapedBytes = MakeEscapedBytes();
 
-// Length of the valid UTF-8 sequence at the start of bytes (1..4) with its code point, or 0 when the bytes there
-// are not valid UTF-8 (overlong forms, encoded surrogates and values beyond U+10FFFF included).
+// Length of the valid UTF-8 sequence at the start of bytes (1..4) with its code point, or 0 when the bytes
+// there are not valid UTF-8 (overlong forms, encoded surrogates and values beyond U+10FFFF included).
 std::size_t DecodeUtf8(std::string_view bytes, char32_t& codePoint) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   const auto continuation = [&](std::size_t i) { return i < bytes.size() && (byte(i) & 0xC0) == 0x80; };
@@ -122,8 +123,8 @@ std::string Excerpt(std::string_view text) {
   return out;
 }
 
-// Checks the real-number form: optional '-', digits with at most one '.', at least one digit, then optionally an
-// exponent 'e' or 'E' with an optional sign and at least one digit. Nothing else.
+// Checks the real-number form: optional '-', digits with at most one '.', at least one digit, then optionally
+// an exponent 'e' or 'E' with an optional sign and at least one digit. Nothing else.
 bool IsRealSyntax(std::string_view word) {
   std::size_t i = 0;
   if (i < word.size() && word[i] == '-') ++i;
@@ -217,7 +218,8 @@ const char* TokenText(JsonCodec::Token token) {
 
 }  // namespace
 
-// ---- JsonCodec --------------------------------------------------------------------------------------------------
+// ---- JsonCodec
+// --------------------------------------------------------------------------------------------------
 
 JsonValue JsonCodec::Deserialize(std::string_view text) {
   Parser parser(text);
@@ -243,12 +245,13 @@ std::string JsonCodec::Serialize(const JsonValue& value) {
   return serializer.TakeText();
 }
 
-// ---- Parser -----------------------------------------------------------------------------------------------------
+// ---- Parser
+// -----------------------------------------------------------------------------------------------------
 
 JsonValue JsonCodec::Parser::Parse() {
   if (text_.size() > kMaxDocumentSize) {
-    throw JsonParseError(
-        fmt::format("JSON document of {} bytes is longer than the limit of {} bytes", text_.size(), kMaxDocumentSize));
+    throw JsonParseError(fmt::format("JSON document of {} bytes is longer than the limit of {} bytes",
+                                     text_.size(), kMaxDocumentSize));
   }
   const Token token = NextToken();
   if (token == Token::End && tokenStart_ >= text_.size()) {
@@ -320,14 +323,16 @@ void JsonCodec::Parser::NoteUnexpected(Token token) {
   } else if (tokenStart_ >= text_.size()) {
     NoteProblem("unexpected end of text", tokenStart_);
   } else {
-    NoteProblem(fmt::format("unrecognised word '{}'", Excerpt(text_.substr(tokenStart_, position_ - tokenStart_))),
-                tokenStart_);
+    NoteProblem(
+        fmt::format("unrecognised word '{}'", Excerpt(text_.substr(tokenStart_, position_ - tokenStart_))),
+        tokenStart_);
   }
 }
 
 void JsonCodec::Parser::EnterNested() {
   if (++depth_ > kMaxDepth) {
-    throw JsonParseError(fmt::format("JSON nesting deeper than {} levels at offset {}", kMaxDepth, position_));
+    throw JsonParseError(
+        fmt::format("JSON nesting deeper than {} levels at offset {}", kMaxDepth, position_));
   }
 }
 
@@ -340,9 +345,7 @@ JsonValue JsonCodec::Parser::ParseByToken(Token token) {
     case Token::Null: return JsonValue();
     case Token::ObjectOpen: return ParseObject();
     case Token::ArrayOpen: return ParseArray();
-    default:
-      NoteUnexpected(token);
-      return JsonValue();
+    default: NoteUnexpected(token); return JsonValue();
   }
 }
 
@@ -491,9 +494,7 @@ std::string JsonCodec::Parser::ParseString() {
     // A backslash.
     const int escaped = Read();
     switch (escaped) {
-      case -1:
-        NoteProblem("unterminated string", start);
-        return out;
+      case -1: NoteProblem("unterminated string", start); return out;
       case '"': out += '"'; break;
       case '\\': out += '\\'; break;
       case '/': out += '/'; break;
@@ -544,7 +545,8 @@ JsonValue JsonCodec::Parser::ParseNumber() {
   return word.find('.') == std::string_view::npos ? JsonValue(std::int64_t{0}) : JsonValue(0.0);
 }
 
-// ---- Serializer -------------------------------------------------------------------------------------------------
+// ---- Serializer
+// -------------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -630,9 +632,9 @@ void JsonCodec::Serializer::SerializeFloat(float value) {
     builder_ += "null";
     return;
   }
-  // The shortest float digits; the reader reads them as a double, which narrows back to the same float for all
-  // but a few values (where the double rounding goes the other way): those are written with the digits of the
-  // exact double value instead.
+  // The shortest float digits; the reader reads them as a double, which narrows back to the same float for
+  // all but a few values (where the double rounding goes the other way): those are written with the digits of
+  // the exact double value instead.
   char buffer[40];
   const char* end = fmt::format_to(buffer, "{}", value);
   double back = 0.0;
@@ -645,7 +647,11 @@ void JsonCodec::Serializer::SerializeFloat(float value) {
 
 void JsonCodec::Serializer::AppendEscapedUnit(char32_t unit) {
   static constexpr char kHex[] = "0123456789abcdef";
-  const char escape[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
+  const char escape[6] = {'\\',
+                          'u',
+                          kHex[(unit >> 12) & 0xF],
+                          kHex[(unit >> 8) & 0xF],
+                          kHex[(unit >> 4) & 0xF],
                           kHex[unit & 0xF]};
   builder_.append(escape, sizeof escape);
 }

@@ -9,31 +9,36 @@
 //   - an unknown escape such as \q is dropped together with its backslash;
 //   - control characters inside strings are taken as they are;
 //   - numbers may have leading zeros and a '.' without digits on one side (01, 1., -.5);
-//   - a malformed part (unrecognised word, missing ':', text ending early, a stray '}' or ']') reads as null, and
+//   - a malformed part (unrecognised word, missing ':', text ending early, a stray '}' or ']') reads as null,
+//   and
 //     a null where an object or array ended early makes that whole object or array null.
-// Numbers: a word of only an optional '-' and digits is an Integer (int64); one with a '.' or an exponent is a
-// Double (1e5 is 100000.0). An integer beyond the int64 range reads as the Double it denotes; a Double beyond the
-// double range reads as an infinity (or 0.0 when it is too small). A number word that does not parse (12abc) reads
-// as 0 (or 0.0 when it has a '.').
-// Text is UTF-8. \u escapes are UTF-16 code units: a surrogate pair becomes one character, a lone surrogate
-// becomes U+FFFD; a byte that is not valid UTF-8 inside a string becomes U+FFFD as well.
+// Numbers: a word of only an optional '-' and digits is an Integer (int64); one with a '.' or an exponent is
+// a Double (1e5 is 100000.0). An integer beyond the int64 range reads as the Double it denotes; a Double
+// beyond the double range reads as an infinity (or 0.0 when it is too small). A number word that does not
+// parse (12abc) reads as 0 (or 0.0 when it has a '.'). Text is UTF-8. \u escapes are UTF-16 code units: a
+// surrogate pair becomes one character, a lone surrogate becomes U+FFFD; a byte that is not valid UTF-8
+// inside a string becomes U+FFFD as well.
 //
 // Errors:
-//   - Deserialize throws JsonParseError when a \u escape is not four hexadecimal digits or runs past the end of
+//   - Deserialize throws JsonParseError when a \u escape is not four hexadecimal digits or runs past the end
+//   of
 //     the text, when objects and arrays nest deeper than kMaxDepth, or when the text is longer than
-//     kMaxDocumentSize bytes. Everything else malformed reads leniently, as above (an empty text reads as null).
-//   - TryDeserialize never throws for bad input: it returns the value, or an error text (and a null value) when
+//     kMaxDocumentSize bytes. Everything else malformed reads leniently, as above (an empty text reads as
+//     null).
+//   - TryDeserialize never throws for bad input: it returns the value, or an error text (and a null value)
+//   when
 //     Deserialize would throw or when any part of the text was malformed and read leniently as null or 0 (an
 //     empty document included). Callers that merge a received document use it so that a damaged document is
 //     refused whole instead of merged in part. The document "null" is a success with a null value.
 //
-// Writing: numbers are written so that reading gives the same value back. Integers are decimal digits; a Float or
-// Double is written with the shortest digits that read back exactly and always with a '.' (10000000.0, 1.5e+300,
-// 1.0e-05), so it reads back as a Double; NaN and infinities are written as null, so a document always stays
-// readable. Strings escape '"', '\\' and the short escapes \b \t \n \f \r, and every other UTF-16 code unit
-// outside 32..126 as \u with four lower-case hex digits ('/' is not escaped); characters beyond the basic plane
-// are written as two escaped units. An unsigned integer above the int64 range reads back as a Double. A Decimal is
-// written with all its digits (1.50) and reads back as the Double (or, without a '.', the Integer) it denotes.
+// Writing: numbers are written so that reading gives the same value back. Integers are decimal digits; a
+// Float or Double is written with the shortest digits that read back exactly and always with a '.'
+// (10000000.0, 1.5e+300, 1.0e-05), so it reads back as a Double; NaN and infinities are written as null, so a
+// document always stays readable. Strings escape '"', '\\' and the short escapes \b \t \n \f \r, and every
+// other UTF-16 code unit outside 32..126 as \u with four lower-case hex digits ('/' is not escaped);
+// characters beyond the basic plane are written as two escaped units. An unsigned integer above the int64
+// range reads back as a Double. A Decimal is written with all its digits (1.50) and reads back as the Double
+// (or, without a '.', the Integer) it denotes.
 
 #include <cstddef>
 #include <stdexcept>

@@ -75,7 +75,8 @@ std::int32_t SaturateToInt32(std::int64_t value) {
 
 }  // namespace
 
-// ---- JsonDictionary ---------------------------------------------------------------------------------------------
+// ---- JsonDictionary
+// ---------------------------------------------------------------------------------------------
 
 JsonDictionary::JsonDictionary() = default;
 JsonDictionary::JsonDictionary(const JsonDictionary&) = default;
@@ -173,7 +174,8 @@ void JsonDictionary::Clear() {
 
 bool operator==(const JsonDictionary& a, const JsonDictionary& b) { return a.entries_ == b.entries_; }
 
-// ---- JsonValue --------------------------------------------------------------------------------------------------
+// ---- JsonValue
+// --------------------------------------------------------------------------------------------------
 
 bool JsonValue::isNumber() const {
   switch (kind()) {
@@ -181,10 +183,8 @@ bool JsonValue::isNumber() const {
     case JsonKind::UnsignedInteger:
     case JsonKind::Float:
     case JsonKind::Double:
-    case JsonKind::Decimal:
-      return true;
-    default:
-      return false;
+    case JsonKind::Decimal: return true;
+    default: return false;
   }
 }
 
@@ -239,8 +239,7 @@ char32_t JsonValue::AsCharacter() const {
 
 std::optional<std::int64_t> JsonValue::TryGetInt64() const {
   switch (kind()) {
-    case JsonKind::Integer:
-      return std::get<std::int64_t>(data_);
+    case JsonKind::Integer: return std::get<std::int64_t>(data_);
     case JsonKind::UnsignedInteger: {
       const std::uint64_t value = std::get<std::uint64_t>(data_);
       if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
@@ -248,14 +247,10 @@ std::optional<std::int64_t> JsonValue::TryGetInt64() const {
       }
       return static_cast<std::int64_t>(value);
     }
-    case JsonKind::Float:
-      return ExactInt64(std::get<float>(data_));
-    case JsonKind::Double:
-      return ExactInt64(std::get<double>(data_));
-    case JsonKind::Decimal:
-      return ExactInt64(DecimalToDouble(std::get<Decimal>(data_)));
-    default:
-      return std::nullopt;
+    case JsonKind::Float: return ExactInt64(std::get<float>(data_));
+    case JsonKind::Double: return ExactInt64(std::get<double>(data_));
+    case JsonKind::Decimal: return ExactInt64(DecimalToDouble(std::get<Decimal>(data_)));
+    default: return std::nullopt;
   }
 }
 
@@ -290,21 +285,16 @@ std::int32_t JsonValue::AsInt32() const {
 
 std::int64_t JsonValue::AsInt64Clamped() const {
   switch (kind()) {
-    case JsonKind::Integer:
-      return std::get<std::int64_t>(data_);
+    case JsonKind::Integer: return std::get<std::int64_t>(data_);
     case JsonKind::UnsignedInteger: {
       const std::uint64_t value = std::get<std::uint64_t>(data_);
       constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
       return static_cast<std::int64_t>(value > kMax ? kMax : value);
     }
-    case JsonKind::Float:
-      return RoundToInt64(std::get<float>(data_));
-    case JsonKind::Double:
-      return RoundToInt64(std::get<double>(data_));
-    case JsonKind::Decimal:
-      return RoundToInt64(DecimalToDouble(std::get<Decimal>(data_)));
-    default:
-      ThrowKind(kind(), "a number");
+    case JsonKind::Float: return RoundToInt64(std::get<float>(data_));
+    case JsonKind::Double: return RoundToInt64(std::get<double>(data_));
+    case JsonKind::Decimal: return RoundToInt64(DecimalToDouble(std::get<Decimal>(data_)));
+    default: ThrowKind(kind(), "a number");
   }
 }
 
@@ -312,18 +302,12 @@ std::int32_t JsonValue::AsInt32Clamped() const { return SaturateToInt32(AsInt64C
 
 double JsonValue::AsDouble() const {
   switch (kind()) {
-    case JsonKind::Integer:
-      return static_cast<double>(std::get<std::int64_t>(data_));
-    case JsonKind::UnsignedInteger:
-      return static_cast<double>(std::get<std::uint64_t>(data_));
-    case JsonKind::Float:
-      return std::get<float>(data_);
-    case JsonKind::Double:
-      return std::get<double>(data_);
-    case JsonKind::Decimal:
-      return DecimalToDouble(std::get<Decimal>(data_));
-    default:
-      ThrowKind(kind(), "a number");
+    case JsonKind::Integer: return static_cast<double>(std::get<std::int64_t>(data_));
+    case JsonKind::UnsignedInteger: return static_cast<double>(std::get<std::uint64_t>(data_));
+    case JsonKind::Float: return std::get<float>(data_);
+    case JsonKind::Double: return std::get<double>(data_);
+    case JsonKind::Decimal: return DecimalToDouble(std::get<Decimal>(data_));
+    default: ThrowKind(kind(), "a number");
   }
 }
 

@@ -10,13 +10,13 @@
 //   any other number  -> Double
 //   true / false      -> Bool,  null -> Null
 //
-// What the writer also accepts, for values the game builds itself: integers of every width (signed ones are held
-// as Integer, unsigned ones as UnsignedInteger), Float (written with float precision), Decimal (written with all
-// its digits) and Character (a single character, written as a one-character string).
+// What the writer also accepts, for values the game builds itself: integers of every width (signed ones are
+// held as Integer, unsigned ones as UnsignedInteger), Float (written with float precision), Decimal (written
+// with all its digits) and Character (a single character, written as a one-character string).
 //
-// Conversions to the game's int and float fields never overflow: the Try* accessors refuse a value that does not
-// fit, the *Clamped accessors saturate, and NaN never becomes an integer. A value of the wrong kind asked for with
-// an As* accessor throws JsonConversionError.
+// Conversions to the game's int and float fields never overflow: the Try* accessors refuse a value that does
+// not fit, the *Clamped accessors saturate, and NaN never becomes an integer. A value of the wrong kind asked
+// for with an As* accessor throws JsonConversionError.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,9 +44,9 @@ class JsonConversionError : public std::runtime_error {
 
 using JsonList = std::vector<JsonValue>;
 
-// String-keyed map that keeps its entries in insertion order (the order they are written in). Setting a key that
-// is already present replaces its value and keeps its place. Lookups use a hash index once the map grows past a
-// handful of entries, so large documents do not make parsing quadratic.
+// String-keyed map that keeps its entries in insertion order (the order they are written in). Setting a key
+// that is already present replaces its value and keeps its place. Lookups use a hash index once the map grows
+// past a handful of entries, so large documents do not make parsing quadratic.
 class JsonDictionary {
  public:
   using Entry = std::pair<std::string, JsonValue>;
@@ -88,7 +88,8 @@ class JsonDictionary {
   void RebuildIndex();
 
   std::vector<Entry> entries_;
-  std::vector<std::uint32_t> slots_;  // open-addressing table of entry positions + 1 (0 = empty); empty while small
+  std::vector<std::uint32_t>
+      slots_;  // open-addressing table of entry positions + 1 (0 = empty); empty while small
 };
 
 enum class JsonKind {
@@ -98,8 +99,8 @@ enum class JsonKind {
   UnsignedInteger,  // written only: unsigned integers the game builds
   Float,            // written only
   Double,
-  Decimal,          // written only
-  Character,        // written only
+  Decimal,    // written only
+  Character,  // written only
   String,
   List,
   Dictionary,
@@ -112,10 +113,9 @@ class JsonValue {
   JsonValue(bool value) : data_(value) {}
 
   template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-             !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t> &&
-             !std::is_same_v<T, wchar_t>)
-  JsonValue(T value) {
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+           !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t> &&
+           !std::is_same_v<T, wchar_t>) JsonValue(T value) {
     if constexpr (std::is_signed_v<T>) {
       data_ = static_cast<std::int64_t>(value);
     } else {
@@ -164,10 +164,11 @@ class JsonValue {
   const JsonDictionary* TryGetDictionary() const { return std::get_if<JsonDictionary>(&data_); }
   JsonDictionary* TryGetDictionary() { return std::get_if<JsonDictionary>(&data_); }
 
-  // Numbers to integers. A Decimal converts through its double value. A Float or Double is rounded to the nearest integer (half to even) first.
-  // Try*: the integer when the value is a number that fits, else nullopt (NaN, infinities, out of range, not a
-  // number). As*: the same, but a value that does not fit throws JsonConversionError.
-  // *Clamped: any number saturates to the type's range (NaN gives 0); a value that is not a number throws.
+  // Numbers to integers. A Decimal converts through its double value. A Float or Double is rounded to the
+  // nearest integer (half to even) first. Try*: the integer when the value is a number that fits, else
+  // nullopt (NaN, infinities, out of range, not a number). As*: the same, but a value that does not fit
+  // throws JsonConversionError. *Clamped: any number saturates to the type's range (NaN gives 0); a value
+  // that is not a number throws.
   std::optional<std::int64_t> TryGetInt64() const;
   std::optional<std::int32_t> TryGetInt32() const;
   std::int64_t AsInt64() const;
@@ -175,13 +176,14 @@ class JsonValue {
   std::int64_t AsInt64Clamped() const;
   std::int32_t AsInt32Clamped() const;
 
-  // Numbers to floating point; a value that is not a number throws JsonConversionError. AsFloat saturates a finite
-  // value beyond the float range to the largest float of its sign (infinities and NaN stay what they are).
+  // Numbers to floating point; a value that is not a number throws JsonConversionError. AsFloat saturates a
+  // finite value beyond the float range to the largest float of its sign (infinities and NaN stay what they
+  // are).
   double AsDouble() const;
   float AsFloat() const;
 
-  // Calls the visitor with the held value: std::monostate for null, then bool, std::int64_t, std::uint64_t, float,
-  // double, Decimal, char32_t, std::string, JsonList or JsonDictionary.
+  // Calls the visitor with the held value: std::monostate for null, then bool, std::int64_t, std::uint64_t,
+  // float, double, Decimal, char32_t, std::string, JsonList or JsonDictionary.
   template <typename Visitor>
   decltype(auto) Visit(Visitor&& visitor) const {
     return std::visit(std::forward<Visitor>(visitor), data_);
@@ -192,8 +194,8 @@ class JsonValue {
 
  private:
   // The order of the alternatives matches JsonKind.
-  std::variant<std::monostate, bool, std::int64_t, std::uint64_t, float, double, Decimal, char32_t, std::string,
-               JsonList, JsonDictionary>
+  std::variant<std::monostate, bool, std::int64_t, std::uint64_t, float, double, Decimal, char32_t,
+               std::string, JsonList, JsonDictionary>
       data_;
 };
 

@@ -61,7 +61,7 @@ void LevelProgressRecordSerializer::Write(const std::any& value, SaveKitWriter& 
 std::any LevelProgressRecordSerializer::Read(SaveKitReader& reader) const {
   LevelProgressRecord record;
   record.Unlocked = reader.ReadBool();
-  reader.ReadByte();  // reserved
+  reader.ReadByte();                                // reserved
   const int32_t count = reader.ReadCheckedCount();  // never more than the bytes left
   record.Flags.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) record.Flags.push_back(reader.ReadInt());

@@ -43,7 +43,8 @@ class LevelProgressRecord {
 class LevelProgressRecordSerializer : public SaveKitTypeSerializer {
  public:
   LevelProgressRecordSerializer();
-  // A value of another type is refused with SaveKitInvalidCastException naming both types; nothing is written.
+  // A value of another type is refused with SaveKitInvalidCastException naming both types; nothing is
+  // written.
   void Write(const std::any& value, SaveKitWriter& writer) const override;
   std::any Read(SaveKitReader& reader) const override;
 };

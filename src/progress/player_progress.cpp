@@ -85,7 +85,8 @@ void PlayerProgress::Load() {
             if (GameState::SaveExists(key)) value = GameState::Load<T>(key);
           } catch (const std::exception& e) {
             value = static_cast<T>(s.absent);
-            Debug::LogError(fmt::format(fmt::runtime(progress_config::msg::kStatisticLoadFailed), key, e.what()));
+            Debug::LogError(
+                fmt::format(fmt::runtime(progress_config::msg::kStatisticLoadFailed), key, e.what()));
           }
           this->*field = value;
         },
@@ -132,12 +133,15 @@ JsonDictionary PlayerProgress::ToDictionary() const {
 
 void PlayerProgress::MergeFrom(const JsonDictionary& entries) {
   for (const Statistic& s : Statistics()) {
-    std::visit(Overloaded{
-                   [&](int PlayerProgress::*field) { ProgressMerge::MaxInt(this->*field, entries, s.key, s.absent); },
-                   [&](float PlayerProgress::*field) { ProgressMerge::MaxFloat(this->*field, entries, s.key); },
-                   [&](bool PlayerProgress::*field) { ProgressMerge::Flag(this->*field, entries, s.key); },
-               },
-               s.field);
+    std::visit(
+        Overloaded{
+            [&](int PlayerProgress::*field) {
+              ProgressMerge::MaxInt(this->*field, entries, s.key, s.absent);
+            },
+            [&](float PlayerProgress::*field) { ProgressMerge::MaxFloat(this->*field, entries, s.key); },
+            [&](bool PlayerProgress::*field) { ProgressMerge::Flag(this->*field, entries, s.key); },
+        },
+        s.field);
   }
   Save();
 }

@@ -4,7 +4,8 @@
 // statistic is stored under a save key of its own, and the same keys name them in the cloud document.
 //
 // Writers change the values in memory only (a setter neither saves nor notifies). The whole set is stored
-// when the application pauses or quits, at the end of every merge, and when the run controller leaves a level.
+// when the application pauses or quits, at the end of every merge, and when the run controller leaves a
+// level.
 #include <cstdint>
 #include <string_view>
 #include <variant>

@@ -75,7 +75,8 @@ inline constexpr std::string_view kStatisticLoadFailed =
 // A merge entry of the wrong kind: key, what the field needs, what the entry is.
 inline constexpr std::string_view kEntryWrongKind = "Progress merge: entry '{}' is {}, not {}.";
 // A merge entry beyond the range of its integer field: key.
-inline constexpr std::string_view kEntryOutOfRange = "Progress merge: entry '{}' does not fit a 32-bit integer.";
+inline constexpr std::string_view kEntryOutOfRange =
+    "Progress merge: entry '{}' does not fit a 32-bit integer.";
 // A merge entry whose text is not a number: key, text.
 inline constexpr std::string_view kEntryNotANumber = "Progress merge: entry '{}' is not a number: '{}'.";
 // An analytics event as the local stand-in of the platform's analytics receives it: name, entries as JSON.

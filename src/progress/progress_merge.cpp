@@ -17,30 +17,24 @@ namespace msg = progress_config::msg;
 
 const char* KindName(JsonKind kind) {
   switch (kind) {
-    case JsonKind::Null:
-      return "null";
-    case JsonKind::Bool:
-      return "a bool";
+    case JsonKind::Null: return "null";
+    case JsonKind::Bool: return "a bool";
     case JsonKind::Integer:
     case JsonKind::UnsignedInteger:
     case JsonKind::Float:
     case JsonKind::Double:
-    case JsonKind::Decimal:
-      return "a number";
-    case JsonKind::Character:
-      return "a character";
-    case JsonKind::String:
-      return "a text";
-    case JsonKind::List:
-      return "a list";
-    case JsonKind::Dictionary:
-      return "a dictionary";
+    case JsonKind::Decimal: return "a number";
+    case JsonKind::Character: return "a character";
+    case JsonKind::String: return "a text";
+    case JsonKind::List: return "a list";
+    case JsonKind::Dictionary: return "a dictionary";
   }
   return "unknown";
 }
 
 [[noreturn]] void ThrowWrongKind(std::string_view key, const JsonValue& entry, const char* wanted) {
-  throw JsonConversionError(fmt::format(fmt::runtime(msg::kEntryWrongKind), key, KindName(entry.kind()), wanted));
+  throw JsonConversionError(
+      fmt::format(fmt::runtime(msg::kEntryWrongKind), key, KindName(entry.kind()), wanted));
 }
 
 [[noreturn]] void ThrowNotANumber(std::string_view key, const std::string& text) {
@@ -67,7 +61,8 @@ int32_t ParseInt(std::string_view key, const std::string& text) {
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (ec == std::errc::result_out_of_range) ThrowOutOfRange(key);
   if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) ThrowNotANumber(key, text);
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) ThrowOutOfRange(key);
+  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+    ThrowOutOfRange(key);
   return static_cast<int32_t>(value);
 }
 
@@ -82,7 +77,8 @@ double ParseDouble(std::string_view key, const std::string& text) {
     // Beyond the double range: a negative exponent went towards zero, anything else towards an infinity.
     const auto e = digits.find_first_of("eE");
     if (e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-') return 0.0;
-    return digits.front() == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return digits.front() == '-' ? -std::numeric_limits<double>::infinity()
+                                 : std::numeric_limits<double>::infinity();
   }
   return value;
 }
@@ -100,14 +96,10 @@ float SaturateToFloat(double value) {
 
 int32_t ProgressMerge::ToInt(const JsonValue& entry, std::string_view key) {
   switch (entry.kind()) {
-    case JsonKind::Null:
-      return 0;
-    case JsonKind::Bool:
-      return entry.AsBool() ? 1 : 0;
-    case JsonKind::String:
-      return ParseInt(key, entry.AsString());
-    default:
-      break;
+    case JsonKind::Null: return 0;
+    case JsonKind::Bool: return entry.AsBool() ? 1 : 0;
+    case JsonKind::String: return ParseInt(key, entry.AsString());
+    default: break;
   }
   if (!entry.isNumber()) ThrowWrongKind(key, entry, "a number");
   const std::optional<int32_t> value = entry.TryGetInt32();  // rounds half to even; refuses what does not fit
@@ -117,20 +109,17 @@ int32_t ProgressMerge::ToInt(const JsonValue& entry, std::string_view key) {
 
 float ProgressMerge::ToFloat(const JsonValue& entry, std::string_view key) {
   switch (entry.kind()) {
-    case JsonKind::Null:
-      return 0.0f;
-    case JsonKind::Bool:
-      return entry.AsBool() ? 1.0f : 0.0f;
-    case JsonKind::String:
-      return SaturateToFloat(ParseDouble(key, entry.AsString()));
-    default:
-      break;
+    case JsonKind::Null: return 0.0f;
+    case JsonKind::Bool: return entry.AsBool() ? 1.0f : 0.0f;
+    case JsonKind::String: return SaturateToFloat(ParseDouble(key, entry.AsString()));
+    default: break;
   }
   if (!entry.isNumber()) ThrowWrongKind(key, entry, "a number");
   return SaturateToFloat(entry.AsDouble());
 }
 
-void ProgressMerge::MaxInt(int32_t& field, const JsonDictionary& entries, std::string_view key, int32_t absent) {
+void ProgressMerge::MaxInt(int32_t& field, const JsonDictionary& entries, std::string_view key,
+                           int32_t absent) {
   const JsonValue* entry = entries.Find(key);
   const int32_t incoming = entry ? ToInt(*entry, key) : absent;
   if (incoming > field) field = incoming;

@@ -1,12 +1,12 @@
 #include "progress/transform_state.h"
 
-
 #include "storage/save_kit_reader.h"
 #include "storage/save_kit_writer.h"
 
 namespace trackway {
 
-TransformStateSerializer::TransformStateSerializer() : SaveKitTypeSerializer(SaveKitType::Of<TransformState>()) {}
+TransformStateSerializer::TransformStateSerializer()
+    : SaveKitTypeSerializer(SaveKitType::Of<TransformState>()) {}
 
 void TransformStateSerializer::Write(const std::any& value, SaveKitWriter& writer) const {
   const TransformState* state = &ValueAs<TransformState>(value);

@@ -36,7 +36,8 @@ class TransformState {
 class TransformStateSerializer : public SaveKitTypeSerializer {
  public:
   TransformStateSerializer();
-  // A value of another type is refused with SaveKitInvalidCastException naming both types; nothing is written.
+  // A value of another type is refused with SaveKitInvalidCastException naming both types; nothing is
+  // written.
   void Write(const std::any& value, SaveKitWriter& writer) const override;
   std::any Read(SaveKitReader& reader) const override;
 };

@@ -41,11 +41,13 @@ class SaveKit {
   // ---- Typed loads ----
   template <class T>
   static T Load(const std::string& identifier) {
-    return WithReader(SaveKitSettings::FromIdentifier(identifier), [](SaveKitReader& r, const std::string& tag) { return r.Read<T>(tag); });
+    return WithReader(SaveKitSettings::FromIdentifier(identifier),
+                      [](SaveKitReader& r, const std::string& tag) { return r.Read<T>(tag); });
   }
   template <class T>
   static T Load(const std::string& identifier, const SaveKitSettings& settings) {
-    return WithReader(settings.CloneWithIdentifier(identifier), [](SaveKitReader& r, const std::string& tag) { return r.Read<T>(tag); });
+    return WithReader(settings.CloneWithIdentifier(identifier),
+                      [](SaveKitReader& r, const std::string& tag) { return r.Read<T>(tag); });
   }
   template <class T>
   static T LoadWithSettings(const std::string& identifier, const SaveKitSettings& settings) {
@@ -53,52 +55,122 @@ class SaveKit {
   }
   template <class T>
   static void LoadInto(const std::string& identifier, T& target) {
-    WithReader(SaveKitSettings::FromIdentifier(identifier), [&](SaveKitReader& r, const std::string& tag) { r.ReadInto<T>(tag, target); return 0; });
+    WithReader(SaveKitSettings::FromIdentifier(identifier), [&](SaveKitReader& r, const std::string& tag) {
+      r.ReadInto<T>(tag, target);
+      return 0;
+    });
   }
   template <class T>
   static void LoadInto(const std::string& identifier, T& target, const SaveKitSettings& settings) {
-    WithReader(settings.CloneWithIdentifier(identifier), [&](SaveKitReader& r, const std::string& tag) { r.ReadInto<T>(tag, target); return 0; });
+    WithReader(settings.CloneWithIdentifier(identifier), [&](SaveKitReader& r, const std::string& tag) {
+      r.ReadInto<T>(tag, target);
+      return 0;
+    });
   }
   template <class T>
-  static std::vector<T> LoadArray(const std::string& identifier) { return LoadKind(identifier, nullptr, [](SaveKitReader& r, const std::string& t) { return r.ReadArray<T>(t); }); }
+  static std::vector<T> LoadArray(const std::string& identifier) {
+    return LoadKind(identifier, nullptr,
+                    [](SaveKitReader& r, const std::string& t) { return r.ReadArray<T>(t); });
+  }
   template <class T>
-  static std::vector<T> LoadArray(const std::string& identifier, const SaveKitSettings& s) { return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.ReadArray<T>(t); }); }
+  static std::vector<T> LoadArray(const std::string& identifier, const SaveKitSettings& s) {
+    return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.ReadArray<T>(t); });
+  }
   template <class T>
-  static void LoadArrayInto(const std::string& identifier, std::vector<T>& target) { LoadKind(identifier, nullptr, [&](SaveKitReader& r, const std::string& t) { r.ReadArrayInto<T>(t, target); return 0; }); }
+  static void LoadArrayInto(const std::string& identifier, std::vector<T>& target) {
+    LoadKind(identifier, nullptr, [&](SaveKitReader& r, const std::string& t) {
+      r.ReadArrayInto<T>(t, target);
+      return 0;
+    });
+  }
   template <class T>
-  static void LoadArrayInto(const std::string& identifier, std::vector<T>& target, const SaveKitSettings& s) { LoadKind(identifier, &s, [&](SaveKitReader& r, const std::string& t) { r.ReadArrayInto<T>(t, target); return 0; }); }
+  static void LoadArrayInto(const std::string& identifier, std::vector<T>& target, const SaveKitSettings& s) {
+    LoadKind(identifier, &s, [&](SaveKitReader& r, const std::string& t) {
+      r.ReadArrayInto<T>(t, target);
+      return 0;
+    });
+  }
   template <class T>
-  static SaveKitArray2D<T> Load2DArray(const std::string& identifier) { return LoadKind(identifier, nullptr, [](SaveKitReader& r, const std::string& t) { return r.Read2DArray<T>(t); }); }
+  static SaveKitArray2D<T> Load2DArray(const std::string& identifier) {
+    return LoadKind(identifier, nullptr,
+                    [](SaveKitReader& r, const std::string& t) { return r.Read2DArray<T>(t); });
+  }
   template <class T>
-  static SaveKitArray2D<T> Load2DArray(const std::string& identifier, const SaveKitSettings& s) { return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.Read2DArray<T>(t); }); }
+  static SaveKitArray2D<T> Load2DArray(const std::string& identifier, const SaveKitSettings& s) {
+    return LoadKind(identifier, &s,
+                    [](SaveKitReader& r, const std::string& t) { return r.Read2DArray<T>(t); });
+  }
   template <class T>
-  static SaveKitArray3D<T> Load3DArray(const std::string& identifier) { return LoadKind(identifier, nullptr, [](SaveKitReader& r, const std::string& t) { return r.Read3DArray<T>(t); }); }
+  static SaveKitArray3D<T> Load3DArray(const std::string& identifier) {
+    return LoadKind(identifier, nullptr,
+                    [](SaveKitReader& r, const std::string& t) { return r.Read3DArray<T>(t); });
+  }
   template <class T>
-  static SaveKitArray3D<T> Load3DArray(const std::string& identifier, const SaveKitSettings& s) { return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.Read3DArray<T>(t); }); }
+  static SaveKitArray3D<T> Load3DArray(const std::string& identifier, const SaveKitSettings& s) {
+    return LoadKind(identifier, &s,
+                    [](SaveKitReader& r, const std::string& t) { return r.Read3DArray<T>(t); });
+  }
   template <class K, class V>
-  static SaveKitDictionary<K, V> LoadDictionary(const std::string& identifier) { return LoadKind(identifier, nullptr, [](SaveKitReader& r, const std::string& t) { return r.ReadDictionary<K, V>(t); }); }
+  static SaveKitDictionary<K, V> LoadDictionary(const std::string& identifier) {
+    return LoadKind(identifier, nullptr,
+                    [](SaveKitReader& r, const std::string& t) { return r.ReadDictionary<K, V>(t); });
+  }
   template <class K, class V>
-  static SaveKitDictionary<K, V> LoadDictionary(const std::string& identifier, const SaveKitSettings& s) { return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.ReadDictionary<K, V>(t); }); }
+  static SaveKitDictionary<K, V> LoadDictionary(const std::string& identifier, const SaveKitSettings& s) {
+    return LoadKind(identifier, &s,
+                    [](SaveKitReader& r, const std::string& t) { return r.ReadDictionary<K, V>(t); });
+  }
   template <class T>
-  static SaveKitList<T> LoadList(const std::string& identifier) { return LoadKind(identifier, nullptr, [](SaveKitReader& r, const std::string& t) { return r.ReadList<T>(t); }); }
+  static SaveKitList<T> LoadList(const std::string& identifier) {
+    return LoadKind(identifier, nullptr,
+                    [](SaveKitReader& r, const std::string& t) { return r.ReadList<T>(t); });
+  }
   template <class T>
-  static SaveKitList<T> LoadList(const std::string& identifier, const SaveKitSettings& s) { return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.ReadList<T>(t); }); }
+  static SaveKitList<T> LoadList(const std::string& identifier, const SaveKitSettings& s) {
+    return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.ReadList<T>(t); });
+  }
   template <class T>
-  static void LoadListInto(const std::string& identifier, std::vector<T>& target) { LoadKind(identifier, nullptr, [&](SaveKitReader& r, const std::string& t) { r.ReadListInto<T>(t, target); return 0; }); }
+  static void LoadListInto(const std::string& identifier, std::vector<T>& target) {
+    LoadKind(identifier, nullptr, [&](SaveKitReader& r, const std::string& t) {
+      r.ReadListInto<T>(t, target);
+      return 0;
+    });
+  }
   template <class T>
-  static void LoadListInto(const std::string& identifier, std::vector<T>& target, const SaveKitSettings& s) { LoadKind(identifier, &s, [&](SaveKitReader& r, const std::string& t) { r.ReadListInto<T>(t, target); return 0; }); }
+  static void LoadListInto(const std::string& identifier, std::vector<T>& target, const SaveKitSettings& s) {
+    LoadKind(identifier, &s, [&](SaveKitReader& r, const std::string& t) {
+      r.ReadListInto<T>(t, target);
+      return 0;
+    });
+  }
   template <class T>
-  static std::unordered_set<T> LoadHashSet(const std::string& identifier) { return LoadKind(identifier, nullptr, [](SaveKitReader& r, const std::string& t) { return r.ReadHashSet<T>(t); }); }
+  static std::unordered_set<T> LoadHashSet(const std::string& identifier) {
+    return LoadKind(identifier, nullptr,
+                    [](SaveKitReader& r, const std::string& t) { return r.ReadHashSet<T>(t); });
+  }
   template <class T>
-  static std::unordered_set<T> LoadHashSet(const std::string& identifier, const SaveKitSettings& s) { return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.ReadHashSet<T>(t); }); }
+  static std::unordered_set<T> LoadHashSet(const std::string& identifier, const SaveKitSettings& s) {
+    return LoadKind(identifier, &s,
+                    [](SaveKitReader& r, const std::string& t) { return r.ReadHashSet<T>(t); });
+  }
   template <class T>
-  static std::queue<T> LoadQueue(const std::string& identifier) { return LoadKind(identifier, nullptr, [](SaveKitReader& r, const std::string& t) { return r.ReadQueue<T>(t); }); }
+  static std::queue<T> LoadQueue(const std::string& identifier) {
+    return LoadKind(identifier, nullptr,
+                    [](SaveKitReader& r, const std::string& t) { return r.ReadQueue<T>(t); });
+  }
   template <class T>
-  static std::queue<T> LoadQueue(const std::string& identifier, const SaveKitSettings& s) { return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.ReadQueue<T>(t); }); }
+  static std::queue<T> LoadQueue(const std::string& identifier, const SaveKitSettings& s) {
+    return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.ReadQueue<T>(t); });
+  }
   template <class T>
-  static std::stack<T> LoadStack(const std::string& identifier) { return LoadKind(identifier, nullptr, [](SaveKitReader& r, const std::string& t) { return r.ReadStack<T>(t); }); }
+  static std::stack<T> LoadStack(const std::string& identifier) {
+    return LoadKind(identifier, nullptr,
+                    [](SaveKitReader& r, const std::string& t) { return r.ReadStack<T>(t); });
+  }
   template <class T>
-  static std::stack<T> LoadStack(const std::string& identifier, const SaveKitSettings& s) { return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.ReadStack<T>(t); }); }
+  static std::stack<T> LoadStack(const std::string& identifier, const SaveKitSettings& s) {
+    return LoadKind(identifier, &s, [](SaveKitReader& r, const std::string& t) { return r.ReadStack<T>(t); });
+  }
 
   // ---- Untyped loads ----
   // The value under the identifier's tag as its record describes it; none when absent (no error line).
@@ -113,17 +185,22 @@ class SaveKit {
 
   // ---- Raw saves and appends: the bytes as they are, no record ----
   static void SaveRaw(const std::vector<uint8_t>& bytes, const std::string& identifier);
-  static void SaveRaw(const std::vector<uint8_t>& bytes, const std::string& identifier, const SaveKitSettings& settings);
+  static void SaveRaw(const std::vector<uint8_t>& bytes, const std::string& identifier,
+                      const SaveKitSettings& settings);
   static void SaveRaw(const std::string& text, const std::string& identifier);
-  static void SaveRaw(const std::string& text, const std::string& identifier, const SaveKitSettings& settings);
+  static void SaveRaw(const std::string& text, const std::string& identifier,
+                      const SaveKitSettings& settings);
   static void SaveRaw(const TextAsset& asset, const std::string& identifier);
   static void SaveRaw(const TextAsset& asset, const std::string& identifier, const SaveKitSettings& settings);
   static void AppendRaw(const std::vector<uint8_t>& bytes, const std::string& identifier);
-  static void AppendRaw(const std::vector<uint8_t>& bytes, const std::string& identifier, const SaveKitSettings& settings);
+  static void AppendRaw(const std::vector<uint8_t>& bytes, const std::string& identifier,
+                        const SaveKitSettings& settings);
   static void AppendRaw(const std::string& text, const std::string& identifier);
-  static void AppendRaw(const std::string& text, const std::string& identifier, const SaveKitSettings& settings);
+  static void AppendRaw(const std::string& text, const std::string& identifier,
+                        const SaveKitSettings& settings);
   static void AppendRaw(const TextAsset& asset, const std::string& identifier);
-  static void AppendRaw(const TextAsset& asset, const std::string& identifier, const SaveKitSettings& settings);
+  static void AppendRaw(const TextAsset& asset, const std::string& identifier,
+                        const SaveKitSettings& settings);
 
   // ---- File, tag and folder operations ----
   static void BuildTagIndex(const std::string& identifier);
@@ -133,7 +210,8 @@ class SaveKit {
   static void DeleteWithSettings(const std::string& identifier, const SaveKitSettings& settings);
   static void DeleteDefaultFolder();
   static void Rename(const std::string& identifier, const std::string& newIdentifier);
-  static void RenameWithSettings(const std::string& identifier, const std::string& newIdentifier, const SaveKitSettings& settings);
+  static void RenameWithSettings(const std::string& identifier, const std::string& newIdentifier,
+                                 const SaveKitSettings& settings);
   static std::vector<std::string> GetFiles(const std::string& identifier);
   static std::vector<std::string> GetFiles(const std::string& identifier, const SaveKitSettings& settings);
   static std::vector<std::string> GetFiles(const std::string& identifier, const std::string& pattern);
@@ -148,7 +226,8 @@ class SaveKit {
     auto writer = SaveKitWriter::Create(settings);
     writer->WriteAny(value, settings->tag());
     if (writer->refusedRecord())
-      throw SaveKitUnsupportedTypeException(storage_detail::Format(storage_config::msg::kNoSerializerForRecord, settings->tag()));
+      throw SaveKitUnsupportedTypeException(
+          storage_detail::Format(storage_config::msg::kNoSerializerForRecord, settings->tag()));
     writer->Save(true);
   }
   template <class F>
@@ -158,10 +237,12 @@ class SaveKit {
   }
   template <class F>
   static auto LoadKind(const std::string& identifier, const SaveKitSettings* settings, F&& read) {
-    return WithReader(settings ? settings->CloneWithIdentifier(identifier) : SaveKitSettings::FromIdentifier(identifier),
-                      std::forward<F>(read));
+    return WithReader(
+        settings ? settings->CloneWithIdentifier(identifier) : SaveKitSettings::FromIdentifier(identifier),
+        std::forward<F>(read));
   }
-  static void StoreRaw(const std::vector<uint8_t>& bytes, const std::shared_ptr<SaveKitSettings>& settings, bool append);
+  static void StoreRaw(const std::vector<uint8_t>& bytes, const std::shared_ptr<SaveKitSettings>& settings,
+                       bool append);
 };
 
 }  // namespace trackway

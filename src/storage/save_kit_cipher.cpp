@@ -98,12 +98,14 @@ std::array<uint8_t, 16> SaveKitMd5::Digest(const uint8_t* data, size_t size) {
   tail[rest] = 0x80;
   const size_t tailSize = rest >= 56 ? 128 : 64;
   const uint64_t bits = static_cast<uint64_t>(size) * 8;
-  for (int k = 0; k < 8; ++k) tail[tailSize - 8 + static_cast<size_t>(k)] = static_cast<uint8_t>(bits >> (8 * k));
+  for (int k = 0; k < 8; ++k)
+    tail[tailSize - 8 + static_cast<size_t>(k)] = static_cast<uint8_t>(bits >> (8 * k));
   Block(state, tail);
   if (tailSize == 128) Block(state, tail + 64);
   std::array<uint8_t, 16> out{};
   for (int w = 0; w < 4; ++w)
-    for (int k = 0; k < 4; ++k) out[static_cast<size_t>(w * 4 + k)] = static_cast<uint8_t>(state[w] >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+      out[static_cast<size_t>(w * 4 + k)] = static_cast<uint8_t>(state[w] >> (8 * k));
   return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The two transforms of encrypted record bodies and the MD5 digest text.
-//   Encryption type 0 (`SaveKitCipher`): the identity. Stored images rely on it: their type-0 bodies are plain.
-//   Encryption type 1 (`SaveKitXor`): XOR with the password's UTF-16LE bytes, its own inverse.
+//   Encryption type 0 (`SaveKitCipher`): the identity. Stored images rely on it: their type-0 bodies are
+//   plain. Encryption type 1 (`SaveKitXor`): XOR with the password's UTF-16LE bytes, its own inverse.
 #include <array>
 #include <cstdint>
 #include <string>

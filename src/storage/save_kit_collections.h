@@ -119,7 +119,9 @@ class SaveKitDictionary {
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
   const std::vector<Entry>& entries() const { return entries_; }
-  friend bool operator==(const SaveKitDictionary& a, const SaveKitDictionary& b) { return a.entries_ == b.entries_; }
+  friend bool operator==(const SaveKitDictionary& a, const SaveKitDictionary& b) {
+    return a.entries_ == b.entries_;
+  }
 
  private:
   static constexpr bool kOrdered = requires(const K& a, const K& b) {

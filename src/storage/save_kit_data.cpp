@@ -22,7 +22,8 @@ std::vector<std::any> SaveKitData::Items(const std::string& tag, SaveKitCode kin
   const std::any* v = Lookup(tag);
   if (!v) return {};
   const auto& c = Required<SaveKitObjectCollection>(*v);
-  if (c.kind != kind) throw SaveKitInvalidCastException("a stored value is not of the collection kind asked for");
+  if (c.kind != kind)
+    throw SaveKitInvalidCastException("a stored value is not of the collection kind asked for");
   return c.items;
 }
 

@@ -21,7 +21,8 @@ T FromAny(std::any value) {
   } else {
     if (!value.has_value()) {
       if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>)
-        throw SaveKitNullReferenceException("a none value where a " + SaveKitTypeName<T>::Get() + " is needed");
+        throw SaveKitNullReferenceException("a none value where a " + SaveKitTypeName<T>::Get() +
+                                            " is needed");
       else
         return T{};
     }

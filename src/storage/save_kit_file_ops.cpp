@@ -15,7 +15,9 @@ namespace msg = storage_config::msg;
 using storage_detail::LogError;
 
 namespace {
-std::shared_ptr<SaveKitSettings> Copy(const SaveKitSettings& s) { return std::make_shared<SaveKitSettings>(s); }
+std::shared_ptr<SaveKitSettings> Copy(const SaveKitSettings& s) {
+  return std::make_shared<SaveKitSettings>(s);
+}
 
 [[noreturn]] void RefuseReadOnly(const SaveKitSettings& s) {
   LogError(msg::kResourceReadOnly, s.Path.Identifier);
@@ -30,12 +32,10 @@ std::string LastComponent(const std::string& path) {
 // Whether the location holds an image that a tag delete or rename could rewrite.
 bool HoldsImage(const SaveKitSettings& s) {
   switch (s.Location) {
-    case SaveKitLocation::PlayerPrefs:
-      return PlayerPrefs::HasKey(s.Path.RelativePath);
+    case SaveKitLocation::PlayerPrefs: return PlayerPrefs::HasKey(s.Path.RelativePath);
     case SaveKitLocation::File:
       return s.Path.Kind != SaveKitPathKind::Url && FileSystem::FileExists(s.Path.FullPath);
-    default:
-      return false;
+    default: return false;
   }
 }
 }  // namespace
@@ -84,23 +84,23 @@ void SaveKitFileOps::Delete(const SaveKitSettings& settings) {
   }
   SaveKitTagIndex::Remove(settings.Path.FullPath);
   switch (settings.Location) {
-    case SaveKitLocation::File:
-      DeleteFileOrFolder(settings);
-      break;
+    case SaveKitLocation::File: DeleteFileOrFolder(settings); break;
     case SaveKitLocation::PlayerPrefs:
       if (settings.Path.Kind == SaveKitPathKind::Folder) {
         LogError(msg::kFolderAtPlayerPrefs, settings.Path.Identifier);
-      } else if (settings.Path.Kind == SaveKitPathKind::File && PlayerPrefs::HasKey(settings.Path.RelativePath)) {
+      } else if (settings.Path.Kind == SaveKitPathKind::File &&
+                 PlayerPrefs::HasKey(settings.Path.RelativePath)) {
         PlayerPrefs::DeleteKey(settings.Path.RelativePath);
         if (!PlayerPrefs::Save()) throw IOError("the player preferences could not be written");
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
-void SaveKitFileOps::DeleteIdentifier(const std::string& identifier) { Delete(*SaveKitSettings::FromIdentifier(identifier)); }
+void SaveKitFileOps::DeleteIdentifier(const std::string& identifier) {
+  Delete(*SaveKitSettings::FromIdentifier(identifier));
+}
 
 void SaveKitFileOps::DeleteFileOrFolder(const SaveKitSettings& settings) {
   const SaveKitPath& path = settings.Path;
@@ -120,15 +120,14 @@ void SaveKitFileOps::Rename(const SaveKitSettings& settings, const SaveKitSettin
     return;
   }
   switch (settings.Location) {
-    case SaveKitLocation::File:
-      MoveFileOrFolder(settings, newSettings);
-      break;
+    case SaveKitLocation::File: MoveFileOrFolder(settings, newSettings); break;
     case SaveKitLocation::PlayerPrefs: {
       if (settings.Path.Kind == SaveKitPathKind::Folder) {
         LogError(msg::kFolderAtPlayerPrefs, settings.Path.Identifier);
         break;
       }
-      if (settings.Path.Kind != SaveKitPathKind::File || !PlayerPrefs::HasKey(settings.Path.RelativePath)) break;
+      if (settings.Path.Kind != SaveKitPathKind::File || !PlayerPrefs::HasKey(settings.Path.RelativePath))
+        break;
       const std::string text = PlayerPrefs::GetString(settings.Path.RelativePath);
       PlayerPrefs::DeleteKey(settings.Path.RelativePath);
       PlayerPrefs::SetString(newSettings.Path.RelativePath, text);
@@ -137,8 +136,7 @@ void SaveKitFileOps::Rename(const SaveKitSettings& settings, const SaveKitSettin
       SaveKitTagIndex::Remove(newSettings.Path.FullPath);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -167,11 +165,13 @@ namespace {
 void CheckListing(const SaveKitSettings& settings) {
   if (settings.Location == SaveKitLocation::PlayerPrefs || settings.Location == SaveKitLocation::Resources)
     LogError(msg::kListingAtLocation, settings.Path.Identifier);
-  if (settings.Path.Kind != SaveKitPathKind::Folder) LogError(msg::kListingNotFolder, settings.Path.Identifier);
+  if (settings.Path.Kind != SaveKitPathKind::Folder)
+    LogError(msg::kListingNotFolder, settings.Path.Identifier);
 }
 }  // namespace
 
-std::vector<std::string> SaveKitFileOps::GetFiles(const SaveKitSettings& settings, const std::string& pattern) {
+std::vector<std::string> SaveKitFileOps::GetFiles(const SaveKitSettings& settings,
+                                                  const std::string& pattern) {
   CheckListing(settings);
   std::vector<std::string> names;
   for (const auto& entry : SaveKitDirectory::GetFiles(settings.Path.FullDirectory(), pattern))

@@ -138,12 +138,18 @@ std::pair<std::string, SaveKitInit::Factory> Entry() {
 
 const std::map<std::string, SaveKitInit::Factory>& SaveKitMathSerializerFactories() {
   static const std::map<std::string, SaveKitInit::Factory> factories = {
-      Entry<SaveKitVector2Serializer>(),          Entry<SaveKitVector3Serializer>(),
-      Entry<SaveKitVector4Serializer>(),          Entry<SaveKitQuaternionSerializer>(),
-      Entry<SaveKitColorSerializer>(),            Entry<SaveKitColor32Serializer>(),
-      Entry<SaveKitRectSerializer>(),             Entry<SaveKitBoundsSerializer>(),
-      Entry<SaveKitMatrix4x4Serializer>(),        Entry<SaveKitGradientAlphaKeySerializer>(),
-      Entry<SaveKitGradientColorKeySerializer>(), Entry<SaveKitGradientSerializer>(),
+      Entry<SaveKitVector2Serializer>(),
+      Entry<SaveKitVector3Serializer>(),
+      Entry<SaveKitVector4Serializer>(),
+      Entry<SaveKitQuaternionSerializer>(),
+      Entry<SaveKitColorSerializer>(),
+      Entry<SaveKitColor32Serializer>(),
+      Entry<SaveKitRectSerializer>(),
+      Entry<SaveKitBoundsSerializer>(),
+      Entry<SaveKitMatrix4x4Serializer>(),
+      Entry<SaveKitGradientAlphaKeySerializer>(),
+      Entry<SaveKitGradientColorKeySerializer>(),
+      Entry<SaveKitGradientSerializer>(),
   };
   return factories;
 }

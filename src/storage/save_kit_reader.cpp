@@ -46,7 +46,8 @@ std::unique_ptr<SaveKitReader> SaveKitReader::Create(std::vector<uint8_t> bytes,
 std::unique_ptr<SaveKitReader> SaveKitReader::Create(const std::string& identifier) {
   return Create(SaveKitSettings::FromIdentifier(identifier));
 }
-std::unique_ptr<SaveKitReader> SaveKitReader::Create(const std::string& identifier, const SaveKitSettings& settings) {
+std::unique_ptr<SaveKitReader> SaveKitReader::Create(const std::string& identifier,
+                                                     const SaveKitSettings& settings) {
   return Create(settings.CloneWithIdentifier(identifier));
 }
 
@@ -124,11 +125,13 @@ std::string SaveKitReader::ReadString() {
     throw SaveKitFormatException("a string length prefix is negative");
   const std::vector<uint8_t> bytes = ReadExact(n);
   // Bytes that are not UTF-8 become U+FFFD, as the runtime's decoder gives them.
-  return Utf::Utf16ToUtf8(Utf::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+  return Utf::Utf16ToUtf8(
+      Utf::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
 std::vector<uint8_t> SaveKitReader::ReadExact(size_t n) {
-  if (static_cast<uint64_t>(n) > static_cast<uint64_t>(stream_->Inner->Remaining())) throw SaveKitInvalidDataException();
+  if (static_cast<uint64_t>(n) > static_cast<uint64_t>(stream_->Inner->Remaining()))
+    throw SaveKitInvalidDataException();
   std::vector<uint8_t> bytes(n);
   if (stream_->Inner->Read(bytes.data(), n) != n) throw SaveKitEndOfStreamException();
   return bytes;
@@ -151,7 +154,8 @@ std::vector<size_t> SaveKitReader::ReadBounds(int rank) {
     if (upper < -1) throw SaveKitInvalidDataException();
     lengths.push_back(static_cast<size_t>(static_cast<int64_t>(upper) + 1));
     total *= lengths.back();
-    if (total > static_cast<uint64_t>(stream_->Inner->Remaining()) && total != 0) throw SaveKitInvalidDataException();
+    if (total > static_cast<uint64_t>(stream_->Inner->Remaining()) && total != 0)
+      throw SaveKitInvalidDataException();
   }
   return lengths;
 }
@@ -261,7 +265,8 @@ SaveKitRecordHeader SaveKitReader::ReadHeader() {
 void SaveKitReader::CheckHeader(SaveKitCode expected, const SaveKitTypeSerializer* value,
                                 const SaveKitTypeSerializer* key, const std::string& tag) {
   if (!ScanToTag(tag)) {
-    const std::string where = settings_->Path.hasValues ? settings_->Path.Identifier : std::string("the data");
+    const std::string where =
+        settings_->Path.hasValues ? settings_->Path.Identifier : std::string("the data");
     LogError(msg::kTagNotFound, tag, where);
     throw SaveKitTagNotFoundException(storage_detail::Format(msg::kTagNotFound, tag, where));
   }
@@ -311,10 +316,8 @@ std::any SaveKitReader::ReadObjectBody(const SaveKitRecordHeader& h) {
   bodyEncrypted_ = false;
   auto vs = SaveKitTypeRegistry::GetByHash(h.valueTypeHash);
   switch (static_cast<SaveKitCode>(h.collectionCode)) {
-    case SaveKitCode::Single:
-      return Read<std::any>(vs);
-    case SaveKitCode::Array:
-      return SaveKitObjectArray(ReadArray<std::any>(vs));
+    case SaveKitCode::Single: return Read<std::any>(vs);
+    case SaveKitCode::Array: return SaveKitObjectArray(ReadArray<std::any>(vs));
     case SaveKitCode::Dictionary: {
       auto ks = SaveKitTypeRegistry::GetByHash(h.keyTypeHash);
       ReadByte();
@@ -338,8 +341,7 @@ std::any SaveKitReader::ReadObjectBody(const SaveKitRecordHeader& h) {
       ReadSequence<std::any>(vs, [&](std::any v) { c.items.push_back(std::move(v)); });
       return c;
     }
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -440,8 +442,9 @@ bool SaveKitReader::CopyBefore(const std::string& tag, SaveKitWriter& writer) {
 bool SaveKitReader::CopyRest(SaveKitWriter& writer) {
   const int64_t left = Length() - stream_->Position();
   if (left < 1) return false;
-  const size_t chunk = settings_->BufferMode == 1 ? static_cast<size_t>(std::max(SaveKitDefaults::bufferSize, 1))
-                                                   : static_cast<size_t>(left);
+  const size_t chunk = settings_->BufferMode == 1
+                           ? static_cast<size_t>(std::max(SaveKitDefaults::bufferSize, 1))
+                           : static_cast<size_t>(left);
   for (int64_t done = 0; done < left;) {
     const size_t n = std::min(chunk, static_cast<size_t>(left - done));
     writer.WriteRaw(ReadExact(n));
@@ -450,7 +453,8 @@ bool SaveKitReader::CopyRest(SaveKitWriter& writer) {
   return true;
 }
 
-bool SaveKitReader::RenameRecord(const std::string& oldTag, const std::string& newTag, SaveKitWriter& writer) {
+bool SaveKitReader::RenameRecord(const std::string& oldTag, const std::string& newTag,
+                                 SaveKitWriter& writer) {
   if (!CopyBefore(oldTag, writer)) return false;
   stream_->SetPosition(current_.recordStart);
   ReadByte();

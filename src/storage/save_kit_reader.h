@@ -47,9 +47,11 @@ class SaveKitReader {
   SaveKitReader& operator=(const SaveKitReader&) = delete;
 
   static std::unique_ptr<SaveKitReader> Create(std::shared_ptr<SaveKitSettings> settings);
-  static std::unique_ptr<SaveKitReader> Create(std::vector<uint8_t> bytes, std::shared_ptr<SaveKitSettings> settings);
+  static std::unique_ptr<SaveKitReader> Create(std::vector<uint8_t> bytes,
+                                               std::shared_ptr<SaveKitSettings> settings);
   static std::unique_ptr<SaveKitReader> Create(const std::string& identifier);
-  static std::unique_ptr<SaveKitReader> Create(const std::string& identifier, const SaveKitSettings& settings);
+  static std::unique_ptr<SaveKitReader> Create(const std::string& identifier,
+                                               const SaveKitSettings& settings);
   void Dispose();
 
   const std::shared_ptr<SaveKitSettings>& settings() const { return settings_; }
@@ -76,7 +78,8 @@ class SaveKitReader {
   // goes on. An absent tag is logged and raises SaveKitTagNotFoundException.
   void CheckHeader(SaveKitCode expected, const SaveKitTypeSerializer* value, const SaveKitTypeSerializer* key,
                    const std::string& tag);
-  void CheckHeader(SaveKitCode expected, const SaveKitTypeSerializer* value, const SaveKitTypeSerializer* key) {
+  void CheckHeader(SaveKitCode expected, const SaveKitTypeSerializer* value,
+                   const SaveKitTypeSerializer* key) {
     CheckHeader(expected, value, key, settings_->tag());
   }
   std::any ReadObject();

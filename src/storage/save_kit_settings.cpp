@@ -31,7 +31,9 @@ bool IsWindowsStorePlayer(RuntimePlatform p) {
 bool IsWindowsPlatform(RuntimePlatform p) {
   return p == RuntimePlatform::WindowsPlayer || p == RuntimePlatform::WindowsEditor;
 }
-bool IsMacPlatform(RuntimePlatform p) { return p == RuntimePlatform::OSXPlayer || p == RuntimePlatform::OSXEditor; }
+bool IsMacPlatform(RuntimePlatform p) {
+  return p == RuntimePlatform::OSXPlayer || p == RuntimePlatform::OSXEditor;
+}
 
 std::string AsciiLower(std::string text) {
   for (char& c : text)
@@ -67,8 +69,9 @@ void SaveKitDefaults::Reflect(Fields& f) {
 void RegisterStorageComponents(ComponentRegistry& registry) { registry.Register<SaveKitDefaults>(); }
 
 void SaveKitDefaults::CopyInspectorValues(const Inspector& v) {
-  SetDefaultLocation(storage_detail::IsWebPlayer(storage_detail::CurrentPlatform()) ? SaveKitLocation::PlayerPrefs
-                                                                           : SaveKitLocation::File);
+  SetDefaultLocation(storage_detail::IsWebPlayer(storage_detail::CurrentPlatform())
+                         ? SaveKitLocation::PlayerPrefs
+                         : SaveKitLocation::File);
   bufferMode = v.bufferMode;
   windowsFolder = v.windowsFolder;
   macFolder = v.macFolder;
@@ -129,7 +132,9 @@ std::shared_ptr<SaveKitSettings> SaveKitSettings::FromIdentifier(const std::stri
   return s;
 }
 
-std::shared_ptr<SaveKitSettings> SaveKitSettings::CreateDefault() { return std::make_shared<SaveKitSettings>(); }
+std::shared_ptr<SaveKitSettings> SaveKitSettings::CreateDefault() {
+  return std::make_shared<SaveKitSettings>();
+}
 
 std::shared_ptr<SaveKitSettings> SaveKitSettings::CtorWithLocation(SaveKitLocation location) {
   return std::make_shared<SaveKitSettings>(location);
@@ -151,8 +156,8 @@ std::shared_ptr<SaveKitSettings> SaveKitSettings::CloneWithIdentifier(const std:
 
 std::array<uint8_t, 8> SaveKitSettings::MeshFlagsToBytes() const {
   auto b = [](bool v) { return static_cast<uint8_t>(v ? 1 : 0); };
-  return {MeshFlagCount, b(SaveNormals), b(SaveUV), b(SaveUV2), b(SaveTangents),
-          b(SaveSubmeshes), b(SaveSkinning), b(SaveColors)};
+  return {MeshFlagCount,   b(SaveNormals),   b(SaveUV),       b(SaveUV2),
+          b(SaveTangents), b(SaveSubmeshes), b(SaveSkinning), b(SaveColors)};
 }
 
 void SaveKitSettings::MeshFlagsFromBytes(const uint8_t* bytes, size_t count) {
@@ -347,7 +352,8 @@ void SaveKitPath::Parse(const std::string& identifier, SaveKitSettings& settings
   if (params.size() % 2 == 1) LogError(msg::kParameterWithoutValue, params.back());
 }
 
-void SaveKitPath::ApplyParameter(const std::string& rawName, const std::string& value, SaveKitSettings& settings) {
+void SaveKitPath::ApplyParameter(const std::string& rawName, const std::string& value,
+                                 SaveKitSettings& settings) {
   const std::string name = storage_detail::AsciiLower(rawName);
   const auto it = std::find_if(cfg::kParameterNames.begin(), cfg::kParameterNames.end(),
                                [&](const auto& p) { return p.name == name; });
@@ -359,12 +365,8 @@ void SaveKitPath::ApplyParameter(const std::string& rawName, const std::string& 
     if (!ParseFlag(value, target)) LogError(msg::kBadFlagValue, name, value);
   };
   switch (it->kind) {
-    case cfg::ParameterKind::Tag:
-      Tag = value;
-      break;
-    case cfg::ParameterKind::Encrypt:
-      flag(settings.Encrypt);
-      break;
+    case cfg::ParameterKind::Tag: Tag = value; break;
+    case cfg::ParameterKind::Encrypt: flag(settings.Encrypt); break;
     case cfg::ParameterKind::EncryptionType: {
       const auto w = std::find_if(cfg::kEncryptionTypeWords.begin(), cfg::kEncryptionTypeWords.end(),
                                   [&](const auto& v) { return v.word == value; });
@@ -383,32 +385,15 @@ void SaveKitPath::ApplyParameter(const std::string& rawName, const std::string& 
         settings.Location = static_cast<SaveKitLocation>(w->value);
       break;
     }
-    case cfg::ParameterKind::Password:
-      settings.Password = value;
-      break;
-    case cfg::ParameterKind::WebUsername:
-      settings.WebUsername = value;
-      break;
-    case cfg::ParameterKind::WebPassword:
-      settings.WebPassword = value;
-      break;
-    case cfg::ParameterKind::WebFilename:
-      settings.WebFilename = value;
-      break;
-    case cfg::ParameterKind::SaveNormals:
-      flag(settings.SaveNormals);
-      break;
-    case cfg::ParameterKind::SaveUV:
-      flag(settings.SaveUV);
-      break;
-    case cfg::ParameterKind::SaveUV2:
-      flag(settings.SaveUV2);
-      break;
-    case cfg::ParameterKind::SaveTangents:
-      flag(settings.SaveTangents);
-      break;
-    case cfg::ParameterKind::Ignored:
-      break;
+    case cfg::ParameterKind::Password: settings.Password = value; break;
+    case cfg::ParameterKind::WebUsername: settings.WebUsername = value; break;
+    case cfg::ParameterKind::WebPassword: settings.WebPassword = value; break;
+    case cfg::ParameterKind::WebFilename: settings.WebFilename = value; break;
+    case cfg::ParameterKind::SaveNormals: flag(settings.SaveNormals); break;
+    case cfg::ParameterKind::SaveUV: flag(settings.SaveUV); break;
+    case cfg::ParameterKind::SaveUV2: flag(settings.SaveUV2); break;
+    case cfg::ParameterKind::SaveTangents: flag(settings.SaveTangents); break;
+    case cfg::ParameterKind::Ignored: break;
   }
 }
 

@@ -44,7 +44,8 @@ struct SaveKitPath {
   static bool IsUrl(const std::string& text);
   static bool IsFolderPath(const std::string& text);
   static SaveKitPathKind GetKind(const std::string& text);
-  // The folder relative identifiers are put under (the persistent-data folder unless a platform folder is set).
+  // The folder relative identifiers are put under (the persistent-data folder unless a platform folder is
+  // set).
   static std::string DefaultFolder();
 
   bool HasTag() const { return !hasValues || !Tag.empty(); }

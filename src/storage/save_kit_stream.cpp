@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 // ---------------------------------------------------------------------------------------------------------
 // Base
 
-std::unique_ptr<SaveKitStream> SaveKitStream::Create(std::shared_ptr<SaveKitSettings> settings, bool forWriting) {
+std::unique_ptr<SaveKitStream> SaveKitStream::Create(std::shared_ptr<SaveKitSettings> settings,
+                                                     bool forWriting) {
   if (!settings) throw SaveKitNullReferenceException("no settings for the storage call");
   if (settings->Path.Kind == SaveKitPathKind::Url) return std::make_unique<SaveKitMemoryStream>(settings);
   switch (settings->Location) {
@@ -33,12 +34,11 @@ std::unique_ptr<SaveKitStream> SaveKitStream::Create(std::shared_ptr<SaveKitSett
         return std::make_unique<SaveKitPlayerPrefsStream>(settings, forWriting);
       }
       return std::make_unique<SaveKitFileStream>(settings, forWriting);
-    case SaveKitLocation::Resources:
-      return std::make_unique<SaveKitResourcesStream>(settings);
-    case SaveKitLocation::Memory:
-      return std::make_unique<SaveKitMemoryStream>(settings);
+    case SaveKitLocation::Resources: return std::make_unique<SaveKitResourcesStream>(settings);
+    case SaveKitLocation::Memory: return std::make_unique<SaveKitMemoryStream>(settings);
   }
-  throw SaveKitArgumentException(storage_detail::Format(msg::kNoStream, static_cast<int>(settings->Location)));
+  throw SaveKitArgumentException(
+      storage_detail::Format(msg::kNoStream, static_cast<int>(settings->Location)));
 }
 
 std::unique_ptr<SaveKitStream> SaveKitStream::CreateFromBytes(std::vector<uint8_t> bytes) {
@@ -118,7 +118,9 @@ SaveKitFileStream::~SaveKitFileStream() {
   }
 }
 
-std::string SaveKitFileStream::TempPath() const { return Settings->Path.FullPath + std::string(cfg::kTempSuffix); }
+std::string SaveKitFileStream::TempPath() const {
+  return Settings->Path.FullPath + std::string(cfg::kTempSuffix);
+}
 
 bool SaveKitFileStream::Exists() { return FileSystem::FileExists(Settings->Path.FullPath); }
 
@@ -181,7 +183,8 @@ bool SaveKitFileStream::MoveFile(const std::string& from, const std::string& to)
 // ---------------------------------------------------------------------------------------------------------
 // Player preferences
 
-SaveKitPlayerPrefsStream::SaveKitPlayerPrefsStream(std::shared_ptr<SaveKitSettings> settings, bool forWriting) {
+SaveKitPlayerPrefsStream::SaveKitPlayerPrefsStream(std::shared_ptr<SaveKitSettings> settings,
+                                                   bool forWriting) {
   Settings = std::move(settings);
   const std::string& key = Settings->Path.RelativePath;
   if (forWriting || !PlayerPrefs::HasKey(key)) {

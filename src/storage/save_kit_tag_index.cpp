@@ -37,7 +37,8 @@ std::string SaveKitTagIndex::Describe() {
   return text;
 }
 
-void SaveKitTagIndex::Add(const std::string& tag, int64_t recordStart, int64_t headerStart, int64_t nextRecord) {
+void SaveKitTagIndex::Add(const std::string& tag, int64_t recordStart, int64_t headerStart,
+                          int64_t nextRecord) {
   entries_[tag] = SaveKitTagEntry{tag, recordStart, headerStart, nextRecord, false};
 }
 
@@ -72,7 +73,8 @@ void SaveKitTagIndex::RenameTag(const std::string& oldTag, const std::string& ne
 std::string SaveKitTagIndex::ToString() const {
   std::string text;
   for (const auto& [tag, e] : entries_)
-    text += fmt::format("  '{}': record {}, header {}, next {}\n", tag, e.recordStart, e.headerStart, e.nextRecord);
+    text += fmt::format("  '{}': record {}, header {}, next {}\n", tag, e.recordStart, e.headerStart,
+                        e.nextRecord);
   return text;
 }
 

@@ -30,7 +30,8 @@ class SaveKitTagIndex {
 
   void Add(const std::string& tag, int64_t recordStart, int64_t headerStart, int64_t nextRecord);
   void Set(const SaveKitTagEntry& entry);
-  SaveKitTagEntry Update(const std::string& tag, int64_t recordStart, int64_t headerStart, int64_t nextRecord);
+  SaveKitTagEntry Update(const std::string& tag, int64_t recordStart, int64_t headerStart,
+                         int64_t nextRecord);
   SaveKitTagEntry Get(const std::string& tag) const;
   void RemoveTag(const std::string& tag);
   void RenameTag(const std::string& oldTag, const std::string& newTag);

@@ -71,7 +71,6 @@ TRACKWAY_SAVEKIT_TYPE_NAME(GradientAlphaKey, "UnityEngine.GradientAlphaKey")
 TRACKWAY_SAVEKIT_TYPE_NAME(GradientColorKey, "UnityEngine.GradientColorKey")
 TRACKWAY_SAVEKIT_TYPE_NAME(Gradient, "UnityEngine.Gradient")
 
-
 // The common base of enumerations: every enumeration is stored under this one type.
 struct SaveKitEnum {};
 TRACKWAY_SAVEKIT_TYPE_NAME(SaveKitEnum, "System.Enum")

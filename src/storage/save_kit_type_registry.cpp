@@ -22,7 +22,7 @@ RegistryState& State() {
 }
 
 struct StartupState {
-  std::map<std::string, SaveKitInit::Factory> rowFactories;                // by full name of a fixed row
+  std::map<std::string, SaveKitInit::Factory> rowFactories;                  // by full name of a fixed row
   std::vector<std::pair<std::string, SaveKitInit::Factory>> extraFactories;  // names outside the rows
 };
 
@@ -34,18 +34,42 @@ StartupState& Startup() {
 
 const std::vector<SaveKitInit::Row>& SaveKitInit::Order() {
   static const std::vector<Row> rows = {
-      {"UnityEngine.Vector2", 10},        {"UnityEngine.Vector3", 11},         {"UnityEngine.Vector4", 12},
-      {"UnityEngine.Texture2D", 17},      {"UnityEngine.Quaternion", 14},      {"UnityEngine.Mesh", 15},
-      {"UnityEngine.Color", 13},          {"UnityEngine.Color32", 26},         {"UnityEngine.Material", 27},
-      {"UnityEngine.Rect", 29},           {"UnityEngine.Bounds", 30},          {"UnityEngine.Transform", 16},
-      {"UnityEngine.BoxCollider", 22},    {"UnityEngine.CapsuleCollider", 23}, {"UnityEngine.SphereCollider", 21},
-      {"UnityEngine.MeshCollider", 24},   {"System.Boolean", 9},               {"System.Byte", 0},
-      {"System.Char", 19},                {"System.Decimal", 34},              {"System.Double", 8},
-      {"System.Single", 6},               {"System.Int32", 2},                 {"System.Int64", 7},
-      {"System.Int16", 4},                {"System.String", 1},                {"System.UInt32", 3},
-      {"System.UInt64", 20},              {"System.UInt16", 5},                {"System.Enum", 32},
-      {"UnityEngine.Matrix4x4", 32},      {"UnityEngine.BoneWeight", 33},      {"System.SByte", 32},
-      {"UnityEngine.GradientAlphaKey", 255}, {"UnityEngine.GradientColorKey", 255}, {"UnityEngine.Gradient", 255},
+      {"UnityEngine.Vector2", 10},
+      {"UnityEngine.Vector3", 11},
+      {"UnityEngine.Vector4", 12},
+      {"UnityEngine.Texture2D", 17},
+      {"UnityEngine.Quaternion", 14},
+      {"UnityEngine.Mesh", 15},
+      {"UnityEngine.Color", 13},
+      {"UnityEngine.Color32", 26},
+      {"UnityEngine.Material", 27},
+      {"UnityEngine.Rect", 29},
+      {"UnityEngine.Bounds", 30},
+      {"UnityEngine.Transform", 16},
+      {"UnityEngine.BoxCollider", 22},
+      {"UnityEngine.CapsuleCollider", 23},
+      {"UnityEngine.SphereCollider", 21},
+      {"UnityEngine.MeshCollider", 24},
+      {"System.Boolean", 9},
+      {"System.Byte", 0},
+      {"System.Char", 19},
+      {"System.Decimal", 34},
+      {"System.Double", 8},
+      {"System.Single", 6},
+      {"System.Int32", 2},
+      {"System.Int64", 7},
+      {"System.Int16", 4},
+      {"System.String", 1},
+      {"System.UInt32", 3},
+      {"System.UInt64", 20},
+      {"System.UInt16", 5},
+      {"System.Enum", 32},
+      {"UnityEngine.Matrix4x4", 32},
+      {"UnityEngine.BoneWeight", 33},
+      {"System.SByte", 32},
+      {"UnityEngine.GradientAlphaKey", 255},
+      {"UnityEngine.GradientColorKey", 255},
+      {"UnityEngine.Gradient", 255},
       {"UnityEngine.Sprite", 31},
       {storage_config::kTransformStateTypeName.data(), 255},
       {storage_config::kLevelProgressRecordTypeName.data(), 255},
@@ -76,7 +100,8 @@ void SaveKitInit::RegisterAll() {
 void SaveKitInit::AddStartupSerializer(const std::string& fullName, Factory factory) {
   auto& startup = Startup();
   const auto& rows = Order();
-  const bool isRow = std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return fullName == r.fullName; });
+  const bool isRow =
+      std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return fullName == r.fullName; });
   if (isRow) {
     startup.rowFactories[fullName] = factory;
   } else {

@@ -11,11 +11,14 @@ namespace trackway {
 
 std::string SaveKitDemangle(const std::type_info& info) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(info.name(), nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(info.name(), nullptr, nullptr, &status),
+                                              std::free);
   return status == 0 && name ? std::string(name.get()) : std::string(info.name());
 }
 
-SaveKitTypeSerializer::SaveKitTypeSerializer(SaveKitType type) : Type(std::move(type)) { Hash = HashType(Type); }
+SaveKitTypeSerializer::SaveKitTypeSerializer(SaveKitType type) : Type(std::move(type)) {
+  Hash = HashType(Type);
+}
 
 std::any SaveKitTypeSerializer::Read(SaveKitReader&) const {
   storage_detail::LogError(storage_config::msg::kReadNotSupported, Type.fullName());
@@ -26,7 +29,9 @@ void SaveKitTypeSerializer::ReadInto(SaveKitReader&, const std::any&) const {
   storage_detail::LogError(storage_config::msg::kReadIntoNotSupported, Type.fullName());
 }
 
-int32_t SaveKitTypeSerializer::HashName(std::string_view utf8Name) { return HashUnits(Utf::Utf8ToUtf16(utf8Name)); }
+int32_t SaveKitTypeSerializer::HashName(std::string_view utf8Name) {
+  return HashUnits(Utf::Utf8ToUtf16(utf8Name));
+}
 
 int32_t SaveKitTypeSerializer::HashUnits(std::u16string_view s) {
   if (s.empty()) return 0;

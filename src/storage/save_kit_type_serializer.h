@@ -36,8 +36,8 @@ class SaveKitTypeSerializer {
   const T& ValueAs(const std::any& value) const {
     const T* v = std::any_cast<T>(&value);
     if (!v)
-      throw SaveKitInvalidCastException(
-          storage_detail::Format(storage_config::msg::kInvalidCast, SaveKitDemangle(value.type()), Type.fullName()));
+      throw SaveKitInvalidCastException(storage_detail::Format(
+          storage_config::msg::kInvalidCast, SaveKitDemangle(value.type()), Type.fullName()));
     return *v;
   }
 
@@ -51,7 +51,9 @@ class SaveKitTypeSerializer {
 template <class T>
 class SaveKitValueSerializer : public SaveKitTypeSerializer {
  public:
-  SaveKitValueSerializer(SaveKitType type, uint8_t key) : SaveKitTypeSerializer(std::move(type)) { Key = key; }
+  SaveKitValueSerializer(SaveKitType type, uint8_t key) : SaveKitTypeSerializer(std::move(type)) {
+    Key = key;
+  }
   explicit SaveKitValueSerializer(uint8_t key) : SaveKitValueSerializer(SaveKitType::Of<T>(), key) {}
 
   void Write(const std::any& value, SaveKitWriter& writer) const override {
@@ -62,8 +64,8 @@ class SaveKitValueSerializer : public SaveKitTypeSerializer {
   void ReadInto(SaveKitReader& reader, const std::any& target) const override {
     T* const* p = std::any_cast<T*>(&target);
     if (!p || !*p)
-      throw SaveKitInvalidCastException(
-          storage_detail::Format(storage_config::msg::kInvalidCast, SaveKitDemangle(target.type()), Type.fullName()));
+      throw SaveKitInvalidCastException(storage_detail::Format(
+          storage_config::msg::kInvalidCast, SaveKitDemangle(target.type()), Type.fullName()));
     **p = ReadValue(reader);
   }
 

@@ -11,10 +11,10 @@ std::pair<std::string, SaveKitInit::Factory> Entry() {
 
 const std::map<std::string, SaveKitInit::Factory>& SaveKitValueSerializerFactories() {
   static const std::map<std::string, SaveKitInit::Factory> factories = {
-      Entry<SaveKitBoolSerializer>(),   Entry<SaveKitByteSerializer>(),   Entry<SaveKitSByteSerializer>(),
-      Entry<SaveKitCharSerializer>(),   Entry<SaveKitShortSerializer>(),  Entry<SaveKitUShortSerializer>(),
-      Entry<SaveKitIntSerializer>(),    Entry<SaveKitUIntSerializer>(),   Entry<SaveKitLongSerializer>(),
-      Entry<SaveKitULongSerializer>(),  Entry<SaveKitFloatSerializer>(),  Entry<SaveKitDoubleSerializer>(),
+      Entry<SaveKitBoolSerializer>(),    Entry<SaveKitByteSerializer>(),   Entry<SaveKitSByteSerializer>(),
+      Entry<SaveKitCharSerializer>(),    Entry<SaveKitShortSerializer>(),  Entry<SaveKitUShortSerializer>(),
+      Entry<SaveKitIntSerializer>(),     Entry<SaveKitUIntSerializer>(),   Entry<SaveKitLongSerializer>(),
+      Entry<SaveKitULongSerializer>(),   Entry<SaveKitFloatSerializer>(),  Entry<SaveKitDoubleSerializer>(),
       Entry<SaveKitDecimalSerializer>(), Entry<SaveKitStringSerializer>(), Entry<SaveKitEnumSerializer>(),
   };
   return factories;

@@ -10,14 +10,14 @@
 
 namespace trackway {
 
-#define TRACKWAY_SAVEKIT_VALUE_SERIALIZER(Name, T, KeyCode, WriteOp, ReadOp)                    \
-  class Name : public SaveKitValueSerializer<T> {                                               \
-   public:                                                                                      \
-    Name() : SaveKitValueSerializer<T>(KeyCode) {}                                              \
-                                                                                                \
-   protected:                                                                                   \
+#define TRACKWAY_SAVEKIT_VALUE_SERIALIZER(Name, T, KeyCode, WriteOp, ReadOp)                         \
+  class Name : public SaveKitValueSerializer<T> {                                                    \
+   public:                                                                                           \
+    Name() : SaveKitValueSerializer<T>(KeyCode) {}                                                   \
+                                                                                                     \
+   protected:                                                                                        \
     void WriteValue(const T& value, SaveKitWriter& writer) const override { writer.WriteOp(value); } \
-    T ReadValue(SaveKitReader& reader) const override { return reader.ReadOp(); }               \
+    T ReadValue(SaveKitReader& reader) const override { return reader.ReadOp(); }                    \
   };
 
 TRACKWAY_SAVEKIT_VALUE_SERIALIZER(SaveKitBoolSerializer, bool, 9, WriteBool, ReadBool)

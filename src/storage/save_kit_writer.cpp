@@ -27,7 +27,8 @@ std::unique_ptr<SaveKitWriter> SaveKitWriter::Create(std::shared_ptr<SaveKitSett
 std::unique_ptr<SaveKitWriter> SaveKitWriter::Create(const std::string& identifier) {
   return Create(SaveKitSettings::FromIdentifier(identifier));
 }
-std::unique_ptr<SaveKitWriter> SaveKitWriter::Create(const std::string& identifier, const SaveKitSettings& settings) {
+std::unique_ptr<SaveKitWriter> SaveKitWriter::Create(const std::string& identifier,
+                                                     const SaveKitSettings& settings) {
   return Create(settings.CloneWithIdentifier(identifier));
 }
 
@@ -101,7 +102,8 @@ void SaveKitWriter::WriteHeader(const std::string& tag, SaveKitCode code, const 
   lengthPosition_ = stream_->Position();
   WriteInt(0);
   if (settings_->Encrypt)
-    WriteByte(ToByte(settings_->EncryptionType != 0 ? SaveKitCode::EncryptedXor : SaveKitCode::EncryptedCipher));
+    WriteByte(
+        ToByte(settings_->EncryptionType != 0 ? SaveKitCode::EncryptedXor : SaveKitCode::EncryptedCipher));
   if (code != SaveKitCode::Single) WriteByte(ToByte(code));
   WriteByte(ToByte(SaveKitCode::TypeHash));
   WriteInt(value->Hash);

@@ -55,7 +55,8 @@ class SaveKitWriter {
 
   static std::unique_ptr<SaveKitWriter> Create(std::shared_ptr<SaveKitSettings> settings);
   static std::unique_ptr<SaveKitWriter> Create(const std::string& identifier);
-  static std::unique_ptr<SaveKitWriter> Create(const std::string& identifier, const SaveKitSettings& settings);
+  static std::unique_ptr<SaveKitWriter> Create(const std::string& identifier,
+                                               const SaveKitSettings& settings);
 
   const std::shared_ptr<SaveKitSettings>& settings() const { return settings_; }
   SaveKitStream& stream() { return *stream_; }
@@ -120,8 +121,8 @@ class SaveKitWriter {
   // The colour keys, then the alpha keys, each as an inline array body.
   void WriteGradient(const Gradient& g);
 
-  // ---- Generic writes: record by type, record with serialiser(s), body by type, body with serialiser(s) ----
-  // Single values.
+  // ---- Generic writes: record by type, record with serialiser(s), body by type, body with serialiser(s)
+  // ---- Single values.
   template <class T>
   void Write(const T& value, const std::string& tag) {
     Write(value, tag, SaveKitTypeRegistry::Get<T>());
@@ -146,7 +147,8 @@ class SaveKitWriter {
   }
   template <class T>
   void WriteArray(const std::vector<T>& value, const std::string& tag, const SerializerPtr& s) {
-    WriteRecordChecked(tag, SaveKitCode::Array, s, nullptr, [&value, s](SaveKitWriter& w) { w.WriteArrayPlain(value, s); });
+    WriteRecordChecked(tag, SaveKitCode::Array, s, nullptr,
+                       [&value, s](SaveKitWriter& w) { w.WriteArrayPlain(value, s); });
   }
   template <class T>
   void WriteArrayBody(const std::vector<T>& value) {
@@ -164,7 +166,8 @@ class SaveKitWriter {
   }
   template <class T>
   void Write2DArray(const SaveKitArray2D<T>& value, const std::string& tag, const SerializerPtr& s) {
-    WriteRecordChecked(tag, SaveKitCode::Array, s, nullptr, [&value, s](SaveKitWriter& w) { w.WriteNDPlain(value, s, 2); });
+    WriteRecordChecked(tag, SaveKitCode::Array, s, nullptr,
+                       [&value, s](SaveKitWriter& w) { w.WriteNDPlain(value, s, 2); });
   }
   template <class T>
   void Write2DArrayBody(const SaveKitArray2D<T>& value, const SerializerPtr& s) {
@@ -176,7 +179,8 @@ class SaveKitWriter {
   }
   template <class T>
   void Write3DArray(const SaveKitArray3D<T>& value, const std::string& tag, const SerializerPtr& s) {
-    WriteRecordChecked(tag, SaveKitCode::Array, s, nullptr, [&value, s](SaveKitWriter& w) { w.WriteNDPlain(value, s, 3); });
+    WriteRecordChecked(tag, SaveKitCode::Array, s, nullptr,
+                       [&value, s](SaveKitWriter& w) { w.WriteNDPlain(value, s, 3); });
   }
   template <class T>
   void Write3DArrayBody(const SaveKitArray3D<T>& value, const SerializerPtr& s) {
@@ -191,8 +195,11 @@ class SaveKitWriter {
     WriteDictionary(value, tag, SaveKitTypeRegistry::Get<K>(), SaveKitTypeRegistry::Get<V>());
   }
   template <class D>
-  void WriteDictionary(const D& value, const std::string& tag, const SerializerPtr& ks, const SerializerPtr& vs) {
-    WriteRecordChecked(tag, SaveKitCode::Dictionary, vs, ks, [&value, ks, vs](SaveKitWriter& w) { w.WriteDictionaryPlain(value, ks, vs); }, true);
+  void WriteDictionary(const D& value, const std::string& tag, const SerializerPtr& ks,
+                       const SerializerPtr& vs) {
+    WriteRecordChecked(
+        tag, SaveKitCode::Dictionary, vs, ks,
+        [&value, ks, vs](SaveKitWriter& w) { w.WriteDictionaryPlain(value, ks, vs); }, true);
   }
   template <class D>
   void WriteDictionaryBody(const D& value) {
@@ -207,34 +214,62 @@ class SaveKitWriter {
 
   // Lists, hash sets, queues and stacks: any container of the kind (a std::vector works as a list body).
   template <class C>
-  void WriteList(const C& value, const std::string& tag) { WriteSequenceRecord(SaveKitCode::List, value, tag, nullptr); }
+  void WriteList(const C& value, const std::string& tag) {
+    WriteSequenceRecord(SaveKitCode::List, value, tag, nullptr);
+  }
   template <class C>
-  void WriteList(const C& value, const std::string& tag, const SerializerPtr& s) { WriteSequenceRecord(SaveKitCode::List, value, tag, s); }
+  void WriteList(const C& value, const std::string& tag, const SerializerPtr& s) {
+    WriteSequenceRecord(SaveKitCode::List, value, tag, s);
+  }
   template <class C>
-  void WriteListBody(const C& value) { WriteListBody(value, SaveKitTypeRegistry::Get<typename C::value_type>()); }
+  void WriteListBody(const C& value) {
+    WriteListBody(value, SaveKitTypeRegistry::Get<typename C::value_type>());
+  }
   template <class C>
-  void WriteListBody(const C& value, const SerializerPtr& s) { WriteBodyWith([&value, s](SaveKitWriter& w) { w.WriteSequencePlain(value, s); }); }
+  void WriteListBody(const C& value, const SerializerPtr& s) {
+    WriteBodyWith([&value, s](SaveKitWriter& w) { w.WriteSequencePlain(value, s); });
+  }
 
   template <class C>
-  void WriteHashSet(const C& value, const std::string& tag) { WriteSequenceRecord(SaveKitCode::HashSet, value, tag, nullptr); }
+  void WriteHashSet(const C& value, const std::string& tag) {
+    WriteSequenceRecord(SaveKitCode::HashSet, value, tag, nullptr);
+  }
   template <class C>
-  void WriteHashSet(const C& value, const std::string& tag, const SerializerPtr& s) { WriteSequenceRecord(SaveKitCode::HashSet, value, tag, s); }
+  void WriteHashSet(const C& value, const std::string& tag, const SerializerPtr& s) {
+    WriteSequenceRecord(SaveKitCode::HashSet, value, tag, s);
+  }
   template <class C>
-  void WriteHashSetBody(const C& value, const SerializerPtr& s) { WriteBodyWith([&value, s](SaveKitWriter& w) { w.WriteSequencePlain(value, s); }); }
+  void WriteHashSetBody(const C& value, const SerializerPtr& s) {
+    WriteBodyWith([&value, s](SaveKitWriter& w) { w.WriteSequencePlain(value, s); });
+  }
 
   template <class T, class Cn>
-  void WriteQueue(const std::queue<T, Cn>& value, const std::string& tag) { WriteSequenceRecord(SaveKitCode::Queue, QueueItems(value), tag, nullptr); }
+  void WriteQueue(const std::queue<T, Cn>& value, const std::string& tag) {
+    WriteSequenceRecord(SaveKitCode::Queue, QueueItems(value), tag, nullptr);
+  }
   template <class T, class Cn>
-  void WriteQueue(const std::queue<T, Cn>& value, const std::string& tag, const SerializerPtr& s) { WriteSequenceRecord(SaveKitCode::Queue, QueueItems(value), tag, s); }
+  void WriteQueue(const std::queue<T, Cn>& value, const std::string& tag, const SerializerPtr& s) {
+    WriteSequenceRecord(SaveKitCode::Queue, QueueItems(value), tag, s);
+  }
   template <class T, class Cn>
-  void WriteQueueBody(const std::queue<T, Cn>& value, const SerializerPtr& s) { auto items = QueueItems(value); WriteBodyWith([&items, s](SaveKitWriter& w) { w.WriteSequencePlain(items, s); }); }
+  void WriteQueueBody(const std::queue<T, Cn>& value, const SerializerPtr& s) {
+    auto items = QueueItems(value);
+    WriteBodyWith([&items, s](SaveKitWriter& w) { w.WriteSequencePlain(items, s); });
+  }
 
   template <class T, class Cn>
-  void WriteStack(const std::stack<T, Cn>& value, const std::string& tag) { WriteSequenceRecord(SaveKitCode::Stack, StackItems(value), tag, nullptr); }
+  void WriteStack(const std::stack<T, Cn>& value, const std::string& tag) {
+    WriteSequenceRecord(SaveKitCode::Stack, StackItems(value), tag, nullptr);
+  }
   template <class T, class Cn>
-  void WriteStack(const std::stack<T, Cn>& value, const std::string& tag, const SerializerPtr& s) { WriteSequenceRecord(SaveKitCode::Stack, StackItems(value), tag, s); }
+  void WriteStack(const std::stack<T, Cn>& value, const std::string& tag, const SerializerPtr& s) {
+    WriteSequenceRecord(SaveKitCode::Stack, StackItems(value), tag, s);
+  }
   template <class T, class Cn>
-  void WriteStackBody(const std::stack<T, Cn>& value, const SerializerPtr& s) { auto items = StackItems(value); WriteBodyWith([&items, s](SaveKitWriter& w) { w.WriteSequencePlain(items, s); }); }
+  void WriteStackBody(const std::stack<T, Cn>& value, const SerializerPtr& s) {
+    auto items = StackItems(value);
+    WriteBodyWith([&items, s](SaveKitWriter& w) { w.WriteSequencePlain(items, s); });
+  }
 
   // The record for any stored kind, chosen by the value's C++ type (the facade's typed save).
   template <class T>
@@ -244,21 +279,25 @@ class SaveKitWriter {
   // bytes of the plain body written by a second writer).
   void WriteBodyWith(const Body& plainBody);
   // One element through its serialiser; without one, an error naming the type and nothing written.
-  void WriteElement(const std::any& value, const SaveKitTypeSerializer* serializer, const std::string& typeName);
+  void WriteElement(const std::any& value, const SaveKitTypeSerializer* serializer,
+                    const std::string& typeName);
 
  private:
   template <class T>
   static Body SingleBody(const T& value, const SerializerPtr& s) {
-    return [&value, s](SaveKitWriter& w) { w.WriteElement(storage_detail::ToAny(value), s.get(), SaveKitTypeName<T>::Get()); };
+    return [&value, s](SaveKitWriter& w) {
+      w.WriteElement(storage_detail::ToAny(value), s.get(), SaveKitTypeName<T>::Get());
+    };
   }
   // Header, body, terminator and length; without a serialiser an error line, no bytes, and the tag marked.
-  void WriteRecordChecked(const std::string& tag, SaveKitCode code, const SerializerPtr& value, const SerializerPtr& key,
-                          const Body& plainBody, bool needsKey = false);
+  void WriteRecordChecked(const std::string& tag, SaveKitCode code, const SerializerPtr& value,
+                          const SerializerPtr& key, const Body& plainBody, bool needsKey = false);
 
   template <class C>
   void WriteSequenceRecord(SaveKitCode code, const C& value, const std::string& tag, SerializerPtr s) {
     if (!s) s = SaveKitTypeRegistry::Get<typename C::value_type>();
-    WriteRecordChecked(tag, code, s, nullptr, [&value, s](SaveKitWriter& w) { w.WriteSequencePlain(value, s); });
+    WriteRecordChecked(tag, code, s, nullptr,
+                       [&value, s](SaveKitWriter& w) { w.WriteSequencePlain(value, s); });
   }
   template <class T, class Cn>
   static std::vector<T> QueueItems(std::queue<T, Cn> q) {
@@ -283,7 +322,8 @@ class SaveKitWriter {
     using T = std::remove_cvref_t<decltype(value.data()[0])>;
     WriteInt(rank);
     for (int d = 0; d < rank; ++d) WriteInt(static_cast<int32_t>(value.length(d)) - 1);
-    for (const auto& e : value.data()) WriteElement(storage_detail::ToAny<T>(e), s.get(), SaveKitTypeName<T>::Get());
+    for (const auto& e : value.data())
+      WriteElement(storage_detail::ToAny<T>(e), s.get(), SaveKitTypeName<T>::Get());
   }
   template <class C>
   void WriteSequencePlain(const C& value, const SerializerPtr& s) {

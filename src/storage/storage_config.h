@@ -59,7 +59,8 @@ struct ValueWord {
   int value;
 };
 // Encryption type: 0 the body cipher, 1 the password XOR.
-inline constexpr std::array<ValueWord, 4> kEncryptionTypeWords{{{"cipher", 0}, {"0", 0}, {"xor", 1}, {"1", 1}}};
+inline constexpr std::array<ValueWord, 4> kEncryptionTypeWords{
+    {{"cipher", 0}, {"0", 0}, {"xor", 1}, {"1", 1}}};
 // Location codes: 0 player preferences, 1 file, 2 resources, 3 memory.
 inline constexpr std::array<ValueWord, 9> kLocationWords{{{"playerprefs", 0},
                                                           {"prefs", 0},
@@ -97,44 +98,74 @@ inline constexpr int kDefaultBufferSize = 4098;
 namespace msg {
 inline constexpr std::string_view kInvalidData = "The save data is damaged or not a record image.";
 inline constexpr std::string_view kEndOfData = "The save data ends inside a record.";
-inline constexpr std::string_view kReadNotSupported = "Save storage: the serialiser of {} cannot read a new value.";
-inline constexpr std::string_view kReadIntoNotSupported = "Save storage: the serialiser of {} cannot read into an existing object.";
+inline constexpr std::string_view kReadNotSupported =
+    "Save storage: the serialiser of {} cannot read a new value.";
+inline constexpr std::string_view kReadIntoNotSupported =
+    "Save storage: the serialiser of {} cannot read into an existing object.";
 inline constexpr std::string_view kInvalidCast =
     "Save storage: a value of type {} was given to the serialiser of {}; nothing was written.";
-inline constexpr std::string_view kNoSerializerForRecord = "Save storage: no serialiser for the type of the value saved under tag '{}'; nothing was saved.";
-inline constexpr std::string_view kNoSerializerForElement = "Save storage: no serialiser for an element of type {}; it was not written.";
-inline constexpr std::string_view kNoSerializerForRead = "Save storage: no serialiser for {}; its default value is used.";
-inline constexpr std::string_view kNoSerializerForReadInto = "Save storage: no serialiser for {}; nothing was read into the target.";
+inline constexpr std::string_view kNoSerializerForRecord =
+    "Save storage: no serialiser for the type of the value saved under tag '{}'; nothing was saved.";
+inline constexpr std::string_view kNoSerializerForElement =
+    "Save storage: no serialiser for an element of type {}; it was not written.";
+inline constexpr std::string_view kNoSerializerForRead =
+    "Save storage: no serialiser for {}; its default value is used.";
+inline constexpr std::string_view kNoSerializerForReadInto =
+    "Save storage: no serialiser for {}; nothing was read into the target.";
 inline constexpr std::string_view kTagNotFound = "Save storage: no record with tag '{}' in {}.";
-inline constexpr std::string_view kTypeHasNoSerializer = "Save storage: the requested type of tag '{}' has no serialiser.";
-inline constexpr std::string_view kExpectedSingle = "Save storage: tag '{}' holds a collection, a single value was asked for.";
-inline constexpr std::string_view kExpectedCollection = "Save storage: tag '{}' holds another kind of value than the collection asked for.";
-inline constexpr std::string_view kKeyTypeMismatch = "Save storage: tag '{}' holds dictionary keys of another type.";
+inline constexpr std::string_view kTypeHasNoSerializer =
+    "Save storage: the requested type of tag '{}' has no serialiser.";
+inline constexpr std::string_view kExpectedSingle =
+    "Save storage: tag '{}' holds a collection, a single value was asked for.";
+inline constexpr std::string_view kExpectedCollection =
+    "Save storage: tag '{}' holds another kind of value than the collection asked for.";
+inline constexpr std::string_view kKeyTypeMismatch =
+    "Save storage: tag '{}' holds dictionary keys of another type.";
 inline constexpr std::string_view kValueTypeMismatch = "Save storage: tag '{}' holds values of another type.";
-inline constexpr std::string_view kRank2Mismatch = "Save storage: a two-dimensional array has rank {}; rank 2 expected.";
-inline constexpr std::string_view kRank3Mismatch = "Save storage: a three-dimensional array has rank {}; rank 3 expected.";
+inline constexpr std::string_view kRank2Mismatch =
+    "Save storage: a two-dimensional array has rank {}; rank 2 expected.";
+inline constexpr std::string_view kRank3Mismatch =
+    "Save storage: a three-dimensional array has rank {}; rank 3 expected.";
 inline constexpr std::string_view kDataTagMissing = "Save storage: the loaded data has no tag '{}'.";
-inline constexpr std::string_view kUnknownParameter = "Save storage: unknown identifier parameter '{}'; it is ignored.";
-inline constexpr std::string_view kBadFlagValue = "Save storage: parameter '{}' takes true or false, not '{}'.";
+inline constexpr std::string_view kUnknownParameter =
+    "Save storage: unknown identifier parameter '{}'; it is ignored.";
+inline constexpr std::string_view kBadFlagValue =
+    "Save storage: parameter '{}' takes true or false, not '{}'.";
 inline constexpr std::string_view kBadEncryptionType = "Save storage: parameter '{}' takes cipher or xor.";
-inline constexpr std::string_view kBadLocation = "Save storage: parameter '{}' names no storage location: '{}'.";
-inline constexpr std::string_view kTwoQuestionMarks = "Save storage: an identifier holds more than one '?'; its parameters are ignored.";
-inline constexpr std::string_view kParameterWithoutValue = "Save storage: identifier parameter '{}' has no value; it is ignored.";
-inline constexpr std::string_view kEmptyLocationPart = "Save storage: the identifier names no file or folder before '?'.";
-inline constexpr std::string_view kOutsideSaveFolder = "Save storage: the identifier '{}' leads outside the save folder.";
-inline constexpr std::string_view kFileOnWebPlayer = "Save storage: files are not available on this platform; player preferences are used.";
-inline constexpr std::string_view kResourceExtensionMismatch = "Save storage: shipped record files use the extension {}: {}";
+inline constexpr std::string_view kBadLocation =
+    "Save storage: parameter '{}' names no storage location: '{}'.";
+inline constexpr std::string_view kTwoQuestionMarks =
+    "Save storage: an identifier holds more than one '?'; its parameters are ignored.";
+inline constexpr std::string_view kParameterWithoutValue =
+    "Save storage: identifier parameter '{}' has no value; it is ignored.";
+inline constexpr std::string_view kEmptyLocationPart =
+    "Save storage: the identifier names no file or folder before '?'.";
+inline constexpr std::string_view kOutsideSaveFolder =
+    "Save storage: the identifier '{}' leads outside the save folder.";
+inline constexpr std::string_view kFileOnWebPlayer =
+    "Save storage: files are not available on this platform; player preferences are used.";
+inline constexpr std::string_view kResourceExtensionMismatch =
+    "Save storage: shipped record files use the extension {}: {}";
 inline constexpr std::string_view kResourceMissing = "Save storage: no shipped resource {}";
 inline constexpr std::string_view kResourceReadOnly = "Save storage: shipped resources are read-only: {}";
-inline constexpr std::string_view kDamagedImageKept = "Save storage: {} was damaged; the records before the damage were kept and the damaged image was kept as {}.";
-inline constexpr std::string_view kFolderAtPlayerPrefs = "Save storage: player preferences hold no folders: {}";
-inline constexpr std::string_view kListingAtLocation = "Save storage: only files and folders can be listed: {}";
-inline constexpr std::string_view kListingNotFolder = "Save storage: listing the folder of a file identifier: {}";
-inline constexpr std::string_view kPngExtensionMismatch = "Save storage: an image is saved as PNG but named {}";
-inline constexpr std::string_view kImageExtensionMismatch = "Save storage: the file does not look like an image: {}";
-inline constexpr std::string_view kImageOnWebPlayer = "Save storage: images cannot be loaded from files on this platform.";
+inline constexpr std::string_view kDamagedImageKept =
+    "Save storage: {} was damaged; the records before the damage were kept and the damaged image was kept as "
+    "{}.";
+inline constexpr std::string_view kFolderAtPlayerPrefs =
+    "Save storage: player preferences hold no folders: {}";
+inline constexpr std::string_view kListingAtLocation =
+    "Save storage: only files and folders can be listed: {}";
+inline constexpr std::string_view kListingNotFolder =
+    "Save storage: listing the folder of a file identifier: {}";
+inline constexpr std::string_view kPngExtensionMismatch =
+    "Save storage: an image is saved as PNG but named {}";
+inline constexpr std::string_view kImageExtensionMismatch =
+    "Save storage: the file does not look like an image: {}";
+inline constexpr std::string_view kImageOnWebPlayer =
+    "Save storage: images cannot be loaded from files on this platform.";
 inline constexpr std::string_view kNoStream = "Save storage: no storage location with code {}.";
-inline constexpr std::string_view kCountBeyondData = "Save storage: a stored count is larger than the data left.";
+inline constexpr std::string_view kCountBeyondData =
+    "Save storage: a stored count is larger than the data left.";
 inline constexpr std::string_view kNullValue = "Save storage: a null value cannot be saved.";
 }  // namespace msg
 

@@ -1,8 +1,8 @@
 #pragma once
 // A gate across the track: the finish line (Kind 1) or a checkpoint (Kind 2); other kinds only change their
 // look. Passing the finish ends and evaluates the run and moves the game to state 7 (finished, coasting); a
-// checkpoint records where the craft will respawn (not on distance levels). A passed gate swaps to its reached
-// material and closes its collider until a reset that does not keep progress.
+// checkpoint records where the craft will respawn (not on distance levels). A passed gate swaps to its
+// reached material and closes its collider until a reset that does not keep progress.
 #include <string>
 
 #include "flow/track_object.h"

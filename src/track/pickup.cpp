@@ -99,7 +99,8 @@ void Pickup::Reflect(Fields& f) {
 void Pickup::Awake() {
   Sound = GetComponent<AudioSource>();
   Runner = Object::FindObjectOfType<TrackRunner>();
-  GroundMask = LayerMask::GetMask(track_config::kGroundLayerA, track_config::kGroundLayerB, track_config::kGroundLayerC);
+  GroundMask = LayerMask::GetMask(track_config::kGroundLayerA, track_config::kGroundLayerB,
+                                  track_config::kGroundLayerC);
   StartLocalPosition = transform()->localPosition();
   if (Visual) VisualRestScale = Visual->transform()->localScale();
   if (Shadow) {
@@ -149,11 +150,8 @@ void Pickup::Start() {
       MakeEffect();
       break;
     case kSlowMotion:
-    case kSoundItem:
-      MakeEffect();
-      break;
-    default:
-      break;
+    case kSoundItem: MakeEffect(); break;
+    default: break;
   }
   Started = true;
 }
@@ -178,7 +176,8 @@ void Pickup::FixedUpdate() {
   }
   if (Running() && Kind != kTrapTrigger && Kind != kTrapArming) PullToCraft();
   if (PickupAnimationOn() && Visual) {
-    Visual->transform()->Rotate(Kind == kExtraLife ? Vector3(0.0f, 0.0f, 1.0f) : Vector3(0.0f, SpinSpeed, 0.0f), Space::Self);
+    Visual->transform()->Rotate(
+        Kind == kExtraLife ? Vector3(0.0f, 0.0f, 1.0f) : Vector3(0.0f, SpinSpeed, 0.0f), Space::Self);
   }
   if (Collected) {
     CollectTimer += Time::fixedDeltaTime();
@@ -269,8 +268,10 @@ void Pickup::PlaceOnGround() {
 void Pickup::SetVisible(bool visible) {
   SetRendererEnabled(Shadow, visible);
   if (Billboard) {
-    if (Renderer* r = RendererOf(Billboard)) r->setEnabled(visible);
-    else if (visible) Billboard->SetActive(true);
+    if (Renderer* r = RendererOf(Billboard))
+      r->setEnabled(visible);
+    else if (visible)
+      Billboard->SetActive(true);
   }
   SetRendererEnabled(Visual, visible);
 }
@@ -310,8 +311,8 @@ std::string Pickup::LevelName() const {
 }
 
 std::string Pickup::BundleKey() const {
-  return std::string(progress_config::stat_key::kCoins) + "?tag=" +
-         track_config::CoinBundleTag(LevelName(), StartLocalPosition.ToString());
+  return std::string(progress_config::stat_key::kCoins) +
+         "?tag=" + track_config::CoinBundleTag(LevelName(), StartLocalPosition.ToString());
 }
 
 void Pickup::TakeBundle() {
@@ -319,10 +320,13 @@ void Pickup::TakeBundle() {
   PlayerProgress* progress = PlayerProgress::Instance();
   try {
     int coins = progress_config::kDefaultCoins;
-    if (progress) coins = progress->GetCoins();
-    else if (GameState::SaveExists(coinsKey)) coins = GameState::Load<int>(coinsKey);
+    if (progress)
+      coins = progress->GetCoins();
+    else if (GameState::SaveExists(coinsKey))
+      coins = GameState::Load<int>(coinsKey);
     const long long sum = static_cast<long long>(coins) + CoinAmount;
-    coins = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    coins = static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     if (progress) progress->SetCoins(coins);
     // One record image holds the balance and the bundle's flag: the write replaces the file as a whole.
     auto writer = SaveKitWriter::Create(coinsKey);
@@ -360,20 +364,17 @@ void Pickup::OnTriggerEnter(Collider* other) {
       break;
     case kSceneExit:
       if (GameFlowManager* flow = GameFlowManager::Instance()) flow->ClearInGame();
-      if (SceneTransition* transition = SceneTransition::Instance()) transition->Begin(track_config::kSceneExitTarget);
+      if (SceneTransition* transition = SceneTransition::Instance())
+        transition->Begin(track_config::kSceneExitTarget);
       break;
     case kExtraLife:
       if (LivesCounter* lives = LivesCounter::Instance()) lives->AddLife(true);
       break;
-    case kCoinBundle:
-      TakeBundle();
-      break;
+    case kCoinBundle: TakeBundle(); break;
     case kSlowMotion:
       if (Runner && Runner->Craft) Runner->Craft->SetSlowMotion(true);
       break;
-    case kTrapTrigger:
-      PlayTrap(TrapObject, track_config::kTrapStrikeState);
-      return;
+    case kTrapTrigger: PlayTrap(TrapObject, track_config::kTrapStrikeState); return;
     case kSoundItem:
       if (stats && stats->ExtraCount() == 5 && SpecialClip && Sound) {
         Sound->setPitch(1.0f);
@@ -390,11 +391,12 @@ void Pickup::OnTriggerEnter(Collider* other) {
         PlayTrap(TrapObject, track_config::kTrapStrikeState);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   // The common tail.
-  if (Effect) Effect->Show(transform()->localPosition(), Runner ? Runner->transform()->rotation() : Quaternion::identity());
+  if (Effect)
+    Effect->Show(transform()->localPosition(),
+                 Runner ? Runner->transform()->rotation() : Quaternion::identity());
   SpinSpeed *= 5.0f;
   if (Sound && !Sound->isPlaying()) {
     const float x = Kind == kSoundItem ? (stats ? static_cast<float>(stats->ExtraCount()) : 0.0f) : streak;
@@ -424,8 +426,10 @@ void Pickup::ResetState(bool keepProgress) {
     return;
   }
   if (Kind == kRunItem) {
-    if (ChildAnimator && ChildAnimator->enabled()) ChildAnimator->Play(track_config::kPickupRestState, -1, 0.0f);
-    else if (Billboard) Billboard->transform()->setLocalScale(Vector3(0.5f, 0.5f, 0.5f));
+    if (ChildAnimator && ChildAnimator->enabled())
+      ChildAnimator->Play(track_config::kPickupRestState, -1, 0.0f);
+    else if (Billboard)
+      Billboard->transform()->setLocalScale(Vector3(0.5f, 0.5f, 0.5f));
   } else if (Kind != kExtraLife && Collected && keepProgress) {
     EnableCollider(false);
     SetVisible(false);

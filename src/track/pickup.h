@@ -14,8 +14,9 @@
 //   10 trap arming        arms the trap object's StrikeTrap
 // Any other kind prepares nothing and runs only the common collect steps.
 //
-// A pickup is collected, and pulled towards the craft by the magnet, only while the game state is 4 (running).
-// 0.1 s after the collect it hides (renderers off, except run items, whose Animator carries the collect).
+// A pickup is collected, and pulled towards the craft by the magnet, only while the game state is 4
+// (running). 0.1 s after the collect it hides (renderers off, except run items, whose Animator carries the
+// collect).
 #include <string>
 
 #include "flow/track_object.h"
@@ -56,8 +57,8 @@ class Pickup : public TrackObject {
   // Height of a slow-motion pickup above the ground.
   static constexpr float kSlowMotionHeight = 2.2f;
 
-  // The magnet: the pull starts inside MagnetRadius (plus the strength on objective levels) and its speed caps
-  // at half the strength plus MagnetSpeedBase.
+  // The magnet: the pull starts inside MagnetRadius (plus the strength on objective levels) and its speed
+  // caps at half the strength plus MagnetSpeedBase.
   static inline float MagnetRadius = 7.0f;
   static inline float MagnetSpeedBase = 8.0f;
 

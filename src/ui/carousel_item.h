@@ -1,7 +1,7 @@
 #pragma once
 // One item definition offered by the item carousels. So far only the fields that the run reads: the name,
-// the number of life icons it gives, and the rider's lean bonuses; its model, price and unlock state come with
-// the carousels' own work.
+// the number of life icons it gives, and the rider's lean bonuses; its model, price and unlock state come
+// with the carousels' own work.
 #include <string>
 
 #include "platform/core/fields.h"

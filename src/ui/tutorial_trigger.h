@@ -18,7 +18,7 @@ class TutorialTrigger : public TrackObject {
   class Message {
    public:
     Message(int page_, int pageCount_) : page(page_), pageCount(pageCount_) {}
-    int page = 1;       // 1-based
+    int page = 1;  // 1-based
     int pageCount = 1;
     bool hidHud = false;  // showing it deactivated the run controller's object
     std::string text;
@@ -38,8 +38,8 @@ class TutorialTrigger : public TrackObject {
   }
 
   // Opens the message screen (panel 9) through the flow manager, hides the run controller's object while
-  // the message shows, puts the hint's text into the message and shows it. Returns the hid-HUD flag. Without a
-  // registered message screen nothing is shown and nothing is hidden.
+  // the message shows, puts the hint's text into the message and shows it. Returns the hid-HUD flag. Without
+  // a registered message screen nothing is shown and nothing is hidden.
   static bool ShowMessage(TutorialTrigger* hint, Message& message);
 };
 

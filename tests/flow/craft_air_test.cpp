@@ -83,10 +83,12 @@ TEST_F(CraftAirTest, AFullSpinLandsCleanAndGivesTheLandingBoost) {
   EXPECT_FLOAT_EQ(picker()->SpinTimer, 1.1f);
   EXPECT_EQ(rider()->RiderState, 2);
   float most = 0.0f;
-  ASSERT_TRUE(RunUntil([&] {
-    most = Mathf::Max(most, k->SpinAngle);
-    return !k->Launched;
-  }, 3.0f));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        most = Mathf::Max(most, k->SpinAngle);
+        return !k->Launched;
+      },
+      3.0f));
   EXPECT_GE(most, 360.0f);
   EXPECT_EQ(lastSound(), 8);
   EXPECT_EQ(k->LaunchIndex, 0);
@@ -109,12 +111,12 @@ TEST_F(CraftAirTest, LandingsAreGradedAgainstAFullOrAHalfTurn) {
     bool falls;
   };
   const Case cases[] = {
-      {0, false, false, false},     // no spin at all: DeltaAngle(0, 360) is 0
-      {350, false, false, false},   // a full turn, 10 short
-      {300, false, false, true},    // 60 short
-      {180, true, false, false},    // a half turn that flips the facing
-      {180, false, false, true},    // a half turn without the flip misses by 180
-      {-140, true, false, false},   // 40 the other way of a flipped half turn
+      {0, false, false, false},    // no spin at all: DeltaAngle(0, 360) is 0
+      {350, false, false, false},  // a full turn, 10 short
+      {300, false, false, true},   // 60 short
+      {180, true, false, false},   // a half turn that flips the facing
+      {180, false, false, true},   // a half turn without the flip misses by 180
+      {-140, true, false, false},  // 40 the other way of a flipped half turn
       {-130, false, true, true},
   };
   LoadCraftLevel("", Stunt("Tuck", 0, 0, 0, 1.0f));
@@ -165,9 +167,11 @@ TEST_F(CraftAirTest, LaunchesTakeTheirSpeedSideSpeedAndStuntFromTheSurface) {
       {flow_config::kJumpTag, false, 0, 0, false, static_cast<float>(flow_config::kLaunchTable[2]), 1, 3},
       {flow_config::kJumpTag, false, 0, 0, true, static_cast<float>(flow_config::kLaunchTable[2]), 1, -3},
       {flow_config::kJumpTag, false, 0, 0.5f, false, static_cast<float>(flow_config::kLaunchTable[2]), 1, 0},
-      {flow_config::kHopTag, false, 0, 0, false, -7, 9, 3},      // a hop without a follower exit is a plain launch
-      {flow_config::kHopTag, true, 0.95f, 0, false, -4, 1, 3},   // ...but after a long carrier ride it hops
-      {flow_config::kFollowerExitTag, false, 0.5f, 0, false, static_cast<float>(flow_config::kLaunchTable[2]), 0, 3},
+      {flow_config::kHopTag, false, 0, 0, false, -7, 9,
+       3},  // a hop without a follower exit is a plain launch
+      {flow_config::kHopTag, true, 0.95f, 0, false, -4, 1, 3},  // ...but after a long carrier ride it hops
+      {flow_config::kFollowerExitTag, false, 0.5f, 0, false, static_cast<float>(flow_config::kLaunchTable[2]),
+       0, 3},
       {flow_config::kJumpTagB, false, 0, 0, false, -7, 9, 3},
   };
   LoadCraftLevel("", Stunt("Tuck", 0, 0, 0, 0.0f) + "," + Stunt("Spin", 1, 360, 1, 1.0f));

@@ -22,13 +22,14 @@ namespace trackway::testing {
 
 // One stunt entry as scene data.
 inline std::string Stunt(const char* name, int kind, int angle, int value, float weight, float speed = 1.0f) {
-  return fmt::format(R"({{"Name": "{}", "Kind": {}, "TotalAngle": {}, "Value": {}, "Weight": {}, "SpeedFraction": {}}})",
-                     name, kind, angle, value, weight, speed);
+  return fmt::format(
+      R"({{"Name": "{}", "Kind": {}, "TotalAngle": {}, "Value": {}, "Weight": {}, "SpeedFraction": {}}})",
+      name, kind, angle, value, weight, speed);
 }
 
 // A ground quad facing up on the Ground layer, from x0 to x1 and z0 to z1 at height y (rising to y1 at x1).
-inline std::string Quad(int id, const char* name, float x0, float x1, float z0, float z1, float y, const char* tag = "",
-                        float y1 = -1000.0f) {
+inline std::string Quad(int id, const char* name, float x0, float x1, float z0, float z1, float y,
+                        const char* tag = "", float y1 = -1000.0f) {
   if (y1 == -1000.0f) y1 = y;
   std::string tagField = *tag ? fmt::format(R"("tag": "{}", )", tag) : "";
   return fmt::format(
@@ -81,7 +82,8 @@ class CraftFixture : public GameFixture {
       {"id": 13, "name": "Carrier", "components": [{"type": "TrackFollower"}]},
       {"id": 14, "name": "Stunts", "components": [{"type": "StuntPicker",
         "DefaultEntry": {"Name": "Plain", "Kind": 9}, "NoSpinEntry": {"Name": "None", "Kind": 8},
-        "Entries": [)" + entries + "]}]}" + grounds + "]}";
+        "Entries": [)" + entries +
+                             "]}]}" + grounds + "]}";
     auto err = LoadSceneText(json);
     ASSERT_FALSE(err) << *err;
     RunFrames(1);

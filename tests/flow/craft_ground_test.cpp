@@ -39,7 +39,8 @@ TEST_F(CraftGroundTest, AJumpSurfaceWithinOneKeepsTheCraftGroundedLeavingItLaunc
     const char* what;
     bool lower;  // the surface moves more than 1 away; otherwise it loses its jump tag
   };
-  for (const Case c : {Case{"surface more than 1 away", true}, Case{"surface no longer a jump surface", false}}) {
+  for (const Case c :
+       {Case{"surface more than 1 away", true}, Case{"surface no longer a jump surface", false}}) {
     SCOPED_TRACE(c.what);
     LoadCraftLevel(Quad(60, "Ramp", -50, 50, -10, 10, -0.3f, flow_config::kJumpTag));
     HoldAnchorAndRun();
@@ -52,8 +53,10 @@ TEST_F(CraftGroundTest, AJumpSurfaceWithinOneKeepsTheCraftGroundedLeavingItLaunc
     EXPECT_NEAR(craftPos().y, 0.5f, 1e-4f);
 
     GameObject* ramp = object("Ramp");
-    if (c.lower) ramp->transform()->setPosition({0, -0.5f, 0});  // 1.3 below the craft
-    else ramp->setTag("Untagged");
+    if (c.lower)
+      ramp->transform()->setPosition({0, -0.5f, 0});  // 1.3 below the craft
+    else
+      ramp->setTag("Untagged");
     RunFrames(1);
     EXPECT_TRUE(k->Launched);
     EXPECT_EQ(k->CraftState, 7);
@@ -199,7 +202,9 @@ TEST_F(CraftGroundTest, RollingOffAnEdgeTurnsUprightAndARecoverJumpSurfaceLaunch
   EXPECT_LT(Vector3::Angle(craftT()->up(), Vector3::up()), 30.0f);
 
   // Ground again, tagged for a recover jump: the recovery finishes there and arms launch index 2.
-  auto err = LoadSceneText(R"({"objects": [)" + Quad(1, "Recover", -50, 50, -10, 10, -1.0f, flow_config::kRecoverJumpTag).substr(1) + "]}");
+  auto err = LoadSceneText(
+      R"({"objects": [)" +
+      Quad(1, "Recover", -50, 50, -10, 10, -1.0f, flow_config::kRecoverJumpTag).substr(1) + "]}");
   ASSERT_FALSE(err) << *err;
   k->SurfaceTag = flow_config::kRecoverJumpTag;
   EXPECT_TRUE(k->IsOnRecoverJump());

@@ -53,7 +53,8 @@ TEST_F(DeviceSettingsTest, FrameRateAndTheReducedFlagsOfOlderDevices) {
     EXPECT_TRUE(d->ImageEffects());
     EXPECT_TRUE(d->PickupAnimation());
     EXPECT_TRUE(d->MaterialAnimation());
-    EXPECT_FALSE(d->OptionA() || d->ShortView() || d->AltMaterials() || d->ControllerConnected() || d->AltLayout());
+    EXPECT_FALSE(d->OptionA() || d->ShortView() || d->AltMaterials() || d->ControllerConnected() ||
+                 d->AltLayout());
     Object::DestroyImmediate(d->gameObject());
   }
 }
@@ -85,8 +86,8 @@ TEST_F(DeviceSettingsTest, TheMenuInputModuleIsForcedOnlyOutsideGameplay) {
     int state;
     bool forced;
   };
-  for (const Step& s : {Step{0, false}, Step{4, false}, Step{6, true}, Step{4, false}, Step{1, true}, Step{5, true},
-                        Step{0, false}}) {
+  for (const Step& s : {Step{0, false}, Step{4, false}, Step{6, true}, Step{4, false}, Step{1, true},
+                        Step{5, true}, Step{0, false}}) {
     gs->SetState(s.state);
     RunFrames(1);
     EXPECT_EQ(module()->forceModuleActive, s.forced) << s.state;

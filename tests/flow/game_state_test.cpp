@@ -27,10 +27,12 @@ class GameStateTest : public LevelFixture {
   }
   // A level whose game state carries three start hints, with a message screen and the text manager.
   void LoadHintLevel(bool alwaysShow = false) {
-    LoadLevel(kLongLine, false, std::string(R"(}, {"type": "TutorialTrigger", "textKey": "hint.first", "alwaysShow": )") +
-                                    (alwaysShow ? "true" : "false") +
-                                    R"(}, {"type": "TutorialTrigger", "text": "two"}, {"type": "TutorialTrigger", "text": "three")",
-              R"(,
+    LoadLevel(
+        kLongLine, false,
+        std::string(R"(}, {"type": "TutorialTrigger", "textKey": "hint.first", "alwaysShow": )") +
+            (alwaysShow ? "true" : "false") +
+            R"(}, {"type": "TutorialTrigger", "text": "two"}, {"type": "TutorialTrigger", "text": "three")",
+        R"(,
       {"id": 20, "name": "Messages", "components": [{"type": "MessageScreen"}]},
       {"id": 21, "name": "Texts", "components": [{"type": "LocalizedTextManager"}]},
       {"id": 22, "name": "HintLabel"})");
@@ -50,12 +52,14 @@ TEST_F(GameStateTest, SetStateKeepsThePreviousCodeOnlyOnAChangeAndRevertSwaps) {
     int state, previous;
   };
   const Step steps[] = {
-      {"set", 4, 4, 0}, {"set", 4, 4, 0}, {"set", 1, 1, 4}, {"revert", 0, 4, 1},
+      {"set", 4, 4, 0},    {"set", 4, 4, 0}, {"set", 1, 1, 4}, {"revert", 0, 4, 1},
       {"revert", 0, 1, 4}, {"set", 1, 1, 4}, {"set", 4, 4, 1}, {"set", 1, 1, 4},
   };
   for (const auto& s : steps) {
-    if (std::string(s.op) == "set") gs->SetState(s.code);
-    else gs->RevertState();
+    if (std::string(s.op) == "set")
+      gs->SetState(s.code);
+    else
+      gs->RevertState();
     EXPECT_EQ(gs->State, s.state) << s.op << " " << s.code;
     EXPECT_EQ(gs->PreviousState, s.previous) << s.op << " " << s.code;
   }

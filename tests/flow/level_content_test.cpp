@@ -79,8 +79,8 @@ TEST_F(LevelContentTest, TheBuiltinScenesMakeTheirLevelsCurrent) {
     LoadScene(scene);
     RunFrames(1);
     LevelDatabase* db = LevelDatabase::Instance();
-    EXPECT_EQ(db->CurrentLevel(), std::string(scene) == flow_config::kBuiltinLevelA ? db->BuiltinLevelA
-                                                                                     : db->BuiltinLevelB);
+    EXPECT_EQ(db->CurrentLevel(),
+              std::string(scene) == flow_config::kBuiltinLevelA ? db->BuiltinLevelA : db->BuiltinLevelB);
   }
 }
 

@@ -29,15 +29,18 @@ class LevelDatabaseTest : public GameFixture {
   LevelDatabase* Load(const std::string& levels = kLevels, const std::string& objectives = kObjectives,
                       const std::string& sceneName = {}) {
     const std::string json = R"({"objects": [{"id": 1, "name": "Catalogue", "components": [
-      {"type": "LevelDatabase", "Levels": )" + levels + R"(, "ObjectiveLevels": )" + objectives + "}]}]}";
+      {"type": "LevelDatabase", "Levels": )" +
+                             levels + R"(, "ObjectiveLevels": )" + objectives + "}]}]}";
     auto err = sceneName.empty() ? LoadSceneText(json)
-                                 : engine().LoadSceneFromText(json, sceneName + ".scene.json", LoadSceneMode::Single,
-                                                              sceneName);
+                                 : engine().LoadSceneFromText(json, sceneName + ".scene.json",
+                                                              LoadSceneMode::Single, sceneName);
     EXPECT_FALSE(err) << *err;
     return LevelDatabase::Instance();
   }
   static std::string Name(const LevelDatabase::LevelPtr& level) { return level ? level->Name : "(null)"; }
-  static bool SavedRecord(const std::string& name) { return GameState::SaveExists(LevelDatabase::RecordKey(name)); }
+  static bool SavedRecord(const std::string& name) {
+    return GameState::SaveExists(LevelDatabase::RecordKey(name));
+  }
 };
 
 TEST_F(LevelDatabaseTest, AFirstStartUnlocksOnlyTheFirstLevelOfEachList) {
@@ -74,10 +77,12 @@ TEST_F(LevelDatabaseTest, ObjectiveTargetsGrowWithTheStage) {
     int kind, stage, target;
   };
   const Case cases[] = {
-      {1, 0, 750},  {1, 1, 1200}, {1, 4, 2550}, {1, 5, 2750}, {1, 8, 3950}, {1, 9, 3900}, {1, 28, 4950},
-      {1, 29, 3650},
-      {1, 40, 4750}, {0, 0, 20},  {0, 3, 35},   {2, 0, 10},   {2, 3, 25},   {3, 0, 250},  {3, 2, 750},
-      {4, 5, 0},    {-1, 5, 0},   {3, std::numeric_limits<int32_t>::max(), std::numeric_limits<int>::max()},
+      {1, 0, 750},   {1, 1, 1200},  {1, 4, 2550},
+      {1, 5, 2750},  {1, 8, 3950},  {1, 9, 3900},
+      {1, 28, 4950}, {1, 29, 3650}, {1, 40, 4750},
+      {0, 0, 20},    {0, 3, 35},    {2, 0, 10},
+      {2, 3, 25},    {3, 0, 250},   {3, 2, 750},
+      {4, 5, 0},     {-1, 5, 0},    {3, std::numeric_limits<int32_t>::max(), std::numeric_limits<int>::max()},
   };
   LevelDefinition level;
   level.Record = LevelDatabase::NewProgressRecord(level, true);
@@ -89,7 +94,7 @@ TEST_F(LevelDatabaseTest, ObjectiveTargetsGrowWithTheStage) {
   EXPECT_EQ(LevelDatabase::Target(nullptr), 0);
   LevelDatabase* db = Load();
   EXPECT_EQ(db->TargetByName("o1"), 2100);  // kind 1 at stage 3 (the level's value)
-  EXPECT_EQ(db->TargetByName("a0"), 0);      // not an objective level
+  EXPECT_EQ(db->TargetByName("a0"), 0);     // not an objective level
   EXPECT_EQ(db->TargetByName("nowhere"), 0);
 }
 
@@ -109,9 +114,9 @@ TEST_F(LevelDatabaseTest, GroupQueriesAndNeighbours) {
     const char* next;
     const char* previous;
   };
-  for (const Case& c : {Case{"a0", 0, "a1", "(null)"}, Case{"a1", 0, "a2", "a0"}, Case{"a2", 0, "(null)", "a1"},
-                        Case{"b1", 1, "(null)", "b0"}, Case{"a1", 1, "(null)", "(null)"},
-                        Case{"zz", 0, "(null)", "(null)"}}) {
+  for (const Case& c : {Case{"a0", 0, "a1", "(null)"}, Case{"a1", 0, "a2", "a0"},
+                        Case{"a2", 0, "(null)", "a1"}, Case{"b1", 1, "(null)", "b0"},
+                        Case{"a1", 1, "(null)", "(null)"}, Case{"zz", 0, "(null)", "(null)"}}) {
     EXPECT_EQ(Name(db->NextLevelInGroup(c.name, c.group)), c.next) << c.name;
     EXPECT_EQ(Name(db->PreviousLevelInGroup(c.name, c.group)), c.previous) << c.name;
   }
@@ -288,7 +293,7 @@ TEST_F(LevelDatabaseTest, LongDistanceLevelsAreCountedForTheLifetimeStatistics) 
   LevelDatabase* db = Load(R"([{"Name": "d0", "DistanceLevel": true}, {"Name": "d1", "DistanceLevel": true},
                                {"Name": "n0"}])",
                            R"([{"Name": "o1", "Kind": 1}])");
-  db->FindLevel("n0")->Record->BestDistance = 9000.0f;            // not a distance level
+  db->FindLevel("n0")->Record->BestDistance = 9000.0f;           // not a distance level
   db->FindObjectiveLevel("o1")->Record->BestDistance = 9000.0f;  // an objective level
   auto record = LevelDatabase::NewProgressRecord(*db->FindLevel("d0"), true);
   record->BestDistance = 5000.0f;
@@ -325,7 +330,8 @@ TEST_F(LevelDatabaseTest, ASecondCatalogueRemovesItselfAndTheFirstOutlivesSceneL
   EXPECT_EQ(first->FindLevel("a1")->Record->BestCount, 2.0f);
   EXPECT_EQ(first->FindLevel("x0"), nullptr);
 
-  auto err = engine().LoadSceneFromText(R"({"objects": []})", "next.scene.json", LoadSceneMode::Single, "next");
+  auto err =
+      engine().LoadSceneFromText(R"({"objects": []})", "next.scene.json", LoadSceneMode::Single, "next");
   ASSERT_FALSE(err) << *err;
   EXPECT_EQ(LevelDatabase::Instance(), first);
   EXPECT_EQ(GameObject::Find("Catalogue2"), nullptr);

@@ -26,9 +26,11 @@ class LevelFixture : public GameFixture {
                  const std::string& extraObjects = "", const std::string& trackExtra = "",
                  LoadSceneMode mode = LoadSceneMode::Additive) {
     std::string json = R"({"objects": [
-      {"id": 1, "name": "Level", "components": [{"type": "GameState")" + gameState + R"(}, {"type": "RunStats"}]},
+      {"id": 1, "name": "Level", "components": [{"type": "GameState")" +
+                       gameState + R"(}, {"type": "RunStats"}]},
       {"id": 2, "name": "Track", "components": [{"type": "TrackSpline", "Closed": )" +
-                       std::string(closed ? "true" : "false") + R"(, "ControlPoints": )" + points + trackExtra + R"(}]},
+                       std::string(closed ? "true" : "false") + R"(, "ControlPoints": )" + points +
+                       trackExtra + R"(}]},
       {"id": 3, "name": "Runner", "components": [{"type": "TrackRunner", "Spline": {"ref": 2, "type": "TrackSpline"},
         "Craft": {"ref": 4, "type": "CraftController"}}]},
       {"id": 4, "name": "Craft", "parent": 3, "position": [0, 0.5, 0],

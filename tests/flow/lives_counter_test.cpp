@@ -18,7 +18,8 @@ class LivesCounterTest : public GameFixture {
   // A counter woken from scene data (the continues per run).
   LivesCounter* Wake(int continuesPerRun = 0) {
     auto err = LoadSceneText(R"({"objects": [{"id": 1, "name": "Lives", "components": [
-      {"type": "LivesCounter", "ContinuesPerRun": )" + std::to_string(continuesPerRun) + "}]}]}");
+      {"type": "LivesCounter", "ContinuesPerRun": )" +
+                             std::to_string(continuesPerRun) + "}]}]}");
     EXPECT_FALSE(err) << *err;
     return LivesCounter::Instance();
   }
@@ -31,9 +32,12 @@ TEST_F(LivesCounterTest, AwakeGivesAtLeastTwoLives) {
     bool saved;
     int value, lives;
   };
-  for (const Case& c : {Case{false, 0, 2}, Case{true, 0, 2}, Case{true, 1, 2}, Case{true, -1, 2}, Case{true, 5, 5}}) {
-    if (c.saved) GameState::Save<int>(c.value, flow_config::kLivesKey);
-    else GameState::SaveDelete(flow_config::kLivesKey);
+  for (const Case& c :
+       {Case{false, 0, 2}, Case{true, 0, 2}, Case{true, 1, 2}, Case{true, -1, 2}, Case{true, 5, 5}}) {
+    if (c.saved)
+      GameState::Save<int>(c.value, flow_config::kLivesKey);
+    else
+      GameState::SaveDelete(flow_config::kLivesKey);
     RestartEngine();
     LivesCounter* counter = Wake(3);
     ASSERT_NE(counter, nullptr);
@@ -115,9 +119,7 @@ TEST_F(LivesCounterTest, AContinueSendsTheLevelTheFlagAndTheRunsCrashes) {
 }
 
 TEST_F(LivesCounterTest, UnreadableSavedLivesGiveTheDefaultAndStayOnDisk) {
-  {
-    std::ofstream(dataDir() + "/" + flow_config::kLivesKey, std::ios::binary) << "not a record file";
-  }
+  { std::ofstream(dataDir() + "/" + flow_config::kLivesKey, std::ios::binary) << "not a record file"; }
   RestartEngine();
   LivesCounter* counter = Wake();
   EXPECT_EQ(counter->Lives(), 2);

@@ -88,7 +88,8 @@ TEST_F(RiderTest, SteeringLeansAtItsRateUpToItsLimitAndHardLeansSlowTheRunner) {
 }
 
 TEST_F(RiderTest, TheItemsBonusesRaiseRateAndLimitAndARecoverJumpSurfaceSkipsTheSlowdown) {
-  Ride(R"(,{"id": 60, "name": "Board", "components": [{"type": "CarouselItem", "Name": "Board", "LeanBonus": 5,
+  Ride(
+      R"(,{"id": 60, "name": "Board", "components": [{"type": "CarouselItem", "Name": "Board", "LeanBonus": 5,
     "LeanLimitBonus": 4}]})");
   picker()->SelectedItem = object("Board")->GetComponent<CarouselItem>();
   craft()->SurfaceTag = flow_config::kRecoverJumpTag;
@@ -243,14 +244,16 @@ TEST_F(RiderTest, ABrakeSurfaceBelowTheJetBrakesTheRunner) {
     EXPECT_EQ(runner()->BoostTime == 0.0f, c.brakes);
     // The dust follows the lean over the brake surface (read before this frame's decay), else it idles at 1.
     EXPECT_FLOAT_EQ(object("Dust")->GetComponent<ParticleSystem>()->emissionRate(), c.brakes ? 3.0f : 1.0f);
-    EXPECT_EQ(object("Spray")->GetComponent<ParticleSystem>()->emissionRate(), 0.0f);  // no steering, no spray
+    EXPECT_EQ(object("Spray")->GetComponent<ParticleSystem>()->emissionRate(),
+              0.0f);  // no steering, no spray
     RestartEngine();
   }
 }
 
 TEST_F(RiderTest, TheSpecialItemHidesTheJetBeforeTheRun) {
-  LoadCraftLevel(fmt::format(R"(,{{"id": 60, "name": "Board", "components": [{{"type": "CarouselItem", "Name": "{} X"}}]}})",
-                             flow_config::kSpecialItemText));
+  LoadCraftLevel(fmt::format(
+      R"(,{{"id": 60, "name": "Board", "components": [{{"type": "CarouselItem", "Name": "{} X"}}]}})",
+      flow_config::kSpecialItemText));
   auto* jet = object("Jet")->GetComponent<Renderer>();
   RunFrames(1);
   EXPECT_TRUE(jet->enabled());
@@ -261,7 +264,8 @@ TEST_F(RiderTest, TheSpecialItemHidesTheJetBeforeTheRun) {
 }
 
 TEST_F(RiderTest, AGroundMarkerSitsOnTheGroundBelowUntilPlacedOnce) {
-  auto err = LoadSceneText(Quad(60, "Ground", -50, 50, -10, 10, -2.0f).replace(0, 1, R"({"objects": [)") + R"(,
+  auto err =
+      LoadSceneText(Quad(60, "Ground", -50, 50, -10, 10, -2.0f).replace(0, 1, R"({"objects": [)") + R"(,
     {"id": 1, "name": "Caster", "position": [0, 3, 0], "components": [{"type": "GroundMarker", "Marker": {"ref": 2},
       "StretchObject": {"ref": 3}, "PlaceOnce": true}]},
     {"id": 2, "name": "Shadow", "active": false}, {"id": 3, "name": "Beam", "parent": 1}]})");

@@ -17,10 +17,12 @@ namespace trackway::testing {
 
 class RunFixture : public LevelFixture {
  protected:
-  // The catalogue with the given list entries (JSON arrays of level objects), and the flow manager in the game.
+  // The catalogue with the given list entries (JSON arrays of level objects), and the flow manager in the
+  // game.
   void LoadCatalogue(const std::string& levels, const std::string& objectives = "[]") {
     auto err = LoadSceneText(R"({"objects": [{"id": 1, "name": "Catalogue", "components": [
-      {"type": "LevelDatabase", "Levels": )" + levels + R"(, "ObjectiveLevels": )" + objectives + R"(}]}]})");
+      {"type": "LevelDatabase", "Levels": )" +
+                             levels + R"(, "ObjectiveLevels": )" + objectives + R"(}]}]})");
     ASSERT_FALSE(err) << *err;
     if (!GameFlowManager::Instance()) {
       auto* flow = Create("Flow")->AddComponent<GameFlowManager>();
@@ -29,12 +31,14 @@ class RunFixture : public LevelFixture {
     }
   }
 
-  // extraObjects: more entries, each starting with a comma (ids from 20 on); lives: the LivesCounter's fields.
+  // extraObjects: more entries, each starting with a comma (ids from 20 on); lives: the LivesCounter's
+  // fields.
   void LoadRunLevel(const std::string& points, bool closed, const std::string& extraObjects = "",
                     const std::string& lives = "") {
     std::string json = R"({"objects": [
       {"id": 1, "name": "Level", "components": [{"type": "GameState"}, {"type": "RunStats"},
-        {"type": "LivesCounter")" + lives + R"(}]},
+        {"type": "LivesCounter")" +
+                       lives + R"(}]},
       {"id": 2, "name": "Track", "components": [{"type": "TrackSpline", "Closed": )" +
                        std::string(closed ? "true" : "false") + R"(, "ControlPoints": )" + points + R"(}]},
       {"id": 3, "name": "Runner", "components": [{"type": "TrackRunner", "Spline": {"ref": 2, "type": "TrackSpline"},

@@ -9,8 +9,10 @@
 namespace trackway::testing {
 namespace {
 
-const std::string kCatalogue = std::string(R"([{"Name": "n1"}, {"Name": "n2"}, {"Name": "d1", "DistanceLevel": true},
-  {"Name": ")") + flow_config::kGoalLevelA + R"("}, {"Name": ")" + flow_config::kGoalLevelB + R"("}])";
+const std::string kCatalogue =
+    std::string(R"([{"Name": "n1"}, {"Name": "n2"}, {"Name": "d1", "DistanceLevel": true},
+  {"Name": ")") +
+    flow_config::kGoalLevelA + R"("}, {"Name": ")" + flow_config::kGoalLevelB + R"("}])";
 constexpr const char* kObjectives = R"([{"Name": "items", "Kind": 2}, {"Name": "dist", "Kind": 1},
   {"Name": "items0", "Kind": 0}])";
 

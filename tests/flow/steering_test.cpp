@@ -99,12 +99,15 @@ TEST_F(SteeringTest, TheStickIsReadOnlyInTheFramesThatLetItThrough) {
   const Gate gates[] = {
       {"no controller", [](bool on) { DeviceSettings::Instance()->SetControllerConnected(!on); }},
       {"options HUD", [rc](bool on) { rc->HudState = on ? 6 : 2; }},
-      {"pause panel shown", [rc, this](bool on) {
+      {"pause panel shown",
+       [rc, this](bool on) {
          rc->PausePanel = pause_;
          pause_->SetActive(on);
        }},
-      {"built-in scene B", [this](bool on) {
-         auto* flow = GameFlowManager::Instance() ? GameFlowManager::Instance() : Create("Flow")->AddComponent<GameFlowManager>();
+      {"built-in scene B",
+       [this](bool on) {
+         auto* flow = GameFlowManager::Instance() ? GameFlowManager::Instance()
+                                                  : Create("Flow")->AddComponent<GameFlowManager>();
          flow->SetSceneBActive(on);
        }},
   };

@@ -13,9 +13,11 @@ namespace {
 class StuntPickerTest : public GameFixture {
  protected:
   StuntPicker* Load(const std::string& entries, const std::string& more = "") {
-    auto err = LoadSceneText(R"({"objects": [{"id": 1, "name": "Stunts", "components": [{"type": "StuntPicker",
-      "DefaultEntry": )" + Stunt("Plain", 9, 0, 0, 0) + R"(, "NoSpinEntry": )" + Stunt("None", 8, 0, 0, 0) +
-                             R"(, "Entries": [)" + entries + "]}]}" + more + "]}");
+    auto err =
+        LoadSceneText(R"({"objects": [{"id": 1, "name": "Stunts", "components": [{"type": "StuntPicker",
+      "DefaultEntry": )" +
+                      Stunt("Plain", 9, 0, 0, 0) + R"(, "NoSpinEntry": )" + Stunt("None", 8, 0, 0, 0) +
+                      R"(, "Entries": [)" + entries + "]}]}" + more + "]}");
     EXPECT_FALSE(err) << *err;
     RunFrames(1);
     return StuntPicker::Instance();
@@ -27,7 +29,8 @@ class StuntPickerTest : public GameFixture {
 };
 
 TEST_F(StuntPickerTest, TheWeightedPickTakesTheFirstEntryWhoseRunningSumReachesTheDraw) {
-  StuntPicker* p = Load(Stunt("A", 10, 0, 0, 1) + "," + Stunt("B", 11, 0, 0, 1) + "," + Stunt("C", 12, 0, 0, 2));
+  StuntPicker* p =
+      Load(Stunt("A", 10, 0, 0, 1) + "," + Stunt("B", 11, 0, 0, 1) + "," + Stunt("C", 12, 0, 0, 2));
   ASSERT_NE(p, nullptr);
   EXPECT_FLOAT_EQ(p->TotalWeight, 4.0f);
   EXPECT_EQ(p->EntryCount, 3);
@@ -86,7 +89,7 @@ TEST_F(StuntPickerTest, TheSpinTimerWaitsByAngleAndTheSpinRunsWhileItIsBetweenZe
       EXPECT_TRUE(p->SpinActive());
       EXPECT_EQ(p->TotalAngle(), c.angle);
       EXPECT_EQ(p->TurnRate(), 540);  // 0.75 of 720 degrees per second
-      Steps(p, 100);  // it stays active until the next pick
+      Steps(p, 100);                  // it stays active until the next pick
       EXPECT_TRUE(p->SpinActive());
     }
     RestartEngine();
@@ -119,7 +122,7 @@ TEST_F(StuntPickerTest, TheSpecialItemOnAnObjectiveLevelPicksTheTwoSpecialStunts
   StuntPicker* p = Load(entries, fmt::format(R"(,
     {{"id": 2, "name": "Catalogue", "components": [{{"type": "LevelDatabase"}}]}},
     {{"id": 3, "name": "Item", "components": [{{"type": "CarouselItem", "Name": "The {} Board"}}]}})",
-                                              flow_config::kSpecialItemText));
+                                             flow_config::kSpecialItemText));
   auto level = std::make_shared<LevelDefinition>();
   level->Name = "objective";
   level->ObjectiveLevel = true;

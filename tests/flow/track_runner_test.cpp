@@ -257,10 +257,13 @@ TEST_F(TrackRunnerTest, AJunctionTakesTheBranchOnTheCraftsSide) {
     {"id": 22, "name": "CameraRig", "components": [{"type": "FollowCamera"}]},
     {"id": 23, "name": "Camera", "parent": 22, "tag": "MainCamera"})";
   const std::string far = std::string("Track") + flow_config::kJunctionMiddle + flow_config::kJunctionFarSide;
-  const std::string near = std::string("Track") + flow_config::kJunctionMiddle + flow_config::kJunctionNearSide;
+  const std::string near =
+      std::string("Track") + flow_config::kJunctionMiddle + flow_config::kJunctionNearSide;
   const std::string connections = R"(, "Connections": [
-    {"ControlPoint": 1, "Target": {"ref": 20, "type": "TrackSpline"}, "Tags": [")" + far + R"("]},
-    {"ControlPoint": 1, "Target": {"ref": 21, "type": "TrackSpline"}, "Tags": [")" + near + R"("]}])";
+    {"ControlPoint": 1, "Target": {"ref": 20, "type": "TrackSpline"}, "Tags": [")" +
+                                  far + R"("]},
+    {"ControlPoint": 1, "Target": {"ref": 21, "type": "TrackSpline"}, "Tags": [")" +
+                                  near + R"("]}])";
   struct Case {
     float craftLocalX;  // the anchor looks along +x, so its local +x points to world -z
     const char* branch;

@@ -1,5 +1,5 @@
-// Fuzz target for the JSON codec: any input is read without crashing; whatever is read is written as strict JSON
-// that reads back to the same value.
+// Fuzz target for the JSON codec: any input is read without crashing; whatever is read is written as strict
+// JSON that reads back to the same value.
 
 #include <cmath>
 #include <cstdint>

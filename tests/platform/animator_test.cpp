@@ -166,7 +166,8 @@ TEST_F(AnimatorTest, MalformedControllersAreClearErrors) {
       {R"({"layers": [{"defaultState": "B", "states": [{"name": "A"}]}]})", "no state \"B\""},
       {R"({"parameters": [{"name": "P", "type": "Vector"}], "layers": [{}]})", "Float, Int, Bool or Trigger"},
       {R"({"parameters": [{"name": "P", "type": "Int", "default": 1.5}], "layers": [{}]})", "must be an int"},
-      {R"({"parameters": [{"name": "P", "type": "Bool"}, {"name": "P", "type": "Bool"}], "layers": [{}]})", "declared twice"},
+      {R"({"parameters": [{"name": "P", "type": "Bool"}, {"name": "P", "type": "Bool"}], "layers": [{}]})",
+       "declared twice"},
   };
   for (const auto& c : cases) {
     RuntimeAnimatorController controller;
@@ -183,7 +184,8 @@ TEST_F(AnimatorTest, MalformedControllersAreClearErrors) {
   EXPECT_NE(err->find("twice.controller.json"), std::string::npos) << *err;
   EXPECT_NE(err->find("declared twice"), std::string::npos) << *err;
   EXPECT_EQ(Resources::Load<RuntimeAnimatorController>("anim/none"), nullptr);
-  EXPECT_EQ(Resources::Load<RuntimeAnimatorController>("anim/rider"), Resources::Load<RuntimeAnimatorController>("anim/rider"));
+  EXPECT_EQ(Resources::Load<RuntimeAnimatorController>("anim/rider"),
+            Resources::Load<RuntimeAnimatorController>("anim/rider"));
 }
 
 }  // namespace

@@ -101,9 +101,11 @@ TEST_F(LifeCycleTest, MessagesAndInvokes) {
   EXPECT_EQ(log().Count(LogType::Error, "Unknown"), 1);
 
   int calls = 0;
-  p->Invoke("once", [&] { ++calls; }, 0.5f);
+  p->Invoke(
+      "once", [&] { ++calls; }, 0.5f);
   int repeats = 0;
-  p->InvokeRepeating("tick", [&] { ++repeats; }, 0.0f, 0.25f);
+  p->InvokeRepeating(
+      "tick", [&] { ++repeats; }, 0.0f, 0.25f);
   RunSeconds(1.0f);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(repeats, 5);  // 0, 0.25, 0.5, 0.75, 1.0

@@ -63,8 +63,12 @@ TEST(ColorHSV, ToAndFromRGB) {
   EXPECT_COLOR_NEAR(Color::HSVToRGB(0.5f, 1, 0), Color::black(), 1e-6f);
   EXPECT_COLOR_NEAR(Color::HSVToRGB(0.0f, 1, 2, false), Color::red(), 1e-6f);
   EXPECT_COLOR_NEAR(Color::HSVToRGB(0.0f, 1, 2, true), Color(2, 0, 0), 1e-6f);
-  const Color samples[] = {Color::red(), Color::yellow(), Color(0.2f, 0.4f, 0.6f), Color(0.9f, 0.1f, 0.5f),
-                           Color(0.3f, 0.3f, 0.3f), Color(0.1f, 0.8f, 0.2f)};
+  const Color samples[] = {Color::red(),
+                           Color::yellow(),
+                           Color(0.2f, 0.4f, 0.6f),
+                           Color(0.9f, 0.1f, 0.5f),
+                           Color(0.3f, 0.3f, 0.3f),
+                           Color(0.1f, 0.8f, 0.2f)};
   for (const Color& c : samples) {
     float h = -1, s = -1, v = -1;
     Color::RGBToHSV(c, h, s, v);

@@ -35,7 +35,8 @@ TEST(AnimationCurveTest, HermiteUsesTheKeysTangents) {
   // Slope 1 on both ends of a unit segment is the straight line.
   AnimationCurve straight({Keyframe{0, 0, 0, 1}, Keyframe{1, 1, 1, 0}});
   for (float t : {0.1f, 0.5f, 0.9f}) EXPECT_NEAR(straight.Evaluate(t), t, 1e-6f);
-  // Hump: leaves 0 with slope 2, arrives at 0 with slope −2 over two seconds → h(0.5) = 2·(1/8)·2 + 2·(1/8)·2 = 1.
+  // Hump: leaves 0 with slope 2, arrives at 0 with slope −2 over two seconds → h(0.5) = 2·(1/8)·2 + 2·(1/8)·2
+  // = 1.
   AnimationCurve hump({Keyframe{0, 0, 0, 2}, Keyframe{2, 0, -2, 0}});
   EXPECT_NEAR(hump.Evaluate(1.0f), 1.0f, 1e-6f);
   // Hand-computed Hermite at u = 0.25 for (0, 1, out 4) → (2, 3, in −1): dt = 2, m0 = 8, m1 = −2.
@@ -82,7 +83,8 @@ TEST(AnimationCurveTest, WeightedKeysWithDefaultWeightsMatchHermite) {
   AnimationCurve heavy({a, b});
   EXPECT_EQ(heavy.Evaluate(0.0f), 0.0f);
   EXPECT_EQ(heavy.Evaluate(1.0f), 1.0f);
-  EXPECT_NE(heavy.Evaluate(0.5f), AnimationCurve({Keyframe{0, 0, 0, 3}, Keyframe{1, 1, 0, 0}}).Evaluate(0.5f));
+  EXPECT_NE(heavy.Evaluate(0.5f),
+            AnimationCurve({Keyframe{0, 0, 0, 3}, Keyframe{1, 1, 0, 0}}).Evaluate(0.5f));
 }
 
 TEST(AnimationCurveTest, WrapModes) {
@@ -185,14 +187,17 @@ TEST(GradientTest, FixedPicksTheKeyAtOrAfterT) {
 
 TEST(GradientTest, KeyLimitsSortingAndMissingKeys) {
   std::vector<GradientColorKey> many;
-  for (int i = 11; i >= 0; --i) many.push_back({Color(static_cast<float>(i) / 11.0f, 0, 0), static_cast<float>(i) / 11.0f});
+  for (int i = 11; i >= 0; --i)
+    many.push_back({Color(static_cast<float>(i) / 11.0f, 0, 0), static_cast<float>(i) / 11.0f});
   Gradient g;
   g.SetKeys(many, {{0.5f, 0.5f}});
   EXPECT_EQ(g.colorKeys.size(), 8u);
-  for (std::size_t i = 1; i < g.colorKeys.size(); ++i) EXPECT_LE(g.colorKeys[i - 1].time, g.colorKeys[i].time);
+  for (std::size_t i = 1; i < g.colorKeys.size(); ++i)
+    EXPECT_LE(g.colorKeys[i - 1].time, g.colorKeys[i].time);
   EXPECT_NEAR(g.Evaluate(0.0f).a, 0.5f, 1e-6f);
   Gradient direct;
-  direct.colorKeys = many;  // twelve unsorted keys assigned directly: no crash, used as SetKeys would keep them
+  direct.colorKeys =
+      many;  // twelve unsorted keys assigned directly: no crash, used as SetKeys would keep them
   Color c = direct.Evaluate(0.7f);
   EXPECT_GE(c.r, 0.0f);
   EXPECT_LE(c.r, 1.0f);

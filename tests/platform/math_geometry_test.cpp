@@ -70,9 +70,9 @@ TEST(BoundsTest, IntersectRayClosestPointSqrDistance) {
   EXPECT_NEAR(d, 4.0f, 1e-5f);
   EXPECT_TRUE(b.IntersectRay(Ray({-5, -5, 0}, {1, 1, 0}), d));
   EXPECT_NEAR(d, std::sqrt(32.0f), 1e-4f);
-  EXPECT_FALSE(b.IntersectRay(Ray({-5, 3, 0}, {1, 0, 0}), d));   // passes above
-  EXPECT_FALSE(b.IntersectRay(Ray({5, 0, 0}, {1, 0, 0}), d));    // box behind
-  EXPECT_TRUE(b.IntersectRay(Ray({0, 0, 0}, {0, 0, 1}), d));     // from inside:
+  EXPECT_FALSE(b.IntersectRay(Ray({-5, 3, 0}, {1, 0, 0}), d));    // passes above
+  EXPECT_FALSE(b.IntersectRay(Ray({5, 0, 0}, {1, 0, 0}), d));     // box behind
+  EXPECT_TRUE(b.IntersectRay(Ray({0, 0, 0}, {0, 0, 1}), d));      // from inside:
   EXPECT_NEAR(d, -1.0f, 1e-5f);                                   // entry behind the origin, as the engine
   EXPECT_TRUE(b.IntersectRay(Ray({0.5f, 0.5f, -3}, {0, 0, 1})));  // axis-parallel ray
   EXPECT_EQ(b.ClosestPoint({5, 0.5f, -5}), (Vector3{1, 0.5f, -1}));

@@ -28,11 +28,29 @@ struct RoundCase {
 
 TEST(MathfRoundToInt, HalvesGoToEvenAndResultsSaturate) {
   const RoundCase cases[] = {
-      {0.5f, 0},         {1.5f, 2},          {2.5f, 2},          {3.5f, 4},         {-0.5f, 0},
-      {-1.5f, -2},       {-2.5f, -2},        {-3.5f, -4},        {2.4f, 2},         {2.6f, 3},
-      {-2.4f, -2},       {-2.6f, -3},        {0.0f, 0},          {-0.0f, 0},        {1e10f, INT_MAX},
-      {-1e10f, INT_MIN}, {kInf, INT_MAX},    {-kInf, INT_MIN},   {kNaN, 0},         {2147483520.0f, 2147483520},
-      {3e9f, INT_MAX},   {-2147483648.0f, INT_MIN}, {2147483648.0f, INT_MAX},
+      {0.5f, 0},
+      {1.5f, 2},
+      {2.5f, 2},
+      {3.5f, 4},
+      {-0.5f, 0},
+      {-1.5f, -2},
+      {-2.5f, -2},
+      {-3.5f, -4},
+      {2.4f, 2},
+      {2.6f, 3},
+      {-2.4f, -2},
+      {-2.6f, -3},
+      {0.0f, 0},
+      {-0.0f, 0},
+      {1e10f, INT_MAX},
+      {-1e10f, INT_MIN},
+      {kInf, INT_MAX},
+      {-kInf, INT_MIN},
+      {kNaN, 0},
+      {2147483520.0f, 2147483520},
+      {3e9f, INT_MAX},
+      {-2147483648.0f, INT_MIN},
+      {2147483648.0f, INT_MAX},
   };
   for (const auto& c : cases) EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << "RoundToInt(" << c.in << ")";
 }
@@ -111,21 +129,21 @@ struct Case2 {
 };
 
 TEST(MathfRepeat, WrapsIncludingNegativeInputs) {
-  const Case2 cases[] = {{5.5f, 2.0f, 1.5f}, {-0.5f, 2.0f, 1.5f}, {-2.0f, 2.0f, 0.0f}, {4.0f, 2.0f, 0.0f},
-                         {-3.25f, 1.0f, 0.75f}, {0.0f, 3.0f, 0.0f},  {370.0f, 360.0f, 10.0f},
-                         {-10.0f, 360.0f, 350.0f}, {1.0f, 0.0f, 0.0f}};
+  const Case2 cases[] = {{5.5f, 2.0f, 1.5f},      {-0.5f, 2.0f, 1.5f},      {-2.0f, 2.0f, 0.0f},
+                         {4.0f, 2.0f, 0.0f},      {-3.25f, 1.0f, 0.75f},    {0.0f, 3.0f, 0.0f},
+                         {370.0f, 360.0f, 10.0f}, {-10.0f, 360.0f, 350.0f}, {1.0f, 0.0f, 0.0f}};
   for (const auto& c : cases) EXPECT_NEAR(Mathf::Repeat(c.a, c.b), c.out, 1e-5f) << c.a << " " << c.b;
 }
 
 TEST(MathfPingPong, BouncesBetweenZeroAndLength) {
-  const Case2 cases[] = {{0.0f, 3.0f, 0.0f}, {1.0f, 3.0f, 1.0f}, {3.0f, 3.0f, 3.0f}, {4.0f, 3.0f, 2.0f},
-                         {6.0f, 3.0f, 0.0f}, {7.0f, 3.0f, 1.0f}, {-1.0f, 3.0f, 1.0f}, {2.5f, 2.0f, 1.5f},
+  const Case2 cases[] = {{0.0f, 3.0f, 0.0f},    {1.0f, 3.0f, 1.0f}, {3.0f, 3.0f, 3.0f},  {4.0f, 3.0f, 2.0f},
+                         {6.0f, 3.0f, 0.0f},    {7.0f, 3.0f, 1.0f}, {-1.0f, 3.0f, 1.0f}, {2.5f, 2.0f, 1.5f},
                          {10.25f, 1.0f, 0.25f}, {5.0f, 0.0f, 0.0f}};
   for (const auto& c : cases) EXPECT_NEAR(Mathf::PingPong(c.a, c.b), c.out, 1e-5f) << c.a << " " << c.b;
 }
 
 TEST(MathfDeltaAngle, ShortestSignedDifference) {
-  const Case2 cases[] = {{0.0f, 90.0f, 90.0f},   {0.0f, 270.0f, -90.0f}, {350.0f, 10.0f, 20.0f},
+  const Case2 cases[] = {{0.0f, 90.0f, 90.0f},    {0.0f, 270.0f, -90.0f}, {350.0f, 10.0f, 20.0f},
                          {10.0f, 350.0f, -20.0f}, {0.0f, 180.0f, 180.0f}, {0.0f, -180.0f, 180.0f},
                          {1080.0f, 90.0f, 90.0f}, {0.0f, 540.0f, 180.0f}, {-720.0f, 45.0f, 45.0f},
                          {45.0f, 45.0f, 0.0f}};
@@ -151,8 +169,9 @@ TEST(MathfAngles, LerpAngleAndMoveTowardsAngle) {
 TEST(MathfSmoothStep, EngineFormula) {
   const struct {
     float from, to, t, out;
-  } cases[] = {{0, 1, 0.5f, 0.5f}, {0, 1, 0.25f, 0.15625f}, {0, 1, 0.75f, 0.84375f}, {0, 10, 2.0f, 10.0f},
-               {0, 10, -1.0f, 0.0f}, {10, 20, 0.25f, 11.5625f}, {20, 10, 0.25f, 18.4375f}};
+  } cases[] = {{0, 1, 0.5f, 0.5f},       {0, 1, 0.25f, 0.15625f}, {0, 1, 0.75f, 0.84375f},
+               {0, 10, 2.0f, 10.0f},     {0, 10, -1.0f, 0.0f},    {10, 20, 0.25f, 11.5625f},
+               {20, 10, 0.25f, 18.4375f}};
   for (const auto& c : cases) EXPECT_NEAR(Mathf::SmoothStep(c.from, c.to, c.t), c.out, 1e-5f);
 }
 

@@ -10,8 +10,10 @@ namespace {
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c)
       if (std::fabs(a(r, c) - b(r, c)) > tol)
-        return ::testing::AssertionFailure() << ae << " vs " << be << " differ at (" << r << ", " << c << "):\n"
-                                             << a.ToString() << "vs\n" << b.ToString();
+        return ::testing::AssertionFailure()
+               << ae << " vs " << be << " differ at (" << r << ", " << c << "):\n"
+               << a.ToString() << "vs\n"
+               << b.ToString();
   return ::testing::AssertionSuccess();
 }
 #define EXPECT_MATRIX_NEAR(a, b, tol) EXPECT_PRED_FORMAT3(NearMatrix, a, b, tol)
@@ -23,7 +25,7 @@ struct TRSCase {
 };
 
 const TRSCase kCases[] = {
-    {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},       {{1, 2, 3}, {0, 90, 0}, {1, 1, 1}},
+    {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},          {{1, 2, 3}, {0, 90, 0}, {1, 1, 1}},
     {{-5, 10, 0.5f}, {30, -45, 60}, {2, 3, 4}}, {{100, -200, 300}, {89, 1, -179}, {0.5f, 0.25f, 8}},
     {{0, 0, 0}, {0, 0, 0}, {-1, 2, 1}},
 };
@@ -45,7 +47,8 @@ TEST(Matrix4x4TRS, TransformsPointsAsTranslateRotateScale) {
     EXPECT_V3_NEAR(m.MultiplyPoint(p), c.pos + q * Vector3::Scale(c.scale, p), 1e-3f);
     EXPECT_V3_NEAR(m.MultiplyPoint3x4(p), c.pos + q * Vector3::Scale(c.scale, p), 1e-3f);
     EXPECT_V3_NEAR(m.MultiplyVector(p), q * Vector3::Scale(c.scale, p), 1e-3f);
-    EXPECT_MATRIX_NEAR(m, Matrix4x4::Translate(c.pos) * Matrix4x4::Rotate(q) * Matrix4x4::Scale(c.scale), 1e-4f);
+    EXPECT_MATRIX_NEAR(m, Matrix4x4::Translate(c.pos) * Matrix4x4::Rotate(q) * Matrix4x4::Scale(c.scale),
+                       1e-4f);
     EXPECT_V3_NEAR(m.inverse().MultiplyPoint(m.MultiplyPoint(p)), p, 1e-3f);
   }
 }

@@ -8,9 +8,9 @@ namespace {
 constexpr float kTol = 1e-5f;
 
 TEST(QuaternionEuler, SingleAxesInTheLeftHandedBasis) {
-  EXPECT_V3_NEAR(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right(), kTol);   // yaw right
-  EXPECT_V3_NEAR(Quaternion::Euler(90, 0, 0) * Vector3::forward(), Vector3::down(), kTol);    // pitch down
-  EXPECT_V3_NEAR(Quaternion::Euler(0, 0, 90) * Vector3::right(), Vector3::up(), kTol);        // roll
+  EXPECT_V3_NEAR(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right(), kTol);  // yaw right
+  EXPECT_V3_NEAR(Quaternion::Euler(90, 0, 0) * Vector3::forward(), Vector3::down(), kTol);   // pitch down
+  EXPECT_V3_NEAR(Quaternion::Euler(0, 0, 90) * Vector3::right(), Vector3::up(), kTol);       // roll
   EXPECT_V3_NEAR(Quaternion::Euler(0, -90, 0) * Vector3::forward(), Vector3::left(), kTol);
   EXPECT_SAME_ROTATION(Quaternion::Euler(0, 0, 0), Quaternion::identity(), 1e-7f);
   EXPECT_SAME_ROTATION(Quaternion::Euler(Vector3{0, 90, 0}), Quaternion::Euler(0, 90, 0), 1e-7f);
@@ -26,17 +26,19 @@ TEST(QuaternionEuler, AppliesZThenXThenY) {
 }
 
 TEST(QuaternionEuler, EqualsTheProductOfAngleAxisRotations) {
-  const Vector3 angles[] = {{10, 20, 30},   {-45, 120, 75}, {90, 0, 45},   {0, 270, -30},
+  const Vector3 angles[] = {{10, 20, 30},   {-45, 120, 75}, {90, 0, 45},    {0, 270, -30},
                             {179, -179, 1}, {33, 66, 99},   {-80, 10, 200}, {360, 720, -360}};
   const Vector3 probes[] = {Vector3::forward(), Vector3::up(), Vector3::right(), {1, -2, 3}};
   for (const Vector3& e : angles) {
     Quaternion q = Quaternion::Euler(e);
-    Quaternion product = Quaternion::AngleAxis(e.y, Vector3::up()) * Quaternion::AngleAxis(e.x, Vector3::right()) *
+    Quaternion product = Quaternion::AngleAxis(e.y, Vector3::up()) *
+                         Quaternion::AngleAxis(e.x, Vector3::right()) *
                          Quaternion::AngleAxis(e.z, Vector3::forward());
     EXPECT_SAME_ROTATION(q, product, 1e-6f) << e.ToString();
     for (const Vector3& p : probes) {
-      Vector3 stepwise = Quaternion::AngleAxis(e.y, Vector3::up()) *
-                         (Quaternion::AngleAxis(e.x, Vector3::right()) * (Quaternion::AngleAxis(e.z, Vector3::forward()) * p));
+      Vector3 stepwise =
+          Quaternion::AngleAxis(e.y, Vector3::up()) * (Quaternion::AngleAxis(e.x, Vector3::right()) *
+                                                       (Quaternion::AngleAxis(e.z, Vector3::forward()) * p));
       EXPECT_V3_NEAR(q * p, stepwise, 1e-4f) << e.ToString();
     }
   }
@@ -46,10 +48,10 @@ TEST(QuaternionEulerAngles, ReportsDegreesInZeroTo360AndRoundTrips) {
   const struct {
     Vector3 in, expected;
   } cases[] = {
-      {{10, 20, 30}, {10, 20, 30}},       {{-10, -20, -30}, {350, 340, 330}}, {{0, 0, 0}, {0, 0, 0}},
-      {{45, 0, 0}, {45, 0, 0}},           {{0, 370, 0}, {0, 10, 0}},          {{300, 45, 10}, {300, 45, 10}},
-      {{80, 190, 270}, {80, 190, 270}},   {{100, 0, 0}, {80, 180, 180}},      {{0, -90, 0}, {0, 270, 0}},
-      {{-89, 0, 0}, {271, 0, 0}},         {{0, 0, 180}, {0, 0, 180}},
+      {{10, 20, 30}, {10, 20, 30}},     {{-10, -20, -30}, {350, 340, 330}}, {{0, 0, 0}, {0, 0, 0}},
+      {{45, 0, 0}, {45, 0, 0}},         {{0, 370, 0}, {0, 10, 0}},          {{300, 45, 10}, {300, 45, 10}},
+      {{80, 190, 270}, {80, 190, 270}}, {{100, 0, 0}, {80, 180, 180}},      {{0, -90, 0}, {0, 270, 0}},
+      {{-89, 0, 0}, {271, 0, 0}},       {{0, 0, 180}, {0, 0, 180}},
   };
   for (const auto& c : cases) {
     Quaternion q = Quaternion::Euler(c.in);
@@ -92,7 +94,8 @@ TEST(QuaternionEulerAngles, GimbalLockStillReproducesTheRotation) {
 
 TEST(QuaternionAngleAxis, BuildsAndDecomposes) {
   EXPECT_V3_NEAR(Quaternion::AngleAxis(90, Vector3::up()) * Vector3::forward(), Vector3::right(), kTol);
-  EXPECT_V3_NEAR(Quaternion::AngleAxis(90, Vector3::up() * 5.0f) * Vector3::forward(), Vector3::right(), kTol);
+  EXPECT_V3_NEAR(Quaternion::AngleAxis(90, Vector3::up() * 5.0f) * Vector3::forward(), Vector3::right(),
+                 kTol);
   EXPECT_SAME_ROTATION(Quaternion::AngleAxis(90, Vector3::zero()), Quaternion::identity(), 1e-7f);
   float angle = 0;
   Vector3 axis;
@@ -118,8 +121,8 @@ TEST(QuaternionLookRotation, FacesForwardKeepsUp) {
     EXPECT_V3_NEAR(q * Vector3::forward(), d.normalized(), 1e-5f) << d.ToString();
     Vector3 up = q * Vector3::up();
     EXPECT_NEAR(Vector3::Dot(up, d.normalized()), 0.0f, 1e-5f);
-    EXPECT_GT(up.y, 0.0f);                                          // as close to world up as possible
-    EXPECT_NEAR((q * Vector3::right()).y, 0.0f, 1e-5f);             // right stays horizontal
+    EXPECT_GT(up.y, 0.0f);                               // as close to world up as possible
+    EXPECT_NEAR((q * Vector3::right()).y, 0.0f, 1e-5f);  // right stays horizontal
   }
   Quaternion rolled = Quaternion::LookRotation(Vector3::forward(), Vector3::right());
   EXPECT_V3_NEAR(rolled * Vector3::up(), Vector3::right(), kTol);
@@ -139,14 +142,17 @@ TEST(QuaternionLookRotation, ForwardParallelToUpIsHandled) {
 TEST(QuaternionFromToRotation, ShortestTurn) {
   EXPECT_V3_NEAR(Quaternion::FromToRotation(Vector3::forward(), Vector3::right()) * Vector3::forward(),
                  Vector3::right(), kTol);
-  EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), Quaternion::FromToRotation(Vector3::forward(), Vector3::right())),
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(),
+                                Quaternion::FromToRotation(Vector3::forward(), Vector3::right())),
               90.0f, 1e-3f);
-  EXPECT_V3_NEAR(Quaternion::FromToRotation(Vector3::forward(), Vector3::back()) * Vector3::forward(), Vector3::back(),
-                 kTol);
+  EXPECT_V3_NEAR(Quaternion::FromToRotation(Vector3::forward(), Vector3::back()) * Vector3::forward(),
+                 Vector3::back(), kTol);
   EXPECT_V3_NEAR(Quaternion::FromToRotation({1, 2, 3}, {-3, 1, 0.5f}) * (Vector3{1, 2, 3}).normalized(),
                  (Vector3{-3, 1, 0.5f}).normalized(), kTol);
-  EXPECT_SAME_ROTATION(Quaternion::FromToRotation(Vector3::up(), Vector3::up()), Quaternion::identity(), 1e-7f);
-  EXPECT_SAME_ROTATION(Quaternion::FromToRotation(Vector3::zero(), Vector3::up()), Quaternion::identity(), 1e-7f);
+  EXPECT_SAME_ROTATION(Quaternion::FromToRotation(Vector3::up(), Vector3::up()), Quaternion::identity(),
+                       1e-7f);
+  EXPECT_SAME_ROTATION(Quaternion::FromToRotation(Vector3::zero(), Vector3::up()), Quaternion::identity(),
+                       1e-7f);
 }
 
 TEST(QuaternionSlerp, EndpointsHalfwayClampAndShortestPath) {
@@ -158,7 +164,8 @@ TEST(QuaternionSlerp, EndpointsHalfwayClampAndShortestPath) {
   EXPECT_SAME_ROTATION(Quaternion::Slerp(a, b, 0.25f), Quaternion::AngleAxis(22.5f, Vector3::up()), 1e-7f);
   EXPECT_SAME_ROTATION(Quaternion::Slerp(a, b, 2.0f), b, 1e-7f);
   EXPECT_SAME_ROTATION(Quaternion::Slerp(a, b, -1.0f), a, 1e-7f);
-  EXPECT_SAME_ROTATION(Quaternion::SlerpUnclamped(a, b, 2.0f), Quaternion::AngleAxis(180, Vector3::up()), 1e-6f);
+  EXPECT_SAME_ROTATION(Quaternion::SlerpUnclamped(a, b, 2.0f), Quaternion::AngleAxis(180, Vector3::up()),
+                       1e-6f);
   Quaternion negB{-b.x, -b.y, -b.z, -b.w};
   EXPECT_V3_NEAR(Quaternion::Slerp(a, negB, 0.5f) * Vector3::forward(),
                  Quaternion::AngleAxis(45, Vector3::up()) * Vector3::forward(), kTol);

@@ -20,9 +20,9 @@ inline ::testing::AssertionResult SameRotation(const char* ae, const char* be, c
                                                Quaternion b, float tol) {
   float d = std::fabs(Quaternion::Dot(a.normalized(), b.normalized()));
   if (d >= 1.0f - tol) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << ae << " = (" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") vs "
-                                       << be << " = (" << b.x << ", " << b.y << ", " << b.z << ", " << b.w
-                                       << "), |dot| = " << d;
+  return ::testing::AssertionFailure()
+         << ae << " = (" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") vs " << be << " = (" << b.x
+         << ", " << b.y << ", " << b.z << ", " << b.w << "), |dot| = " << d;
 }
 
 inline ::testing::AssertionResult NearColor(const char* ae, const char* be, const char*, Color a, Color b,
@@ -30,7 +30,8 @@ inline ::testing::AssertionResult NearColor(const char* ae, const char* be, cons
   if (std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol &&
       std::fabs(a.a - b.a) <= tol)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << ae << " = " << a.ToString() << " vs " << be << " = " << b.ToString();
+  return ::testing::AssertionFailure()
+         << ae << " = " << a.ToString() << " vs " << be << " = " << b.ToString();
 }
 
 }  // namespace trackway::math_test

@@ -37,7 +37,7 @@ TEST(Vector3Basics, ConstantsAndOperators) {
   EXPECT_EQ(v[2], 8.0f);
   const Vector3 cv = v;
   EXPECT_EQ(cv[3], 0.0f);  // out of range reads 0
-  v[7] = 99.0f;           // out of range writes are dropped
+  v[7] = 99.0f;            // out of range writes are dropped
   EXPECT_EQ(v, (Vector3{4, 6, 8}));
 }
 

@@ -73,7 +73,8 @@ class PhysicsTest : public SceneFixture {
   MeshCollider* Ground(const std::string& name, float y, float half = 10.0f) {
     auto* mesh = Make<MeshCollider>(name, {0, y, 0});
     // Two triangles facing up: Cross(b - a, c - a) points to +y.
-    mesh->SetTriangles({{-half, 0, -half}, {-half, 0, half}, {half, 0, half}, {half, 0, -half}}, {0, 1, 2, 0, 2, 3});
+    mesh->SetTriangles({{-half, 0, -half}, {-half, 0, half}, {half, 0, half}, {half, 0, -half}},
+                       {0, 1, 2, 0, 2, 3});
     return mesh;
   }
 };
@@ -88,6 +89,7 @@ TEST_F(PhysicsTest, RayHitsEachShapeAtItsSurface) {
     Vector3 point, normal;
     float distance;
   };
+  // clang-format off
   const Case cases[] = {
       {"box", [&] { return Make<BoxCollider>("box", {0, 0, 5}); }, {0, 0, 0}, {0, 0, 1}, {0, 0, 4.5f}, {0, 0, -1}, 4.5f},
       {"box from the side, sized and centred",
@@ -138,6 +140,7 @@ TEST_F(PhysicsTest, RayHitsEachShapeAtItsSurface) {
        },
        {0, 7, 0}, {0, -1, 0}, {0, 2, 0}, Vector3(-1, 1, 0).normalized(), 5.0f},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Collider* col = c.make();
     RaycastHit hit;
@@ -158,12 +161,12 @@ TEST_F(PhysicsTest, RayHitsEachShapeAtItsSurface) {
 TEST_F(PhysicsTest, RaysMissFromInsideBehindAndBeyondTheirLength) {
   Make<SphereCollider>("sphere", {0, 0, 0});
   Make<BoxCollider>("box", {10, 0, 0});
-  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 5));           // from inside the sphere, the box is 9.5 away
-  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 9.5f));         // exactly at the length
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 5));    // from inside the sphere, the box is 9.5 away
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 9.5f));  // exactly at the length
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 9.49f));
-  EXPECT_FALSE(Physics::Raycast({10, 0, 0}, {0, 1, 0}));             // inside the box
-  EXPECT_FALSE(Physics::Raycast({20, 0, 0}, {1, 0, 0}));             // pointing away
-  EXPECT_FALSE(Physics::Raycast({-5, 0, 0}, {0, 0, 0}));             // no direction
+  EXPECT_FALSE(Physics::Raycast({10, 0, 0}, {0, 1, 0}));  // inside the box
+  EXPECT_FALSE(Physics::Raycast({20, 0, 0}, {1, 0, 0}));  // pointing away
+  EXPECT_FALSE(Physics::Raycast({-5, 0, 0}, {0, 0, 0}));  // no direction
   EXPECT_FALSE(Physics::Raycast({-5, 0, 0}, {1, 0, 0}, -1.0f));
   EXPECT_FALSE(Physics::Raycast({-5, 0, 0}, {1, 0, 0}, std::nanf("")));
   RaycastHit hit;
@@ -216,6 +219,7 @@ TEST_F(PhysicsTest, LayerMasksSelectWhatRaysHit) {
     int mask;
     const char* nearest;
   };
+  // clang-format off
   const Case cases[] = {
       {Physics::DefaultRaycastLayers, "ground"},
       {Physics::AllLayers, "hidden"},
@@ -224,6 +228,7 @@ TEST_F(PhysicsTest, LayerMasksSelectWhatRaysHit) {
       {LayerMask::GetMask("Default"), nullptr},
       {0, nullptr},
   };
+  // clang-format on
   for (const auto& c : cases) {
     RaycastHit hit;
     bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Mathf::Infinity, c.mask);
@@ -243,7 +248,8 @@ TEST_F(PhysicsTest, DisabledInactiveAndTriggerCollidersFollowTheRules) {
   Make<BoxCollider>("last", {0, 0, 8});
   auto nearest = [] {
     RaycastHit hit;
-    return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit) ? hit.collider()->gameObject()->name() : std::string("none");
+    return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit) ? hit.collider()->gameObject()->name()
+                                                       : std::string("none");
   };
   EXPECT_EQ(nearest(), "first");
   first->setEnabled(false);
@@ -254,9 +260,11 @@ TEST_F(PhysicsTest, DisabledInactiveAndTriggerCollidersFollowTheRules) {
   EXPECT_EQ(nearest(), "third");  // queries hit triggers by default
   Physics::setQueriesHitTriggers(false);
   EXPECT_EQ(nearest(), "last");
-  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 7.0f, Physics::AllLayers, QueryTriggerInteraction::Collide));
+  EXPECT_TRUE(
+      Physics::Raycast({0, 0, 0}, {0, 0, 1}, 7.0f, Physics::AllLayers, QueryTriggerInteraction::Collide));
   Physics::setQueriesHitTriggers(true);
-  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 7.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+  EXPECT_FALSE(
+      Physics::Raycast({0, 0, 0}, {0, 0, 1}, 7.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore));
   first->setEnabled(true);
   parent->SetActive(true);
   EXPECT_EQ(nearest(), "first");
@@ -329,7 +337,8 @@ TEST_F(PhysicsTest, BroadPhaseAgreesWithTestingEveryCollider) {
     for (int r = 0; r < rays; ++r) {
       Vector3 o{pos(rng), pos(rng), pos(rng)};
       // Half the rays aim at a collider, half go anywhere.
-      Vector3 aim = r % 2 ? all[rng() % all.size()]->transform()->position() : Vector3{pos(rng), pos(rng), pos(rng)};
+      Vector3 aim =
+          r % 2 ? all[rng() % all.size()]->transform()->position() : Vector3{pos(rng), pos(rng), pos(rng)};
       Vector3 d = (aim - o).normalized();
       float best = Mathf::Infinity;
       Collider* bestCollider = nullptr;
@@ -370,6 +379,7 @@ TEST_F(PhysicsTest, ShapesOverlapByTheirTrueShape) {
     c->setHeight(4);
     return c;
   };
+  // clang-format off
   const Case cases[] = {
       // Turned 45°, the boxes' world bounds overlap but the boxes do not.
       {"turned boxes apart", [&] { return std::pair<Collider*, Collider*>{Make("a", {0, 0, 0}, {0, 45, 0}), Make("b", {1.25f, 0, 1.25f}, {0, 45, 0})}; }, false},
@@ -387,6 +397,7 @@ TEST_F(PhysicsTest, ShapesOverlapByTheirTrueShape) {
       {"sphere over a mesh", [&] { return std::pair<Collider*, Collider*>{Ground("g", 0), Make<SphereCollider>("s", {1, 0.6f, 1})}; }, false},
       {"box through a mesh", [&] { return std::pair<Collider*, Collider*>{Ground("g", 0), Make("a", {3, 0.2f, 3}, {30, 0, 0})}; }, true},
   };
+  // clang-format on
   for (const auto& c : cases) {
     auto [a, b] = c.make();
     EXPECT_EQ(a->Overlaps(*b), c.overlap) << c.what;
@@ -574,6 +585,7 @@ TEST_F(PhysicsTest, BadColliderDataIsAClearError) {
     const char* json;
     const char* mentions;
   };
+  // clang-format off
   const Case cases[] = {
       {R"({"objects": [{"id": 4, "name": "M", "components": [{"type": "MeshCollider", "vertices": [[0, 0, 0]], "triangles": [0, 0, 7]}]}]})",
        "names vertex 7"},
@@ -582,6 +594,7 @@ TEST_F(PhysicsTest, BadColliderDataIsAClearError) {
       {R"({"objects": [{"id": 6, "name": "L", "components": [{"type": "MaskHolder", "ByName": ["Nowhere"]}]}]})", "Nowhere"},
       {R"({"objects": [{"id": 7, "name": "B", "components": [{"type": "BoxCollider", "size": [1, 2]}]}]})", "size"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     auto err = LoadSceneText(c.json);
     ASSERT_TRUE(err) << c.json;
@@ -594,7 +607,8 @@ TEST_F(PhysicsTest, BadColliderDataIsAClearError) {
 TEST(PhysicsPrefabTest, PrefabAssetsAreNotHitButTheirCopiesAre) {
   TempDir content, data;
   std::filesystem::create_directories(content.path() + "/resources/props");
-  std::ofstream(content.file("resources/props/crate.prefab.json")) << R"({"objects": [{"id": 1, "name": "Crate", "layer": 3,
+  std::ofstream(content.file("resources/props/crate.prefab.json"))
+      << R"({"objects": [{"id": 1, "name": "Crate", "layer": 3,
     "components": [{"type": "BoxCollider", "center": [0, 1, 0], "size": [2, 2, 2], "isTrigger": true}]}]})";
   EngineOptions options;
   options.contentDir = content.path();

@@ -11,13 +11,15 @@ namespace {
 const std::string& RenderAudioContent() {
   static TempDir dir;
   static const bool written = [] {
-    for (const char* sub : {"materials", "meshes", "audio"}) std::filesystem::create_directories(dir.path() + "/resources/" + sub);
+    for (const char* sub : {"materials", "meshes", "audio"})
+      std::filesystem::create_directories(dir.path() + "/resources/" + sub);
     std::ofstream(dir.file("resources/materials/red.material.json"))
         << R"({"shader": "Unlit", "color": "#FF0000", "colors": {"_Tint": [0, 0, 1]}, "floats": {"_Glow": 0.5}})";
     std::ofstream(dir.file("resources/materials/bad.material.json")) << R"({"floats": {"_Glow": "high"}})";
     std::ofstream(dir.file("resources/meshes/ramp.mesh.json"))
         << R"({"vertices": [[0, 0, 0], [0, 2, 4], [4, 2, 4], [4, 0, 0]], "triangles": [0, 1, 2, 0, 2, 3]})";
-    std::ofstream(dir.file("resources/meshes/holey.mesh.json")) << R"({"vertices": [[0, 0, 0]], "triangles": [0, 1, 2]})";
+    std::ofstream(dir.file("resources/meshes/holey.mesh.json"))
+        << R"({"vertices": [[0, 0, 0]], "triangles": [0, 1, 2]})";
     std::ofstream(dir.file("resources/audio/blip.clip.json")) << R"({"length": 1.0})";
     std::ofstream(dir.file("resources/audio/silent.clip.json")) << R"({"length": -2})";
     return true;
@@ -92,7 +94,8 @@ TEST_F(RenderAudioTest, MeshResourcesFeedMeshCollidersAndBadOnesAreRefused) {
       {R"({"type": "MeshRenderer", "materials": [{"resource": "materials/none"}]})", "not found"},
   };
   for (const auto& [component, mentions] : bad) {
-    auto e = LoadSceneText(fmt::format(R"({{"objects": [{{"id": 1, "name": "X", "components": [{}]}}]}})", component));
+    auto e = LoadSceneText(
+        fmt::format(R"({{"objects": [{{"id": 1, "name": "X", "components": [{}]}}]}})", component));
     ASSERT_TRUE(e) << component;
     EXPECT_NE(e->find(mentions), std::string::npos) << *e;
   }
@@ -159,7 +162,8 @@ TEST_F(RenderAudioTest, SourcesPlayForTheClipsLengthAtTheirPitchInRealTime) {
     bool loop;
     float playingAt, stoppedAt;
   };
-  const Case cases[] = {{1, false, 0.9f, 1.1f}, {2, false, 0.45f, 0.55f}, {-0.5f, false, 1.9f, 2.1f}, {1, true, 3.0f, -1}};
+  const Case cases[] = {
+      {1, false, 0.9f, 1.1f}, {2, false, 0.45f, 0.55f}, {-0.5f, false, 1.9f, 2.1f}, {1, true, 3.0f, -1}};
   for (const auto& c : cases) {
     source->setPitch(c.pitch);
     source->setLoop(c.loop);

@@ -25,9 +25,14 @@ struct BadScene {
 TEST_F(SceneTest, MalformedScenesAreRejectedNamingFileAndObject) {
   const BadScene cases[] = {
       {"broken JSON", R"({"objects": [ {"id": 1,)", "malformed JSON"},
-      {"dangling reference", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Probe", "Target": {"ref": 9}}]}]})", "object 1 \"A\""},
-      {"unknown type", R"({"objects": [{"id": 4, "name": "B", "components": [{"type": "NoSuchThing"}]}]})", "NoSuchThing"},
-      {"wrong field type", R"({"objects": [{"id": 5, "name": "C", "components": [{"type": "Probe", "Count": "many"}]}]})", "\"Count\""},
+      {"dangling reference",
+       R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Probe", "Target": {"ref": 9}}]}]})",
+       "object 1 \"A\""},
+      {"unknown type", R"({"objects": [{"id": 4, "name": "B", "components": [{"type": "NoSuchThing"}]}]})",
+       "NoSuchThing"},
+      {"wrong field type",
+       R"({"objects": [{"id": 5, "name": "C", "components": [{"type": "Probe", "Count": "many"}]}]})",
+       "\"Count\""},
       {"wrong pose", R"({"objects": [{"id": 6, "name": "D", "position": [1, 2]}]})", "object 6 \"D\""},
       {"dangling parent", R"({"objects": [{"id": 7, "name": "E", "parent": 70}]})", "object 7 \"E\""},
       {"no objects", R"({"name": "x"})", "objects"},
@@ -62,7 +67,7 @@ TEST_F(SceneTest, FieldsPoseAndReferencesAreRead) {
   ASSERT_TRUE(p->Other);
   EXPECT_EQ(p->Other->Label, "b");
   EXPECT_FALSE(p->Target->activeSelf());
-  EXPECT_EQ(p->Target->transform()->position(), Vector3(2, 2, 3));  // (0,0,1) turned 90° about y
+  EXPECT_EQ(p->Target->transform()->position(), Vector3(2, 2, 3));            // (0,0,1) turned 90° about y
   EXPECT_EQ(Journal(), (std::vector<std::string>{"a Awake", "a OnEnable"}));  // b is inactive
 }
 
@@ -89,7 +94,8 @@ TEST_F(SceneTest, AsyncLoadCompletesAfterItsLoadTime) {
 }
 
 TEST_F(SceneTest, SingleLoadReplacesScenesAndCallsOnDestroy) {
-  ASSERT_FALSE(LoadSceneText(R"({"objects": [{"id": 1, "components": [{"type": "Probe", "Label": "old"}]}]})"));
+  ASSERT_FALSE(
+      LoadSceneText(R"({"objects": [{"id": 1, "components": [{"type": "Probe", "Label": "old"}]}]})"));
   SceneManager::LoadScene("test_empty");
   EXPECT_EQ(Object::FindObjectsOfType<Probe>().size(), 1u);  // at the end of the frame
   RunFrames(1);
@@ -99,9 +105,8 @@ TEST_F(SceneTest, SingleLoadReplacesScenesAndCallsOnDestroy) {
 }
 
 TEST_F(SceneTest, CodeBuiltScenes) {
-  SceneManager::RegisterScene("built", [](Scene& s) {
-    GameObject::Create("made", &s)->AddComponent<Probe>()->Label = "made";
-  });
+  SceneManager::RegisterScene(
+      "built", [](Scene& s) { GameObject::Create("made", &s)->AddComponent<Probe>()->Label = "made"; });
   LoadScene("built");
   EXPECT_NE(GameObject::Find("made"), nullptr);
   EXPECT_EQ(Journal().front(), "made Awake");

@@ -73,7 +73,8 @@ TEST_F(SplineTest, CircleLengthRoundTripAndNearestFraction) {
   ASSERT_TRUE(s->isInitialized());
   EXPECT_NEAR(s->length(), kTwoPi * 10.0f, 0.005f * kTwoPi * 10.0f);
   EXPECT_LT(Vector3::Distance(s->PositionAt(0.0f), s->PositionAt(1.0f)), 1e-4f);
-  for (float d : {0.0f, 3.3f, 20.0f, 47.5f, 62.0f}) EXPECT_NEAR(s->DistanceAt(s->FractionAt(d)), d, 1e-3f) << d;
+  for (float d : {0.0f, 3.3f, 20.0f, 47.5f, 62.0f})
+    EXPECT_NEAR(s->DistanceAt(s->FractionAt(d)), d, 1e-3f) << d;
   // Points outside and inside the ring map to the fraction of their angle (control points are at i/16).
   for (int i : {0, 3, 8, 13}) {
     float a = kTwoPi * static_cast<float>(i) / 16.0f;
@@ -171,10 +172,8 @@ TEST_F(JunctionTest, MovesFollowTheConnectionWhoseTagsMatch) {
     Vector3 at;
   };
   const Case cases[] = {
-      {{"Main_far"}, far_, {20, 0, 5}},
-      {{"x", "Main_near"}, near_, {20, 0, -5}},
-      {{"spare"}, near_, {20, 0, -5}},
-      {{"Other_far"}, main_, {25, 0, 0}},
+      {{"Main_far"}, far_, {20, 0, 5}}, {{"x", "Main_near"}, near_, {20, 0, -5}},
+      {{"spare"}, near_, {20, 0, -5}},  {{"Other_far"}, main_, {25, 0, 0}},
       {{}, main_, {25, 0, 0}},
   };
   for (const auto& c : cases) {

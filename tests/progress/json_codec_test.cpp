@@ -17,7 +17,8 @@ using Kind = JsonKind;
 JsonValue Read(std::string_view text) { return JsonCodec::Deserialize(text); }
 std::string Write(const JsonValue& value) { return JsonCodec::Serialize(value); }
 
-// ---- Reading ----------------------------------------------------------------------------------------------------
+// ---- Reading
+// ----------------------------------------------------------------------------------------------------
 
 TEST(JsonCodecRead, EveryValueKind) {
   struct Case {
@@ -40,7 +41,8 @@ TEST(JsonCodecRead, EveryValueKind) {
       {"{}", JsonDictionary{}},
       {" \t\r\n[ 1 , \"a\" ]\n", JsonList{std::int64_t{1}, "a"}},
       {R"({"a":{"b":[true,{"c":null}]},"d":-1.5})",
-       JsonDictionary{{"a", JsonDictionary{{"b", JsonList{true, JsonDictionary{{"c", JsonValue()}}}}}}, {"d", -1.5}}},
+       JsonDictionary{{"a", JsonDictionary{{"b", JsonList{true, JsonDictionary{{"c", JsonValue()}}}}}},
+                      {"d", -1.5}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -66,7 +68,7 @@ TEST(JsonCodecRead, LenientRules) {
   EXPECT_EQ(Read("1.5abc"), JsonValue(0.0));
   EXPECT_EQ(Read("1.5e3"), JsonValue(1500.0));
   EXPECT_EQ(Read(R"("a\qb")"), JsonValue("ab"));
-  EXPECT_TRUE(Read(R"({"a":1)").isNull());  // cut off after its first value
+  EXPECT_TRUE(Read(R"({"a":1)").isNull());   // cut off after its first value
   EXPECT_TRUE(Read(R"({"a" 1})").isNull());  // missing colon
   EXPECT_TRUE(Read(R"([1,{"a" 1},2)").isNull());
   EXPECT_EQ(Read(R"({"a":1}trailing)"), (JsonDictionary{{"a", std::int64_t{1}}}));
@@ -119,13 +121,18 @@ TEST(JsonCodecRead, EscapesAndUnicode) {
       {R"("\uD834\uDD1E")", "\xF0\x9D\x84\x9E"},
       {R"("\ud83dx")", "\xEF\xBF\xBDx"},  // lone high surrogate
       {R"("\ude00")", "\xEF\xBF\xBD"},    // lone low surrogate
-      {R"("\ud83d\u0041")", "\xEF\xBF\xBD" "A"},
+      {R"("\ud83d\u0041")",
+       "\xEF\xBF\xBD"
+       "A"},
       {R"("\ud83d\ud83d\ude00")", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
       {R"("\ude00\ud83d")", "\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"\"a\\u0000b\"", "a"},  // checked with its length below
       {"\"caf\xC3\xA9 \xF0\x9F\x98\x80\"", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
-      {"\"\xFF" "a\xC3\"", "\xEF\xBF\xBD" "a\xEF\xBF\xBD"},  // bytes that are not UTF-8
-      {"\"\\\xC3\xA9x\"", "x"},                           // unknown escape of a multi-byte character
+      {"\"\xFF"
+       "a\xC3\"",
+       "\xEF\xBF\xBD"
+       "a\xEF\xBF\xBD"},         // bytes that are not UTF-8
+      {"\"\\\xC3\xA9x\"", "x"},  // unknown escape of a multi-byte character
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -157,12 +164,12 @@ TEST(JsonCodecRead, DepthAndSizeAreBounded) {
   const std::string deepest = std::string(limit, '[') + std::string(limit, ']');
   EXPECT_TRUE(JsonCodec::TryDeserialize(deepest).ok());
 
-  for (const std::string& text : {std::string(limit + 1, '[') + std::string(limit + 1, ']'),
-                                  std::string(100000, '['), [] {
-                                    std::string s;
-                                    for (int i = 0; i < 100000; ++i) s += "{\"a\":[";
-                                    return s;
-                                  }()}) {
+  for (const std::string& text :
+       {std::string(limit + 1, '[') + std::string(limit + 1, ']'), std::string(100000, '['), [] {
+          std::string s;
+          for (int i = 0; i < 100000; ++i) s += "{\"a\":[";
+          return s;
+        }()}) {
     EXPECT_THROW(Read(text), JsonParseError);
     const JsonParseResult result = JsonCodec::TryDeserialize(text);
     EXPECT_FALSE(result.ok());
@@ -177,7 +184,8 @@ TEST(JsonCodecRead, DepthAndSizeAreBounded) {
   EXPECT_TRUE(JsonCodec::TryDeserialize(huge).ok());
 }
 
-// TryDeserialize refuses a document with any malformed part, so a caller never merges half of a damaged document.
+// TryDeserialize refuses a document with any malformed part, so a caller never merges half of a damaged
+// document.
 TEST(JsonCodecRead, TryDeserializeReportsMalformedDocuments) {
   struct Case {
     const char* text;
@@ -214,7 +222,8 @@ TEST(JsonCodecRead, TryDeserializeReportsMalformedDocuments) {
   EXPECT_TRUE(nullDocument.value.isNull());
 }
 
-// ---- Writing ----------------------------------------------------------------------------------------------------
+// ---- Writing
+// ----------------------------------------------------------------------------------------------------
 
 TEST(JsonCodecWrite, EveryValueKind) {
   struct Case {
@@ -278,8 +287,10 @@ TEST(JsonCodecWrite, StringEscapes) {
       {"\xEF\xBF\xBF", R"("\uffff")"},
       {"\xF0\x9F\x98\x80", R"("\ud83d\ude00")"},
       {"\xF4\x8F\xBF\xBF", R"("\udbff\udfff")"},
-      {"a\xFF" "b\xC3", R"("a\ufffdb\ufffd")"},          // bytes that are not UTF-8
-      {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")"},      // an encoded surrogate is not UTF-8 either
+      {"a\xFF"
+       "b\xC3",
+       R"("a\ufffdb\ufffd")"},                      // bytes that are not UTF-8
+      {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")"},  // an encoded surrogate is not UTF-8 either
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -288,7 +299,8 @@ TEST(JsonCodecWrite, StringEscapes) {
   }
 }
 
-// ---- Round trips ------------------------------------------------------------------------------------------------
+// ---- Round trips
+// ------------------------------------------------------------------------------------------------
 
 TEST(JsonCodecRoundTrip, CanonicalDocumentIsReproduced) {
   const std::string canonical =
@@ -338,9 +350,11 @@ TEST(JsonCodecRoundTrip, NumbersKeepTheirValue) {
     const JsonValue back = Read(text);
     ASSERT_EQ(back.kind(), Kind::Double);
     if (c.value.kind() == Kind::Float) {
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(back.AsFloat()), std::bit_cast<std::uint32_t>(c.value.AsFloat()));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(back.AsFloat()),
+                std::bit_cast<std::uint32_t>(c.value.AsFloat()));
     } else {
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(back.AsDouble()), std::bit_cast<std::uint64_t>(c.value.AsDouble()));
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(back.AsDouble()),
+                std::bit_cast<std::uint64_t>(c.value.AsDouble()));
     }
   }
 
@@ -363,7 +377,8 @@ TEST(JsonCodecRoundTrip, NumbersKeepTheirValue) {
 
   EXPECT_EQ(Read(Write(7)), JsonValue(std::int64_t{7}));
   EXPECT_EQ(Read(Write(7.25)), JsonValue(7.25));
-  EXPECT_EQ(Read(Write(std::numeric_limits<std::int64_t>::min())), JsonValue(std::numeric_limits<std::int64_t>::min()));
+  EXPECT_EQ(Read(Write(std::numeric_limits<std::int64_t>::min())),
+            JsonValue(std::numeric_limits<std::int64_t>::min()));
   // Beyond the int64 range the reader's closest value is a double.
   EXPECT_EQ(Read(Write(std::numeric_limits<std::uint64_t>::max())), JsonValue(18446744073709551615.0));
 }
@@ -384,14 +399,15 @@ TEST(JsonCodecRoundTrip, DecimalsKeepAllTheirDigits) {
 }
 
 TEST(JsonCodecRoundTrip, NonFiniteNumbersWriteNull) {
-  const JsonList list{std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<float>::infinity(),
-                      std::numeric_limits<float>::quiet_NaN(), 1.0};
+  const JsonList list{std::nan(""), std::numeric_limits<double>::infinity(),
+                      -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 1.0};
   const std::string text = Write(JsonDictionary{{"v", list}});
   EXPECT_EQ(text, R"({"v":[null,null,null,null,1.0]})");
   EXPECT_TRUE(JsonCodec::TryDeserialize(text).ok());
 }
 
-// ---- Conversions to game fields ---------------------------------------------------------------------------------
+// ---- Conversions to game fields
+// ---------------------------------------------------------------------------------
 
 TEST(JsonValueConversion, IntegersNeverOverflow) {
   constexpr auto kInt32Max = std::numeric_limits<std::int32_t>::max();
@@ -410,7 +426,8 @@ TEST(JsonValueConversion, IntegersNeverOverflow) {
       {std::int64_t{5}, 5, 5, 5, 5},
       {kInt64Max, std::nullopt, kInt32Max, kInt64Max, kInt64Max},
       {kInt64Min, std::nullopt, kInt32Min, kInt64Min, kInt64Min},
-      {std::int64_t{kInt32Max} + 1, std::nullopt, kInt32Max, std::int64_t{kInt32Max} + 1, std::int64_t{kInt32Max} + 1},
+      {std::int64_t{kInt32Max} + 1, std::nullopt, kInt32Max, std::int64_t{kInt32Max} + 1,
+       std::int64_t{kInt32Max} + 1},
       {std::numeric_limits<std::uint64_t>::max(), std::nullopt, kInt32Max, std::nullopt, kInt64Max},
       {2.5, 2, 2, 2, 2},  // half to even
       {3.5, 4, 4, 4, 4},
@@ -442,7 +459,8 @@ TEST(JsonValueConversion, IntegersNeverOverflow) {
 TEST(JsonValueConversion, FloatsSaturate) {
   EXPECT_EQ(JsonValue(1e300).AsFloat(), std::numeric_limits<float>::max());
   EXPECT_EQ(JsonValue(-1e300).AsFloat(), -std::numeric_limits<float>::max());
-  EXPECT_EQ(JsonValue(std::numeric_limits<double>::infinity()).AsFloat(), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(JsonValue(std::numeric_limits<double>::infinity()).AsFloat(),
+            std::numeric_limits<float>::infinity());
   EXPECT_TRUE(std::isnan(JsonValue(std::nan("")).AsFloat()));
   EXPECT_EQ(JsonValue(std::int64_t{1} << 40).AsFloat(), 1099511627776.0f);
   EXPECT_EQ(JsonValue(std::int64_t{3}).AsDouble(), 3.0);
@@ -468,7 +486,8 @@ TEST(JsonValueConversion, WrongKindIsAConversionError) {
   EXPECT_EQ(JsonValue(1).TryGetList(), nullptr);
 }
 
-// ---- Dictionary -------------------------------------------------------------------------------------------------
+// ---- Dictionary
+// -------------------------------------------------------------------------------------------------
 
 TEST(JsonDictionaryTest, KeepsInsertionOrderAndFindsKeysWhenLarge) {
   JsonDictionary dictionary;

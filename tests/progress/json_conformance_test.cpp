@@ -1,6 +1,6 @@
-// Runs the codec over the public JSON parsing test suite: y_ cases must be read as the value they denote (checked
-// against nlohmann::json), n_ cases must be refused unless one of the reader's leniency rules below accepts them,
-// and no case (i_ included) may crash or hang.
+// Runs the codec over the public JSON parsing test suite: y_ cases must be read as the value they denote
+// (checked against nlohmann::json), n_ cases must be refused unless one of the reader's leniency rules below
+// accepts them, and no case (i_ included) may crash or hang.
 
 #include "progress/json_codec.h"
 
@@ -35,20 +35,19 @@ const std::vector<LeniencyRule>& LeniencyRules() {
         "n_object_trailing_comment_open", "n_object_trailing_comment_slash_open",
         "n_object_trailing_comment_slash_open_incomplete", "n_object_with_trailing_garbage",
         "n_string_with_trailing_garbage", "n_structure_array_trailing_garbage",
-        "n_structure_array_with_extra_array_close", "n_structure_close_unopened_array", "n_structure_double_array",
-        "n_structure_object_followed_by_closing_object", "n_structure_object_with_trailing_garbage",
-        "n_structure_trailing_#"}},
+        "n_structure_array_with_extra_array_close", "n_structure_close_unopened_array",
+        "n_structure_double_array", "n_structure_object_followed_by_closing_object",
+        "n_structure_object_with_trailing_garbage", "n_structure_trailing_#"}},
       {"commas between values are optional, and repeated, leading or trailing commas are skipped",
        {"n_array_1_true_without_comma", "n_array_comma_and_number", "n_array_double_comma",
-        "n_array_double_extra_comma", "n_array_extra_comma", "n_array_inner_array_no_comma", "n_array_just_comma",
-        "n_array_missing_value", "n_array_number_and_comma", "n_array_number_and_several_commas",
-        "n_number_1_000", "n_object_several_trailing_commas", "n_object_trailing_comma",
-        "n_object_two_commas_in_a_row"}},
+        "n_array_double_extra_comma", "n_array_extra_comma", "n_array_inner_array_no_comma",
+        "n_array_just_comma", "n_array_missing_value", "n_array_number_and_comma",
+        "n_array_number_and_several_commas", "n_number_1_000", "n_object_several_trailing_commas",
+        "n_object_trailing_comma", "n_object_two_commas_in_a_row"}},
       {"an unknown escape is dropped with its backslash (and the character behind it)",
-       {"n_string_backslash_00", "n_string_escape_x", "n_string_escaped_ctrl_char_tab", "n_string_escaped_emoji",
-        "n_string_incomplete_surrogate_escape_invalid", "n_string_invalid_backslash_esc",
-        "n_string_invalid_utf8_after_escape",
-        "n_string_unicode_CapitalU"}},
+       {"n_string_backslash_00", "n_string_escape_x", "n_string_escaped_ctrl_char_tab",
+        "n_string_escaped_emoji", "n_string_incomplete_surrogate_escape_invalid",
+        "n_string_invalid_backslash_esc", "n_string_invalid_utf8_after_escape", "n_string_unicode_CapitalU"}},
       {"control characters inside strings are taken as they are",
        {"n_string_unescaped_ctrl_char", "n_string_unescaped_newline", "n_string_unescaped_tab"}},
       {"numbers may have leading zeros, or a '.' with no digit on one side",
@@ -67,26 +66,28 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // Compares our value with nlohmann's reading of the same text; numbers by value.
-::testing::AssertionResult SameValue(const JsonValue& ours, const nlohmann::json& theirs, const std::string& where) {
+::testing::AssertionResult SameValue(const JsonValue& ours, const nlohmann::json& theirs,
+                                     const std::string& where) {
   const auto fail = [&](const std::string& what) {
     return ::testing::AssertionFailure() << where << ": " << what << " (ours " << JsonCodec::Serialize(ours)
                                          << ", expected " << theirs.dump() << ")";
   };
   if (theirs.is_null()) return ours.isNull() ? ::testing::AssertionSuccess() : fail("not null");
   if (theirs.is_boolean()) {
-    return ours.isBool() && ours.AsBool() == theirs.get<bool>() ? ::testing::AssertionSuccess() : fail("bool");
+    return ours.isBool() && ours.AsBool() == theirs.get<bool>() ? ::testing::AssertionSuccess()
+                                                                : fail("bool");
   }
   if (theirs.is_string()) {
     return ours.isString() && ours.AsString() == theirs.get<std::string>() ? ::testing::AssertionSuccess()
-                                                                            : fail("string");
+                                                                           : fail("string");
   }
   if (theirs.is_number()) {
     if (!ours.isNumber()) return fail("not a number");
     if (ours.kind() == JsonKind::Integer && theirs.is_number_integer()) {
-      const bool same = theirs.is_number_unsigned() ? ours.AsInt64() >= 0 && static_cast<std::uint64_t>(
-                                                                                  ours.AsInt64()) ==
-                                                                                  theirs.get<std::uint64_t>()
-                                                    : ours.AsInt64() == theirs.get<std::int64_t>();
+      const bool same = theirs.is_number_unsigned()
+                            ? ours.AsInt64() >= 0 &&
+                                  static_cast<std::uint64_t>(ours.AsInt64()) == theirs.get<std::uint64_t>()
+                            : ours.AsInt64() == theirs.get<std::int64_t>();
       return same ? ::testing::AssertionSuccess() : fail("integer");
     }
     return ours.AsDouble() == theirs.get<double>() ? ::testing::AssertionSuccess() : fail("number");
@@ -94,7 +95,8 @@ std::string ReadFile(const fs::path& path) {
   if (theirs.is_array()) {
     if (!ours.isList() || ours.AsList().size() != theirs.size()) return fail("list");
     for (std::size_t i = 0; i < theirs.size(); ++i) {
-      if (auto r = SameValue(ours.AsList()[i], theirs[i], where + "[" + std::to_string(i) + "]"); !r) return r;
+      if (auto r = SameValue(ours.AsList()[i], theirs[i], where + "[" + std::to_string(i) + "]"); !r)
+        return r;
     }
     return ::testing::AssertionSuccess();
   }
@@ -148,7 +150,8 @@ TEST(JsonConformance, PublicParsingSuite) {
       ++valid;
       ASSERT_TRUE(result.ok()) << result.error;
       EXPECT_TRUE(SameValue(result.value, nlohmann::json::parse(text), name));
-      EXPECT_EQ(JsonCodec::Deserialize(JsonCodec::Serialize(result.value)), result.value) << "written and read again";
+      EXPECT_EQ(JsonCodec::Deserialize(JsonCodec::Serialize(result.value)), result.value)
+          << "written and read again";
     } else if (name.starts_with("n_")) {
       ++invalid;
       const bool accepted = result.ok() && !result.value.isNull();
@@ -162,7 +165,8 @@ TEST(JsonConformance, PublicParsingSuite) {
   EXPECT_GT(valid, 0);
   EXPECT_GT(invalid, 0);
   for (const auto& [name, rule] : lenientCases) {
-    EXPECT_TRUE(acceptedInvalid.count(name) == 1) << name << " is listed under \"" << rule << "\" but is refused";
+    EXPECT_TRUE(acceptedInvalid.count(name) == 1)
+        << name << " is listed under \"" << rule << "\" but is refused";
   }
 }
 

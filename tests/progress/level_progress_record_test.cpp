@@ -43,8 +43,8 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 }
 
 // The hashes of the records' full names, as stored in their headers: fixed forever by shipped files.
-const Bytes kRecordHash = Hex("1F 57 20 B3");     // "LevelProgressRecord"
-const Bytes kFrameHash = Hex("B4 03 28 91");      // "TransformState"
+const Bytes kRecordHash = Hex("1F 57 20 B3");  // "LevelProgressRecord"
+const Bytes kFrameHash = Hex("B4 03 28 91");   // "TransformState"
 
 LevelProgressRecord Sample() {
   LevelProgressRecord r;
@@ -62,10 +62,10 @@ LevelProgressRecord Sample() {
 
 // Unlocked, flags (reserved byte, count 5, five ints), best count 12.5, best target 7, total distance 1000,
 // crashes -1, stage 3, record target 9, best distance 5000.5.
-const Bytes kSampleBody = Hex(
-    "01"
-    "00 05000000 01000000 00000000 00000000 00000000 FFFFFFFF"
-    "00004841 07000000 00007A44 FFFFFFFF 03000000 09000000 0044 9C45");
+const Bytes kSampleBody =
+    Hex("01"
+        "00 05000000 01000000 00000000 00000000 00000000 FFFFFFFF"
+        "00004841 07000000 00007A44 FFFFFFFF 03000000 09000000 0044 9C45");
 
 void ExpectSameRecord(const LevelProgressRecord& a, const LevelProgressRecord& b) {
   EXPECT_EQ(a.Unlocked, b.Unlocked);
@@ -200,8 +200,7 @@ TEST_F(LevelProgressRecordTest, SerialisersAreRegisteredOnTheStoragesFirstUse) {
 TEST_F(LevelProgressRecordTest, SaveAndLoadKeepAllNineFields) {
   GameState::Save(Sample(), "level_a");
   // One single-value record: marker, empty tag, length, hash marker and the type's hash, body, terminator.
-  EXPECT_EQ(FileBytes("level_a"),
-            Concat({Hex("7E 00 3C000000 FF"), kRecordHash, kSampleBody, Hex("7B")}));
+  EXPECT_EQ(FileBytes("level_a"), Concat({Hex("7E 00 3C000000 FF"), kRecordHash, kSampleBody, Hex("7B")}));
   ASSERT_TRUE(GameState::SaveExists("level_a"));
   ExpectSameRecord(GameState::Load<LevelProgressRecord>("level_a"), Sample());
 
@@ -226,7 +225,8 @@ TEST_F(LevelProgressRecordTest, DamagedBodiesFailInTheStorageRead) {
   WriteFile("huge", Concat({header, hugeCount, Hex("7B")}));
   EXPECT_ANY_THROW(GameState::Load<LevelProgressRecord>("huge"));
   // A body cut short.
-  WriteFile("short", Concat({Hex("7E 00 10000000 FF"), kRecordHash, Bytes(kSampleBody.begin(), kSampleBody.begin() + 10)}));
+  WriteFile("short", Concat({Hex("7E 00 10000000 FF"), kRecordHash,
+                             Bytes(kSampleBody.begin(), kSampleBody.begin() + 10)}));
   EXPECT_ANY_THROW(GameState::Load<LevelProgressRecord>("short"));
 }
 
@@ -279,7 +279,7 @@ TEST_F(LevelProgressRecordTest, MergeTakesTheLargerValues) {
       {K(key::kBestDistance), 4000.0},  // smaller
       {K(key::kTotalDistance), 1500.25},
       {K(key::kCrashes), "6"},
-      {K(key::kStage), 3.5},            // rounds half to even: 4
+      {K(key::kStage), 3.5},  // rounds half to even: 4
       {K(key::kRecordTarget), JsonValue()},
   });
   EXPECT_EQ(r.BestCount, 13.0f);

@@ -20,12 +20,30 @@ namespace key = progress_config::stat_key;
 
 // The 25 keys in the order of every pass over the statistics.
 const std::vector<std::string_view> kPassOrder = {
-    key::kRunsStarted,       key::kPlayTime,       key::kItemsCollected,     key::kSpareCountA,
-    key::kCleanFinishItemTotal, key::kRunsFinished, key::kSpareCountB,       key::kContinuesUsed,
-    key::kCrashes,           key::kSpareCountC,    key::kSpareFlagA,         key::kCleanFinishes,
-    key::kSpareFlagB,        key::kCoins,          key::kCoinsSpent,         key::kTimedPickups,
-    key::kCompletionPercent, key::kBestDistance,   key::kCredits,            key::kSpareCountD,
-    key::kDistanceRunsStarted, key::kTotalDistance, key::kSecondGroupReached, key::kLevelsPast5000,
+    key::kRunsStarted,
+    key::kPlayTime,
+    key::kItemsCollected,
+    key::kSpareCountA,
+    key::kCleanFinishItemTotal,
+    key::kRunsFinished,
+    key::kSpareCountB,
+    key::kContinuesUsed,
+    key::kCrashes,
+    key::kSpareCountC,
+    key::kSpareFlagA,
+    key::kCleanFinishes,
+    key::kSpareFlagB,
+    key::kCoins,
+    key::kCoinsSpent,
+    key::kTimedPickups,
+    key::kCompletionPercent,
+    key::kBestDistance,
+    key::kCredits,
+    key::kSpareCountD,
+    key::kDistanceRunsStarted,
+    key::kTotalDistance,
+    key::kSecondGroupReached,
+    key::kLevelsPast5000,
     key::kMarkerReached,
 };
 
@@ -129,7 +147,7 @@ TEST_F(PlayerProgressTest, EveryStatisticIsBackAfterQuitAndRestart) {
   PlayerProgress* p = Wake();
   SetAll(*p);
   const JsonDictionary before = p->ToDictionary();  // play time as set: no frame has run
-  RestartEngine();                                   // quits, which saves
+  RestartEngine();                                  // quits, which saves
   PlayerProgress* again = Wake();
   EXPECT_EQ(again->ToDictionary(), before);
   EXPECT_EQ(PlayerProgress::Instance(), again);
@@ -173,7 +191,8 @@ TEST_F(PlayerProgressTest, AnUnreadableKeyKeepsItsDefaultAndTheOthersStillLoad) 
   RestartEngine();
   // Damage two statistics: one early in the pass, and the coins (whose default is not 0).
   WriteDataFile(key::kItemsCollected, "not a record image");
-  WriteDataFile(key::kCoins, std::string("\x7E\x00\x0A\x00\x00\x00\xFF\x56\x08", 9));  // ends inside the header
+  WriteDataFile(key::kCoins,
+                std::string("\x7E\x00\x0A\x00\x00\x00\xFF\x56\x08", 9));  // ends inside the header
 
   p = Wake();
   EXPECT_EQ(p->GetItemsCollected(), 0);
@@ -201,18 +220,18 @@ TEST_F(PlayerProgressTest, MergeKeepsTheLargerNumberAndATrueFlag) {
   p->SetTotalDistance(5.0f);
   p->SetSpareFlagA(true);
   p->MergeFrom(JsonDictionary{
-      {K(key::kCoins), 25},                      // smaller: kept 40
-      {K(key::kCrashes), 12},                    // larger: taken
-      {K(key::kBestDistance), 99.5},             // smaller double: kept
-      {K(key::kTotalDistance), 7.25},            // larger double: taken
-      {K(key::kSpareFlagA), false},              // a true flag stays true
-      {K(key::kSpareFlagB), true},               // a false flag takes the entry
-      {K(key::kRunsStarted), 2.5},               // a double for an int rounds half to even
+      {K(key::kCoins), 25},            // smaller: kept 40
+      {K(key::kCrashes), 12},          // larger: taken
+      {K(key::kBestDistance), 99.5},   // smaller double: kept
+      {K(key::kTotalDistance), 7.25},  // larger double: taken
+      {K(key::kSpareFlagA), false},    // a true flag stays true
+      {K(key::kSpareFlagB), true},     // a false flag takes the entry
+      {K(key::kRunsStarted), 2.5},     // a double for an int rounds half to even
       {K(key::kRunsFinished), 3.5},
-      {K(key::kItemsCollected), " 12 "},         // a text is read as a number
+      {K(key::kItemsCollected), " 12 "},  // a text is read as a number
       {K(key::kCompletionPercent), "1.5e1"},
-      {K(key::kContinuesUsed), true},            // a bool counts 1
-      {K(key::kTimedPickups), JsonValue()},      // null counts 0
+      {K(key::kContinuesUsed), true},        // a bool counts 1
+      {K(key::kTimedPickups), JsonValue()},  // null counts 0
       {K(key::kCredits), std::int64_t{2147483647}},
   });
   EXPECT_EQ(p->GetCoins(), 40);

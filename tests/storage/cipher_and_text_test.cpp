@@ -52,10 +52,11 @@ TEST(SaveKitCipherTest, TransformsOfBothTypes) {
 }
 
 TEST(TextTest, Utf8AndUtf16) {
-  EXPECT_EQ(Utf::Utf8ToUtf16("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), (std::u16string{u'a', 0xE9, 0x20AC, 0xD83D, 0xDE00}));
+  EXPECT_EQ(Utf::Utf8ToUtf16("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"),
+            (std::u16string{u'a', 0xE9, 0x20AC, 0xD83D, 0xDE00}));
   EXPECT_EQ(Utf::Utf16ToUtf8(u"a\u00E9\u20AC\U0001F600"), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
   EXPECT_EQ(Utf::Utf8ToUtf16("\xC0\xAF\xFF"), (std::u16string{0xFFFD, 0xFFFD, 0xFFFD}));  // overlong, invalid
-  EXPECT_EQ(Utf::Utf16ToUtf8(std::u16string{0xD800}), "\xEF\xBF\xBD");  // lone surrogate
+  EXPECT_EQ(Utf::Utf16ToUtf8(std::u16string{0xD800}), "\xEF\xBF\xBD");                    // lone surrogate
 }
 
 TEST(TextTest, Base64WithPaddingInside) {
@@ -76,7 +77,8 @@ TEST(DecimalTest, LayoutAndText) {
   EXPECT_EQ(Decimal::FromParts(15, 0, 0, true, 1).ToString(), "-1.5");
   EXPECT_EQ(Decimal::FromParts(5, 0, 0, false, 3).ToString(), "0.005");
   EXPECT_EQ(Decimal(int64_t{-42}).ToString(), "-42");
-  EXPECT_EQ(Decimal::FromParts(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, false, 0).ToString(), "79228162514264337593543950335");
+  EXPECT_EQ(Decimal::FromParts(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, false, 0).ToString(),
+            "79228162514264337593543950335");
   EXPECT_TRUE(Decimal::FromParts(150, 0, 0, false, 2) == d);
   EXPECT_FALSE(Decimal::FromParts(150, 0, 0, false, 2).SameBits(d));
   EXPECT_THROW(Decimal::FromParts(1, 0, 0, false, 29), std::invalid_argument);

@@ -89,8 +89,10 @@ TEST_F(FileOpsTest, WholeFilesKeysAndFolders) {
 TEST_F(FileOpsTest, TheResourcesAreReadOnly) {
   SaveKitSettings resources(SaveKitLocation::Resources);
   EXPECT_THROW(SaveKit::Save(1, "records/sample.bytes?tag=z", resources), SaveKitArgumentException);
-  EXPECT_THROW(SaveKit::DeleteWithSettings("records/sample.bytes?tag=a", resources), SaveKitArgumentException);
-  EXPECT_THROW(SaveKit::RenameWithSettings("records/sample.bytes", "records/x.bytes", resources), SaveKitArgumentException);
+  EXPECT_THROW(SaveKit::DeleteWithSettings("records/sample.bytes?tag=a", resources),
+               SaveKitArgumentException);
+  EXPECT_THROW(SaveKit::RenameWithSettings("records/sample.bytes", "records/x.bytes", resources),
+               SaveKitArgumentException);
   EXPECT_THROW(SaveKit::Load<int32_t>("records/none.bytes?tag=a", resources), SaveKitNotFoundException);
   EXPECT_EQ(SaveKit::GetTags("records/sample.bytes", resources), (std::vector<std::string>{"a", ""}));
 }
@@ -103,7 +105,8 @@ TEST_F(FileOpsTest, Listings) {
   EXPECT_EQ(SaveKit::GetFiles("list/", std::string("*.sav")), (std::vector<std::string>{"two.sav"}));
   EXPECT_EQ(SaveKit::GetFolders("list/"), (std::vector<std::string>{"inner"}));
   const int before = Errors();
-  EXPECT_EQ(SaveKit::GetFiles("list/one.dat").size(), 2u);  // a file identifier lists its folder, after an error
+  EXPECT_EQ(SaveKit::GetFiles("list/one.dat").size(),
+            2u);  // a file identifier lists its folder, after an error
   EXPECT_EQ(Errors(), before + 1);
 }
 

@@ -49,7 +49,8 @@ TEST_F(IdentifierTest, KindsAndAbsolutePaths) {
 }
 
 TEST_F(IdentifierTest, ParametersSetTheSettings) {
-  auto s = SaveKitSettings::FromIdentifier("f.dat?TAG=a&encrypt=true&encryptiontype=xor&location=memory&pw=p&saveuv=false");
+  auto s = SaveKitSettings::FromIdentifier(
+      "f.dat?TAG=a&encrypt=true&encryptiontype=xor&location=memory&pw=p&saveuv=false");
   EXPECT_EQ(s->tag(), "a");
   EXPECT_TRUE(s->Encrypt);
   EXPECT_EQ(s->EncryptionType, 1);

@@ -56,7 +56,8 @@ TEST_F(MathValuesTest, RoundTrips) {
   EXPECT_EQ(back.colorKeys[0].time, 0.25f);
   EXPECT_EQ(back.alphaKeys[0].alpha, 0.5f);
   EXPECT_EQ(SaveKitTypeRegistry::Get<Matrix4x4>()->Key, 32);
-  EXPECT_EQ(SaveKitTypeRegistry::Get<Vector3>()->Hash, SaveKitTypeSerializer::HashName("UnityEngine.Vector3"));
+  EXPECT_EQ(SaveKitTypeRegistry::Get<Vector3>()->Hash,
+            SaveKitTypeSerializer::HashName("UnityEngine.Vector3"));
 }
 
 }  // namespace

@@ -54,11 +54,17 @@ TEST_F(RecordFormatTest, ExampleImageFromTwoSaves) {
 
 TEST_F(RecordFormatTest, CollectionBodies) {
   const Bytes three = Concat({IntBytes(1), IntBytes(2), IntBytes(3)});
-  EXPECT_EQ(Image([](SaveKitWriter& w) { w.WriteArray(std::vector<int32_t>{1, 2, 3}, "t"); }),
+  EXPECT_EQ(Image([](SaveKitWriter& w) {
+              w.WriteArray(std::vector<int32_t>{1, 2, 3}, "t");
+            }),
             Record(Concat({Hex("51 FF"), kIntHash}), Concat({IntBytes(3), three})));
-  EXPECT_EQ(Image([](SaveKitWriter& w) { w.WriteList(SaveKitList<int32_t>{1, 2, 3}, "t"); }),
+  EXPECT_EQ(Image([](SaveKitWriter& w) {
+              w.WriteList(SaveKitList<int32_t>{1, 2, 3}, "t");
+            }),
             Record(Concat({Hex("53 FF"), kIntHash}), Concat({Hex("00"), IntBytes(3), three})));
-  EXPECT_EQ(Image([](SaveKitWriter& w) { w.WriteHashSet(std::set<int32_t>{1, 2, 3}, "t"); }),
+  EXPECT_EQ(Image([](SaveKitWriter& w) {
+              w.WriteHashSet(std::set<int32_t>{1, 2, 3}, "t");
+            }),
             Record(Concat({Hex("54 FF"), kIntHash}), Concat({Hex("00"), IntBytes(3), three})));
   std::queue<int32_t> queue;
   for (int v : {1, 2, 3}) queue.push(v);
@@ -75,36 +81,48 @@ TEST_F(RecordFormatTest, CollectionBodies) {
   for (int i = 0; i < 6; ++i) grid.data()[static_cast<size_t>(i)] = i;
   Bytes elements;
   for (int i = 0; i < 6; ++i) elements = Concat({elements, IntBytes(i)});
-  EXPECT_EQ(Image([&](SaveKitWriter& w) { w.Write2DArray(grid, "t"); }),
-            Record(Concat({Hex("51 FF"), kIntHash}), Concat({IntBytes(2), IntBytes(1), IntBytes(2), elements})));
+  EXPECT_EQ(
+      Image([&](SaveKitWriter& w) { w.Write2DArray(grid, "t"); }),
+      Record(Concat({Hex("51 FF"), kIntHash}), Concat({IntBytes(2), IntBytes(1), IntBytes(2), elements})));
   EXPECT_EQ(Image([](SaveKitWriter& w) { w.Write2DArray(SaveKitArray2D<int32_t>(0, 0), "t"); }),
             Record(Concat({Hex("51 FF"), kIntHash}), Concat({IntBytes(2), IntBytes(-1), IntBytes(-1)})));
   EXPECT_EQ(Image([](SaveKitWriter& w) { w.Write3DArray(SaveKitArray3D<int32_t>(1, 1, 1), "t"); }),
-            Record(Concat({Hex("51 FF"), kIntHash}), Concat({IntBytes(3), IntBytes(0), IntBytes(0), IntBytes(0), IntBytes(0)})));
+            Record(Concat({Hex("51 FF"), kIntHash}),
+                   Concat({IntBytes(3), IntBytes(0), IntBytes(0), IntBytes(0), IntBytes(0)})));
 }
 
 TEST_F(RecordFormatTest, DictionaryRecordPutsTheValueHashFirst) {
   SaveKitDictionary<std::string, int32_t> d{{"x", 1}, {"y", 2}};
-  EXPECT_EQ(Image([&](SaveKitWriter& w) { w.WriteDictionary(d, "t"); }),
-            Record(Concat({Hex("52 FF"), kIntHash, kStringHash}),
-                   Concat({Hex("00 00"), IntBytes(2), Hex("01 78"), IntBytes(1), Hex("01 79"), IntBytes(2)})));
-  EXPECT_EQ(Image([](SaveKitWriter& w) { w.WriteDictionary(SaveKitDictionary<std::string, int32_t>{}, "t"); }),
-            Record(Concat({Hex("52 FF"), kIntHash, kStringHash}), Hex("00 00 00 00 00 00")));
+  EXPECT_EQ(
+      Image([&](SaveKitWriter& w) { w.WriteDictionary(d, "t"); }),
+      Record(Concat({Hex("52 FF"), kIntHash, kStringHash}),
+             Concat({Hex("00 00"), IntBytes(2), Hex("01 78"), IntBytes(1), Hex("01 79"), IntBytes(2)})));
+  EXPECT_EQ(
+      Image([](SaveKitWriter& w) { w.WriteDictionary(SaveKitDictionary<std::string, int32_t>{}, "t"); }),
+      Record(Concat({Hex("52 FF"), kIntHash, kStringHash}), Hex("00 00 00 00 00 00")));
 }
 
 TEST_F(RecordFormatTest, EncryptedRecordOfEachType) {
   // Type 0: the cipher is the identity, so the body is the plain body behind its count.
   EXPECT_EQ(Image([](SaveKitWriter& w) { w.Write(int32_t{5}, "t"); },
-                  [](SaveKitSettings& s) { s.Encrypt = true; s.EncryptionType = 0; }),
+                  [](SaveKitSettings& s) {
+                    s.Encrypt = true;
+                    s.EncryptionType = 0;
+                  }),
             Record(Concat({Hex("7F FF"), kIntHash}), Concat({IntBytes(4), IntBytes(5)})));
   // Type 1: XOR with the password's UTF-16LE bytes ("k" = 6B 00).
   EXPECT_EQ(Image([](SaveKitWriter& w) { w.Write(int32_t{5}, "t"); },
-                  [](SaveKitSettings& s) { s.Encrypt = true; s.EncryptionType = 1; s.Password = "k"; }),
+                  [](SaveKitSettings& s) {
+                    s.Encrypt = true;
+                    s.EncryptionType = 1;
+                    s.Password = "k";
+                  }),
             Record(Concat({Hex("79 FF"), kIntHash}), Concat({IntBytes(4), Hex("6E 00 6B 00")})));
   // An encrypted list: the code follows the encryption byte, the whole list body is the block.
   EXPECT_EQ(Image([](SaveKitWriter& w) { w.WriteList(SaveKitList<int32_t>{7}, "t"); },
                   [](SaveKitSettings& s) { s.Encrypt = true; }),
-            Record(Concat({Hex("7F 53 FF"), kIntHash}), Concat({IntBytes(9), Hex("00"), IntBytes(1), IntBytes(7)})));
+            Record(Concat({Hex("7F 53 FF"), kIntHash}),
+                   Concat({IntBytes(9), Hex("00"), IntBytes(1), IntBytes(7)})));
 }
 
 TEST_F(RecordFormatTest, TagLengthsCountUtf8Bytes) {
@@ -121,7 +139,8 @@ TEST_F(RecordFormatTest, TagLengthsCountUtf8Bytes) {
 class HeaderReadTest : public RecordFormatTest {
  protected:
   SaveKitRecordHeader HeaderOf(const Bytes& header) {
-    SaveKitReader reader(Concat({header, Hex("00 00 00 00")}), SaveKitSettings::CtorWithLocation(SaveKitLocation::Memory));
+    SaveKitReader reader(Concat({header, Hex("00 00 00 00")}),
+                         SaveKitSettings::CtorWithLocation(SaveKitLocation::Memory));
     return reader.ReadHeader();
   }
 };
@@ -142,8 +161,8 @@ TEST_F(HeaderReadTest, ToleratedLegacyBytes) {
       {Concat({Hex("52 FF"), IntBytes(a), IntBytes(b)}), 82, a, b, false, 0},
       {Concat({Hex("53 7F FF"), IntBytes(a)}), 83, a, 0, true, 0},  // encryption byte after the code
       {Concat({Hex("79 51 FF"), IntBytes(a)}), 81, a, 0, true, 1},
-      {Hex("02"), 124, intHash, 0, false, 0},                 // legacy key byte of int
-      {Hex("52 02 01"), 82, intHash, stringHash, false, 0},   // dictionary by legacy keys: value, then key
+      {Hex("02"), 124, intHash, 0, false, 0},                // legacy key byte of int
+      {Hex("52 02 01"), 82, intHash, stringHash, false, 0},  // dictionary by legacy keys: value, then key
       {Concat({Hex("52 02 FF"), IntBytes(b)}), 82, intHash, b, false, 0},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -160,7 +179,8 @@ TEST_F(HeaderReadTest, ToleratedLegacyBytes) {
 }
 
 TEST_F(HeaderReadTest, InvalidHeaderBytesAreInvalidData) {
-  for (uint8_t b : {uint8_t{124}, uint8_t{126}, uint8_t{200}, uint8_t{101}, uint8_t{122}, uint8_t{18}, uint8_t{28}}) {
+  for (uint8_t b :
+       {uint8_t{124}, uint8_t{126}, uint8_t{200}, uint8_t{101}, uint8_t{122}, uint8_t{18}, uint8_t{28}}) {
     SCOPED_TRACE(static_cast<int>(b));
     EXPECT_THROW(HeaderOf(Bytes{b}), SaveKitInvalidDataException);
   }

@@ -13,7 +13,8 @@ TEST_F(RegistryTest, FirstLookupRegistersInTheFixedOrder) {
   EXPECT_TRUE(SaveKit::Initialised);
   std::vector<std::string> names;
   for (const auto& s : SaveKitTypeRegistry::Entries()) names.push_back(s->Type.fullName());
-  // Rows present now, in the order of the fixed table (engine objects and game records come with their libraries).
+  // Rows present now, in the order of the fixed table (engine objects and game records come with their
+  // libraries).
   std::vector<std::string> expected;
   for (const auto& row : SaveKitInit::Order())
     if (std::find(names.begin(), names.end(), row.fullName) != names.end()) expected.push_back(row.fullName);
@@ -30,9 +31,11 @@ TEST_F(RegistryTest, LookupsAndTheCache) {
   EXPECT_EQ(SaveKitTypeRegistry::GetByKey(0)->Type, SaveKitType::Of<uint8_t>());
   EXPECT_EQ(SaveKitTypeRegistry::LastFound()->Type, SaveKitType::Of<uint8_t>());
   const auto cached = SaveKitTypeRegistry::LastFound();
-  for (uint8_t missing : {uint8_t{18}, uint8_t{28}, uint8_t{35}}) EXPECT_EQ(SaveKitTypeRegistry::GetByKey(missing), nullptr);
+  for (uint8_t missing : {uint8_t{18}, uint8_t{28}, uint8_t{35}})
+    EXPECT_EQ(SaveKitTypeRegistry::GetByKey(missing), nullptr);
   EXPECT_EQ(SaveKitTypeRegistry::LastFound(), cached);
-  EXPECT_EQ(SaveKitTypeRegistry::GetByHash(SaveKitTypeSerializer::HashName("System.Int32"))->Type, SaveKitType::Of<int32_t>());
+  EXPECT_EQ(SaveKitTypeRegistry::GetByHash(SaveKitTypeSerializer::HashName("System.Int32"))->Type,
+            SaveKitType::Of<int32_t>());
   SaveKitTypeRegistry::Get<int8_t>();
   EXPECT_EQ(SaveKitTypeRegistry::GetByKey(32)->Type, SaveKitType::Of<int8_t>());
   // An enumeration gets a fresh serialiser under the common hash, and the cache is emptied.
@@ -50,18 +53,24 @@ struct GameRecord {
 };
 class GameRecordSerializer : public SaveKitTypeSerializer {
  public:
-  GameRecordSerializer() : SaveKitTypeSerializer(SaveKitType::Of<GameRecord>(std::string(storage_config::kLevelProgressRecordTypeName))) {}
-  void Write(const std::any& v, SaveKitWriter& w) const override { w.WriteInt(std::any_cast<GameRecord>(v).level); }
+  GameRecordSerializer()
+      : SaveKitTypeSerializer(
+            SaveKitType::Of<GameRecord>(std::string(storage_config::kLevelProgressRecordTypeName))) {}
+  void Write(const std::any& v, SaveKitWriter& w) const override {
+    w.WriteInt(std::any_cast<GameRecord>(v).level);
+  }
   std::any Read(SaveKitReader& r) const override { return GameRecord{r.ReadInt()}; }
 };
 
 TEST_F(RegistryTest, AGameLibraryRegistersItsRecordTypeAtItsRow) {
   SaveKitTypeRegistry::Clear();
-  SaveKitInit::AddStartupSerializer<GameRecord, GameRecordSerializer>(std::string(storage_config::kLevelProgressRecordTypeName));
+  SaveKitInit::AddStartupSerializer<GameRecord, GameRecordSerializer>(
+      std::string(storage_config::kLevelProgressRecordTypeName));
   const auto& entries = SaveKitTypeRegistry::Entries();
   // It stands after the rows before it in the fixed order (the sbyte row), whatever the time of registration.
   auto pos = [&](const SaveKitType& t) {
-    return std::find_if(entries.begin(), entries.end(), [&](const auto& s) { return s->Type == t; }) - entries.begin();
+    return std::find_if(entries.begin(), entries.end(), [&](const auto& s) { return s->Type == t; }) -
+           entries.begin();
   };
   EXPECT_GT(pos(SaveKitType::Of<GameRecord>()), pos(SaveKitType::Of<int8_t>()));
   SaveKit::Save(GameRecord{12}, "game.dat?tag=level");

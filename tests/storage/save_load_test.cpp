@@ -37,7 +37,8 @@ TEST_F(SaveLoadTest, EveryValueSerialiserRoundTripsItsEdgeValues) {
   EXPECT_TRUE(std::isnan(RoundTrip(std::numeric_limits<double>::quiet_NaN())));
   EXPECT_EQ(RoundTrip(std::numeric_limits<double>::lowest()), std::numeric_limits<double>::lowest());
   EXPECT_EQ(RoundTrip(std::string()), "");
-  EXPECT_EQ(RoundTrip(std::string("z\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")), "z\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+  EXPECT_EQ(RoundTrip(std::string("z\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")),
+            "z\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
   EXPECT_EQ(RoundTrip(std::string(300, 'q')), std::string(300, 'q'));
   const Decimal d = Decimal::FromParts(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, true, 28);
   EXPECT_TRUE(RoundTrip(d).SameBits(d));

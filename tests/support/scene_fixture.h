@@ -29,7 +29,8 @@ class SceneFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 30.0f;
 
-  // contentDir: the content the engine loads (the game's own by default; kTestContent for the engine's tests).
+  // contentDir: the content the engine loads (the game's own by default; kTestContent for the engine's
+  // tests).
   explicit SceneFixture(std::string contentDir = TRACKWAY_CONTENT_DIR);
   static constexpr const char* kTestContent = TRACKWAY_SOURCE_DIR "/tests/content";
   ~SceneFixture() override;
@@ -49,7 +50,8 @@ class SceneFixture : public ::testing::Test {
   // Loads a scene now; fails the test on an error.
   void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   // Builds a scene from JSON text; returns the error, if any.
-  std::optional<std::string> LoadSceneText(const std::string& json, LoadSceneMode mode = LoadSceneMode::Additive);
+  std::optional<std::string> LoadSceneText(const std::string& json,
+                                           LoadSceneMode mode = LoadSceneMode::Additive);
   // Registers component types now and for every engine made by RestartEngine.
   void AddRegistration(std::function<void(ComponentRegistry&)> registration);
   template <class T>

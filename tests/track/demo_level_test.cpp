@@ -1,6 +1,6 @@
 // The open demo level ridden from the first steer to the finish: pickups along the start, a shield that takes
-// the first hazard, the crash into the counted hazard on the low road, the respawn at the last checkpoint, the
-// high road to the finish, the evaluation saved, and a second visit that sees the saved bests.
+// the first hazard, the crash into the counted hazard on the low road, the respawn at the last checkpoint,
+// the high road to the finish, the evaluation saved, and a second visit that sees the saved bests.
 #include <gtest/gtest.h>
 
 #include "flow/checkpoint_manager.h"

@@ -14,7 +14,8 @@ namespace {
 class HazardTest : public TrackLevel {
  protected:
   HazardTrigger* PlaceHazard(int kind, float x) {
-    const char* prefabs[] = {"track/hazards/hazard", "track/hazards/counted_hazard", "track/hazards/unshieldable_hazard"};
+    const char* prefabs[] = {"track/hazards/hazard", "track/hazards/counted_hazard",
+                             "track/hazards/unshieldable_hazard"};
     GameObject* go = Place(prefabs[kind], Vector3(x, 0, 0));
     return go ? go->GetComponent<HazardTrigger>() : nullptr;
   }

@@ -21,10 +21,10 @@ namespace {
 
 // The prefab of each kind, by kind.
 constexpr std::array<const char*, 11> kPrefabs = {
-    "track/pickups/item",       "track/pickups/boost",       "track/pickups/token",
-    "track/pickups/scene_exit", "track/pickups/extra_life",  "track/pickups/coin_bundle",
+    "track/pickups/item",        "track/pickups/boost",        "track/pickups/token",
+    "track/pickups/scene_exit",  "track/pickups/extra_life",   "track/pickups/coin_bundle",
     "track/pickups/slow_motion", "track/pickups/trap_trigger", "track/pickups/reset_item",
-    "track/pickups/sound_item", "track/pickups/trap_arming"};
+    "track/pickups/sound_item",  "track/pickups/trap_arming"};
 
 class PickupTest : public TrackLevel {
  protected:
@@ -57,10 +57,10 @@ TEST_F(PickupTest, ResetMatrixOfEveryKindAtRespawnsAndRestart) {
     After keep, restart;
   };
   const Row rows[] = {
-      {0, After::Back, After::Back},        {1, After::Taken, After::Back},  {2, After::Taken, After::Gone},
-      {3, After::Untouched, After::Untouched}, {4, After::Back, After::Back},   {5, After::Taken, After::Gone},
-      {6, After::Taken, After::Back},       {7, After::Gone, After::Gone},   {8, After::Gone, After::Gone},
-      {9, After::Taken, After::Back},       {10, After::Back, After::Back},
+      {0, After::Back, After::Back},           {1, After::Taken, After::Back}, {2, After::Taken, After::Gone},
+      {3, After::Untouched, After::Untouched}, {4, After::Back, After::Back},  {5, After::Taken, After::Gone},
+      {6, After::Taken, After::Back},          {7, After::Gone, After::Gone},  {8, After::Gone, After::Gone},
+      {9, After::Taken, After::Back},          {10, After::Back, After::Back},
   };
   LoadLevel();
   RunFrames(1);
@@ -68,7 +68,8 @@ TEST_F(PickupTest, ResetMatrixOfEveryKindAtRespawnsAndRestart) {
   for (int column = 0; column < 3; ++column) {
     std::vector<std::pair<const Row*, Ref<Pickup>>> placed;
     for (const Row& row : rows)
-      placed.emplace_back(&row, PlacePickup(row.kind, Vector3(100.0f + 10.0f * row.kind, 1.0f, 40.0f * column - 200.0f)));
+      placed.emplace_back(
+          &row, PlacePickup(row.kind, Vector3(100.0f + 10.0f * row.kind, 1.0f, 40.0f * column - 200.0f)));
     RunFrames(1);
     SetRunning();
     for (auto& [row, p] : placed) {
@@ -88,7 +89,8 @@ TEST_F(PickupTest, ResetMatrixOfEveryKindAtRespawnsAndRestart) {
     RunFrames(1);
     for (auto& [row, p] : placed) {
       const After expected = column < 2 ? row->keep : row->restart;
-      SCOPED_TRACE(std::string(columns[column]) + ", kind " + std::to_string(row->kind) + ", expected " + Name(expected));
+      SCOPED_TRACE(std::string(columns[column]) + ", kind " + std::to_string(row->kind) + ", expected " +
+                   Name(expected));
       if (expected == After::Gone) {
         EXPECT_FALSE(p);
         continue;
@@ -332,7 +334,8 @@ TEST_F(PickupTest, KindActionsLivesSlowMotionTrapsAndTheSpecialSound) {
   Touch(released->gameObject());
   EXPECT_FALSE(released->Collected);  // a trap trigger is never taken
   EXPECT_FALSE(released->GetComponent<Collider>()->enabled());
-  EXPECT_TRUE(released->TrapObject->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Strike"));
+  EXPECT_TRUE(
+      released->TrapObject->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Strike"));
   released->ReleaseTrap();
   EXPECT_EQ(released->TrapObject->transform()->parent(), state()->transform());
   EXPECT_TRUE(released->TrapObject->GetComponent<StrikeTrap>()->enabled());

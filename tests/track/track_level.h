@@ -1,8 +1,8 @@
 #pragma once
 // A small level for the track objects: the game state with the run statistics and lives, a straight track of
 // length 1000 along +x over a ground box, the runner with its craft (tagged as the player, a kinematic body
-// with a box collider, and the checkpoint manager), the run controller with a row of two shield icons, and the
-// steering buttons. Track objects come from the content prefabs, placed by scene text.
+// with a box collider, and the checkpoint manager), the run controller with a row of two shield icons, and
+// the steering buttons. Track objects come from the content prefabs, placed by scene text.
 #include <string>
 
 #include "flow/checkpoint_manager.h"
@@ -52,9 +52,11 @@ class TrackLevel : public GameFixture {
   // sceneName names the scene (a pickup without a current level keys its saved values by it).
   GameObject* Place(const std::string& prefab, const Vector3& at, const std::string& overrides = "",
                     const std::string& type = "Pickup", const std::string& sceneName = "test") {
-    std::string components = overrides.empty() ? "" : R"(, "components": [{"type": ")" + type + "\", " + overrides + "}]";
-    std::string json = R"({"name": ")" + sceneName + R"(", "objects": [{"id": 1, "prefab": ")" + prefab + R"(", "position": [)" +
-                       fmt::format("{}, {}, {}", at.x, at.y, at.z) + "]" + components + "}]}";
+    std::string components =
+        overrides.empty() ? "" : R"(, "components": [{"type": ")" + type + "\", " + overrides + "}]";
+    std::string json = R"({"name": ")" + sceneName + R"(", "objects": [{"id": 1, "prefab": ")" + prefab +
+                       R"(", "position": [)" + fmt::format("{}, {}, {}", at.x, at.y, at.z) + "]" +
+                       components + "}]}";
     auto err = LoadSceneText(json);
     EXPECT_FALSE(err) << (err ? *err : "");
     return lastPlaced();

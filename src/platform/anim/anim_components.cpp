@@ -11,8 +11,9 @@ void RegisterAnimComponents(ComponentRegistry& registry) { registry.Register<Ani
 void InstallAnimation(Engine& engine) {
   RegisterAnimComponents(engine.components());
   auto* system = engine.AddModule(std::make_unique<AnimationSystem>(engine));
-  engine.RegisterAssetLoader(RuntimeAnimatorController::kTypeName,
-                             [system](const std::string& path) -> Object* { return system->LoadController(path); });
+  engine.RegisterAssetLoader(
+      RuntimeAnimatorController::kTypeName,
+      [system](const std::string& path) -> Object* { return system->LoadController(path); });
 }
 
 }  // namespace trackway

@@ -15,7 +15,9 @@ AnimationSystem::~AnimationSystem() {
   for (Animator* a : animators_) a->system_ = nullptr;
 }
 
-AnimationSystem* AnimationSystem::Of(Engine* engine) { return engine ? engine->GetModule<AnimationSystem>() : nullptr; }
+AnimationSystem* AnimationSystem::Of(Engine* engine) {
+  return engine ? engine->GetModule<AnimationSystem>() : nullptr;
+}
 
 void AnimationSystem::Unregister(Animator* a) { std::erase(animators_, a); }
 

@@ -95,7 +95,8 @@ Animator::Parameter* Animator::Find(int hash, Type type, std::string_view name, 
     // A trigger reads as a bool.
     bool compatible = p.type == type || (!create && type == Type::Bool && p.type == Type::Trigger);
     if (compatible) return &p;
-    WarnOnce(hash, fmt::format("parameter '{}' is a {}, not a {}", Label(hash, name), TypeName(p.type), TypeName(type)));
+    WarnOnce(hash, fmt::format("parameter '{}' is a {}, not a {}", Label(hash, name), TypeName(p.type),
+                               TypeName(type)));
     return nullptr;
   }
   if (bound_) {
@@ -168,7 +169,8 @@ void Animator::ResetTrigger(int id) {
 bool Animator::ValidLayer(int layer, const char* what) {
   Ensure();
   if (layer >= 0 && layer < static_cast<int>(layers_.size())) return true;
-  WarnOnce(layer ^ 0x5A5A0000, fmt::format("{}: there is no layer {} ({} layers)", what, layer, layers_.size()));
+  WarnOnce(layer ^ 0x5A5A0000,
+           fmt::format("{}: there is no layer {} ({} layers)", what, layer, layers_.size()));
   return false;
 }
 

@@ -18,7 +18,8 @@ std::array<uint32_t, 256> MakeCrcTable() {
   return table;
 }
 
-std::string ReadString(const Json& obj, const char* key, const std::string& fallback, const std::string& where) {
+std::string ReadString(const Json& obj, const char* key, const std::string& fallback,
+                       const std::string& where) {
   auto it = obj.find(key);
   if (it == obj.end()) return fallback;
   if (!it->is_string()) throw ContentError(where + ": \"" + key + "\" must be a string");
@@ -79,7 +80,8 @@ int RuntimeAnimatorController::AddLayer(const std::string& name, float defaultWe
   return static_cast<int>(layers_.size()) - 1;
 }
 
-void RuntimeAnimatorController::AddState(int layer, const std::string& name, float length, bool loop, float speed) {
+void RuntimeAnimatorController::AddState(int layer, const std::string& name, float length, bool loop,
+                                         float speed) {
   if (layer < 0 || layer >= static_cast<int>(layers_.size())) return;
   auto& l = layers_[static_cast<size_t>(layer)];
   l.states.push_back(MakeState(l.name, name, length > 0.0f ? length : 1.0f, loop, speed));
@@ -110,10 +112,12 @@ void RuntimeAnimatorController::ReadJson(const Json& doc) {
       } else if (type == "Int") {
         out.type = AnimatorControllerParameterType::Int;
         float d = ReadNumber(p, "default", 0.0f, where);
-        if (d != std::floor(d) || std::fabs(d) > 2147483647.0f) throw ContentError(where + ": \"default\" must be an int");
+        if (d != std::floor(d) || std::fabs(d) > 2147483647.0f)
+          throw ContentError(where + ": \"default\" must be an int");
         out.defaultInt = static_cast<int>(d);
       } else if (type == "Bool" || type == "Trigger") {
-        out.type = type == "Bool" ? AnimatorControllerParameterType::Bool : AnimatorControllerParameterType::Trigger;
+        out.type =
+            type == "Bool" ? AnimatorControllerParameterType::Bool : AnimatorControllerParameterType::Trigger;
         out.defaultBool = ReadBool(p, "default", false, where);
       } else {
         throw ContentError(where + ": \"type\" must be Float, Int, Bool or Trigger");
@@ -122,7 +126,8 @@ void RuntimeAnimatorController::ReadJson(const Json& doc) {
     }
   }
   auto ls = doc.find("layers");
-  if (ls == doc.end() || !ls->is_array() || ls->empty()) throw ContentError("\"layers\" must be a list of at least one layer");
+  if (ls == doc.end() || !ls->is_array() || ls->empty())
+    throw ContentError("\"layers\" must be a list of at least one layer");
   for (size_t i = 0; i < ls->size(); ++i) {
     const Json& l = (*ls)[i];
     std::string where = "layer " + std::to_string(i);

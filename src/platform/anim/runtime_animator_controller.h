@@ -3,7 +3,8 @@
 // content/resources/PATH.controller.json:
 //   {"parameters": [{"name": "Speed", "type": "Float", "default": 0}, {"name": "Land", "type": "Bool"}, ...],
 //    "layers": [{"name": "Base Layer", "weight": 1, "defaultState": "Ride",
-//                "states": [{"name": "Ride", "length": 1.0, "speed": 1, "loop": true, "tag": ""}, ...]}, ...]}
+//                "states": [{"name": "Ride", "length": 1.0, "speed": 1, "loop": true, "tag": ""}, ...]},
+//                ...]}
 // Parameter types are "Float", "Int", "Bool" and "Trigger"; a state's length is in seconds (1 when left out).
 #include <string>
 #include <string_view>

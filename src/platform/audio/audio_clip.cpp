@@ -8,7 +8,9 @@
 
 namespace trackway {
 
-void AudioClip::setLength(float seconds) { length_ = std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f; }
+void AudioClip::setLength(float seconds) {
+  length_ = std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
+}
 
 AudioClip* AudioClip::Create(const std::string& name, float lengthSeconds) {
   Engine* e = Engine::CurrentOrNull();

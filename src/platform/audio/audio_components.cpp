@@ -15,7 +15,8 @@ void RegisterAudioComponents(ComponentRegistry& registry) {
 void InstallAudio(Engine& engine) {
   RegisterAudioComponents(engine.components());
   auto* system = engine.AddModule(std::make_unique<AudioSystem>(engine));
-  engine.RegisterAssetLoader(AudioClip::kTypeName, [system](const std::string& path) -> Object* { return system->LoadClip(path); });
+  engine.RegisterAssetLoader(AudioClip::kTypeName,
+                             [system](const std::string& path) -> Object* { return system->LoadClip(path); });
 }
 
 }  // namespace trackway

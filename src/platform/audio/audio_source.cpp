@@ -47,7 +47,8 @@ void AudioSource::Record(AudioClip* c, float volume, bool oneShot) {
 
 void AudioSource::Play() {
   if (!isActiveAndEnabled()) {
-    Debug::LogWarning("Can not play a disabled audio source ({})", gameObject() ? gameObject()->name() : name());
+    Debug::LogWarning("Can not play a disabled audio source ({})",
+                      gameObject() ? gameObject()->name() : name());
     return;
   }
   if (!clip_) return;
@@ -72,11 +73,13 @@ void AudioSource::UnPause() { paused_ = false; }
 
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
   if (!isActiveAndEnabled()) {
-    Debug::LogWarning("Can not play a disabled audio source ({})", gameObject() ? gameObject()->name() : name());
+    Debug::LogWarning("Can not play a disabled audio source ({})",
+                      gameObject() ? gameObject()->name() : name());
     return;
   }
   if (!clip) {
-    Debug::LogError("PlayOneShot was called with a null audio clip ({})", gameObject() ? gameObject()->name() : name());
+    Debug::LogError("PlayOneShot was called with a null audio clip ({})",
+                    gameObject() ? gameObject()->name() : name());
     return;
   }
   oneShotsLeft_.push_back(clip->length());
@@ -134,7 +137,8 @@ float AudioListener::volume() {
 }
 
 void AudioListener::setVolume(float v) {
-  if (AudioSystem* s = AudioSystem::Of(Engine::CurrentOrNull())) s->listenerVolume = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+  if (AudioSystem* s = AudioSystem::Of(Engine::CurrentOrNull()))
+    s->listenerVolume = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
 }
 
 bool AudioListener::pause() {

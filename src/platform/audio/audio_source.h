@@ -1,7 +1,8 @@
 #pragma once
-// Audio sources and the listener as state. A source plays its clip for the clip's length divided by |pitch| of
-// real (unscaled) time, forever when looping; one-shots play beside it and count towards isPlaying. A source
-// plays by itself when it becomes active and enabled (playOnAwake) and stops when disabled or deactivated.
+// Audio sources and the listener as state. A source plays its clip for the clip's length divided by |pitch|
+// of real (unscaled) time, forever when looping; one-shots play beside it and count towards isPlaying. A
+// source plays by itself when it becomes active and enabled (playOnAwake) and stops when disabled or
+// deactivated.
 #include <vector>
 
 #include "platform/audio/audio_clip.h"

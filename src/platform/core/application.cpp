@@ -6,14 +6,15 @@ namespace trackway {
 
 namespace {
 ApplicationState& A() { return Engine::Current().application(); }
-}
+}  // namespace
 
 int Application::targetFrameRate() { return A().targetFrameRate; }
 void Application::setTargetFrameRate(int fps) { A().targetFrameRate = fps; }
 bool Application::isPlaying() { return Engine::CurrentOrNull() != nullptr; }
 bool Application::isEditor() {
   auto p = A().platform;
-  return p == RuntimePlatform::OSXEditor || p == RuntimePlatform::WindowsEditor || p == RuntimePlatform::LinuxEditor;
+  return p == RuntimePlatform::OSXEditor || p == RuntimePlatform::WindowsEditor ||
+         p == RuntimePlatform::LinuxEditor;
 }
 bool Application::isMobilePlatform() {
   auto p = A().platform;

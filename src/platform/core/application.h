@@ -8,8 +8,21 @@ namespace trackway {
 // The platforms the game distinguishes. The player reports LinuxPlayer unless a test or an option sets
 // another, so that platform-specific branches stay testable.
 enum class RuntimePlatform {
-  LinuxPlayer, IPhonePlayer, Android, OSXPlayer, WindowsPlayer, OSXEditor, WindowsEditor, LinuxEditor,
-  WebGLPlayer, OSXWebPlayer, WindowsWebPlayer, WSAPlayerX86, WSAPlayerX64, WSAPlayerARM, WP8Player
+  LinuxPlayer,
+  IPhonePlayer,
+  Android,
+  OSXPlayer,
+  WindowsPlayer,
+  OSXEditor,
+  WindowsEditor,
+  LinuxEditor,
+  WebGLPlayer,
+  OSXWebPlayer,
+  WindowsWebPlayer,
+  WSAPlayerX86,
+  WSAPlayerX64,
+  WSAPlayerARM,
+  WP8Player
 };
 
 class Application {

@@ -15,7 +15,9 @@ const std::string& Component::tag() const {
   return gameObject_ ? gameObject_->tag() : none;
 }
 
-bool Component::CompareTag(const std::string& tag) const { return gameObject_ && gameObject_->CompareTag(tag); }
+bool Component::CompareTag(const std::string& tag) const {
+  return gameObject_ && gameObject_->CompareTag(tag);
+}
 
 void Behaviour::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -25,7 +27,9 @@ void Behaviour::setEnabled(bool enabled) {
   if (wasActive != nowActive) HandleEnabledChanged(nowActive);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject() && gameObject()->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && gameObject() && gameObject()->activeInHierarchy();
+}
 
 void Behaviour::Reflect(Fields& f) { f("enabled", enabled_); }
 

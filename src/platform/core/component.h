@@ -13,12 +13,12 @@ class Transform;
 
 // Declares a component class's registered name and its base, for scene data and the registry:
 //   class TrackRunner : public TrackObject { TRACKWAY_COMPONENT(TrackRunner, TrackObject) ... };
-#define TRACKWAY_COMPONENT(Type, Base)                                  \
- public:                                                                \
-  using Super = Base;                                                   \
-  static constexpr const char* kTypeName = #Type;                       \
-  const char* typeName() const override { return kTypeName; }           \
-                                                                        \
+#define TRACKWAY_COMPONENT(Type, Base)                        \
+ public:                                                      \
+  using Super = Base;                                         \
+  static constexpr const char* kTypeName = #Type;             \
+  const char* typeName() const override { return kTypeName; } \
+                                                              \
  private:
 
 class Component : public Object {

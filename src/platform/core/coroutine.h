@@ -41,10 +41,10 @@ using CoroutineHandle = std::shared_ptr<CoroutineState>;
 struct CoroutineWait {
   enum class Kind { None, Frame, Seconds, Realtime, EndOfFrame, Fixed, Until, Nested };
   Kind kind = Kind::None;
-  double until = 0;            // Seconds / Realtime: the time to reach
-  int frame = 0;               // frame in which the wait began
-  std::function<bool()> ready; // Until
-  CoroutineHandle nested;      // Nested
+  double until = 0;             // Seconds / Realtime: the time to reach
+  int frame = 0;                // frame in which the wait began
+  std::function<bool()> ready;  // Until
+  CoroutineHandle nested;       // Nested
 };
 
 // Anything with isDone() (scene loads, web requests) can be awaited through a shared_ptr.
@@ -59,7 +59,9 @@ class Coroutine {
     CoroutineWait wait;
     std::exception_ptr error;
 
-    Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Coroutine get_return_object() {
+      return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}

@@ -55,18 +55,15 @@ class Debug {
   static void DrawLine(const A&...) {}
 
   template <class... A>
-    requires(sizeof...(A) > 0)
-  static void Log(fmt::format_string<A...> format, A&&... args) {
+  requires(sizeof...(A) > 0) static void Log(fmt::format_string<A...> format, A&&... args) {
     Write(LogType::Log, fmt::format(format, std::forward<A>(args)...));
   }
   template <class... A>
-    requires(sizeof...(A) > 0)
-  static void LogWarning(fmt::format_string<A...> format, A&&... args) {
+  requires(sizeof...(A) > 0) static void LogWarning(fmt::format_string<A...> format, A&&... args) {
     Write(LogType::Warning, fmt::format(format, std::forward<A>(args)...));
   }
   template <class... A>
-    requires(sizeof...(A) > 0)
-  static void LogError(fmt::format_string<A...> format, A&&... args) {
+  requires(sizeof...(A) > 0) static void LogError(fmt::format_string<A...> format, A&&... args) {
     Write(LogType::Error, fmt::format(format, std::forward<A>(args)...));
   }
 };

@@ -8,10 +8,10 @@
 #include <set>
 #include <unordered_set>
 
-#include "platform/core/game_object.h"
-#include "platform/core/mono_behaviour.h"
 #include "platform/anim/anim_components.h"
 #include "platform/audio/audio_components.h"
+#include "platform/core/game_object.h"
+#include "platform/core/mono_behaviour.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/storage/file_system.h"
@@ -24,7 +24,8 @@ Engine* current = nullptr;
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/trackway";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/trackway";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/trackway";
   return "trackway-data";
 }
 
@@ -129,8 +130,8 @@ void Engine::Frame(float realDt) {
   for (auto& m : modules_) m->OnFrameStart();
   // 3. Start
   RunStarts();
-  // Only Start sets the started flag, so one list serves the fixed steps, Update and LateUpdate of this frame;
-  // behaviours destroyed on the way read null through their Refs.
+  // Only Start sets the started flag, so one list serves the fixed steps, Update and LateUpdate of this
+  // frame; behaviours destroyed on the way read null through their Refs.
   frameBehaviours_ = LiveBehaviours();
   // 4. fixed steps
   RunFixedSteps();
@@ -155,8 +156,9 @@ std::vector<Ref<MonoBehaviour>> Engine::LiveBehaviours() const {
     for (const auto& c : go->components())
       if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) found.push_back(b);
   });
-  std::sort(found.begin(), found.end(),
-            [](const MonoBehaviour* a, const MonoBehaviour* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+  std::sort(found.begin(), found.end(), [](const MonoBehaviour* a, const MonoBehaviour* b) {
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
   return {found.begin(), found.end()};
 }
 
@@ -211,8 +213,10 @@ void Engine::RunInvokes() {
       continue;
     }
     if (now + 1e-6 < inv.at) continue;
-    if (inv.rate > 0) inv.at += inv.rate;
-    else inv.cancelled = true;
+    if (inv.rate > 0)
+      inv.at += inv.rate;
+    else
+      inv.cancelled = true;
     auto fn = inv.fn;  // the list may grow while it runs
     MonoBehaviour* owner = inv.owner.get();
     SafeCall(owner, "Invoke", [&] { fn(); });
@@ -254,10 +258,11 @@ void Engine::Resume(const CoroutineHandle& h) {
     try {
       std::rethrow_exception(promise.error);
     } catch (const std::exception& e) {
-      Debug::Write(LogType::Exception,
-                   fmt::format("Exception in coroutine ({}): {}", h->owner ? h->owner->name() : "", e.what()));
+      Debug::Write(LogType::Exception, fmt::format("Exception in coroutine ({}): {}",
+                                                   h->owner ? h->owner->name() : "", e.what()));
     } catch (...) {
-      Debug::Write(LogType::Exception, fmt::format("Exception in coroutine ({})", h->owner ? h->owner->name() : ""));
+      Debug::Write(LogType::Exception,
+                   fmt::format("Exception in coroutine ({})", h->owner ? h->owner->name() : ""));
     }
   }
   if (h->stopRequested || h->handle.done() || promise.error) {
@@ -352,7 +357,8 @@ void Engine::Wake(const std::vector<GameObject*>& roots) {
         if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) list.emplace_back(b);
     }
   }
-  std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->GetInstanceID() < b->GetInstanceID(); });
+  std::sort(list.begin(), list.end(),
+            [](const auto& a, const auto& b) { return a->GetInstanceID() < b->GetInstanceID(); });
   for (const auto& r : list)
     if (MonoBehaviour* b = r.get(); b && b->gameObject()->activeInHierarchy()) WakeBehaviour(b);
 }
@@ -391,12 +397,14 @@ void Engine::ActivationChanged(GameObject* go, bool nowActive) {
 void Engine::Pause(bool paused) {
   app_.paused = paused;
   for (const auto& r : LiveBehaviours())
-    if (MonoBehaviour* b = r.get(); b && b->awoken_) SafeCall(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+    if (MonoBehaviour* b = r.get(); b && b->awoken_)
+      SafeCall(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
 }
 
 void Engine::Quit() {
   for (const auto& r : LiveBehaviours())
-    if (MonoBehaviour* b = r.get(); b && b->awoken_) SafeCall(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+    if (MonoBehaviour* b = r.get(); b && b->awoken_)
+      SafeCall(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
   app_.quitRequested = true;
   if (prefs_.dirty) prefs_.Save();
 }
@@ -438,7 +446,8 @@ void Engine::DestroyNow(Object* o) {
   if (auto* go = dynamic_cast<GameObject*>(o)) {
     DestroyHierarchy(go, true);
   } else if (auto* t = dynamic_cast<Transform*>(o)) {
-    Debug::LogError("Destroying the Transform of {} is not allowed; destroy the game object instead", t->name());
+    Debug::LogError("Destroying the Transform of {} is not allowed; destroy the game object instead",
+                    t->name());
   } else if (auto* c = dynamic_cast<Component*>(o)) {
     RemoveComponent(c, true);
   } else {
@@ -527,18 +536,21 @@ void Engine::DestroyHierarchies(const std::vector<GameObject*>& roots, bool call
   std::unordered_set<const GameObject*> doomed(all.begin(), all.end());
   std::vector<Scene*> touched;
   for (GameObject* go : all)
-    if (go->scene() && std::find(touched.begin(), touched.end(), go->scene()) == touched.end()) touched.push_back(go->scene());
+    if (go->scene() && std::find(touched.begin(), touched.end(), go->scene()) == touched.end())
+      touched.push_back(go->scene());
   std::vector<std::unique_ptr<GameObject>> graveyard;
   for (Scene* s : touched) {
     auto& objs = s->objects_;
-    auto keep = std::stable_partition(objs.begin(), objs.end(), [&](const auto& p) { return !doomed.count(p.get()); });
+    auto keep = std::stable_partition(objs.begin(), objs.end(),
+                                      [&](const auto& p) { return !doomed.count(p.get()); });
     for (auto it = keep; it != objs.end(); ++it) graveyard.push_back(std::move(*it));
     objs.erase(keep, objs.end());
   }
   for (auto& go : graveyard) go->components_.clear();
   graveyard.clear();
   tearingDown_.resize(std::min(tearingDown_.size(), guardStart));
-  for (auto it = prefabs_.begin(); it != prefabs_.end();) it = doomed.count(it->second) ? prefabs_.erase(it) : std::next(it);
+  for (auto it = prefabs_.begin(); it != prefabs_.end();)
+    it = doomed.count(it->second) ? prefabs_.erase(it) : std::next(it);
 }
 
 void Engine::MoveSubtreeToScene(GameObject* go, Scene* to) {

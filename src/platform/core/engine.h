@@ -31,18 +31,18 @@ class EngineModule {
  public:
   virtual ~EngineModule() = default;
   virtual void OnFrameStart() {}
-  virtual void OnFixedStep() {}     // after FixedUpdate of every behaviour
-  virtual void OnLateFrame() {}     // after LateUpdate
+  virtual void OnFixedStep() {}  // after FixedUpdate of every behaviour
+  virtual void OnLateFrame() {}  // after LateUpdate
   virtual void OnObjectDestroyed(Object*) {}
   virtual void OnTransformChanged(Transform*) {}  // a local pose or parent changed (physics keeps its boxes)
 };
 
 struct EngineOptions {
-  std::string dataDir;                         // empty: a default under the user's data home
+  std::string dataDir;  // empty: a default under the user's data home
   std::string contentDir = TRACKWAY_CONTENT_DIR;
   uint32_t seed = 0;
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
-  bool echoLog = false;                        // also print every log line to stdout
+  bool echoLog = false;  // also print every log line to stdout
 };
 
 struct ApplicationState {
@@ -83,7 +83,8 @@ class Engine {
   void Quit();
 
   // Loads a scene now (outside a frame: boot and tests). Returns an error text on failure.
-  std::optional<std::string> LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  std::optional<std::string> LoadSceneNow(const std::string& name,
+                                          LoadSceneMode mode = LoadSceneMode::Single);
   // Parses and builds a scene from JSON text (for tests); the file name is used in errors.
   std::optional<std::string> LoadSceneFromText(const std::string& text, const std::string& fileName,
                                                LoadSceneMode mode = LoadSceneMode::Additive,
@@ -136,14 +137,16 @@ class Engine {
   // Every live object of loaded scenes (and the persistent scene), in creation order.
   template <class F>
   void ForEachSceneObject(F&& f) const;
-  // Clones a hierarchy into the target scene (null: the active scene), parented and posed as given, and wakes it
-  // unless a scene is being built.
+  // Clones a hierarchy into the target scene (null: the active scene), parented and posed as given, and wakes
+  // it unless a scene is being built.
   GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPositionStays = false,
                           const Vector3* position = nullptr, const Quaternion* rotation = nullptr,
                           Scene* target = nullptr);
   // Loaders of assets named in data as {"resource": "path"}, by the asset's type name.
   using AssetLoader = std::function<Object*(const std::string& path)>;
-  void RegisterAssetLoader(const std::string& typeName, AssetLoader loader) { assetLoaders_[typeName] = std::move(loader); }
+  void RegisterAssetLoader(const std::string& typeName, AssetLoader loader) {
+    assetLoaders_[typeName] = std::move(loader);
+  }
   Object* LoadAsset(const std::string& typeName, const std::string& path);
   // Keeps an asset alive for the engine's lifetime (resources caches).
   template <class T>
@@ -155,7 +158,9 @@ class Engine {
   std::shared_ptr<AsyncOperation> QueueSceneLoad(const std::string& name, LoadSceneMode mode, bool async);
   std::shared_ptr<AsyncOperation> QueueSceneUnload(const std::string& name);
   void SetSceneLoadTime(const std::string& name, float seconds) { loadTimes_[name] = seconds; }
-  void RegisterSceneBuilder(const std::string& name, std::function<void(Scene&)> b) { builders_[name] = std::move(b); }
+  void RegisterSceneBuilder(const std::string& name, std::function<void(Scene&)> b) {
+    builders_[name] = std::move(b);
+  }
   bool SceneExists(const std::string& name) const;
   std::string ScenePath(const std::string& name) const;
   GameObject* LoadPrefab(const std::string& path);
@@ -260,7 +265,8 @@ void Engine::SafeCall(const Object* who, const char* what, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    Debug::Write(LogType::Exception, fmt::format("Exception in {} ({}): {}", what, who ? who->name() : "", e.what()));
+    Debug::Write(LogType::Exception,
+                 fmt::format("Exception in {} ({}): {}", what, who ? who->name() : "", e.what()));
   } catch (...) {
     Debug::Write(LogType::Exception, fmt::format("Exception in {} ({})", what, who ? who->name() : ""));
   }
@@ -269,8 +275,7 @@ void Engine::SafeCall(const Object* who, const char* what, F&& f) {
 // ---- Object templates that need the engine ----
 
 template <class T>
-  requires(!std::is_same_v<T, GameObject>)
-T* Object::Instantiate(T* original) {
+requires(!std::is_same_v<T, GameObject>) T* Object::Instantiate(T* original) {
   if (!original) return nullptr;
   GameObject* src = original->gameObject();
   auto srcComponents = src->template GetComponents<T>();

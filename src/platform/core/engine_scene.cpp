@@ -24,7 +24,8 @@ std::string Describe(const Json& entry) {
   std::string s = "object";
   if (entry.is_object()) {
     if (auto it = entry.find("id"); it != entry.end()) s += " " + it->dump();
-    if (auto it = entry.find("name"); it != entry.end() && it->is_string()) s += " \"" + it->get<std::string>() + "\"";
+    if (auto it = entry.find("name"); it != entry.end() && it->is_string())
+      s += " \"" + it->get<std::string>() + "\"";
   }
   return s;
 }
@@ -36,7 +37,8 @@ class FileResolver : public ReferenceResolver {
   std::map<long long, GameObject*> ids;
 
   Object* Resolve(const Json& ref, const char* expectedType) override {
-    if (!ref.is_object()) throw ContentError("expected a reference {\"ref\": id} or {\"resource\": path}, got " + ref.dump());
+    if (!ref.is_object())
+      throw ContentError("expected a reference {\"ref\": id} or {\"resource\": path}, got " + ref.dump());
     if (auto r = ref.find("resource"); r != ref.end()) {
       if (!r->is_string()) throw ContentError("resource path must be a string");
       Object* asset = engine_.LoadAsset(expectedType, r->get<std::string>());
@@ -44,7 +46,8 @@ class FileResolver : public ReferenceResolver {
       return asset;
     }
     auto r = ref.find("ref");
-    if (r == ref.end() || !r->is_number_integer()) throw ContentError("reference without an id: " + ref.dump());
+    if (r == ref.end() || !r->is_number_integer())
+      throw ContentError("reference without an id: " + ref.dump());
     auto it = ids.find(r->get<long long>());
     if (it == ids.end()) throw ContentError("dangling reference to object " + r->dump());
     GameObject* go = it->second;
@@ -90,7 +93,8 @@ class CloneResolver : public ReferenceResolver {
   Engine& engine_;
 };
 
-void WarnUnknownFields(const Json& entry, const Fields& f, const std::vector<std::string>& extra, const std::string& where) {
+void WarnUnknownFields(const Json& entry, const Fields& f, const std::vector<std::string>& extra,
+                       const std::string& where) {
   for (const auto& [key, value] : entry.items()) {
     if (std::find(f.seen().begin(), f.seen().end(), key) != f.seen().end()) continue;
     if (std::find(extra.begin(), extra.end(), key) != extra.end()) continue;
@@ -114,7 +118,8 @@ std::vector<GameObject*> Engine::BuildObjects(const Json& objects, Scene* target
     for (const auto& entry : objects) {
       if (!entry.is_object()) throw ContentError(Describe(entry) + ": must be an object");
       auto idIt = entry.find("id");
-      if (idIt == entry.end() || !idIt->is_number_integer()) throw ContentError(Describe(entry) + ": needs an integer \"id\"");
+      if (idIt == entry.end() || !idIt->is_number_integer())
+        throw ContentError(Describe(entry) + ": needs an integer \"id\"");
       long long id = idIt->get<long long>();
       if (resolver.ids.count(id)) throw ContentError(Describe(entry) + ": duplicate id");
       std::string name = "GameObject";
@@ -126,7 +131,9 @@ std::vector<GameObject*> Engine::BuildObjects(const Json& objects, Scene* target
       if (auto p = entry.find("prefab"); p != entry.end()) {
         if (!p->is_string()) throw ContentError(Describe(entry) + ": \"prefab\" must be a path");
         GameObject* prefab = LoadPrefab(p->get<std::string>());
-        if (!prefab) throw ContentError(Describe(entry) + ": prefab \"" + p->get<std::string>() + "\" not found or malformed");
+        if (!prefab)
+          throw ContentError(Describe(entry) + ": prefab \"" + p->get<std::string>() +
+                             "\" not found or malformed");
         go = Instantiate(prefab, nullptr, false, nullptr, nullptr, target);
         if (!go) throw ContentError(Describe(entry) + ": prefab could not be cloned");
         go->setName(name == "GameObject" ? prefab->name() : name);
@@ -148,7 +155,9 @@ std::vector<GameObject*> Engine::BuildObjects(const Json& objects, Scene* target
           Component* c = nullptr;
           if (entry.contains("prefab")) c = go->GetComponent(type);  // overrides of the prefab's component
           if (!c) {
-            if (type == "Transform") throw ContentError(Describe(entry) + ": the transform is given by position, rotation and scale");
+            if (type == "Transform")
+              throw ContentError(Describe(entry) +
+                                 ": the transform is given by position, rotation and scale");
             auto fresh = registry_.Create(type);
             if (!fresh) throw ContentError(Describe(entry) + ": unknown component type \"" + type + "\"");
             c = go->Attach(std::move(fresh));
@@ -217,8 +226,8 @@ std::vector<GameObject*> Engine::BuildObjects(const Json& objects, Scene* target
   return built;
 }
 
-std::optional<std::string> Engine::BuildScene(const Json& doc, const std::string& name, const std::string& file,
-                                              LoadSceneMode mode) {
+std::optional<std::string> Engine::BuildScene(const Json& doc, const std::string& name,
+                                              const std::string& file, LoadSceneMode mode) {
   if (!doc.is_object()) return file + ": a scene file must hold an object";
   auto objs = doc.find("objects");
   if (objs == doc.end()) return file + ": missing \"objects\"";
@@ -283,7 +292,9 @@ bool Engine::ValidName(const std::string& name) {
          name.front() != '/';
 }
 
-std::string Engine::ScenePath(const std::string& name) const { return options_.contentDir + "/scenes/" + name + ".scene.json"; }
+std::string Engine::ScenePath(const std::string& name) const {
+  return options_.contentDir + "/scenes/" + name + ".scene.json";
+}
 
 std::optional<std::string> Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
   if (auto b = builders_.find(name); b != builders_.end()) {
@@ -314,7 +325,8 @@ std::optional<std::string> Engine::LoadSceneFromText(const std::string& text, co
   if (sceneName.empty()) {
     sceneName = std::filesystem::path(fileName).filename().string();
     if (auto dot = sceneName.find('.'); dot != std::string::npos) sceneName = sceneName.substr(0, dot);
-    if (auto n = doc.find("name"); doc.is_object() && n != doc.end() && n->is_string()) sceneName = n->get<std::string>();
+    if (auto n = doc.find("name"); doc.is_object() && n != doc.end() && n->is_string())
+      sceneName = n->get<std::string>();
   }
   return BuildScene(doc, sceneName, fileName, mode);
 }
@@ -357,7 +369,8 @@ GameObject* Engine::LoadPrefab(const std::string& path) {
 Object* Engine::LoadAsset(const std::string& typeName, const std::string& path) {
   if (auto it = assetLoaders_.find(typeName); it != assetLoaders_.end()) return it->second(path);
   if (typeName == GameObject::kTypeName) return LoadPrefab(path);
-  if (typeName == std::string("TextAsset") || typeName == std::string("Object")) return Resources::LoadTextAsset(path);
+  if (typeName == std::string("TextAsset") || typeName == std::string("Object"))
+    return Resources::LoadTextAsset(path);
   throw ContentError(std::string("no loader for assets of type ") + typeName);
 }
 
@@ -377,7 +390,8 @@ GameObject* Engine::Instantiate(GameObject* original, Transform* parent, bool wo
   std::vector<GameObject*> clones;
   ++buildDepth_;
   for (GameObject* src : all) {
-    GameObject* c = GameObject::Create(src == original && !original->isAsset() ? src->name() + "(Clone)" : src->name(), target);
+    GameObject* c = GameObject::Create(
+        src == original && !original->isAsset() ? src->name() + "(Clone)" : src->name(), target);
     c->activeSelf_ = src->activeSelf_;
     c->tag_ = src->tag_;
     c->layer_ = src->layer_;
@@ -402,7 +416,8 @@ GameObject* Engine::Instantiate(GameObject* original, Transform* parent, bool wo
       if (dynamic_cast<Transform*>(comp.get())) continue;
       auto fresh = registry_.Create(comp->typeName());
       if (!fresh) {
-        Debug::LogError("Instantiate: component type \"{}\" is not registered and was not cloned", comp->typeName());
+        Debug::LogError("Instantiate: component type \"{}\" is not registered and was not cloned",
+                        comp->typeName());
         continue;
       }
       Component* made = dst->Attach(std::move(fresh));
@@ -434,7 +449,8 @@ GameObject* Engine::Instantiate(GameObject* original, Transform* parent, bool wo
       Fields r = Fields::Reader(data, &resolver);
       dst->Reflect(r);
     } catch (const std::exception& e) {
-      Debug::LogError("Instantiate: fields of {} on {} could not be copied: {}", src->typeName(), src->name(), e.what());
+      Debug::LogError("Instantiate: fields of {} on {} could not be copied: {}", src->typeName(), src->name(),
+                      e.what());
     }
   }
   --buildDepth_;
@@ -445,7 +461,8 @@ GameObject* Engine::Instantiate(GameObject* original, Transform* parent, bool wo
 // ---------------------------------------------------------------------------------------------------------------
 // Scene operations
 
-std::shared_ptr<AsyncOperation> Engine::QueueSceneLoad(const std::string& name, LoadSceneMode mode, bool async) {
+std::shared_ptr<AsyncOperation> Engine::QueueSceneLoad(const std::string& name, LoadSceneMode mode,
+                                                       bool async) {
   auto op = std::make_shared<AsyncOperation>();
   op->sceneName_ = name;
   op->mode_ = mode;
@@ -464,7 +481,8 @@ std::shared_ptr<AsyncOperation> Engine::QueueSceneLoad(const std::string& name, 
       auto text = FileSystem::ReadAllText(ScenePath(name));
       Json doc = text ? Json::parse(*text, nullptr, false) : Json();
       if (doc.is_object())
-        if (auto t = doc.find("loadTime"); t != doc.end() && t->is_number()) loadTime = std::max(0.0, t->get<double>());
+        if (auto t = doc.find("loadTime"); t != doc.end() && t->is_number())
+          loadTime = std::max(0.0, t->get<double>());
     }
   }
   op->loadTime_ = loadTime;
@@ -492,8 +510,10 @@ void Engine::RunSceneOperations(float realDt) {
     if (op->done_) continue;
     if (op->started_) op->elapsed_ += realDt;
     op->started_ = true;
-    op->progress_ = op->loadTime_ > 0 ? static_cast<float>(std::min(0.9, 0.9 * op->elapsed_ / op->loadTime_)) : 0.9f;
-    if (op->elapsed_ + 1e-6 < op->loadTime_ || !op->allowSceneActivation) break;  // later ones wait their turn
+    op->progress_ =
+        op->loadTime_ > 0 ? static_cast<float>(std::min(0.9, 0.9 * op->elapsed_ / op->loadTime_)) : 0.9f;
+    if (op->elapsed_ + 1e-6 < op->loadTime_ || !op->allowSceneActivation)
+      break;  // later ones wait their turn
     if (op->unload_) {
       UnloadScene(FindScene(op->sceneName_));
     } else if (auto err = LoadSceneNow(op->sceneName_, op->mode_)) {
@@ -557,7 +577,9 @@ Scene* SceneManager::GetSceneAt(int index) {
 
 bool SceneManager::SceneExists(const std::string& name) { return Engine::Current().SceneExists(name); }
 
-void SceneManager::SetLoadTime(const std::string& name, float seconds) { Engine::Current().SetSceneLoadTime(name, seconds); }
+void SceneManager::SetLoadTime(const std::string& name, float seconds) {
+  Engine::Current().SetSceneLoadTime(name, seconds);
+}
 
 void SceneManager::RegisterScene(const std::string& name, std::function<void(Scene&)> builder) {
   Engine::Current().RegisterSceneBuilder(name, std::move(builder));

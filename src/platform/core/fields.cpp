@@ -110,8 +110,10 @@ void FieldCodec<Color>::Read(const Json& j, Color& v, Fields&) {
       bool ok = true;
       for (size_t i = 0; i + 1 < s.size(); i += 2) {
         int hi = HexDigit(s[i + 1]), lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
-        if (hi < 0 || lo < 0) ok = false;
-        else c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        if (hi < 0 || lo < 0)
+          ok = false;
+        else
+          c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
       }
       if (ok) {
         v = Color(c[0], c[1], c[2], c[3]);
@@ -149,7 +151,8 @@ void FieldCodec<AnimationCurve>::Read(const Json& j, AnimationCurve& v, Fields&)
   if (auto it = j.find("keys"); it != j.end()) {
     if (!it->is_array()) Fail("a list of keys", *it);
     for (const auto& k : *it) {
-      if (!k.is_array() || (k.size() != 2 && k.size() != 4)) Fail("a key [time, value, inTangent, outTangent]", k);
+      if (!k.is_array() || (k.size() != 2 && k.size() != 4))
+        Fail("a key [time, value, inTangent, outTangent]", k);
       Keyframe key;
       key.time = ReadFloat(k[0]);
       key.value = ReadFloat(k[1]);

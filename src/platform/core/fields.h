@@ -1,9 +1,11 @@
 #pragma once
 // The one declaration of a component's data fields, used both to read scene and prefab data and to write a
 // live object's fields when it is cloned:
-//   void Reflect(Fields& f) override { Super::Reflect(f); f("StartPosition", StartPosition); f("Spline", Spline); }
-// Field types: bool, integers, floats, enums, strings, the math types, colours, curves, gradients, vectors and
-// arrays of field types, Ref<T> to objects and components, and structs that have their own Reflect(Fields&).
+//   void Reflect(Fields& f) override { Super::Reflect(f); f("StartPosition", StartPosition); f("Spline",
+//   Spline); }
+// Field types: bool, integers, floats, enums, strings, the math types, colours, curves, gradients, vectors
+// and arrays of field types, Ref<T> to objects and components, and structs that have their own
+// Reflect(Fields&).
 #include <array>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -48,7 +50,9 @@ template <class T, class Enable = void>
 struct FieldCodec;
 
 template <class T>
-concept Reflectable = requires(T& t, Fields& f) { t.Reflect(f); };
+concept Reflectable = requires(T& t, Fields& f) {
+  t.Reflect(f);
+};
 
 class Fields {
  public:
@@ -105,9 +109,12 @@ T* CastRef(Object* o);
 template <>
 struct FieldCodec<bool> {
   static void Read(const Json& j, bool& v, Fields&) {
-    if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1)) v = j.get<long long>() != 0;
-    else fields_detail::Fail("a bool", j);
+    if (j.is_boolean())
+      v = j.get<bool>();
+    else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1))
+      v = j.get<long long>() != 0;
+    else
+      fields_detail::Fail("a bool", j);
   }
   static Json Write(const bool& v, Fields&) { return v; }
 };
@@ -116,9 +123,10 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const Json& j, T& v, Fields&) {
     long long lo = static_cast<long long>(std::numeric_limits<T>::min());
-    long long hi = std::numeric_limits<T>::max() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
-                       ? std::numeric_limits<long long>::max()
-                       : static_cast<long long>(std::numeric_limits<T>::max());
+    long long hi =
+        std::numeric_limits<T>::max() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+            ? std::numeric_limits<long long>::max()
+            : static_cast<long long>(std::numeric_limits<T>::max());
     v = static_cast<T>(fields_detail::ReadInteger(j, lo, hi));
   }
   static Json Write(const T& v, Fields&) { return v; }
@@ -128,7 +136,8 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Read(const Json& j, T& v, Fields&) {
     using U = std::underlying_type_t<T>;
-    v = static_cast<T>(fields_detail::ReadInteger(j, std::numeric_limits<U>::min(), std::numeric_limits<U>::max()));
+    v = static_cast<T>(
+        fields_detail::ReadInteger(j, std::numeric_limits<U>::min(), std::numeric_limits<U>::max()));
   }
   static Json Write(const T& v, Fields&) { return static_cast<long long>(v); }
 };
@@ -164,7 +173,9 @@ struct FieldCodec<Vector3> {
 };
 template <>
 struct FieldCodec<Vector4> {
-  static void Read(const Json& j, Vector4& v, Fields&) { fields_detail::ReadFloats(j, &v.x, 4, "[x, y, z, w]"); }
+  static void Read(const Json& j, Vector4& v, Fields&) {
+    fields_detail::ReadFloats(j, &v.x, 4, "[x, y, z, w]");
+  }
   static Json Write(const Vector4& v, Fields&) { return fields_detail::WriteFloats(&v.x, 4); }
 };
 // Rotations in data are Euler angles in degrees [x, y, z], or a quaternion [x, y, z, w].

@@ -83,9 +83,9 @@ Component* GameObject::GetComponent(const std::string& typeName) const {
 
 void GameObject::CollectInChildren(std::vector<Component*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return;
-  for (const auto& c : components_)
-    out.push_back(c.get());
-  for (Transform* child : transform_->children()) child->gameObject()->CollectInChildren(out, includeInactive);
+  for (const auto& c : components_) out.push_back(c.get());
+  for (Transform* child : transform_->children())
+    child->gameObject()->CollectInChildren(out, includeInactive);
 }
 
 bool GameObject::SendMessage(const std::string& message, const std::any& arg, SendMessageOptions options) {
@@ -96,8 +96,10 @@ bool GameObject::SendMessage(const std::string& message, const std::any& arg, Se
     auto* b = dynamic_cast<MonoBehaviour*>(components_[i].get());
     if (!b || b->destroyPending()) continue;
     bool h = false;
-    if (e) e->SafeCall(b, message.c_str(), [&] { h = b->OnMessage(message, arg); });
-    else h = b->OnMessage(message, arg);
+    if (e)
+      e->SafeCall(b, message.c_str(), [&] { h = b->OnMessage(message, arg); });
+    else
+      h = b->OnMessage(message, arg);
     handled = handled || h;
   }
   if (!handled && options == SendMessageOptions::RequireReceiver)
@@ -105,7 +107,8 @@ bool GameObject::SendMessage(const std::string& message, const std::any& arg, Se
   return handled;
 }
 
-void GameObject::BroadcastMessage(const std::string& message, const std::any& arg, SendMessageOptions options) {
+void GameObject::BroadcastMessage(const std::string& message, const std::any& arg,
+                                  SendMessageOptions options) {
   bool any = false;
   std::vector<GameObject*> targets;
   std::function<void(GameObject*)> collect = [&](GameObject* go) {
@@ -114,12 +117,14 @@ void GameObject::BroadcastMessage(const std::string& message, const std::any& ar
     for (Transform* c : go->transform()->children()) collect(c->gameObject());
   };
   collect(this);
-  for (GameObject* go : targets) any = go->SendMessage(message, arg, SendMessageOptions::DontRequireReceiver) || any;
+  for (GameObject* go : targets)
+    any = go->SendMessage(message, arg, SendMessageOptions::DontRequireReceiver) || any;
   if (!any && options == SendMessageOptions::RequireReceiver)
     Debug::LogError("BroadcastMessage {} has no receiver on {}", message, name());
 }
 
-void GameObject::SendMessageUpwards(const std::string& message, const std::any& arg, SendMessageOptions options) {
+void GameObject::SendMessageUpwards(const std::string& message, const std::any& arg,
+                                    SendMessageOptions options) {
   bool any = false;
   for (Transform* t = transform_; t; t = t->parent())
     any = t->gameObject()->SendMessage(message, arg, SendMessageOptions::DontRequireReceiver) || any;
@@ -138,7 +143,8 @@ GameObject* GameObject::Find(const std::string& name) {
     if (slash == std::string::npos) {
       if (go->name() == name) found = go;
     } else if (!go->transform()->parent() && go->name() == name.substr(0, slash)) {
-      if (Transform* t = go->transform()->Find(name.substr(slash + 1)); t && t->gameObject()->activeInHierarchy())
+      if (Transform* t = go->transform()->Find(name.substr(slash + 1));
+          t && t->gameObject()->activeInHierarchy())
         found = t->gameObject();
     }
   });

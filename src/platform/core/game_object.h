@@ -58,7 +58,9 @@ class GameObject final : public Object {
   // Calls OnMessage(name, arg) on every enabled MonoBehaviour of this object; true if one handled it.
   bool SendMessage(const std::string& name, const std::any& arg = {},
                    SendMessageOptions options = SendMessageOptions::RequireReceiver);
-  bool SendMessage(const std::string& name, SendMessageOptions options) { return SendMessage(name, {}, options); }
+  bool SendMessage(const std::string& name, SendMessageOptions options) {
+    return SendMessage(name, {}, options);
+  }
   // The same on this object and every active descendant.
   void BroadcastMessage(const std::string& name, const std::any& arg = {},
                         SendMessageOptions options = SendMessageOptions::RequireReceiver);
@@ -140,9 +142,13 @@ T* GameObject::GetComponentInParent() const {
 }
 
 template <class T>
-T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
 template <class T>
-std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+std::vector<T*> Component::GetComponents() const {
+  return gameObject_->GetComponents<T>();
+}
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
   return gameObject_->GetComponentInChildren<T>(includeInactive);
@@ -152,6 +158,8 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return gameObject_->GetComponentsInChildren<T>(includeInactive);
 }
 template <class T>
-T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+T* Component::GetComponentInParent() const {
+  return gameObject_->GetComponentInParent<T>();
+}
 
 }  // namespace trackway

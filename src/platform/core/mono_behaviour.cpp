@@ -51,10 +51,12 @@ void MonoBehaviour::Invoke(const std::string& name, std::function<void()> fn, fl
 }
 
 void MonoBehaviour::Invoke(const std::string& name, float delay) {
-  Invoke(name, [this, name] { OnMessage(name, {}); }, delay);
+  Invoke(
+      name, [this, name] { OnMessage(name, {}); }, delay);
 }
 
-void MonoBehaviour::InvokeRepeating(const std::string& name, std::function<void()> fn, float delay, float rate) {
+void MonoBehaviour::InvokeRepeating(const std::string& name, std::function<void()> fn, float delay,
+                                    float rate) {
   Engine* e = Engine::CurrentOrNull();
   if (!e) return;
   PendingInvoke inv;
@@ -68,7 +70,8 @@ void MonoBehaviour::InvokeRepeating(const std::string& name, std::function<void(
 }
 
 void MonoBehaviour::InvokeRepeating(const std::string& name, float delay, float rate) {
-  InvokeRepeating(name, [this, name] { OnMessage(name, {}); }, delay, rate);
+  InvokeRepeating(
+      name, [this, name] { OnMessage(name, {}); }, delay, rate);
 }
 
 void MonoBehaviour::CancelInvoke() {

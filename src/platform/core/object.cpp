@@ -11,8 +11,10 @@ int orphanIds = 0;  // objects made with no engine alive get ids of their own
 
 Object::Object() : slot_(std::make_shared<ObjectSlot>()) {
   slot_->object = this;
-  if (Engine* e = Engine::CurrentOrNull()) instanceId_ = e->RegisterObject(this);
-  else instanceId_ = --orphanIds;
+  if (Engine* e = Engine::CurrentOrNull())
+    instanceId_ = e->RegisterObject(this);
+  else
+    instanceId_ = --orphanIds;
 }
 
 Object::~Object() {

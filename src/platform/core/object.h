@@ -38,16 +38,16 @@ class Object {
   static void DestroyImmediate(Object* obj);
   static void DontDestroyOnLoad(Object* obj);
 
-  // Clones a live object or a prefab asset with its hierarchy; references inside the cloned hierarchy point to
-  // the clones, references to objects outside it stay as they are. The clone is placed in the active scene.
+  // Clones a live object or a prefab asset with its hierarchy; references inside the cloned hierarchy point
+  // to the clones, references to objects outside it stay as they are. The clone is placed in the active
+  // scene.
   static GameObject* Instantiate(GameObject* original);
   static GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPositionStays = false);
   static GameObject* Instantiate(GameObject* original, const Vector3& position, const Quaternion& rotation,
                                  Transform* parent = nullptr);
   // Clones the component's game object and returns the clone's matching component.
   template <class T>
-    requires(!std::is_same_v<T, GameObject>)
-  static T* Instantiate(T* original);
+  requires(!std::is_same_v<T, GameObject>) static T* Instantiate(T* original);
 
   // Active objects of loaded scenes only, in creation order.
   template <class T>
@@ -76,8 +76,7 @@ class Ref {
     if (p) slot_ = static_cast<const Object*>(p)->slot();
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
   T* get() const { return slot_ && slot_->object ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
@@ -93,10 +92,8 @@ class Ref {
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   // A template so that a plain pointer matches exactly (and the reversed form too) without ambiguity.
   template <class U>
-    requires std::is_convertible_v<U*, const T*>
-  friend bool operator==(const Ref& a, U* b) {
-    return a.get() == b;
-  }
+  requires std::is_convertible_v<U*, const T*>
+  friend bool operator==(const Ref& a, U* b) { return a.get() == b; }
 
  private:
   std::shared_ptr<ObjectSlot> slot_;

@@ -1,6 +1,6 @@
 #pragma once
-// Scenes: sets of game objects loaded from content/scenes/NAME.scene.json (or built in code), loaded singly or
-// additively, at once or in the background.
+// Scenes: sets of game objects loaded from content/scenes/NAME.scene.json (or built in code), loaded singly
+// or additively, at once or in the background.
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +21,8 @@ class Scene {
   // Every object of the scene, in creation order.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
-  Scene(std::string name, std::string path, int handle) : name_(std::move(name)), path_(std::move(path)), handle_(handle) {}
+  Scene(std::string name, std::string path, int handle)
+      : name_(std::move(name)), path_(std::move(path)), handle_(handle) {}
   ~Scene();
 
  private:

@@ -8,7 +8,7 @@ namespace trackway {
 
 namespace {
 TimeState& T() { return Engine::Current().time(); }
-}
+}  // namespace
 
 float Time::deltaTime() { return T().deltaTime; }
 float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
@@ -28,8 +28,10 @@ float Time::timeSinceLevelLoad() { return static_cast<float>(T().time - T().leve
 float Time::realtimeSinceStartup() { return static_cast<float>(T().realtime); }
 float Time::timeScale() { return T().timeScale; }
 void Time::setTimeScale(float scale) {
-  if (scale >= 0.0f && std::isfinite(scale)) T().timeScale = scale;
-  else Debug::LogError("Time scale must be a finite number of zero or more");
+  if (scale >= 0.0f && std::isfinite(scale))
+    T().timeScale = scale;
+  else
+    Debug::LogError("Time scale must be a finite number of zero or more");
 }
 int Time::frameCount() { return T().frameCount; }
 bool Time::inFixedTimeStep() { return T().inFixedStep; }

@@ -3,11 +3,11 @@
 namespace trackway {
 
 struct TimeState {
-  double time = 0;              // scaled seconds since start
+  double time = 0;  // scaled seconds since start
   double unscaledTime = 0;
-  double realtime = 0;          // the player's clock (simulated or wall)
+  double realtime = 0;  // the player's clock (simulated or wall)
   double fixedTime = 0;
-  double levelLoadTime = 0;     // time at the last single scene load
+  double levelLoadTime = 0;  // time at the last single scene load
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
   float smoothDeltaTime = 0;

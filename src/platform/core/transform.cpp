@@ -46,24 +46,32 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {
-  if (space == Space::World) setPosition(position() + delta);
-  else setPosition(position() + TransformDirection(delta));
+  if (space == Space::World)
+    setPosition(position() + delta);
+  else
+    setPosition(position() + TransformDirection(delta));
 }
 
 void Transform::Translate(const Vector3& delta, const Transform* relativeTo) {
-  if (relativeTo) setPosition(position() + relativeTo->TransformDirection(delta));
-  else Translate(delta, Space::World);
+  if (relativeTo)
+    setPosition(position() + relativeTo->TransformDirection(delta));
+  else
+    Translate(delta, Space::World);
 }
 
 void Transform::Rotate(const Vector3& eulers, Space space) {
   Quaternion r = Quaternion::Euler(eulers);
-  if (space == Space::Self) setLocalRotation(localRotation_ * r);
-  else setRotation(r * rotation());
+  if (space == Space::Self)
+    setLocalRotation(localRotation_ * r);
+  else
+    setRotation(r * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float angle, Space space) {
-  if (space == Space::Self) setLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
-  else setRotation(Quaternion::AngleAxis(angle, axis) * rotation());
+  if (space == Space::Self)
+    setLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
+  else
+    setRotation(Quaternion::AngleAxis(angle, axis) * rotation());
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
@@ -112,7 +120,8 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 int Transform::GetSiblingIndex() const {
   if (!parent_) {
-    auto roots = gameObject()->scene() ? gameObject()->scene()->GetRootGameObjects() : std::vector<GameObject*>{};
+    auto roots =
+        gameObject()->scene() ? gameObject()->scene()->GetRootGameObjects() : std::vector<GameObject*>{};
     for (size_t i = 0; i < roots.size(); ++i)
       if (roots[i] == gameObject()) return static_cast<int>(i);
     return 0;
@@ -175,7 +184,8 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   Engine* e = Engine::CurrentOrNull();
   if (!e) return;
   // A child always lives in its parent's scene.
-  if (p && p->gameObject()->scene() != gameObject()->scene()) e->MoveSubtreeToScene(gameObject(), p->gameObject()->scene());
+  if (p && p->gameObject()->scene() != gameObject()->scene())
+    e->MoveSubtreeToScene(gameObject(), p->gameObject()->scene());
   // Reparenting under an inactive parent (or out of one) changes activity as SetActive does.
   bool nowActive = gameObject()->activeInHierarchy();
   if (wasActive != nowActive && !gameObject()->isAsset()) e->ActivationChanged(gameObject(), nowActive);
@@ -190,6 +200,5 @@ void Transform::Reflect(Fields& f) {
     Changed();
   }
 }
-
 
 }  // namespace trackway

@@ -16,15 +16,19 @@ InputState ScriptedInput::Sample(double unscaledTime, int) {
 }
 
 void ScriptedInput::SetButton(const std::string& name, bool down) {
-  if (down) state_.buttons.insert(name);
-  else state_.buttons.erase(name);
+  if (down)
+    state_.buttons.insert(name);
+  else
+    state_.buttons.erase(name);
 }
 
 void ScriptedInput::SetAxis(const std::string& name, float value) { state_.axes[name] = value; }
 
 void ScriptedInput::SetKey(KeyCode key, bool down) {
-  if (down) state_.keys.insert(key);
-  else state_.keys.erase(key);
+  if (down)
+    state_.keys.insert(key);
+  else
+    state_.keys.erase(key);
 }
 
 void ScriptedInput::SetMouseButton(int button, bool down) {
@@ -47,7 +51,7 @@ void InputFrames::Sample(double unscaledTime, int frame) {
 
 namespace {
 InputFrames& F() { return Engine::Current().input(); }
-}
+}  // namespace
 
 float Input::GetAxis(const std::string& name) { return GetAxisRaw(name); }
 float Input::GetAxisRaw(const std::string& name) {
@@ -63,11 +67,19 @@ bool Input::GetButtonUp(const std::string& name) {
   return F().current.buttons.count(name) == 0 && F().previous.buttons.count(name) > 0;
 }
 bool Input::GetKey(KeyCode key) { return F().current.keys.count(key) > 0; }
-bool Input::GetKeyDown(KeyCode key) { return F().current.keys.count(key) > 0 && F().previous.keys.count(key) == 0; }
-bool Input::GetKeyUp(KeyCode key) { return F().current.keys.count(key) == 0 && F().previous.keys.count(key) > 0; }
+bool Input::GetKeyDown(KeyCode key) {
+  return F().current.keys.count(key) > 0 && F().previous.keys.count(key) == 0;
+}
+bool Input::GetKeyUp(KeyCode key) {
+  return F().current.keys.count(key) == 0 && F().previous.keys.count(key) > 0;
+}
 bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && F().current.mouseButtons[b]; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && F().current.mouseButtons[b] && !F().previous.mouseButtons[b]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && !F().current.mouseButtons[b] && F().previous.mouseButtons[b]; }
+bool Input::GetMouseButtonDown(int b) {
+  return b >= 0 && b < 3 && F().current.mouseButtons[b] && !F().previous.mouseButtons[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+  return b >= 0 && b < 3 && !F().current.mouseButtons[b] && F().previous.mouseButtons[b];
+}
 Vector3 Input::mousePosition() { return F().current.mousePosition; }
 int Input::touchCount() { return static_cast<int>(F().current.touches.size()); }
 Touch Input::GetTouch(int index) {
@@ -79,8 +91,8 @@ const std::vector<Touch>& Input::touches() { return F().current.touches; }
 std::vector<std::string> Input::GetJoystickNames() { return F().current.joystickNames; }
 bool Input::anyKey() {
   auto& c = F().current;
-  return !c.keys.empty() || !c.buttons.empty() || c.mouseButtons[0] || c.mouseButtons[1] || c.mouseButtons[2] ||
-         !c.touches.empty();
+  return !c.keys.empty() || !c.buttons.empty() || c.mouseButtons[0] || c.mouseButtons[1] ||
+         c.mouseButtons[2] || !c.touches.empty();
 }
 bool Input::anyKeyDown() {
   auto& c = F().current;

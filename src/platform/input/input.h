@@ -13,6 +13,7 @@
 
 namespace trackway {
 
+// clang-format off
 enum class KeyCode {
   None, Backspace, Tab, Return, Escape, Space, LeftArrow, RightArrow, UpArrow, DownArrow,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -24,6 +25,7 @@ enum class KeyCode {
   JoystickButton12, JoystickButton13, JoystickButton14, JoystickButton15, JoystickButton16, JoystickButton17,
   JoystickButton18, JoystickButton19,
 };
+// clang-format on
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

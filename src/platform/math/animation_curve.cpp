@@ -51,8 +51,10 @@ float EvaluateSegment(const Keyframe& k0, const Keyframe& k1, float t) {
   for (int i = 0; i < 60; ++i) {  // x(s) is monotone for weights in [0, 1]
     s = 0.5 * (lo + hi);
     double x = bez(0.0, x1, x2, 1.0, s);
-    if (x < target) lo = s;
-    else hi = s;
+    if (x < target)
+      lo = s;
+    else
+      hi = s;
   }
   s = 0.5 * (lo + hi);
   return static_cast<float>(bez(y0, y1, y2, y3, s));
@@ -69,8 +71,7 @@ float WrapTime(WrapMode mode, float t, float first, float last) {
       float r = first + Mathf::PingPong(t - first, len);
       return std::isfinite(r) ? r : first;
     }
-    default:
-      return t < first ? first : last;
+    default: return t < first ? first : last;
   }
 }
 
@@ -109,10 +110,13 @@ void AnimationCurve::SmoothTangentsAt(int index) {
   };
   Keyframe& k = keys[static_cast<std::size_t>(index)];
   float m;
-  if (index == 0) m = slope(k, keys[1]);
-  else if (index == n - 1) m = slope(keys[static_cast<std::size_t>(n - 2)], k);
-  else m = 0.5f * slope(keys[static_cast<std::size_t>(index - 1)], k) +
-           0.5f * slope(k, keys[static_cast<std::size_t>(index + 1)]);
+  if (index == 0)
+    m = slope(k, keys[1]);
+  else if (index == n - 1)
+    m = slope(keys[static_cast<std::size_t>(n - 2)], k);
+  else
+    m = 0.5f * slope(keys[static_cast<std::size_t>(index - 1)], k) +
+        0.5f * slope(k, keys[static_cast<std::size_t>(index + 1)]);
   k.inTangent = m;
   k.outTangent = m;
 }
@@ -131,8 +135,9 @@ int AnimationCurve::MoveKey(int index, const Keyframe& key) {
   if (r < 0) {  // cannot happen after the check above, but never lose a key
     keys.push_back(moved);
     std::stable_sort(keys.begin(), keys.end(), ByTime);
-    r = static_cast<int>(std::find_if(keys.begin(), keys.end(), [&](const Keyframe& k) { return k.time == moved.time; }) -
-                         keys.begin());
+    r = static_cast<int>(
+        std::find_if(keys.begin(), keys.end(), [&](const Keyframe& k) { return k.time == moved.time; }) -
+        keys.begin());
   }
   return r;
 }
@@ -155,11 +160,14 @@ float AnimationCurve::EvaluateSorted(const std::vector<Keyframe>& k, float t) co
   float first = k.front().time;
   float last = k.back().time;
   if (std::isnan(t)) t = first;
-  if (t < first) t = WrapTime(preWrapMode, t, first, last);
-  else if (t > last) t = WrapTime(postWrapMode, t, first, last);
+  if (t < first)
+    t = WrapTime(preWrapMode, t, first, last);
+  else if (t > last)
+    t = WrapTime(postWrapMode, t, first, last);
   if (t <= first) return k.front().value;
   if (t >= last) return k.back().value;
-  auto it = std::upper_bound(k.begin(), k.end(), t, [](float v, const Keyframe& key) { return v < key.time; });
+  auto it =
+      std::upper_bound(k.begin(), k.end(), t, [](float v, const Keyframe& key) { return v < key.time; });
   // first < t < last, so it is neither begin nor end
   const Keyframe& k1 = *it;
   const Keyframe& k0 = *(it - 1);
@@ -175,7 +183,8 @@ AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float t
 
 AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd) {
   if (timeStart == timeEnd) return AnimationCurve({Keyframe{timeStart, valueStart}});
-  return AnimationCurve({Keyframe{timeStart, valueStart, 0.0f, 0.0f}, Keyframe{timeEnd, valueEnd, 0.0f, 0.0f}});
+  return AnimationCurve(
+      {Keyframe{timeStart, valueStart, 0.0f, 0.0f}, Keyframe{timeEnd, valueEnd, 0.0f, 0.0f}});
 }
 
 AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float value) {

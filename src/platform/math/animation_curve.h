@@ -58,10 +58,11 @@ class AnimationCurve {
 
   /// Inserts a key; returns its index, or −1 when a key at that time already exists.
   int AddKey(const Keyframe& key);
-  /// Inserts a key with smooth tangents (the average of the slopes to its neighbours); −1 when the time exists.
+  /// Inserts a key with smooth tangents (the average of the slopes to its neighbours); −1 when the time
+  /// exists.
   int AddKey(float time, float value);
-  /// Replaces key `index` with `key` and re-sorts; if another key already sits at key.time, the old key's time
-  /// is kept. Returns the key's new index, or −1 (no change) for an index out of range.
+  /// Replaces key `index` with `key` and re-sorts; if another key already sits at key.time, the old key's
+  /// time is kept. Returns the key's new index, or −1 (no change) for an index out of range.
   int MoveKey(int index, const Keyframe& key);
   /// Removes key `index`; out of range does nothing.
   void RemoveKey(int index);

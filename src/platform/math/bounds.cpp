@@ -43,7 +43,8 @@ bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
 
 Vector3 Bounds::ClosestPoint(Vector3 point) const {
   Vector3 mn = min(), mx = max();
-  return {Mathf::Clamp(point.x, mn.x, mx.x), Mathf::Clamp(point.y, mn.y, mx.y), Mathf::Clamp(point.z, mn.z, mx.z)};
+  return {Mathf::Clamp(point.x, mn.x, mx.x), Mathf::Clamp(point.y, mn.y, mx.y),
+          Mathf::Clamp(point.z, mn.z, mx.z)};
 }
 
 float Bounds::SqrDistance(Vector3 point) const { return (ClosestPoint(point) - point).sqrMagnitude(); }

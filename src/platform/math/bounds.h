@@ -63,7 +63,9 @@ struct Bounds {
   std::string ToString() const { return "Center: " + center.ToString() + ", Extents: " + extents.ToString(); }
 };
 
-constexpr bool operator==(const Bounds& a, const Bounds& b) { return a.center == b.center && a.extents == b.extents; }
+constexpr bool operator==(const Bounds& a, const Bounds& b) {
+  return a.center == b.center && a.extents == b.extents;
+}
 constexpr bool operator!=(const Bounds& a, const Bounds& b) { return !(a == b); }
 
 }  // namespace trackway

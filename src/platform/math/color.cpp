@@ -49,14 +49,46 @@ Color Color::HSVToRGB(float H, float S, float V, bool hdr) {
     float var2 = tV * (1.0f - tS * t);
     float var3 = tV * (1.0f - tS * (1.0f - t));
     switch (temp) {
-      case 0: ret.r = tV; ret.g = var3; ret.b = var1; break;
-      case 1: ret.r = var2; ret.g = tV; ret.b = var1; break;
-      case 2: ret.r = var1; ret.g = tV; ret.b = var3; break;
-      case 3: ret.r = var1; ret.g = var2; ret.b = tV; break;
-      case 4: ret.r = var3; ret.g = var1; ret.b = tV; break;
-      case 5: ret.r = tV; ret.g = var1; ret.b = var2; break;
-      case 6: ret.r = tV; ret.g = var3; ret.b = var1; break;
-      case -1: ret.r = tV; ret.g = var1; ret.b = var2; break;
+      case 0:
+        ret.r = tV;
+        ret.g = var3;
+        ret.b = var1;
+        break;
+      case 1:
+        ret.r = var2;
+        ret.g = tV;
+        ret.b = var1;
+        break;
+      case 2:
+        ret.r = var1;
+        ret.g = tV;
+        ret.b = var3;
+        break;
+      case 3:
+        ret.r = var1;
+        ret.g = var2;
+        ret.b = tV;
+        break;
+      case 4:
+        ret.r = var3;
+        ret.g = var1;
+        ret.b = tV;
+        break;
+      case 5:
+        ret.r = tV;
+        ret.g = var1;
+        ret.b = var2;
+        break;
+      case 6:
+        ret.r = tV;
+        ret.g = var3;
+        ret.b = var1;
+        break;
+      case -1:
+        ret.r = tV;
+        ret.g = var1;
+        ret.b = var2;
+        break;
       default: break;
     }
     if (!hdr) {
@@ -69,7 +101,8 @@ Color Color::HSVToRGB(float H, float S, float V, bool hdr) {
 }
 
 namespace {
-void RGBToHSVHelper(float offset, float dominant, float colorOne, float colorTwo, float& H, float& S, float& V) {
+void RGBToHSVHelper(float offset, float dominant, float colorOne, float colorTwo, float& H, float& S,
+                    float& V) {
   V = dominant;
   if (V != 0.0f) {
     float small = colorOne > colorTwo ? colorTwo : colorOne;
@@ -91,14 +124,17 @@ void RGBToHSVHelper(float offset, float dominant, float colorOne, float colorTwo
 }  // namespace
 
 void Color::RGBToHSV(Color rgb, float& H, float& S, float& V) {
-  if (rgb.b > rgb.g && rgb.b > rgb.r) RGBToHSVHelper(4.0f, rgb.b, rgb.r, rgb.g, H, S, V);
-  else if (rgb.g > rgb.r) RGBToHSVHelper(2.0f, rgb.g, rgb.b, rgb.r, H, S, V);
-  else RGBToHSVHelper(0.0f, rgb.r, rgb.g, rgb.b, H, S, V);
+  if (rgb.b > rgb.g && rgb.b > rgb.r)
+    RGBToHSVHelper(4.0f, rgb.b, rgb.r, rgb.g, H, S, V);
+  else if (rgb.g > rgb.r)
+    RGBToHSVHelper(2.0f, rgb.g, rgb.b, rgb.r, H, S, V);
+  else
+    RGBToHSVHelper(0.0f, rgb.r, rgb.g, rgb.b, H, S, V);
 }
 
 std::string Color::ToString() const {
-  return "RGBA(" + FormatFloatFixed(r, 3) + ", " + FormatFloatFixed(g, 3) + ", " + FormatFloatFixed(b, 3) + ", " +
-         FormatFloatFixed(a, 3) + ")";
+  return "RGBA(" + FormatFloatFixed(r, 3) + ", " + FormatFloatFixed(g, 3) + ", " + FormatFloatFixed(b, 3) +
+         ", " + FormatFloatFixed(a, 3) + ")";
 }
 
 Color32::Color32(Color c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}

@@ -103,7 +103,9 @@ struct Color32 {
   std::string ToString() const;
 };
 
-constexpr bool operator==(Color32 x, Color32 y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+constexpr bool operator==(Color32 x, Color32 y) {
+  return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
 constexpr bool operator!=(Color32 x, Color32 y) { return !(x == y); }
 
 }  // namespace trackway

@@ -27,7 +27,8 @@ bool IsNormalised(const std::vector<Key>& keys) {
 
 // Evaluates sorted keys: returns (index a, index b, fraction) so the value is lerp(key[a], key[b], f).
 template <typename Key>
-void Locate(const std::vector<Key>& keys, float t, GradientMode mode, std::size_t& a, std::size_t& b, float& f) {
+void Locate(const std::vector<Key>& keys, float t, GradientMode mode, std::size_t& a, std::size_t& b,
+            float& f) {
   std::size_t n = keys.size();
   f = 0.0f;
   if (t <= keys.front().time) {

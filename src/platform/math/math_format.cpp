@@ -26,8 +26,8 @@ std::string FormatFloatFixed(float value, int decimals) {
       if (sci[i] != '.') digits.push_back(sci[i]);
     exponent = std::atoi(sci.c_str() + e + 1);
   }
-  // Value = 0.d1d2...d7 × 10^(exponent+1). Build the integer digit string scaled by 10^decimals, keep one more
-  // digit for rounding.
+  // Value = 0.d1d2...d7 × 10^(exponent+1). Build the integer digit string scaled by 10^decimals, keep one
+  // more digit for rounding.
   int pointPos = exponent + 1;  // digits before the decimal point
   // all digits up to position pointPos + decimals (+1 for rounding)
   int wanted = pointPos + decimals + 1;

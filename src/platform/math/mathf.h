@@ -1,8 +1,8 @@
 // Mathf: the engine's scalar maths helpers (all static).
 //
 // Semantics follow the well-known engine these names come from. Conversions from float to int saturate
-// and map NaN to 0 (ARCHITECTURE §5a): use the *ToInt helpers (or SaturateToInt / TruncToInt) instead of a bare
-// static_cast whenever the float came from data, a division or a save file.
+// and map NaN to 0 (ARCHITECTURE §5a): use the *ToInt helpers (or SaturateToInt / TruncToInt) instead of a
+// bare static_cast whenever the float came from data, a division or a save file.
 #pragma once
 
 #include <cmath>
@@ -16,7 +16,7 @@ namespace trackway {
 namespace math_detail {
 template <typename A, typename B>
 concept MixedFloat = std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
-                     (std::is_floating_point_v<A> || std::is_floating_point_v<B>);
+    (std::is_floating_point_v<A> || std::is_floating_point_v<B>);
 }  // namespace math_detail
 
 struct Mathf {
@@ -39,38 +39,38 @@ struct Mathf {
   static constexpr float Max(float a, float b) { return a > b ? a : b; }
   static constexpr int Max(int a, int b) { return a > b ? a : b; }
   template <typename A, typename B>
-    requires math_detail::MixedFloat<A, B>
-  static constexpr float Min(A a, B b) {
-    return Min(static_cast<float>(a), static_cast<float>(b));
-  }
+  requires math_detail::MixedFloat<A, B>
+  static constexpr float Min(A a, B b) { return Min(static_cast<float>(a), static_cast<float>(b)); }
   template <typename A, typename B>
-    requires math_detail::MixedFloat<A, B>
-  static constexpr float Max(A a, B b) {
-    return Max(static_cast<float>(a), static_cast<float>(b));
-  }
+  requires math_detail::MixedFloat<A, B>
+  static constexpr float Max(A a, B b) { return Max(static_cast<float>(a), static_cast<float>(b)); }
   /// Empty list → 0, as the engine.
   static constexpr float Min(std::initializer_list<float> values) {
     if (values.size() == 0) return 0.0f;
     float m = *values.begin();
-    for (float v : values) if (v < m) m = v;
+    for (float v : values)
+      if (v < m) m = v;
     return m;
   }
   static constexpr int Min(std::initializer_list<int> values) {
     if (values.size() == 0) return 0;
     int m = *values.begin();
-    for (int v : values) if (v < m) m = v;
+    for (int v : values)
+      if (v < m) m = v;
     return m;
   }
   static constexpr float Max(std::initializer_list<float> values) {
     if (values.size() == 0) return 0.0f;
     float m = *values.begin();
-    for (float v : values) if (v > m) m = v;
+    for (float v : values)
+      if (v > m) m = v;
     return m;
   }
   static constexpr int Max(std::initializer_list<int> values) {
     if (values.size() == 0) return 0;
     int m = *values.begin();
-    for (int v : values) if (v > m) m = v;
+    for (int v : values)
+      if (v > m) m = v;
     return m;
   }
   /// 1 for f >= 0 (including 0), −1 otherwise, as the engine.
@@ -105,20 +105,24 @@ struct Mathf {
 
   // ---- clamping and interpolation ----
   static constexpr float Clamp(float value, float min, float max) {
-    if (value < min) value = min;
-    else if (value > max) value = max;
+    if (value < min)
+      value = min;
+    else if (value > max)
+      value = max;
     return value;
   }
   static constexpr int Clamp(int value, int min, int max) {
-    if (value < min) value = min;
-    else if (value > max) value = max;
+    if (value < min)
+      value = min;
+    else if (value > max)
+      value = max;
     return value;
   }
   /// Mixed int/float arguments (Clamp(x, 0, 1)) resolve to the float version.
   template <typename V, typename A, typename B>
-    requires(std::is_arithmetic_v<V> && std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
-             (std::is_floating_point_v<V> || std::is_floating_point_v<A> || std::is_floating_point_v<B>))
-  static constexpr float Clamp(V value, A min, B max) {
+  requires(std::is_arithmetic_v<V>&& std::is_arithmetic_v<A>&& std::is_arithmetic_v<B> &&
+           (std::is_floating_point_v<V> || std::is_floating_point_v<A> ||
+            std::is_floating_point_v<B>)) static constexpr float Clamp(V value, A min, B max) {
     return Clamp(static_cast<float>(value), static_cast<float>(min), static_cast<float>(max));
   }
   static constexpr float Clamp01(float value) {
@@ -154,10 +158,11 @@ struct Mathf {
 
   /// Critically damped spring toward target (the engine's SmoothDamp, with its overshoot guard). There is no
   /// global time in math: deltaTime is explicit. A deltaTime <= 0 leaves current and velocity unchanged.
-  static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
-                          float deltaTime);
+  static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
+                          float maxSpeed, float deltaTime);
   /// As above with maxSpeed = Infinity; the fifth argument is deltaTime.
-  static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float deltaTime) {
+  static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
+                          float deltaTime) {
     return SmoothDamp(current, target, currentVelocity, smoothTime, Infinity, deltaTime);
   }
   static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
@@ -184,7 +189,11 @@ struct Mathf {
     if (value <= 0) return 0;
     if (value > (1 << 30)) return 1 << 30;
     auto v = static_cast<std::uint32_t>(value) - 1u;
-    v |= v >> 16; v |= v >> 8; v |= v >> 4; v |= v >> 2; v |= v >> 1;
+    v |= v >> 16;
+    v |= v >> 8;
+    v |= v >> 4;
+    v |= v >> 2;
+    v |= v >> 1;
     return static_cast<int>(v + 1u);
   }
   static constexpr int ClosestPowerOfTwo(int value) {

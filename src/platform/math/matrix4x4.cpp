@@ -31,10 +31,22 @@ Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
   float xy = q.x * y, xz = q.x * z, yz = q.y * z;
   float wx = q.w * x, wy = q.w * y, wz = q.w * z;
   Matrix4x4 r;
-  r(0, 0) = 1.0f - (yy + zz); r(1, 0) = xy + wz;          r(2, 0) = xz - wy;          r(3, 0) = 0.0f;
-  r(0, 1) = xy - wz;          r(1, 1) = 1.0f - (xx + zz); r(2, 1) = yz + wx;          r(3, 1) = 0.0f;
-  r(0, 2) = xz + wy;          r(1, 2) = yz - wx;          r(2, 2) = 1.0f - (xx + yy); r(3, 2) = 0.0f;
-  r(0, 3) = 0.0f;             r(1, 3) = 0.0f;             r(2, 3) = 0.0f;             r(3, 3) = 1.0f;
+  r(0, 0) = 1.0f - (yy + zz);
+  r(1, 0) = xy + wz;
+  r(2, 0) = xz - wy;
+  r(3, 0) = 0.0f;
+  r(0, 1) = xy - wz;
+  r(1, 1) = 1.0f - (xx + zz);
+  r(2, 1) = yz + wx;
+  r(3, 1) = 0.0f;
+  r(0, 2) = xz + wy;
+  r(1, 2) = yz - wx;
+  r(2, 2) = 1.0f - (xx + yy);
+  r(3, 2) = 0.0f;
+  r(0, 3) = 0.0f;
+  r(1, 3) = 0.0f;
+  r(2, 3) = 0.0f;
+  r(3, 3) = 1.0f;
   return r;
 }
 
@@ -177,7 +189,8 @@ bool Matrix4x4::ValidTRS() const {
   float l0 = c0.magnitude(), l1 = c1.magnitude(), l2 = c2.magnitude();
   if (l0 < Vector3::kEpsilon || l1 < Vector3::kEpsilon || l2 < Vector3::kEpsilon) return false;
   constexpr float tol = 1e-4f;
-  return Mathf::Abs(Vector3::Dot(c0, c1) / (l0 * l1)) < tol && Mathf::Abs(Vector3::Dot(c0, c2) / (l0 * l2)) < tol &&
+  return Mathf::Abs(Vector3::Dot(c0, c1) / (l0 * l1)) < tol &&
+         Mathf::Abs(Vector3::Dot(c0, c2) / (l0 * l2)) < tol &&
          Mathf::Abs(Vector3::Dot(c1, c2) / (l1 * l2)) < tol;
 }
 
@@ -219,7 +232,8 @@ Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
   Matrix4x4 r;
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 4; ++col)
-      r(row, col) = a(row, 0) * b(0, col) + a(row, 1) * b(1, col) + a(row, 2) * b(2, col) + a(row, 3) * b(3, col);
+      r(row, col) =
+          a(row, 0) * b(0, col) + a(row, 1) * b(1, col) + a(row, 2) * b(2, col) + a(row, 3) * b(3, col);
   return r;
 }
 

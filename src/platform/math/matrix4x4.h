@@ -43,13 +43,23 @@ struct Matrix4x4 {
     return (index >= 0 && index < 16) ? m[static_cast<std::size_t>(index)] : math_detail::ScratchFloat();
   }
 
-  Vector4 GetColumn(int index) const { return {(*this)(0, index), (*this)(1, index), (*this)(2, index), (*this)(3, index)}; }
-  Vector4 GetRow(int index) const { return {(*this)(index, 0), (*this)(index, 1), (*this)(index, 2), (*this)(index, 3)}; }
+  Vector4 GetColumn(int index) const {
+    return {(*this)(0, index), (*this)(1, index), (*this)(2, index), (*this)(3, index)};
+  }
+  Vector4 GetRow(int index) const {
+    return {(*this)(index, 0), (*this)(index, 1), (*this)(index, 2), (*this)(index, 3)};
+  }
   void SetColumn(int index, Vector4 c) {
-    (*this)(0, index) = c.x; (*this)(1, index) = c.y; (*this)(2, index) = c.z; (*this)(3, index) = c.w;
+    (*this)(0, index) = c.x;
+    (*this)(1, index) = c.y;
+    (*this)(2, index) = c.z;
+    (*this)(3, index) = c.w;
   }
   void SetRow(int index, Vector4 r) {
-    (*this)(index, 0) = r.x; (*this)(index, 1) = r.y; (*this)(index, 2) = r.z; (*this)(index, 3) = r.w;
+    (*this)(index, 0) = r.x;
+    (*this)(index, 1) = r.y;
+    (*this)(index, 2) = r.z;
+    (*this)(index, 3) = r.w;
   }
   Vector3 GetPosition() const { return {m[12], m[13], m[14]}; }
 

@@ -12,7 +12,8 @@ struct Plane {
   float distance = 0.0f;
 
   constexpr Plane() = default;
-  Plane(Vector3 inNormal, Vector3 inPoint) : normal(inNormal.normalized()), distance(-Vector3::Dot(normal, inPoint)) {}
+  Plane(Vector3 inNormal, Vector3 inPoint)
+      : normal(inNormal.normalized()), distance(-Vector3::Dot(normal, inPoint)) {}
   Plane(Vector3 inNormal, float d) : normal(inNormal.normalized()), distance(d) {}
   /// Through three points; the normal follows the engine's winding: normalize(Cross(b − a, c − a)).
   Plane(Vector3 a, Vector3 b, Vector3 c) { Set3Points(a, b, c); }
@@ -25,10 +26,21 @@ struct Plane {
     normal = Vector3::Cross(b - a, c - a).normalized();
     distance = -Vector3::Dot(normal, a);
   }
-  void Flip() { normal = -normal; distance = -distance; }
-  Plane flipped() const { Plane p; p.normal = -normal; p.distance = -distance; return p; }
+  void Flip() {
+    normal = -normal;
+    distance = -distance;
+  }
+  Plane flipped() const {
+    Plane p;
+    p.normal = -normal;
+    p.distance = -distance;
+    return p;
+  }
   void Translate(Vector3 translation) { distance += Vector3::Dot(normal, translation); }
-  static Plane Translate(Plane plane, Vector3 translation) { plane.Translate(translation); return plane; }
+  static Plane Translate(Plane plane, Vector3 translation) {
+    plane.Translate(translation);
+    return plane;
+  }
 
   constexpr Vector3 ClosestPointOnPlane(Vector3 point) const {
     float pointToPlaneDistance = Vector3::Dot(normal, point) + distance;

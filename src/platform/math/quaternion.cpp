@@ -80,7 +80,10 @@ Vector3 Quaternion::eulerAngles() const {
   double qx = x, qy = y, qz = z, qw = w;
   double n = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
   if (!(n > 0.0) || !std::isfinite(n)) return Vector3::zero();
-  qx /= n; qy /= n; qz /= n; qw /= n;
+  qx /= n;
+  qy /= n;
+  qz /= n;
+  qw /= n;
   // Rotation matrix elements of R = Ry · Rx · Rz.
   double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
   double m01 = 2.0 * (qx * qy - qw * qz);
@@ -130,7 +133,9 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
   double fx = forward.x, fy = forward.y, fz = forward.z;
   double fmag = std::sqrt(fx * fx + fy * fy + fz * fz);
   if (!(fmag > Vector3::kEpsilon) || !std::isfinite(fmag)) return identity();
-  fx /= fmag; fy /= fmag; fz /= fmag;
+  fx /= fmag;
+  fy /= fmag;
+  fz /= fmag;
   double ux = upwards.x, uy = upwards.y, uz = upwards.z;
   // right = up × forward
   double rx = uy * fz - uz * fy;
@@ -143,7 +148,9 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
     return FromToRotation(Vector3::forward(),
                           {static_cast<float>(fx), static_cast<float>(fy), static_cast<float>(fz)});
   }
-  rx /= rmag; ry /= rmag; rz /= rmag;
+  rx /= rmag;
+  ry /= rmag;
+  rz /= rmag;
   // true up = forward × right
   double tx = fy * rz - fz * ry;
   double ty = fz * rx - fx * rz;
@@ -159,8 +166,12 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
   double bm = std::sqrt(bx * bx + by * by + bz * bz);
   if (!(am > Vector3::kEpsilon) || !(bm > Vector3::kEpsilon) || !std::isfinite(am) || !std::isfinite(bm))
     return identity();
-  ax /= am; ay /= am; az /= am;
-  bx /= bm; by /= bm; bz /= bm;
+  ax /= am;
+  ay /= am;
+  az /= am;
+  bx /= bm;
+  by /= bm;
+  bz /= bm;
   double d = ax * bx + ay * by + az * bz;
   if (d < -1.0 + 1e-6) {
     // Opposite: half turn about an axis orthogonal to from, chosen from the coordinate axis along which
@@ -168,9 +179,15 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     double px = 0, py = 0, pz = 0;
     double fx = std::fabs(ax), fy = std::fabs(ay), fz = std::fabs(az);
     if (fx < fy) {
-      if (fx < fz) px = 1; else pz = 1;
+      if (fx < fz)
+        px = 1;
+      else
+        pz = 1;
     } else {
-      if (fy < fz) py = 1; else pz = 1;
+      if (fy < fz)
+        py = 1;
+      else
+        pz = 1;
     }
     // axis = p × from
     double cx = py * az - pz * ay;
@@ -193,7 +210,10 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
   double dot = ax * bx + ay * by + az * bz + aw * bw;
   if (dot < 0.0) {  // shortest path
     dot = -dot;
-    bx = -bx; by = -by; bz = -bz; bw = -bw;
+    bx = -bx;
+    by = -by;
+    bz = -bz;
+    bw = -bw;
   }
   double td = t;
   double wa, wb;
@@ -212,7 +232,9 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
   return ToFloat({r.x / n, r.y / n, r.z / n, r.w / n});
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+  return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
   Quaternion r;
@@ -224,7 +246,9 @@ Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
   return Normalize(r);
 }
 
-Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+  return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
   float angle = Angle(from, to);

@@ -1,7 +1,8 @@
 // Quaternion: rotations in the engine's left-handed, Y-up, Z-forward space; angles in degrees.
 //
-// Euler(x, y, z) rotates about z first, then x, then y (q = qy * qx * qz); eulerAngles() reports each angle in
-// [0, 360). operator== is the engine rule Dot(a, b) > 0.999999 (q and −q compare unequal, as in the engine).
+// Euler(x, y, z) rotates about z first, then x, then y (q = qy * qx * qz); eulerAngles() reports each angle
+// in [0, 360). operator== is the engine rule Dot(a, b) > 0.999999 (q and −q compare unequal, as in the
+// engine).
 #pragma once
 
 #include <cmath>
@@ -33,13 +34,18 @@ struct Quaternion {
   float& operator[](int i) {
     return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : (i == 3 ? w : math_detail::ScratchFloat())));
   }
-  void Set(float nx, float ny, float nz, float nw) { x = nx; y = ny; z = nz; w = nw; }
+  void Set(float nx, float ny, float nz, float nw) {
+    x = nx;
+    y = ny;
+    z = nz;
+    w = nw;
+  }
 
   /// Rotation about z, then x, then y, in degrees (q = qy * qx * qz).
   static Quaternion Euler(float xDeg, float yDeg, float zDeg);
   static Quaternion Euler(Vector3 euler) { return Euler(euler.x, euler.y, euler.z); }
-  /// Euler angles in degrees of this rotation, each in [0, 360); x within [0, 90] ∪ [270, 360). At gimbal lock
-  /// (x = ±90) z is reported as 0.
+  /// Euler angles in degrees of this rotation, each in [0, 360); x within [0, 90] ∪ [270, 360). At gimbal
+  /// lock (x = ±90) z is reported as 0.
   Vector3 eulerAngles() const;
   void SetEulerAngles(Vector3 euler) { *this = Euler(euler); }
 
@@ -48,8 +54,9 @@ struct Quaternion {
   /// Angle in degrees [0, 360] and unit axis; identity gives 0 about (1, 0, 0).
   void ToAngleAxis(float& angleDeg, Vector3& axis) const;
 
-  /// Rotation whose forward (z) is `forward` and whose up is as close to `upwards` as possible. A zero forward
-  /// gives identity; a forward parallel to upwards gives the shortest rotation from Vector3::forward() to it.
+  /// Rotation whose forward (z) is `forward` and whose up is as close to `upwards` as possible. A zero
+  /// forward gives identity; a forward parallel to upwards gives the shortest rotation from
+  /// Vector3::forward() to it.
   static Quaternion LookRotation(Vector3 forward, Vector3 upwards = Vector3::up());
   void SetLookRotation(Vector3 view, Vector3 up = Vector3::up()) { *this = LookRotation(view, up); }
   /// Shortest rotation taking direction `from` to direction `to` (zero vectors → identity).
@@ -66,7 +73,9 @@ struct Quaternion {
   static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
   /// Angle in degrees between two rotations, 0..180.
   static float Angle(Quaternion a, Quaternion b);
-  static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+  static constexpr float Dot(Quaternion a, Quaternion b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  }
   /// Conjugate divided by the squared norm (the conjugate for unit quaternions).
   static Quaternion Inverse(Quaternion q);
   static Quaternion Normalize(Quaternion q);
@@ -108,7 +117,9 @@ constexpr Vector3 operator*(Quaternion rotation, Vector3 point) {
 }
 
 /// The engine's rule: Dot(a, b) > 0.999999.
-constexpr bool operator==(Quaternion a, Quaternion b) { return Quaternion::IsEqualUsingDot(Quaternion::Dot(a, b)); }
+constexpr bool operator==(Quaternion a, Quaternion b) {
+  return Quaternion::IsEqualUsingDot(Quaternion::Dot(a, b));
+}
 constexpr bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
 
 }  // namespace trackway

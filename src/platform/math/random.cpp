@@ -29,9 +29,7 @@ std::uint32_t RandomGenerator::NextUInt() {
   return state_.s3;
 }
 
-float RandomGenerator::Value() {
-  return static_cast<float>(NextUInt() & 0x007FFFFFu) * (1.0f / 8388607.0f);
-}
+float RandomGenerator::Value() { return static_cast<float>(NextUInt() & 0x007FFFFFu) * (1.0f / 8388607.0f); }
 
 float RandomGenerator::Range(float min, float max) {
   float t = Value();

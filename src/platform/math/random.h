@@ -1,8 +1,9 @@
 // Random: the engine's static random API over an injectable generator (ARCHITECTURE §5a).
 //
-// RandomGenerator is a value type: xorshift128 seeded from an int like the engine's InitState. Random's static
-// functions draw from the current generator: Random::Default() unless one was injected with SetGenerator (the
-// engine gives each Engine instance its own; tests inject one). Same seed → same sequence. Main thread only.
+// RandomGenerator is a value type: xorshift128 seeded from an int like the engine's InitState. Random's
+// static functions draw from the current generator: Random::Default() unless one was injected with
+// SetGenerator (the engine gives each Engine instance its own; tests inject one). Same seed → same sequence.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -40,9 +41,8 @@ class RandomGenerator {
   /// Int in [min, max): the maximum is excluded; when max <= min the result is min.
   int Range(int min, int max);
   template <typename A, typename B>
-    requires(std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
-             (std::is_floating_point_v<A> || std::is_floating_point_v<B>))
-  float Range(A min, B max) {
+  requires(std::is_arithmetic_v<A>&& std::is_arithmetic_v<B> &&
+           (std::is_floating_point_v<A> || std::is_floating_point_v<B>)) float Range(A min, B max) {
     return Range(static_cast<float>(min), static_cast<float>(max));
   }
 
@@ -57,8 +57,9 @@ class RandomGenerator {
   /// Uniformly distributed rotation.
   Quaternion RotationUniform();
   /// HSV ranges in [0, 1]; colour through Color::HSVToRGB (hdr), alpha lerped in its range.
-  Color ColorHSV(float hueMin = 0.0f, float hueMax = 1.0f, float saturationMin = 0.0f, float saturationMax = 1.0f,
-                 float valueMin = 0.0f, float valueMax = 1.0f, float alphaMin = 1.0f, float alphaMax = 1.0f);
+  Color ColorHSV(float hueMin = 0.0f, float hueMax = 1.0f, float saturationMin = 0.0f,
+                 float saturationMax = 1.0f, float valueMin = 0.0f, float valueMax = 1.0f,
+                 float alphaMin = 1.0f, float alphaMax = 1.0f);
 
  private:
   State state_;
@@ -79,9 +80,8 @@ class Random {
   static float Range(float min, float max) { return Current().Range(min, max); }
   static int Range(int min, int max) { return Current().Range(min, max); }
   template <typename A, typename B>
-    requires(std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
-             (std::is_floating_point_v<A> || std::is_floating_point_v<B>))
-  static float Range(A min, B max) {
+  requires(std::is_arithmetic_v<A>&& std::is_arithmetic_v<B> &&
+           (std::is_floating_point_v<A> || std::is_floating_point_v<B>)) static float Range(A min, B max) {
     return Current().Range(static_cast<float>(min), static_cast<float>(max));
   }
   /// The engine's internal name of Range(int, int).
@@ -94,7 +94,8 @@ class Random {
   static Color ColorHSV(float hueMin = 0.0f, float hueMax = 1.0f, float saturationMin = 0.0f,
                         float saturationMax = 1.0f, float valueMin = 0.0f, float valueMax = 1.0f,
                         float alphaMin = 1.0f, float alphaMax = 1.0f) {
-    return Current().ColorHSV(hueMin, hueMax, saturationMin, saturationMax, valueMin, valueMax, alphaMin, alphaMax);
+    return Current().ColorHSV(hueMin, hueMax, saturationMin, saturationMax, valueMin, valueMax, alphaMin,
+                              alphaMax);
   }
 
   /// Makes `generator` the one the static API draws from (not owned; it must outlive its use or be unset).

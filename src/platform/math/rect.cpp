@@ -22,7 +22,8 @@ Rect OrderMinMax(Rect r) {
 
 bool Rect::Contains(Vector3 p, bool allowInverse) const {
   if (!allowInverse) return Contains(p);
-  bool xAxis = (width < 0.0f && p.x <= xMin() && p.x > xMax()) || (width >= 0.0f && p.x >= xMin() && p.x < xMax());
+  bool xAxis =
+      (width < 0.0f && p.x <= xMin() && p.x > xMax()) || (width >= 0.0f && p.x >= xMin() && p.x < xMax());
   bool yAxis =
       (height < 0.0f && p.y <= yMin() && p.y > yMax()) || (height >= 0.0f && p.y >= yMin() && p.y < yMax());
   return xAxis && yAxis;
@@ -34,8 +35,8 @@ bool Rect::Overlaps(const Rect& o, bool allowInverse) const {
 }
 
 std::string Rect::ToString() const {
-  return "(x:" + FormatFloatFixed(x, 2) + ", y:" + FormatFloatFixed(y, 2) + ", width:" + FormatFloatFixed(width, 2) +
-         ", height:" + FormatFloatFixed(height, 2) + ")";
+  return "(x:" + FormatFloatFixed(x, 2) + ", y:" + FormatFloatFixed(y, 2) +
+         ", width:" + FormatFloatFixed(width, 2) + ", height:" + FormatFloatFixed(height, 2) + ")";
 }
 
 }  // namespace trackway

@@ -16,14 +16,21 @@ struct Rect {
   float height = 0.0f;
 
   constexpr Rect() = default;
-  constexpr Rect(float x_, float y_, float width_, float height_) : x(x_), y(y_), width(width_), height(height_) {}
-  constexpr Rect(Vector2 position, Vector2 size) : x(position.x), y(position.y), width(size.x), height(size.y) {}
+  constexpr Rect(float x_, float y_, float width_, float height_)
+      : x(x_), y(y_), width(width_), height(height_) {}
+  constexpr Rect(Vector2 position, Vector2 size)
+      : x(position.x), y(position.y), width(size.x), height(size.y) {}
 
   static constexpr Rect zero() { return {}; }
   static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
     return {xmin, ymin, xmax - xmin, ymax - ymin};
   }
-  void Set(float nx, float ny, float nw, float nh) { x = nx; y = ny; width = nw; height = nh; }
+  void Set(float nx, float ny, float nw, float nh) {
+    x = nx;
+    y = ny;
+    width = nw;
+    height = nh;
+  }
 
   constexpr float xMin() const { return x; }
   constexpr float yMin() const { return y; }
@@ -36,18 +43,43 @@ struct Rect {
   constexpr Vector2 size() const { return {width, height}; }
 
   /// Moving an edge keeps the opposite edge where it is (as the engine's property setters).
-  void SetXMin(float v) { float oldMax = xMax(); x = v; width = oldMax - x; }
-  void SetYMin(float v) { float oldMax = yMax(); y = v; height = oldMax - y; }
+  void SetXMin(float v) {
+    float oldMax = xMax();
+    x = v;
+    width = oldMax - x;
+  }
+  void SetYMin(float v) {
+    float oldMax = yMax();
+    y = v;
+    height = oldMax - y;
+  }
   void SetXMax(float v) { width = v - x; }
   void SetYMax(float v) { height = v - y; }
-  void SetMin(Vector2 v) { SetXMin(v.x); SetYMin(v.y); }
-  void SetMax(Vector2 v) { SetXMax(v.x); SetYMax(v.y); }
-  void SetPosition(Vector2 v) { x = v.x; y = v.y; }
-  void SetSize(Vector2 v) { width = v.x; height = v.y; }
-  void SetCenter(Vector2 c) { x = c.x - width / 2.0f; y = c.y - height / 2.0f; }
+  void SetMin(Vector2 v) {
+    SetXMin(v.x);
+    SetYMin(v.y);
+  }
+  void SetMax(Vector2 v) {
+    SetXMax(v.x);
+    SetYMax(v.y);
+  }
+  void SetPosition(Vector2 v) {
+    x = v.x;
+    y = v.y;
+  }
+  void SetSize(Vector2 v) {
+    width = v.x;
+    height = v.y;
+  }
+  void SetCenter(Vector2 c) {
+    x = c.x - width / 2.0f;
+    y = c.y - height / 2.0f;
+  }
 
   /// Half-open: min edges inside, max edges outside.
-  constexpr bool Contains(Vector2 p) const { return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax(); }
+  constexpr bool Contains(Vector2 p) const {
+    return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
+  }
   constexpr bool Contains(Vector3 p) const { return Contains(Vector2{p.x, p.y}); }
   /// With allowInverse, a negative width or height is treated as its mirror.
   bool Contains(Vector3 p, bool allowInverse) const;

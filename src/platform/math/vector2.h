@@ -50,7 +50,10 @@ struct Vector2 {
     return zero();
   }
   void Normalize() { *this = normalized(); }
-  void Set(float nx, float ny) { x = nx; y = ny; }
+  void Set(float nx, float ny) {
+    x = nx;
+    y = ny;
+  }
   /// Engine text form: "(x.x, y.y)" with one decimal, invariant.
   std::string ToString() const;
   std::string ToString(int decimals) const;

@@ -64,7 +64,8 @@ Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceD
           current.z + tz / dist * maxDistanceDelta};
 }
 
-Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta, float maxMagnitudeDelta) {
+Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
+                               float maxMagnitudeDelta) {
   float curMag = current.magnitude();
   float tarMag = target.magnitude();
   if (curMag > kEpsilon && tarMag > kEpsilon) {
@@ -74,7 +75,8 @@ Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadians
     if (dot > 1.0f - kEpsilon) return MoveTowards(current, target, maxMagnitudeDelta);
     if (dot < -1.0f + kEpsilon) {
       Vector3 axis = OrthoNormalVectorFast(curNorm);
-      return RotateAboutAxis(curNorm, axis, maxRadiansDelta) * Mathf::MoveTowards(curMag, tarMag, maxMagnitudeDelta);
+      return RotateAboutAxis(curNorm, axis, maxRadiansDelta) *
+             Mathf::MoveTowards(curMag, tarMag, maxMagnitudeDelta);
     }
     float angle = std::acos(Mathf::Clamp(dot, -1.0f, 1.0f));
     Vector3 axis = Cross(curNorm, tarNorm).normalized();
@@ -125,12 +127,16 @@ float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
 
 void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent) {
   float mag = normal.magnitude();
-  if (mag > kEpsilon) normal = normal / mag;
-  else normal = right();
+  if (mag > kEpsilon)
+    normal = normal / mag;
+  else
+    normal = right();
   tangent = tangent - normal * Dot(normal, tangent);
   mag = tangent.magnitude();
-  if (mag > kEpsilon) tangent = tangent / mag;
-  else tangent = OrthoNormalVectorFast(normal);
+  if (mag > kEpsilon)
+    tangent = tangent / mag;
+  else
+    tangent = OrthoNormalVectorFast(normal);
 }
 
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
@@ -171,7 +177,8 @@ Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVel
   float outMinusOrigX = output.x - originalTo.x;
   float outMinusOrigY = output.y - originalTo.y;
   float outMinusOrigZ = output.z - originalTo.z;
-  if (origMinusCurrentX * outMinusOrigX + origMinusCurrentY * outMinusOrigY + origMinusCurrentZ * outMinusOrigZ >
+  if (origMinusCurrentX * outMinusOrigX + origMinusCurrentY * outMinusOrigY +
+          origMinusCurrentZ * outMinusOrigZ >
       0.0f) {
     output = originalTo;
     currentVelocity.x = (output.x - originalTo.x) / deltaTime;

@@ -54,7 +54,11 @@ struct Vector3 {
     return zero();
   }
   void Normalize() { *this = normalized(); }
-  void Set(float nx, float ny, float nz) { x = nx; y = ny; z = nz; }
+  void Set(float nx, float ny, float nz) {
+    x = nx;
+    y = ny;
+    z = nz;
+  }
   /// Engine text form: "(x.x, y.y, z.z)": one decimal, comma and blank, in parentheses; invariant.
   std::string ToString() const;
   std::string ToString(int decimals) const;
@@ -81,8 +85,10 @@ struct Vector3 {
   static Vector3 Slerp(Vector3 a, Vector3 b, float t);
   static Vector3 SlerpUnclamped(Vector3 a, Vector3 b, float t);
   static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
-  /// Rotates current toward target by at most maxRadiansDelta and changes its length by at most maxMagnitudeDelta.
-  static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta, float maxMagnitudeDelta);
+  /// Rotates current toward target by at most maxRadiansDelta and changes its length by at most
+  /// maxMagnitudeDelta.
+  static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
+                               float maxMagnitudeDelta);
   static Vector3 ClampMagnitude(Vector3 v, float maxLength);
   static Vector3 Project(Vector3 v, Vector3 onNormal);
   static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
@@ -93,11 +99,15 @@ struct Vector3 {
   }
   /// Unsigned angle in degrees, 0..180 (0 when either vector is tiny).
   static float Angle(Vector3 from, Vector3 to);
-  /// Unsigned angle times the sign of Dot(axis, Cross(from, to)) (a zero sign counts positive): in the engine's
-  /// left-handed space, forward → right about up is +90 (clockwise seen from above).
+  /// Unsigned angle times the sign of Dot(axis, Cross(from, to)) (a zero sign counts positive): in the
+  /// engine's left-handed space, forward → right about up is +90 (clockwise seen from above).
   static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
   static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-  void Scale(Vector3 s) { x *= s.x; y *= s.y; z *= s.z; }
+  void Scale(Vector3 s) {
+    x *= s.x;
+    y *= s.y;
+    z *= s.z;
+  }
   static constexpr Vector3 Min(Vector3 a, Vector3 b) {
     return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
   }

@@ -34,7 +34,8 @@ struct Vector4 {
     return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
   }
   static constexpr Vector4 negativeInfinity() {
-    return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity};
+    return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity,
+            Mathf::NegativeInfinity};
   }
 
   constexpr float operator[](int i) const {
@@ -52,7 +53,12 @@ struct Vector4 {
     return zero();
   }
   void Normalize() { *this = normalized(); }
-  void Set(float nx, float ny, float nz, float nw) { x = nx; y = ny; z = nz; w = nw; }
+  void Set(float nx, float ny, float nz, float nw) {
+    x = nx;
+    y = ny;
+    z = nz;
+    w = nw;
+  }
   std::string ToString() const;
   std::string ToString(int decimals) const;
 
@@ -64,7 +70,9 @@ struct Vector4 {
   static constexpr Vector4 LerpUnclamped(Vector4 a, Vector4 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
   }
-  static constexpr Vector4 Lerp(Vector4 a, Vector4 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+  static constexpr Vector4 Lerp(Vector4 a, Vector4 b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+  }
   static Vector4 MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta) {
     Vector4 d{target.x - current.x, target.y - current.y, target.z - current.z, target.w - current.w};
     float sq = d.sqrMagnitude();
@@ -79,7 +87,9 @@ struct Vector4 {
     float k = Dot(a, b) / sq;
     return {b.x * k, b.y * k, b.z * k, b.w * k};
   }
-  static constexpr Vector4 Scale(Vector4 a, Vector4 b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
+  static constexpr Vector4 Scale(Vector4 a, Vector4 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
+  }
   static constexpr Vector4 Min(Vector4 a, Vector4 b) {
     return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z), Mathf::Min(a.w, b.w)};
   }

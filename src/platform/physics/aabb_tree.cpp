@@ -36,7 +36,8 @@ int AabbTree::CreateProxy(const Aabb& box, void* user) {
 }
 
 void AabbTree::DestroyProxy(int proxy) {
-  if (proxy < 0 || proxy >= static_cast<int>(nodes_.size()) || !N(proxy).leaf() || N(proxy).height != 0) return;
+  if (proxy < 0 || proxy >= static_cast<int>(nodes_.size()) || !N(proxy).leaf() || N(proxy).height != 0)
+    return;
   RemoveLeaf(proxy);
   Free(proxy);
   --proxyCount_;
@@ -64,8 +65,10 @@ void AabbTree::Rebuild() {
   leaves.reserve(static_cast<size_t>(proxyCount_));
   for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
     if (N(i).height < 0) continue;
-    if (N(i).leaf()) leaves.push_back(i);
-    else Free(i);
+    if (N(i).leaf())
+      leaves.push_back(i);
+    else
+      Free(i);
   }
   root_ = BuildRange(leaves, 0, leaves.size());
   N(root_).parent = kNull;
@@ -73,7 +76,8 @@ void AabbTree::Rebuild() {
 
 int AabbTree::BuildRange(std::vector<int>& leaves, size_t begin, size_t end) {
   if (end - begin == 1) return leaves[begin];
-  Aabb centres{N(leaves[begin]).box.min + N(leaves[begin]).box.max, N(leaves[begin]).box.min + N(leaves[begin]).box.max};
+  Aabb centres{N(leaves[begin]).box.min + N(leaves[begin]).box.max,
+               N(leaves[begin]).box.min + N(leaves[begin]).box.max};
   for (size_t i = begin + 1; i < end; ++i) {
     Vector3 c = N(leaves[i]).box.min + N(leaves[i]).box.max;  // twice the centre
     centres = {Vector3::Min(centres.min, c), Vector3::Max(centres.max, c)};
@@ -81,7 +85,8 @@ int AabbTree::BuildRange(std::vector<int>& leaves, size_t begin, size_t end) {
   Vector3 extent = centres.max - centres.min;
   int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
   size_t mid = begin + (end - begin) / 2;
-  std::nth_element(leaves.begin() + static_cast<std::ptrdiff_t>(begin), leaves.begin() + static_cast<std::ptrdiff_t>(mid),
+  std::nth_element(leaves.begin() + static_cast<std::ptrdiff_t>(begin),
+                   leaves.begin() + static_cast<std::ptrdiff_t>(mid),
                    leaves.begin() + static_cast<std::ptrdiff_t>(end), [&](int a, int b) {
                      return (N(a).box.min + N(a).box.max)[axis] < (N(b).box.min + N(b).box.max)[axis];
                    });
@@ -131,8 +136,10 @@ void AabbTree::InsertLeaf(int leaf) {
   N(sibling).parent = newParent;
   N(leaf).parent = newParent;
   if (oldParent != kNull) {
-    if (N(oldParent).child1 == sibling) N(oldParent).child1 = newParent;
-    else N(oldParent).child2 = newParent;
+    if (N(oldParent).child1 == sibling)
+      N(oldParent).child1 = newParent;
+    else
+      N(oldParent).child2 = newParent;
   } else {
     root_ = newParent;
   }
@@ -154,8 +161,10 @@ void AabbTree::RemoveLeaf(int leaf) {
   int grandParent = N(parent).parent;
   int sibling = N(parent).child1 == leaf ? N(parent).child2 : N(parent).child1;
   if (grandParent != kNull) {
-    if (N(grandParent).child1 == parent) N(grandParent).child1 = sibling;
-    else N(grandParent).child2 = sibling;
+    if (N(grandParent).child1 == parent)
+      N(grandParent).child1 = sibling;
+    else
+      N(grandParent).child2 = sibling;
     N(sibling).parent = grandParent;
     Free(parent);
     for (int index = grandParent; index != kNull; index = N(index).parent) {
@@ -180,9 +189,12 @@ int AabbTree::Balance(int iA) {
   int balance = N(iC).height - N(iB).height;
   auto relink = [&](int oldChild, int newChild) {
     int p = N(newChild).parent;
-    if (p == kNull) root_ = newChild;
-    else if (N(p).child1 == oldChild) N(p).child1 = newChild;
-    else N(p).child2 = newChild;
+    if (p == kNull)
+      root_ = newChild;
+    else if (N(p).child1 == oldChild)
+      N(p).child1 = newChild;
+    else
+      N(p).child2 = newChild;
   };
   if (balance > 1) {  // rotate C up
     int iF = N(iC).child1, iG = N(iC).child2;

@@ -1,7 +1,7 @@
 #pragma once
-// The broad phase: a balanced dynamic tree of fattened bounding boxes. Ray queries visit only the branches the
-// ray passes through (nearer child first, pruned by the best hit so far), so their cost grows with the log of
-// the number of colliders; a proxy whose box still fits its fattened box is not moved.
+// The broad phase: a balanced dynamic tree of fattened bounding boxes. Ray queries visit only the branches
+// the ray passes through (nearer child first, pruned by the best hit so far), so their cost grows with the
+// log of the number of colliders; a proxy whose box still fits its fattened box is not moved.
 #include <cstdint>
 #include <vector>
 
@@ -23,9 +23,9 @@ class AabbTree {
   void* user(int proxy) const { return nodes_[static_cast<size_t>(proxy)].user; }
   const Aabb& fatBox(int proxy) const { return nodes_[static_cast<size_t>(proxy)].box; }
   int proxyCount() const { return proxyCount_; }
-  // Rebuilds the whole tree top-down (median splits) when the proxies inserted or moved since the last rebuild
-  // are at least half the tree: incremental insertion of a whole level at once leaves a tree whose boxes overlap
-  // much more than a built one. Returns whether it rebuilt.
+  // Rebuilds the whole tree top-down (median splits) when the proxies inserted or moved since the last
+  // rebuild are at least half the tree: incremental insertion of a whole level at once leaves a tree whose
+  // boxes overlap much more than a built one. Returns whether it rebuilt.
   bool RebuildIfWorthwhile();
   void Rebuild();
   int height() const { return root_ == kNull ? 0 : nodes_[static_cast<size_t>(root_)].height; }
@@ -71,8 +71,10 @@ template <class T>
 class SmallStack {
  public:
   void push(const T& v) {
-    if (size_ < kInline) inline_[size_] = v;
-    else heap_.push_back(v);
+    if (size_ < kInline)
+      inline_[size_] = v;
+    else
+      heap_.push_back(v);
     ++size_;
   }
   T pop() {

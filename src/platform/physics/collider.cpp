@@ -26,8 +26,10 @@ void Collider::Reflect(Fields& f) {
 }
 
 void Collider::ShapeChanged() {
-  if (world_) world_->MarkDirty(this);
-  else built_ = false;
+  if (world_)
+    world_->MarkDirty(this);
+  else
+    built_ = false;
 }
 
 void Collider::Refresh() const {
@@ -77,8 +79,12 @@ bool Collider::RaycastWorld(const RaySegment& ray, float maxDistance, bool, Rayc
   bool found = false;
   switch (shape_.kind) {
     case WorldShape::Kind::Box: found = RayObb(ray.origin, ray.direction, shape_.box, maxDistance, r); break;
-    case WorldShape::Kind::Sphere: found = RaySphere(ray.origin, ray.direction, shape_.sphere, maxDistance, r); break;
-    case WorldShape::Kind::Capsule: found = RayCapsule(ray.origin, ray.direction, shape_.capsule, maxDistance, r); break;
+    case WorldShape::Kind::Sphere:
+      found = RaySphere(ray.origin, ray.direction, shape_.sphere, maxDistance, r);
+      break;
+    case WorldShape::Kind::Capsule:
+      found = RayCapsule(ray.origin, ray.direction, shape_.capsule, maxDistance, r);
+      break;
     case WorldShape::Kind::Mesh: break;
   }
   if (!found) return false;
@@ -142,7 +148,9 @@ Vector3 ShapeCentre(const Collider::WorldShape& s) {
   }
 }
 
-bool InsideObb(const Vector3& p, const Obb& box) { return (ClosestPointOnObb(p, box) - p).sqrMagnitude() <= 1e-12f; }
+bool InsideObb(const Vector3& p, const Obb& box) {
+  return (ClosestPointOnObb(p, box) - p).sqrMagnitude() <= 1e-12f;
+}
 
 }  // namespace
 
@@ -157,8 +165,10 @@ bool Collider::Overlaps(const Collider& other) const {
   const MeshCollider* mesh = meshA ? meshA : meshB;
   const Collider& solid = meshA ? other : *this;
   const WorldShape& s = solid.shape_;
-  Aabb box = Aabb{Vector3::Max(worldBox_.min, other.worldBox_.min), Vector3::Min(worldBox_.max, other.worldBox_.max)};
-  if (mesh->ForEachWorldTriangle(box, [&](const Triangle& t) { return SolidTouchesTriangle(s, t); })) return true;
+  Aabb box = Aabb{Vector3::Max(worldBox_.min, other.worldBox_.min),
+                  Vector3::Min(worldBox_.max, other.worldBox_.max)};
+  if (mesh->ForEachWorldTriangle(box, [&](const Triangle& t) { return SolidTouchesTriangle(s, t); }))
+    return true;
   // A convex mesh also holds what lies wholly inside it.
   if (mesh->convex()) return InsideObb(ShapeCentre(s), mesh->worldShape().box);
   return false;

@@ -41,7 +41,7 @@ class Collider : public Behaviour {
   struct WorldShape {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
-    physics_geometry::Obb box;          // boxes, and the bounds of a mesh
+    physics_geometry::Obb box;  // boxes, and the bounds of a mesh
     physics_geometry::Sphere sphere;
     physics_geometry::Capsule capsule;
   };
@@ -52,7 +52,8 @@ class Collider : public Behaviour {
 
  protected:
   // Recomputes shape_ and worldBox_ from the collider's pose.
-  virtual void BuildWorldShape(const Matrix4x4& localToWorld, const Quaternion& rotation, const Vector3& lossyScale) = 0;
+  virtual void BuildWorldShape(const Matrix4x4& localToWorld, const Quaternion& rotation,
+                               const Vector3& lossyScale) = 0;
   // The ray against the world shape (ray direction of unit length); fills distance, point and normal.
   virtual bool RaycastWorld(const physics_geometry::RaySegment& ray, float maxDistance, bool hitBackfaces,
                             RaycastHit& hit) const;

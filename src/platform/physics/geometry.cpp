@@ -39,7 +39,8 @@ float MinimumOnUnit(F&& f) {
 }  // namespace
 
 RaySegment::RaySegment(Vector3 o, Vector3 d, float maxT) : origin(o), direction(d), maxDistance(maxT) {
-  inverse = {d.x != 0.0f ? 1.0f / d.x : kInf, d.y != 0.0f ? 1.0f / d.y : kInf, d.z != 0.0f ? 1.0f / d.z : kInf};
+  inverse = {d.x != 0.0f ? 1.0f / d.x : kInf, d.y != 0.0f ? 1.0f / d.y : kInf,
+             d.z != 0.0f ? 1.0f / d.z : kInf};
 }
 
 bool RayHitsAabb(const RaySegment& ray, const Aabb& box, float maxT, float& entry) {
@@ -97,7 +98,7 @@ bool RaySphere(const Vector3& origin, const Vector3& dir, const Sphere& s, float
   float b = Vector3::Dot(m, dir);
   float c = Vector3::Dot(m, m) - s.radius * s.radius;
   if (c < 0.0f || s.radius <= 0.0f) return false;  // inside
-  if (b > 0.0f) return false;                       // outside and pointing away
+  if (b > 0.0f) return false;                      // outside and pointing away
   float disc = b * b - c;
   if (disc < 0.0f) return false;
   float t = std::max(0.0f, -b - std::sqrt(disc));
@@ -116,7 +117,8 @@ bool RayCapsule(const Vector3& origin, const Vector3& dir, const Capsule& cap, f
   best.distance = maxT;
   RayResult r;
   for (const Vector3& end : {cap.a, cap.b}) {
-    if (RaySphere(origin, dir, {end, cap.radius}, best.distance, r) && (!found || r.distance < best.distance)) {
+    if (RaySphere(origin, dir, {end, cap.radius}, best.distance, r) &&
+        (!found || r.distance < best.distance)) {
       best = r;
       found = true;
     }

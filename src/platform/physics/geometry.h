@@ -12,7 +12,9 @@ struct Aabb {
   Vector3 min;
   Vector3 max;
 
-  static Aabb Union(const Aabb& a, const Aabb& b) { return {Vector3::Min(a.min, b.min), Vector3::Max(a.max, b.max)}; }
+  static Aabb Union(const Aabb& a, const Aabb& b) {
+    return {Vector3::Min(a.min, b.min), Vector3::Max(a.max, b.max)};
+  }
   bool Contains(const Aabb& inner) const {
     return min.x <= inner.min.x && min.y <= inner.min.y && min.z <= inner.min.z && inner.max.x <= max.x &&
            inner.max.y <= max.y && inner.max.z <= max.z;

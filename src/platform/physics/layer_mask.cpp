@@ -38,7 +38,8 @@ void LayerTable::Load(const std::string& jsonText, const std::string& where) {
   Json doc = Json::parse(jsonText, nullptr, false);
   auto layers = doc.is_object() ? doc.find("layers") : doc.end();
   if (doc.is_discarded() || !doc.is_object() || layers == doc.end() || !layers->is_object()) {
-    Debug::LogError("{}: expected {{\"layers\": {{\"8\": \"name\", ...}}}}; only the built-in layers are named", where);
+    Debug::LogError(
+        "{}: expected {{\"layers\": {{\"8\": \"name\", ...}}}}; only the built-in layers are named", where);
     return;
   }
   for (const auto& [key, value] : layers->items()) {
@@ -124,7 +125,8 @@ void FieldCodec<LayerMask>::Read(const Json& j, LayerMask& v, Fields&) {
     v.value = static_cast<int>(mask);
     return;
   }
-  long long bits = fields_detail::ReadInteger(j, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max());
+  long long bits = fields_detail::ReadInteger(j, std::numeric_limits<int32_t>::min(),
+                                              std::numeric_limits<uint32_t>::max());
   v.value = static_cast<int>(static_cast<uint32_t>(bits));
 }
 

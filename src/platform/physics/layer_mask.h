@@ -26,8 +26,7 @@ struct LayerMask {
   // The mask of the named layers; names that no layer has add nothing.
   static int GetMask(const std::vector<std::string>& names);
   template <class... S>
-    requires(std::is_convertible_v<const S&, std::string_view> && ...)
-  static int GetMask(const S&... names) {
+  requires(std::is_convertible_v<const S&, std::string_view>&&...) static int GetMask(const S&... names) {
     return GetMask(std::vector<std::string>{std::string(std::string_view(names))...});
   }
   // Names a layer of the running engine (8..31; the built-in ones are fixed). False when refused.

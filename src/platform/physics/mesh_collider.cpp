@@ -56,10 +56,12 @@ void MeshCollider::Reflect(Fields& f) {
   f("convex", convex_);
   if (f.reading()) {
     if (triangles_.size() % 3 != 0)
-      throw ContentError(fmt::format("triangles: {} indices is not a whole number of triangles", triangles_.size()));
+      throw ContentError(
+          fmt::format("triangles: {} indices is not a whole number of triangles", triangles_.size()));
     for (size_t i = 0; i < triangles_.size(); ++i)
       if (triangles_[i] < 0 || static_cast<size_t>(triangles_[i]) >= vertices_.size())
-        throw ContentError(fmt::format("triangles: index {} names vertex {} of {}", i, triangles_[i], vertices_.size()));
+        throw ContentError(
+            fmt::format("triangles: index {} names vertex {} of {}", i, triangles_[i], vertices_.size()));
     bakeNeeded_ = true;
     ShapeChanged();
   }
@@ -80,7 +82,8 @@ void MeshCollider::Bake() {
       ++skipped;
       continue;
     }
-    list.push_back({verts[static_cast<size_t>(a)], verts[static_cast<size_t>(b)], verts[static_cast<size_t>(c)]});
+    list.push_back(
+        {verts[static_cast<size_t>(a)], verts[static_cast<size_t>(b)], verts[static_cast<size_t>(c)]});
   }
   if (skipped > 0)
     Debug::LogWarning("MeshCollider on {}: {} triangles name vertices that do not exist and were left out",
@@ -106,7 +109,8 @@ void MeshCollider::BuildWorldShape(const Matrix4x4& m, const Quaternion& rotatio
   worldBox_ = BoundsOf(shape_.box);
 }
 
-bool MeshCollider::RaycastWorld(const RaySegment& ray, float maxDistance, bool hitBackfaces, RaycastHit& hit) const {
+bool MeshCollider::RaycastWorld(const RaySegment& ray, float maxDistance, bool hitBackfaces,
+                                RaycastHit& hit) const {
   if (bvh_.empty()) return false;
   // In the mesh's own space the ray parameter still measures world distance (the map is affine).
   Vector3 o = worldToLocal_.MultiplyPoint3x4(ray.origin);
@@ -118,7 +122,8 @@ bool MeshCollider::RaycastWorld(const RaySegment& ray, float maxDistance, bool h
   bvh_.RayCast(local, [&](int i, float limit) {
     float t = 0;
     bool front = true;
-    if (RayTriangle(o, d, bvh_.triangle(i), limit, t, front) && (front || hitBackfaces) && (best < 0 || t < bestT)) {
+    if (RayTriangle(o, d, bvh_.triangle(i), limit, t, front) && (front || hitBackfaces) &&
+        (best < 0 || t < bestT)) {
       best = i;
       bestT = t;
       bestFront = front;
@@ -136,11 +141,13 @@ bool MeshCollider::RaycastWorld(const RaySegment& ray, float maxDistance, bool h
   return true;
 }
 
-bool MeshCollider::ForEachWorldTriangle(const Aabb& worldBox, const std::function<bool(const Triangle&)>& visit) const {
+bool MeshCollider::ForEachWorldTriangle(const Aabb& worldBox,
+                                        const std::function<bool(const Triangle&)>& visit) const {
   if (bvh_.empty()) return false;
   Vector3 corners[8];
   for (int i = 0; i < 8; ++i)
-    corners[i] = worldToLocal_.MultiplyPoint3x4({i & 1 ? worldBox.max.x : worldBox.min.x, i & 2 ? worldBox.max.y : worldBox.min.y,
+    corners[i] = worldToLocal_.MultiplyPoint3x4({i & 1 ? worldBox.max.x : worldBox.min.x,
+                                                 i & 2 ? worldBox.max.y : worldBox.min.y,
                                                  i & 4 ? worldBox.max.z : worldBox.min.z});
   Aabb local{corners[0], corners[0]};
   for (const Vector3& c : corners) local = {Vector3::Min(local.min, c), Vector3::Max(local.max, c)};
@@ -148,7 +155,8 @@ bool MeshCollider::ForEachWorldTriangle(const Aabb& worldBox, const std::functio
   bvh_.Query(local, [&](int i) {
     if (stopped) return;
     const Triangle& t = bvh_.triangle(i);
-    Triangle w{localToWorld_.MultiplyPoint3x4(t.a), localToWorld_.MultiplyPoint3x4(t.b), localToWorld_.MultiplyPoint3x4(t.c)};
+    Triangle w{localToWorld_.MultiplyPoint3x4(t.a), localToWorld_.MultiplyPoint3x4(t.b),
+               localToWorld_.MultiplyPoint3x4(t.c)};
     if (visit(w)) stopped = true;
   });
   return stopped;

@@ -1,8 +1,8 @@
 #pragma once
 // A collider made of triangles: a mesh resource, or vertices and triangle indices given in the data. Rays hit
-// the front faces only (the side that Cross(b - a, c - a) points to) unless Physics::queriesHitBackfaces is on.
-// Overlaps test the triangles; a convex mesh also overlaps what lies inside its bounds. As in the engine the
-// triangles are taken when the mesh is assigned: editing a mesh afterwards needs a new assignment.
+// the front faces only (the side that Cross(b - a, c - a) points to) unless Physics::queriesHitBackfaces is
+// on. Overlaps test the triangles; a convex mesh also overlaps what lies inside its bounds. As in the engine
+// the triangles are taken when the mesh is assigned: editing a mesh afterwards needs a new assignment.
 #include <functional>
 #include <vector>
 
@@ -31,12 +31,14 @@ class MeshCollider : public Collider {
 
   void Reflect(Fields& f) override;
 
-  // World triangles whose boxes meet the world box; stops when visit returns true. Returns whether it stopped.
+  // World triangles whose boxes meet the world box; stops when visit returns true. Returns whether it
+  // stopped.
   bool ForEachWorldTriangle(const physics_geometry::Aabb& worldBox,
                             const std::function<bool(const physics_geometry::Triangle&)>& visit) const;
 
  protected:
-  void BuildWorldShape(const Matrix4x4& localToWorld, const Quaternion& rotation, const Vector3& lossyScale) override;
+  void BuildWorldShape(const Matrix4x4& localToWorld, const Quaternion& rotation,
+                       const Vector3& lossyScale) override;
   bool RaycastWorld(const physics_geometry::RaySegment& ray, float maxDistance, bool hitBackfaces,
                     RaycastHit& hit) const override;
 

@@ -48,8 +48,9 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
   return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
   Vector3 d;
   if (!UnitDirection(direction, d)) return {};
   return PhysicsWorld::Current().RaycastAll(origin, d, maxDistance, layerMask, triggers);

@@ -1,6 +1,6 @@
 #pragma once
-// The physics queries and settings of the running engine: rays against every collider through the broad phase,
-// gravity and the trigger and back-face rules of queries.
+// The physics queries and settings of the running engine: rays against every collider through the broad
+// phase, gravity and the trigger and back-face rules of queries.
 #include <vector>
 
 #include "platform/math/mathf.h"
@@ -25,8 +25,8 @@ class Physics {
   static bool queriesHitBackfaces();
   static void setQueriesHitBackfaces(bool hit);
 
-  // The nearest collider on the ray within maxDistance whose layer is in the mask. The direction need not be of
-  // unit length; a zero direction, a negative or NaN distance hit nothing. A ray that starts inside a box,
+  // The nearest collider on the ray within maxDistance whose layer is in the mask. The direction need not be
+  // of unit length; a zero direction, a negative or NaN distance hit nothing. A ray that starts inside a box,
   // sphere or capsule does not hit it.
   static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,
                       int layerMask = DefaultRaycastLayers,
@@ -34,18 +34,20 @@ class Physics {
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  static bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+  static bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity,
+                      int layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
                       int layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // Every collider on the ray, nearest first.
-  static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                            float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
-                                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::Infinity,
-                                            int layerMask = DefaultRaycastLayers,
-                                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static std::vector<RaycastHit> RaycastAll(
+      const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,
+      int layerMask = DefaultRaycastLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static std::vector<RaycastHit> RaycastAll(
+      const Ray& ray, float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // Brings every collider's world shape up to its transform now (queries do this by themselves).
   static void SyncTransforms();
 };

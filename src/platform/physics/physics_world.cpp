@@ -20,8 +20,8 @@ Engine* cachedEngine = nullptr;
 PhysicsWorld* cachedWorld = nullptr;
 
 bool Finite(const Aabb& b) {
-  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
-         std::isfinite(b.max.y) && std::isfinite(b.max.z);
+  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
+         std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
 }
 
 // True when the collider's object is part of a hierarchy that is being torn down right now.
@@ -150,8 +150,10 @@ void PhysicsWorld::Update(Collider* c) {
     c->proxy_ = -1;
     return;
   }
-  if (c->proxy_ < 0) c->proxy_ = tree_.CreateProxy(c->worldBox_, c);
-  else tree_.MoveProxy(c->proxy_, c->worldBox_);
+  if (c->proxy_ < 0)
+    c->proxy_ = tree_.CreateProxy(c->worldBox_, c);
+  else
+    tree_.MoveProxy(c->proxy_, c->worldBox_);
 }
 
 void PhysicsWorld::Sync() {
@@ -212,8 +214,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
   return found;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> hits;
   if (!(maxDistance >= 0.0f)) return hits;
   Sync();
@@ -222,7 +225,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
   tree_.RayCast(ray, [&](void* user, float) {
     auto* c = static_cast<Collider*>(user);
     RaycastHit h;
-    if (Accepts(c, layerMask, hitTriggers) && c->RaycastWorld(ray, maxDistance, queriesHitBackfaces, h)) hits.push_back(h);
+    if (Accepts(c, layerMask, hitTriggers) && c->RaycastWorld(ray, maxDistance, queriesHitBackfaces, h))
+      hits.push_back(h);
     return maxDistance;
   });
   std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {

@@ -39,8 +39,8 @@ class PhysicsWorld final : public EngineModule {
   // direction must be of unit length.
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                QueryTriggerInteraction triggers, RaycastHit* hit);
-  std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                                     QueryTriggerInteraction triggers);
+  std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                     int layerMask, QueryTriggerInteraction triggers);
   // Every collider of the engine, prefab assets included, in no particular order.
   const std::vector<Collider*>& colliders() const { return colliders_; }
   // Trigger pairs touching after the last fixed step.

@@ -74,12 +74,14 @@ void SphereCollider::Reflect(Fields& f) {
   if (f.reading()) ShapeChanged();
 }
 
-void SphereCollider::BuildWorldShape(const Matrix4x4& m, const Quaternion& rotation, const Vector3& lossyScale) {
+void SphereCollider::BuildWorldShape(const Matrix4x4& m, const Quaternion& rotation,
+                                     const Vector3& lossyScale) {
   shape_.kind = WorldShape::Kind::Sphere;
   float s = std::max({std::fabs(lossyScale.x), std::fabs(lossyScale.y), std::fabs(lossyScale.z)});
   shape_.sphere.center = m.MultiplyPoint3x4(center_);
   shape_.sphere.radius = std::fabs(Finite(radius_, 0.0f)) * s;
-  shape_.box = {shape_.sphere.center, {rotation * Vector3::right(), rotation * Vector3::up(), rotation * Vector3::forward()},
+  shape_.box = {shape_.sphere.center,
+                {rotation * Vector3::right(), rotation * Vector3::up(), rotation * Vector3::forward()},
                 {shape_.sphere.radius, shape_.sphere.radius, shape_.sphere.radius}};
   worldBox_ = BoundsOf(shape_.sphere);
 }
@@ -115,7 +117,8 @@ void CapsuleCollider::Reflect(Fields& f) {
   if (f.reading()) ShapeChanged();
 }
 
-void CapsuleCollider::BuildWorldShape(const Matrix4x4& m, const Quaternion& rotation, const Vector3& lossyScale) {
+void CapsuleCollider::BuildWorldShape(const Matrix4x4& m, const Quaternion& rotation,
+                                      const Vector3& lossyScale) {
   shape_.kind = WorldShape::Kind::Capsule;
   int axis = direction_ >= 0 && direction_ <= 2 ? direction_ : 1;
   const Vector3 units[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};

@@ -1,7 +1,7 @@
 #pragma once
 // The solid primitive colliders: box, sphere and capsule. Centre and size are in the object's own space; a
-// sphere stays round under non-uniform scale (its radius takes the largest scale axis), and a capsule's radius
-// takes the larger of the two scale axes across its direction.
+// sphere stays round under non-uniform scale (its radius takes the largest scale axis), and a capsule's
+// radius takes the larger of the two scale axes across its direction.
 #include "platform/physics/collider.h"
 
 namespace trackway {
@@ -18,7 +18,8 @@ class BoxCollider : public Collider {
   void Reflect(Fields& f) override;
 
  protected:
-  void BuildWorldShape(const Matrix4x4& localToWorld, const Quaternion& rotation, const Vector3& lossyScale) override;
+  void BuildWorldShape(const Matrix4x4& localToWorld, const Quaternion& rotation,
+                       const Vector3& lossyScale) override;
 
  private:
   Vector3 center_;
@@ -37,7 +38,8 @@ class SphereCollider : public Collider {
   void Reflect(Fields& f) override;
 
  protected:
-  void BuildWorldShape(const Matrix4x4& localToWorld, const Quaternion& rotation, const Vector3& lossyScale) override;
+  void BuildWorldShape(const Matrix4x4& localToWorld, const Quaternion& rotation,
+                       const Vector3& lossyScale) override;
 
  private:
   Vector3 center_;
@@ -62,7 +64,8 @@ class CapsuleCollider : public Collider {
   void Reflect(Fields& f) override;
 
  protected:
-  void BuildWorldShape(const Matrix4x4& localToWorld, const Quaternion& rotation, const Vector3& lossyScale) override;
+  void BuildWorldShape(const Matrix4x4& localToWorld, const Quaternion& rotation,
+                       const Vector3& lossyScale) override;
 
  private:
   Vector3 center_;

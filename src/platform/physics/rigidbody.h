@@ -1,6 +1,6 @@
 #pragma once
-// A rigid body: the physics world moves its object in every fixed step by its velocity, gravity and the forces
-// added since the last step. A kinematic body is moved only by MovePosition and MoveRotation (or its
+// A rigid body: the physics world moves its object in every fixed step by its velocity, gravity and the
+// forces added since the last step. A kinematic body is moved only by MovePosition and MoveRotation (or its
 // transform). There is no contact solver: bodies pass through colliders, and triggers report the overlaps.
 #include "platform/core/component.h"
 #include "platform/math/quaternion.h"

@@ -51,8 +51,9 @@ int TriangleBvh::BuildRange(int begin, int end, std::vector<Vector3>& centroids)
   Vector3 extent = centroidBox.max - centroidBox.min;
   int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
   int mid = begin + (end - begin) / 2;
-  std::nth_element(order_.begin() + begin, order_.begin() + mid, order_.begin() + end,
-                   [&](int a, int b) { return centroids[static_cast<size_t>(a)][axis] < centroids[static_cast<size_t>(b)][axis]; });
+  std::nth_element(order_.begin() + begin, order_.begin() + mid, order_.begin() + end, [&](int a, int b) {
+    return centroids[static_cast<size_t>(a)][axis] < centroids[static_cast<size_t>(b)][axis];
+  });
   BuildRange(begin, mid, centroids);  // the left child follows its parent
   int right = BuildRange(mid, end, centroids);
   nodes_[static_cast<size_t>(self)].first = right;

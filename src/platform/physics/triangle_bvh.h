@@ -1,6 +1,6 @@
 #pragma once
-// A static bounding-volume hierarchy over the triangles of a mesh collider, in the mesh's own space, so that a
-// ray or a box query tests only the triangles near it.
+// A static bounding-volume hierarchy over the triangles of a mesh collider, in the mesh's own space, so that
+// a ray or a box query tests only the triangles near it.
 #include <vector>
 
 #include "platform/physics/aabb_tree.h"
@@ -51,7 +51,8 @@ void TriangleBvh::RayCast(const RaySegment& ray, F&& onTriangle) const {
     float entry = 0;
     if (!RayHitsAabb(ray, node.box, limit, entry)) continue;
     if (node.count > 0) {
-      for (int i = node.first; i < node.first + node.count; ++i) limit = onTriangle(order_[static_cast<size_t>(i)], limit);
+      for (int i = node.first; i < node.first + node.count; ++i)
+        limit = onTriangle(order_[static_cast<size_t>(i)], limit);
     } else {
       int self = static_cast<int>(&node - nodes_.data());
       stack.push(node.first);

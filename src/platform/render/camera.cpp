@@ -21,7 +21,9 @@ void Camera::setFieldOfView(float degrees) {
   fieldOfView_ = std::isfinite(degrees) ? Mathf::Clamp(degrees, 1e-5f, 179.0f) : 60.0f;
 }
 
-void Camera::setAspect(float aspect) { aspect_ = std::isfinite(aspect) && aspect > 0.0f ? aspect : 16.0f / 9.0f; }
+void Camera::setAspect(float aspect) {
+  aspect_ = std::isfinite(aspect) && aspect > 0.0f ? aspect : 16.0f / 9.0f;
+}
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& worldPoint) const {
   const Transform* t = transform();

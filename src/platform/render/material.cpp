@@ -6,7 +6,9 @@
 
 namespace trackway {
 
-Material::Material(std::string shaderName) : shader_(std::move(shaderName)) { colors_["_Color"] = Color(1, 1, 1, 1); }
+Material::Material(std::string shaderName) : shader_(std::move(shaderName)) {
+  colors_["_Color"] = Color(1, 1, 1, 1);
+}
 
 Material::Material(const Material& source)
     : Object(), shader_(source.shader_), colors_(source.colors_), floats_(source.floats_) {
@@ -50,7 +52,8 @@ void Material::ReadJson(const Json& doc) {
   auto readTable = [&](const char* key, auto& out) {
     auto it = doc.find(key);
     if (it == doc.end()) return;
-    if (!it->is_object()) throw ContentError(std::string("\"") + key + "\" must map property names to values");
+    if (!it->is_object())
+      throw ContentError(std::string("\"") + key + "\" must map property names to values");
     for (const auto& [name, value] : it->items()) {
       Json one = Json::object();
       one["v"] = value;

@@ -1,7 +1,8 @@
 #pragma once
 // A material as state: a shader name and named colour and float properties ("_Color" is the main colour,
 // white unless set). Shipped materials are content/resources/PATH.material.json:
-//   {"shader": "Standard", "color": [1, 1, 1, 1], "colors": {"_EmissionColor": "#FF8000"}, "floats": {"_Glossiness": 0.5}}
+//   {"shader": "Standard", "color": [1, 1, 1, 1], "colors": {"_EmissionColor": "#FF8000"}, "floats":
+//   {"_Glossiness": 0.5}}
 #include <map>
 #include <string>
 #include <string_view>

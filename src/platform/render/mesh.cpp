@@ -20,7 +20,10 @@ bool ValidTriangles(const std::vector<int>& triangles, size_t vertexCount, std::
 }  // namespace
 
 Mesh::Mesh(const Mesh& source)
-    : Object(), vertices_(source.vertices_), normals_(source.normals_), triangles_(source.triangles_),
+    : Object(),
+      vertices_(source.vertices_),
+      normals_(source.normals_),
+      triangles_(source.triangles_),
       bounds_(source.bounds_) {
   setName(source.name());
 }
@@ -29,7 +32,9 @@ void Mesh::setVertices(std::vector<Vector3> vertices) {
   vertices_ = std::move(vertices);
   std::string why;
   if (!ValidTriangles(triangles_, vertices_.size(), why)) {
-    Debug::LogError("Mesh {}: the new vertices leave triangles without vertices ({}); the triangles are cleared", name(), why);
+    Debug::LogError(
+        "Mesh {}: the new vertices leave triangles without vertices ({}); the triangles are cleared", name(),
+        why);
     triangles_.clear();
   }
   RecalculateBounds();

@@ -1,7 +1,7 @@
 #pragma once
-// A mesh as state: vertex positions, normals and triangle indices (three per triangle), with its bounds. Meshes
-// shipped as resources are content/resources/PATH.mesh.json: {"vertices": [[x, y, z], ...], "triangles": [0, 1,
-// 2, ...], "normals": [[x, y, z], ...]}.
+// A mesh as state: vertex positions, normals and triangle indices (three per triangle), with its bounds.
+// Meshes shipped as resources are content/resources/PATH.mesh.json: {"vertices": [[x, y, z], ...],
+// "triangles": [0, 1, 2, ...], "normals": [[x, y, z], ...]}.
 #include <string>
 #include <vector>
 

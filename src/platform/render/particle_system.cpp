@@ -60,7 +60,8 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
-  if (count > 0) emittedByCalls_ = emittedByCalls_ > 2147483647 - count ? 2147483647 : emittedByCalls_ + count;
+  if (count > 0)
+    emittedByCalls_ = emittedByCalls_ > 2147483647 - count ? 2147483647 : emittedByCalls_ + count;
 }
 
 void ParticleSystem::setEmissionRate(float perSecond) {

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's particle system as state: playing, paused or stopped, its emission switch and rate, and counts
-// of what it emitted. No particles are simulated here. A system plays by itself when its object becomes active
-// (playOnAwake) and stops when the object is deactivated; a non-looping system stops after its duration.
+// of what it emitted. No particles are simulated here. A system plays by itself when its object becomes
+// active (playOnAwake) and stops when the object is deactivated; a non-looping system stops after its
+// duration.
 #include "platform/core/component.h"
 
 namespace trackway {

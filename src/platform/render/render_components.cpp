@@ -21,8 +21,11 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
 void InstallRender(Engine& engine) {
   RegisterRenderComponents(engine.components());
   auto* system = engine.AddModule(std::make_unique<RenderSystem>(engine));
-  engine.RegisterAssetLoader(Material::kTypeName, [system](const std::string& path) -> Object* { return system->LoadMaterial(path); });
-  engine.RegisterAssetLoader(Mesh::kTypeName, [system](const std::string& path) -> Object* { return system->LoadMesh(path); });
+  engine.RegisterAssetLoader(Material::kTypeName, [system](const std::string& path) -> Object* {
+    return system->LoadMaterial(path);
+  });
+  engine.RegisterAssetLoader(Mesh::kTypeName,
+                             [system](const std::string& path) -> Object* { return system->LoadMesh(path); });
 }
 
 }  // namespace trackway

@@ -17,7 +17,8 @@ namespace {
 
 // Locates PATH.<kind>.json (or PATH as given), reads it and hands the JSON to read; null when missing.
 template <class T>
-T* LoadResource(Engine& engine, std::map<std::string, Ref<T>>& cache, const std::string& path, const char* kind) {
+T* LoadResource(Engine& engine, std::map<std::string, Ref<T>>& cache, const std::string& path,
+                const char* kind) {
   if (auto it = cache.find(path); it != cache.end()) {
     if (it->second) return it->second.get();
     cache.erase(it);
@@ -60,7 +61,9 @@ RenderSystem::~RenderSystem() {
   for (ParticleSystem* ps : particles_) ps->system_ = nullptr;
 }
 
-RenderSystem* RenderSystem::Of(Engine* engine) { return engine ? engine->GetModule<RenderSystem>() : nullptr; }
+RenderSystem* RenderSystem::Of(Engine* engine) {
+  return engine ? engine->GetModule<RenderSystem>() : nullptr;
+}
 
 void RenderSystem::Unregister(ParticleSystem* ps) { std::erase(particles_, ps); }
 
@@ -83,7 +86,9 @@ void RenderSystem::OnLateFrame() {
   for (ParticleSystem* ps : particles_) ps->Advance(dt);
 }
 
-Material* RenderSystem::LoadMaterial(const std::string& path) { return LoadResource(engine_, materials_, path, "material"); }
+Material* RenderSystem::LoadMaterial(const std::string& path) {
+  return LoadResource(engine_, materials_, path, "material");
+}
 
 Mesh* RenderSystem::LoadMesh(const std::string& path) { return LoadResource(engine_, meshes_, path, "mesh"); }
 

@@ -18,8 +18,8 @@ class RenderSystem final : public EngineModule {
   ~RenderSystem() override;
   static RenderSystem* Of(Engine* engine);
 
-  // content/resources/PATH.material.json and PATH.mesh.json, loaded once; null when missing; ContentError when
-  // malformed.
+  // content/resources/PATH.material.json and PATH.mesh.json, loaded once; null when missing; ContentError
+  // when malformed.
   Material* LoadMaterial(const std::string& path);
   Mesh* LoadMesh(const std::string& path);
 

@@ -1,7 +1,8 @@
 #pragma once
 // Renderers as state: whether they draw and with which materials. A Behaviour for its enabled flag.
 // sharedMaterial is the material as assigned; material is this renderer's own copy of it, made on first use
-// (as the engine does), so that changing it changes only this renderer. The copies live as long as the renderer.
+// (as the engine does), so that changing it changes only this renderer. The copies live as long as the
+// renderer.
 #include <memory>
 #include <vector>
 

@@ -22,7 +22,8 @@ Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, cons
                  (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
 }
 
-Vector3 CatmullRomDerivative(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t) {
+Vector3 CatmullRomDerivative(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
+                             float t) {
   float t2 = t * t;
   return 0.5f * ((p2 - p0) + 2.0f * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t +
                  3.0f * (3.0f * p1 - p0 - 3.0f * p2 + p3) * t2);
@@ -90,8 +91,8 @@ void TrackSpline::Refresh() {
       Debug::LogError("spline {}: control point {} is not a finite point", name(), i);
       return;
     }
-    world[static_cast<size_t>(i)] = t ? t->TransformPoint(ControlPoints[static_cast<size_t>(i)])
-                                      : ControlPoints[static_cast<size_t>(i)];
+    world[static_cast<size_t>(i)] =
+        t ? t->TransformPoint(ControlPoints[static_cast<size_t>(i)]) : ControlPoints[static_cast<size_t>(i)];
   }
   Vector3 up = t ? t->TransformDirection(Up) : Up;
   up_ = up.sqrMagnitude() > 0.0f && Finite(up) ? up.normalized() : Vector3::up();
@@ -199,7 +200,8 @@ float TrackSpline::FractionAt(float distance) const {
   return Mathf::Clamp01((static_cast<float>(lo) + u) / last);
 }
 
-void TrackSpline::NearestInRange(const Vector3& p, int first, int last, float& best, float& bestFraction) const {
+void TrackSpline::NearestInRange(const Vector3& p, int first, int last, float& best,
+                                 float& bestFraction) const {
   const float count = static_cast<float>(points_.size() - 1);
   for (int i = first; i < last; ++i) {
     const Vector3& a = points_[static_cast<size_t>(i)];
@@ -260,9 +262,7 @@ Vector3 TrackSpline::Move(float& fraction, int& direction, float distance, Splin
     return PositionAt(fraction);
   }
   switch (clamping) {
-    case SplineClamping::Loop:
-      fraction = FractionAt(Mathf::Repeat(d, len));
-      break;
+    case SplineClamping::Loop: fraction = FractionAt(Mathf::Repeat(d, len)); break;
     case SplineClamping::PingPong: {
       // Every end that the move passes turns it round: within [k L, (k + 1) L) it has turned |k| times.
       double k = std::floor(static_cast<double>(d) / len);
@@ -273,9 +273,7 @@ Vector3 TrackSpline::Move(float& fraction, int& direction, float distance, Splin
       break;
     }
     case SplineClamping::Clamp:
-    default:
-      fraction = d < 0.0f ? 0.0f : 1.0f;
-      break;
+    default: fraction = d < 0.0f ? 0.0f : 1.0f; break;
   }
   return PositionAt(fraction);
 }
@@ -304,8 +302,9 @@ const SplineConnection* TrackSpline::NextConnection(float from, float to, int di
   return found;
 }
 
-Vector3 TrackSpline::MoveThroughConnections(TrackSpline*& spline, float& fraction, int& direction, float distance,
-                                            SplineClamping clamping, const std::vector<std::string>& tags) const {
+Vector3 TrackSpline::MoveThroughConnections(TrackSpline*& spline, float& fraction, int& direction,
+                                            float distance, SplineClamping clamping,
+                                            const std::vector<std::string>& tags) const {
   TrackSpline* current = spline ? spline : const_cast<TrackSpline*>(this);
   spline = current;
   if (!current->isInitialized()) return current->PositionAt(fraction);
@@ -322,7 +321,8 @@ Vector3 TrackSpline::MoveThroughConnections(TrackSpline*& spline, float& fractio
     const float to = from + static_cast<float>(travel) * remaining;
     const float bounded = std::clamp(to, 0.0f, len);
     float at = 0;
-    const SplineConnection* c = hop < kMaxHops ? current->NextConnection(from, bounded, travel, tags, at) : nullptr;
+    const SplineConnection* c =
+        hop < kMaxHops ? current->NextConnection(from, bounded, travel, tags, at) : nullptr;
     if (c) {
       remaining -= std::fabs(at - from);
       TrackSpline* target = c->Target.get();

@@ -29,11 +29,11 @@ enum class SplineClamping { Clamp = 0, Loop = 1, PingPong = 2 };
 
 // A junction from one control point of a spline to a control point of another spline.
 struct SplineConnection {
-  int ControlPoint = 0;             // index on the spline that holds the connection
-  Ref<TrackSpline> Target;          // the spline the move continues on
-  int TargetControlPoint = 0;       // where on the target it continues
-  int TargetDirection = 0;          // direction on the target: 0 keeps the mover's, > 0 forward, < 0 backward
-  std::vector<std::string> Tags;    // the move follows the connection when one of these is among its tags
+  int ControlPoint = 0;           // index on the spline that holds the connection
+  Ref<TrackSpline> Target;        // the spline the move continues on
+  int TargetControlPoint = 0;     // where on the target it continues
+  int TargetDirection = 0;        // direction on the target: 0 keeps the mover's, > 0 forward, < 0 backward
+  std::vector<std::string> Tags;  // the move follows the connection when one of these is among its tags
 
   void Reflect(Fields& f);
 };
@@ -99,8 +99,8 @@ class TrackSpline : public MonoBehaviour {
   void Locate(float fraction, int& index, float& blend) const;
   // The first matching connection strictly after `from` and at most `to` (forward), or strictly before `from`
   // and at least `to` (backward); null when none. `at` gets the connection's distance on this spline.
-  const SplineConnection* NextConnection(float from, float to, int direction, const std::vector<std::string>& tags,
-                                         float& at) const;
+  const SplineConnection* NextConnection(float from, float to, int direction,
+                                         const std::vector<std::string>& tags, float& at) const;
   // The nearest point on the chords of samples [first, last]; updates best and bestFraction.
   void NearestInRange(const Vector3& p, int first, int last, float& best, float& bestFraction) const;
 

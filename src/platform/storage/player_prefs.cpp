@@ -43,9 +43,12 @@ void PlayerPrefsStore::Load() {
         }
         const std::string t = e["t"].is_string() ? e["t"].get<std::string>() : "";
         const Json& v = e["v"];
-        if (t == "int" && v.is_number_integer()) loaded[key] = v.get<int>();
-        else if (t == "float" && v.is_number()) loaded[key] = v.get<float>();
-        else if (t == "string" && v.is_string()) loaded[key] = v.get<std::string>();
+        if (t == "int" && v.is_number_integer())
+          loaded[key] = v.get<int>();
+        else if (t == "float" && v.is_number())
+          loaded[key] = v.get<float>();
+        else if (t == "string" && v.is_string())
+          loaded[key] = v.get<std::string>();
         else if (t == "bytes" && v.is_array()) {
           std::string s;
           for (const auto& b : v) {
@@ -70,8 +73,9 @@ void PlayerPrefsStore::Load() {
     } catch (const IOError& e) {
       aside = e.what();
     }
-    Debug::LogWarning("Player preferences in {} are damaged; starting with empty preferences (damaged file kept as {})",
-                      file_, aside);
+    Debug::LogWarning(
+        "Player preferences in {} are damaged; starting with empty preferences (damaged file kept as {})",
+        file_, aside);
     return;
   }
   entries = std::move(loaded);
@@ -88,8 +92,10 @@ bool PlayerPrefsStore::Save() {
       continue;
     }
     Json e;
-    if (auto* i = std::get_if<int>(&value)) e = {{"t", "int"}, {"v", *i}};
-    else if (auto* f = std::get_if<float>(&value)) e = {{"t", "float"}, {"v", *f}};
+    if (auto* i = std::get_if<int>(&value))
+      e = {{"t", "int"}, {"v", *i}};
+    else if (auto* f = std::get_if<float>(&value))
+      e = {{"t", "float"}, {"v", *f}};
     else {
       const auto& s = std::get<std::string>(value);
       if (ValidUtf8(s)) {
@@ -114,7 +120,7 @@ bool PlayerPrefsStore::Save() {
 
 namespace {
 PlayerPrefsStore& P() { return Engine::Current().prefs(); }
-}
+}  // namespace
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
   P().entries[key] = value;

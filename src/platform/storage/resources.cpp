@@ -40,7 +40,8 @@ GameObject* Resources::LoadPrefab(const std::string& path) {
 TextAsset* Resources::LoadTextAsset(const std::string& path) {
   Engine* e = Engine::CurrentOrNull();
   if (!e) return nullptr;
-  if (auto it = e->textAssets_.find(path); it != e->textAssets_.end()) return static_cast<TextAsset*>(it->second);
+  if (auto it = e->textAssets_.find(path); it != e->textAssets_.end())
+    return static_cast<TextAsset*>(it->second);
   auto bytes = LoadBytes(path);
   if (!bytes) return nullptr;
   std::string name = std::filesystem::path(path).filename().string();

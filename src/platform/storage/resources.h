@@ -15,7 +15,9 @@ class GameObject;
 // A shipped text or binary file.
 class TextAsset : public Object {
  public:
-  TextAsset(std::string name, std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) { setName(std::move(name)); }
+  TextAsset(std::string name, std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
+    setName(std::move(name));
+  }
   const std::vector<uint8_t>& bytes() const { return bytes_; }
   std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
 
@@ -41,8 +43,12 @@ class Resources {
 };
 
 template <>
-inline GameObject* Resources::Load<GameObject>(const std::string& path) { return LoadPrefab(path); }
+inline GameObject* Resources::Load<GameObject>(const std::string& path) {
+  return LoadPrefab(path);
+}
 template <>
-inline TextAsset* Resources::Load<TextAsset>(const std::string& path) { return LoadTextAsset(path); }
+inline TextAsset* Resources::Load<TextAsset>(const std::string& path) {
+  return LoadTextAsset(path);
+}
 
 }  // namespace trackway

@@ -54,7 +54,8 @@ std::vector<uint8_t> Base64::Decode(std::string_view text) {
   size_t filled = 0;
   for (char c : text) {
     if (IsSpace(c)) continue;
-    if (c != '=' && Value(c) < 0) throw Base64FormatError("Base64 text holds a character outside the alphabet");
+    if (c != '=' && Value(c) < 0)
+      throw Base64FormatError("Base64 text holds a character outside the alphabet");
     group[filled++] = c;
     if (filled < 4) continue;
     filled = 0;
