@@ -12,6 +12,7 @@
 #include "platform/audio/audio_components.h"
 #include "platform/core/game_object.h"
 #include "platform/core/mono_behaviour.h"
+#include "platform/net/net_system.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/storage/file_system.h"
@@ -59,6 +60,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   InstallAnimation(*this);
   InstallRender(*this);
   InstallAudio(*this);
+  InstallNet(*this);
   dontDestroy_ = std::make_unique<Scene>("DontDestroyOnLoad", "", nextSceneHandle_++);
   assets_ = std::make_unique<Scene>("Assets", "", nextSceneHandle_++);
   scenes_.push_back(std::make_unique<Scene>("Untitled", "", nextSceneHandle_++));

@@ -103,3 +103,32 @@ Mesh* Resources::Load<Mesh>(const std::string& path) {
 }
 
 }  // namespace trackway
+
+namespace trackway {
+
+void RenderSystem::SetScreenSize(int width, int height) {
+  screenWidth_ = std::clamp(width, 1, kMaxScreenSide);
+  screenHeight_ = std::clamp(height, 1, kMaxScreenSide);
+  frameStale_ = true;
+}
+
+void RenderSystem::SetClearColor(Color32 c) {
+  clearColor_ = c;
+  frameStale_ = true;
+}
+
+const std::vector<uint8_t>& RenderSystem::screenFrame() {
+  if (frameStale_) {
+    size_t pixels = static_cast<size_t>(screenWidth_) * static_cast<size_t>(screenHeight_);
+    frame_.resize(pixels * 3);
+    for (size_t i = 0; i < pixels; ++i) {
+      frame_[i * 3] = clearColor_.r;
+      frame_[i * 3 + 1] = clearColor_.g;
+      frame_[i * 3 + 2] = clearColor_.b;
+    }
+    frameStale_ = false;
+  }
+  return frame_;
+}
+
+}  // namespace trackway

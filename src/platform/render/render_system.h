@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/math/color.h"
 
 namespace trackway {
 
@@ -14,6 +15,11 @@ class ParticleSystem;
 
 class RenderSystem final : public EngineModule {
  public:
+  static constexpr int kDefaultScreenWidth = 1280;
+  static constexpr int kDefaultScreenHeight = 720;
+  // The largest screen side accepted by SetScreenSize.
+  static constexpr int kMaxScreenSide = 8192;
+
   explicit RenderSystem(Engine& engine) : engine_(engine) {}
   ~RenderSystem() override;
   static RenderSystem* Of(Engine* engine);
@@ -22,6 +28,14 @@ class RenderSystem final : public EngineModule {
   // when malformed.
   Material* LoadMaterial(const std::string& path);
   Mesh* LoadMesh(const std::string& path);
+
+  // The screen: its size, clear colour and the picture of the last frame (made when first asked for).
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void SetScreenSize(int width, int height);
+  Color32 clearColor() const { return clearColor_; }
+  void SetClearColor(Color32 c);
+  const std::vector<uint8_t>& screenFrame();
 
   void OnFrameStart() override;
   void OnLateFrame() override;
@@ -36,6 +50,11 @@ class RenderSystem final : public EngineModule {
   std::vector<ParticleSystem*> particles_;
   std::map<std::string, Ref<Material>> materials_;
   std::map<std::string, Ref<Mesh>> meshes_;
+  int screenWidth_ = kDefaultScreenWidth;
+  int screenHeight_ = kDefaultScreenHeight;
+  Color32 clearColor_{0, 0, 0, 255};
+  std::vector<uint8_t> frame_;
+  bool frameStale_ = true;
 };
 
 }  // namespace trackway

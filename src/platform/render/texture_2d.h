@@ -1,0 +1,63 @@
+#pragma once
+// A texture with pixels in memory: its size, its format (RGB24 or RGBA32), pixel access, copies from the
+// screen, and PNG encode and decode through libpng. Rows run bottom to top, as the engine's textures do; a
+// PNG is written and read top to bottom.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/math/color.h"
+#include "platform/math/rect.h"
+
+namespace trackway {
+
+enum class TextureFormat { RGB24, RGBA32 };
+
+class Texture2D : public Object {
+ public:
+  static constexpr const char* kTypeName = "Texture2D";
+  // Decoding refuses an image wider or taller than this, before any pixel memory is taken.
+  static constexpr int kMaxDimension = 4096;
+
+  Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  TextureFormat format() const { return format_; }
+  bool mipChain() const { return mipChain_; }
+  int channels() const { return format_ == TextureFormat::RGB24 ? 3 : 4; }
+
+  // Out-of-range coordinates read clear black and write nothing.
+  Color32 GetPixel32(int x, int y) const;
+  void SetPixel32(int x, int y, Color32 c);
+  void Fill(Color32 c);
+  // The pixel bytes, rows bottom to top, channels interleaved.
+  const std::vector<uint8_t>& GetRawTextureData() const { return pixels_; }
+
+  // Copies the source rectangle of the screen (its last finished frame) to (destX, destY); the parts outside
+  // the screen or the texture are left out.
+  void ReadPixels(const Rect& source, int destX, int destY);
+  // Uploads the pixels (nothing to do without a renderer).
+  void Apply() {}
+
+  // The pixels as a PNG (8 bits per channel, RGB or RGBA as the format).
+  std::vector<uint8_t> EncodeToPNG() const;
+  // Replaces size, format and pixels with a decoded PNG. Damaged, truncated or oversized data (over
+  // kMaxDimension on a side) leaves the texture as it was and returns false; error() then says why.
+  bool LoadImage(const std::vector<uint8_t>& bytes);
+  const std::string& error() const { return error_; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  TextureFormat format_ = TextureFormat::RGBA32;
+  bool mipChain_ = false;
+  std::vector<uint8_t> pixels_;
+  std::string error_;
+};
+
+using TexturePtr = std::shared_ptr<Texture2D>;
+
+}  // namespace trackway
