@@ -1,6 +1,7 @@
 #include "flow/game_components.h"
 #include "track/break_apart.h"
 #include "track/fade_and_destroy.h"
+#include "track/fog_settings.h"
 #include "track/goal_checkpoint_trigger.h"
 #include "track/ground_glider.h"
 #include "track/hazard.h"
@@ -31,6 +32,7 @@ void RegisterTrackComponents(ComponentRegistry& registry) {
   registry.Register<StrikeTrap>();
   registry.Register<GroundGlider>();
   registry.Register<WindowWaveMesh>();
+  registry.Register<FogSettings>();
 }
 
 }  // namespace trackway

@@ -47,4 +47,11 @@ inline std::string CoinBundleTag(std::string_view levelName, std::string_view lo
   return fmt::format("coin_bundle_{}_{}", levelName, localPosition);
 }
 
+// ---- fog settings ----
+// The two lines the fog settings log when the short view pulls the fog in: label, the stored distance, the
+// separator and the distance that is applied.
+inline constexpr const char* kFogStartLogLabel = "Short view fog start ";
+inline constexpr const char* kFogEndLogLabel = "Short view fog end ";
+inline constexpr const char* kFogLogSeparator = " -> ";
+
 }  // namespace trackway::track_config

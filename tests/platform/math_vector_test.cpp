@@ -147,6 +147,16 @@ TEST(Vector3Text, OneDecimalInvariant) {
   EXPECT_EQ(FormatFloatFixed(2.5f, 0), "3");
 }
 
+TEST(FloatText, TheRuntimesDefaultFormOfAFloat) {
+  const std::pair<float, const char*> cases[] = {
+      {16.0f, "16"},           {0.8f, "0.8"},       {-2.5f, "-2.5"},
+      {1e-5f, "1E-05"},        {0.0001f, "0.0001"}, {12345678.0f, "1.234568E+07"},
+      {1234567.0f, "1234567"}, {0.0f, "0"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(FormatFloat(value), text) << value;
+  EXPECT_EQ(FormatFloat(std::numeric_limits<float>::quiet_NaN()), "NaN");
+}
+
 TEST(Vector2Basics, OperationsAndConversions) {
   EXPECT_EQ(Vector2::Perpendicular({1, 0}), (Vector2{0, 1}));
   EXPECT_NEAR(Vector2::SignedAngle({1, 0}, {0, 1}), 90.0f, 1e-4f);

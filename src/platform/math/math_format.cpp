@@ -6,6 +6,20 @@
 
 namespace trackway {
 
+std::string FormatFloat(float value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
+  std::string text(buf, res.ptr);
+  // to_chars writes "1e-05"; the runtime writes "1E-05" and always signs the exponent.
+  if (auto e = text.find('e'); e != std::string::npos) {
+    text[e] = 'E';
+    if (e + 1 < text.size() && text[e + 1] != '-' && text[e + 1] != '+') text.insert(e + 1, "+");
+  }
+  return text;
+}
+
 std::string FormatFloatFixed(float value, int decimals) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";

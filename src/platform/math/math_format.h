@@ -10,4 +10,8 @@ namespace trackway {
 /// rounds to zero never carries a minus sign. Infinity → "Infinity", NaN → "NaN". Point is always '.'.
 std::string FormatFloatFixed(float value, int decimals);
 
+/// The runtime's default text of a float: at most 7 significant digits, no trailing zeros, an exponent
+/// ("1E-05", "1.5E+10") below 1e-5 and from 1e7 on. 16 → "16", 0.8 → "0.8", -0 → "-0".
+std::string FormatFloat(float value);
+
 }  // namespace trackway

@@ -8,6 +8,7 @@
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
+#include "platform/render/screen.h"
 
 namespace trackway {
 
@@ -21,9 +22,12 @@ void Camera::setFieldOfView(float degrees) {
   fieldOfView_ = std::isfinite(degrees) ? Mathf::Clamp(degrees, 1e-5f, 179.0f) : 60.0f;
 }
 
-void Camera::setAspect(float aspect) {
-  aspect_ = std::isfinite(aspect) && aspect > 0.0f ? aspect : 16.0f / 9.0f;
+float Camera::aspect() const {
+  if (aspect_ > 0.0f) return aspect_;
+  return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
 }
+
+void Camera::setAspect(float aspect) { aspect_ = std::isfinite(aspect) && aspect > 0.0f ? aspect : 0.0f; }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& worldPoint) const {
   const Transform* t = transform();
@@ -31,8 +35,28 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& worldPoint) const {
   const Vector3 local = Quaternion::Inverse(t->rotation()) * (worldPoint - t->position());
   if (local.z == 0.0f) return Vector3(0.5f, 0.5f, 0.0f);
   const float halfHeight = std::tan(fieldOfView_ * 0.5f * Mathf::Deg2Rad) * local.z;
-  const float halfWidth = halfHeight * aspect_;
+  const float halfWidth = halfHeight * aspect();
   return Vector3(0.5f + 0.5f * local.x / halfWidth, 0.5f + 0.5f * local.y / halfHeight, local.z);
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& worldPoint) const {
+  const Vector3 v = WorldToViewportPoint(worldPoint);
+  return Vector3(v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()), v.z);
+}
+
+Ray Camera::ViewportPointToRay(const Vector3& viewportPoint) const {
+  const Transform* t = transform();
+  const float tanHalf = std::tan(fieldOfView_ * 0.5f * Mathf::Deg2Rad);
+  // The direction in the camera's frame for a depth of 1, then the start on the near plane.
+  const Vector3 local((viewportPoint.x - 0.5f) * 2.0f * tanHalf * aspect(),
+                      (viewportPoint.y - 0.5f) * 2.0f * tanHalf, 1.0f);
+  const Vector3 direction = t->rotation() * local;
+  return Ray(t->position() + direction * nearClipPlane_, direction);
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& screenPoint) const {
+  return ViewportPointToRay(Vector3(screenPoint.x / static_cast<float>(Screen::width()),
+                                    screenPoint.y / static_cast<float>(Screen::height()), 0.0f));
 }
 
 void Camera::Reflect(Fields& f) {
@@ -41,6 +65,8 @@ void Camera::Reflect(Fields& f) {
   f("aspect", aspect_);
   f("nearClipPlane", nearClipPlane_);
   f("farClipPlane", farClipPlane_);
+  f("backgroundColor", backgroundColor_);
+  f("cullingMask", cullingMask_);
   if (f.reading()) {
     setFieldOfView(fieldOfView_);
     setAspect(aspect_);

@@ -2,6 +2,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/cubemap.h"
+#include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
@@ -16,6 +18,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<MeshFilter>();
   registry.Register<ParticleSystem>();
   registry.Register<Camera>();
+  registry.Register<Light>();
 }
 
 void InstallRender(Engine& engine) {
@@ -26,6 +29,8 @@ void InstallRender(Engine& engine) {
   });
   engine.RegisterAssetLoader(Mesh::kTypeName,
                              [system](const std::string& path) -> Object* { return system->LoadMesh(path); });
+  engine.RegisterAssetLoader(
+      Cubemap::kTypeName, [system](const std::string& path) -> Object* { return system->LoadCubemap(path); });
 }
 
 }  // namespace trackway

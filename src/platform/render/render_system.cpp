@@ -5,6 +5,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
+#include "platform/render/cubemap.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
@@ -91,6 +92,10 @@ Material* RenderSystem::LoadMaterial(const std::string& path) {
 }
 
 Mesh* RenderSystem::LoadMesh(const std::string& path) { return LoadResource(engine_, meshes_, path, "mesh"); }
+
+Cubemap* RenderSystem::LoadCubemap(const std::string& path) {
+  return LoadResource(engine_, cubemaps_, path, "cubemap");
+}
 
 template <>
 Material* Resources::Load<Material>(const std::string& path) {

@@ -1,16 +1,19 @@
 #pragma once
-// The render area of one engine: the particle systems' frame step and the material and mesh resources.
+// The render area of one engine: the particle systems' frame step, the material, mesh and cube-map
+// resources, the global render settings and the screen size.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/math/color.h"
+#include "platform/render/render_settings.h"
 
 namespace trackway {
 
 class Material;
 class Mesh;
+class Cubemap;
 class ParticleSystem;
 
 class RenderSystem final : public EngineModule {
@@ -28,6 +31,9 @@ class RenderSystem final : public EngineModule {
   // when malformed.
   Material* LoadMaterial(const std::string& path);
   Mesh* LoadMesh(const std::string& path);
+  Cubemap* LoadCubemap(const std::string& path);
+
+  RenderSettingsValues renderSettings;
 
   // The screen: its size, clear colour and the picture of the last frame (made when first asked for).
   int screenWidth() const { return screenWidth_; }
@@ -55,6 +61,7 @@ class RenderSystem final : public EngineModule {
   Color32 clearColor_{0, 0, 0, 255};
   std::vector<uint8_t> frame_;
   bool frameStale_ = true;
+  std::map<std::string, Ref<Cubemap>> cubemaps_;
 };
 
 }  // namespace trackway
