@@ -1,5 +1,6 @@
 #include "flow/camera_fov_easer.h"
 #include "flow/checkpoint_manager.h"
+#include "flow/collider_gizmo.h"
 #include "flow/craft_audio.h"
 #include "flow/craft_avatar.h"
 #include "flow/craft_controller.h"
@@ -17,6 +18,7 @@
 #include "flow/stunt_picker.h"
 #include "flow/track_object.h"
 #include "flow/track_runner.h"
+#include "flow/visibility_switcher.h"
 #include "platform/core/device.h"
 #include "platform/spline/track_spline.h"
 
@@ -47,6 +49,8 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
   registry.Register<CraftAvatar>();
   registry.Register<FollowCamera>();
   registry.Register<CameraFovEaser>();
+  registry.Register<VisibilitySwitcher>();
+  registry.Register<ColliderGizmo>();
 }
 
 }  // namespace trackway

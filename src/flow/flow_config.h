@@ -61,6 +61,12 @@ inline constexpr const char* kLandingEffectTag = "SplashLanding";  // landing on
 inline constexpr std::array<int, 4> kLaunchTable = {-14, -6, -12, -8};
 
 // ---- the rider ----
+// ---- the screen-transition overlay ----
+// The three states of the overlay's Animator: resting, covering the screen and revealing it again.
+inline constexpr const char* kOverlayIdleState = "Idle";
+inline constexpr const char* kOverlayCoverState = "Cover";
+inline constexpr const char* kOverlayRevealState = "Reveal";
+
 // Parameters and the stunt layer of the rider's Animator controller (content/resources/flow/rider).
 inline constexpr const char* kRiderSteerRightParam = "SteerRight";
 inline constexpr const char* kRiderSteerLeftParam = "SteerLeft";
