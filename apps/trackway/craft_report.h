@@ -41,7 +41,7 @@ class CraftReport {
               : std::string("none");
       Say(fmt::format("launch {} at {:.2f} s, x {:.1f}: {:.1f} up, stunt {}", launches_, Time::time(), x,
                       -k->VerticalSpeed, stunt));
-    } else if (!k->Launched && launched_ && k->CraftState != 5) {
+    } else if (!k->Launched && launched_ && k->CraftState != CraftController::kOnFollower) {
       // The landing graded the spin of the frame before against a full turn, or a half turn after a flip.
       const float goal = reversed_ != lastReversed_ ? 180.0f : 360.0f;
       const float miss = Mathf::DeltaAngle(spin_, goal);

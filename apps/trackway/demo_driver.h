@@ -44,7 +44,7 @@ class DemoDriver {
     if (!gs) return;
     const float now = Time::time();
     if (gs->State != state_) {
-      if (gs->State == 4) ++pass_;
+      if (gs->State == GameState::kRunning) ++pass_;
       state_ = gs->State;
       since_ = now;
       nextTap_ = 0.0f;

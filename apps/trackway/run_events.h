@@ -68,7 +68,7 @@ class RunEvents {
     PollPickups(x);
 
     // A boost starts its ramp afresh (the runner's stop at the end of a run is no boost).
-    if (gs->State == 4 && runner->BoostTime > lastBoostTime_ + 1e-4f)
+    if (gs->State == GameState::kRunning && runner->BoostTime > lastBoostTime_ + 1e-4f)
       Say(fmt::format("boost to {:.1f} (amount {:.2f}) at x {:.1f}", runner->BoostTarget, runner->BoostAmount,
                       x));
     lastBoostTime_ = runner->BoostTime;
@@ -109,7 +109,7 @@ class RunEvents {
   // The run is over (state 5: a finished run ended by a steer, or a crash on a distance level) and its record
   // saved. A run that ended without the finish reports its result then.
   bool Done() {
-    if (state_ != 5 || overAt_ < 0.0f || Time::time() - overAt_ < kOverWait) return false;
+    if (state_ != GameState::kRunOver || overAt_ < 0.0f || Time::time() - overAt_ < kOverWait) return false;
     if (finishedAt_ < 0.0f && !reported_) {
       reported_ = true;
       ReportResult();
@@ -160,14 +160,14 @@ class RunEvents {
   void OnState(int was, float x, const CheckpointManager* checkpoints) {
     using run_report_detail::Say;
     switch (state_) {
-      case 5:
+      case GameState::kRunOver:
         overAt_ = Time::time();
-        if (was == 7)
+        if (was == GameState::kFinished)
           Say(fmt::format("run over at {:.2f} s", Time::time()));
         else
           Say(fmt::format("run over at x {:.1f} after {:.2f} s", x, Time::time()));
         break;
-      case 2:
+      case GameState::kRespawning:
         if (checkpoints && checkpoints->LastRecord) {
           const auto& recs = checkpoints->Records;
           auto at = std::find(recs.begin(), recs.end(), checkpoints->LastRecord);
@@ -176,7 +176,7 @@ class RunEvents {
                           checkpoints->LastRecord->Position.x));
         }
         break;
-      case 7:
+      case GameState::kFinished:
         finishedAt_ = Time::time();
         Say(fmt::format("finish at x {:.1f} after {:.2f} s", x, Time::time()));
         ReportResult();

@@ -52,7 +52,7 @@ void CheckpointManager::Update() {
   if (Held || !steering) return;
   if (code == 7) {
     // A steer after the finish ends the run.
-    if (state) state->SetState(5);
+    if (state) state->SetState(GameState::kRunOver);
     return;
   }
   // With no lives left the run controller offers a continue instead.
@@ -111,7 +111,7 @@ void CheckpointManager::OnCrash() {
   if (level && (level->DistanceLevel || level->ObjectiveLevel)) {
     // A crash ends a distance or objective run; on a closed spline the stopped runner evaluates it.
     if (stats) stats->SetCrashCount(stats->CrashCount() + 1);
-    if (state) state->SetState(5);
+    if (state) state->SetState(GameState::kRunOver);
     if (Runner) Runner->StopRun();
   } else {
     GameFlowManager* flow = GameFlowManager::Instance();
@@ -119,7 +119,7 @@ void CheckpointManager::OnCrash() {
       if (LivesCounter* lives = LivesCounter::Instance()) lives->AddLife(false);
       if (stats) stats->SetCrashCount(stats->CrashCount() + 1);
     }
-    if (state) state->SetState(1);
+    if (state) state->SetState(GameState::kCrashed);
   }
 
   if (PlayerProgress* progress = PlayerProgress::Instance()) progress->SetCrashes(progress->GetCrashes() + 1);
@@ -132,7 +132,7 @@ void CheckpointManager::Respawn() {
   if (!FirstRecord) return;
   if (Craft) Craft->ResetForRespawn();
   GameState* state = GameState::Instance();
-  if (state && state->State == 0 && Records.size() >= 2) {
+  if (state && state->State == GameState::kReady && Records.size() >= 2) {
     // Already standing at a checkpoint: each further respawn steps one checkpoint back.
     std::erase(Records, LastRecord);
     if (!Records.empty()) LastRecord = Records.back();
@@ -154,7 +154,7 @@ void CheckpointManager::Restart() {
 void CheckpointManager::RespawnAt(const std::shared_ptr<CheckpointRecord>& record, bool snap) {
   if (!record) return;
   GameState* state = GameState::Instance();
-  if (state) state->SetState(2);
+  if (state) state->SetState(GameState::kRespawning);
   Armed = false;
 
   transform()->setLocalPosition(Vector3(0.0f, state ? state->RespawnHeight : 0.5f, 0.0f));

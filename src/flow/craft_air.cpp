@@ -100,7 +100,7 @@ void CraftController::AirStep() {
     }
     t->setPosition(p);
   }
-  CraftState = 3;
+  CraftState = kInAir;
 }
 
 bool CraftController::ClearAhead() {
@@ -122,7 +122,7 @@ void CraftController::Spin() {
 }
 
 void CraftController::Launch() {
-  CraftState = 7;
+  CraftState = kLaunched;
   PlaySound(7);
   if (LaunchIndex < 0 || LaunchIndex >= static_cast<int>(LaunchTable.size())) {
     Debug::LogError("CraftController on {}: launch index {} is out of range", gameObject()->name(),
@@ -149,7 +149,7 @@ void CraftController::Launch() {
     VerticalSpeed = -7.0f;
     if (picker) kind = picker->PickDefault();
   }
-  if (Rider) Rider->SetAnimState(2, kind);
+  if (Rider) Rider->SetAnimState(PlayerRider::kStuntLaunch, kind);
   FollowerExit = false;
 }
 
@@ -178,12 +178,12 @@ void CraftController::LandStunt() {
   const float goal = Reversed != LastReversed ? 180.0f : 360.0f;
   const float miss = Mathf::DeltaAngle(SpinAngle, goal);
   AirTime = SpinAngle = 0.0f;
-  if (CraftState != 5) {
+  if (CraftState != kOnFollower) {
     StuntPicker* picker = StuntPicker::Instance();
     if (picker && picker->CurrentValue() >= 1 && Runner)
       Runner->StartBoost(kLandingBoost, Runner->MaxSpeed * kLandingBoostSpeed);
     if (Rider) {
-      Rider->SetAnimState(3, Reversed ? 1 : 0);
+      Rider->SetAnimState(PlayerRider::kLanding, Reversed ? 1 : 0);
       if (Mathf::Abs(miss) > kLandingMiss) Rider->Fall();
     }
   }

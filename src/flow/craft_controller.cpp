@@ -120,7 +120,7 @@ void CraftController::ResetCraft() {
   if (ModelRenderer && NormalMaterial) ModelRenderer->setMaterial(NormalMaterial.get());
   Time::setTimeScale(1.0f);
   SetSlowMotion(false);
-  CraftState = 0;
+  CraftState = kGrounded;
   Launched = false;
   SurfaceTag.clear();
   LaunchIndex = 0;
@@ -149,8 +149,8 @@ void CraftController::ResetForRespawn() {
 }
 
 void CraftController::Wreck() {
-  if (CraftState == 6) return;
-  CraftState = 6;
+  if (CraftState == kWrecked) return;
+  CraftState = kWrecked;
   if (ModelRenderer) ModelRenderer->setEnabled(false);
   PlaySound(6);
   if (Rider && Rider->Animator) Rider->Animator->gameObject()->SetActive(false);
@@ -176,21 +176,21 @@ void CraftController::Update() {
   GameState* state = GameState::Instance();
   if (!state) return;
   switch (state->State) {
-    case 0:
-    case 2:
+    case GameState::kReady:
+    case GameState::kRespawning:
       if (ModelRenderer) ModelRenderer->setEnabled(true);
       SnapToGround();
       break;
-    case 1: {
+    case GameState::kCrashed: {
       Vector3 p = transform()->localPosition();
       p.y = state->RespawnHeight;
       transform()->setLocalPosition(p);
       break;
     }
-    case 3:
-    case 4: RunCraft(); break;
-    case 5:
-    case 7: SnapToGround(); break;
+    case GameState::kReserved:
+    case GameState::kRunning: RunCraft(); break;
+    case GameState::kRunOver:
+    case GameState::kFinished: SnapToGround(); break;
     default: break;
   }
 }
@@ -223,8 +223,8 @@ void CraftController::RecoveryBlink() {
 void CraftController::RunCraft() {
   RecoveryBlink();
   if (SlowMotionActive) UpdateSlowMotion();
-  if (CraftState == 5) return;
-  if (CraftState == 15) {
+  if (CraftState == kOnFollower) return;
+  if (CraftState == kLinked) {
     LinkStep();
     return;
   }
@@ -297,10 +297,10 @@ void CraftController::GroundStep(const RaycastHit& hit, const Vector3& start) {
   const float lean = RiderLean();
   if (lean == 0.0f) {
     EdgeCheck(false, t->position());
-    CraftState = 0;
+    CraftState = kGrounded;
   } else {
     p = SideStep(lean > 0.0f ? 1.0f : -1.0f, p);
-    CraftState = 1;
+    CraftState = kSideStepping;
   }
   // Over a launch surface with a launch pending the position waits for the launch.
   if (IsLaunchTag(SurfaceTag) && LaunchIndex != 0) return;
@@ -313,7 +313,7 @@ void CraftController::GroundStep(const RaycastHit& hit, const Vector3& start) {
     WallBlend += 6.0f * dt;
     t->setPosition(Vector3::Lerp(t->position(), p, WallBlend));
     if (Rider) Rider->Fall();
-    CraftState = 4;
+    CraftState = kAgainstWall;
   } else {
     t->setPosition(p);
   }
@@ -384,10 +384,10 @@ void CraftController::SurfaceEffect(GameObject* surface) {
       SetRiderLean(RiderLean() + Time::deltaTime() * push->PushRate * (Reversed ? -1.0f : 1.0f));
   } else if (Is(tag, flow_config::kBoostPadTag)) {
     if (Runner) Runner->StartBoost(1.0f, -1.0f);  // -1: one and a half times the maximum speed
-    CraftState = 2;
+    CraftState = kBoosted;
   } else if (Is(tag, flow_config::kJumpTag) || Is(tag, flow_config::kJumpTagB)) {
     AuxValue = 0;
-    if (Rider) Rider->SetAnimState(1, Reversed ? 1 : 0);
+    if (Rider) Rider->SetAnimState(PlayerRider::kOnJumpSurface, Reversed ? 1 : 0);
   }
 }
 

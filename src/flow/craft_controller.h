@@ -4,9 +4,7 @@
 // side-steps at the rider's lean, pushes off walls, reacts to the surface tags, launches from jump surfaces
 // and drops, and flies with gravity, air steering and spin stunts until it lands (craft_air.cpp).
 //
-// Craft states (CraftState): 0 on the ground going straight, 1 side-stepping (also the first state after a
-// link ends), 2 boosted by a boost pad, 3 in the air, 4 against a wall, 5 riding a track follower, 6 wrecked,
-// 7 launched (the first frame of a launch), 15 linked.
+// The craft's state is CraftState, one of the CraftStateCode values.
 //
 // Surface tags (flow_config): the launch set is the jump, second jump, hop and follower-exit tags; the ride
 // set is the launch set and the ride-surface tag.
@@ -60,6 +58,19 @@ class CraftController : public MonoBehaviour {
   static constexpr float kLandingBoost = 0.75f;
   static constexpr float kLandingBoostSpeed = 1.15f;  // times the runner's maximum speed
 
+  // The craft-state codes of CraftState.
+  enum CraftStateCode : int {
+    kGrounded = 0,      // on the ground going straight
+    kSideStepping = 1,  // also the first state after a link ends
+    kBoosted = 2,       // boosted by a boost pad
+    kInAir = 3,
+    kAgainstWall = 4,
+    kOnFollower = 5,  // riding a track follower
+    kWrecked = 6,
+    kLaunched = 7,  // the first frame of a launch
+    kLinked = 15,
+  };
+
   // ---- scene data ----
   LayerMask GroundMask;
   Ref<TrackRunner> Runner;
@@ -79,7 +90,7 @@ class CraftController : public MonoBehaviour {
   Ref<Transform> AirProbeFront;
   Ref<Transform> AirProbeBack;
   // ---- state ----
-  int CraftState = 0;
+  int CraftState = kGrounded;
   int AuxValue = 0;
   bool Reversed = false;
   bool BrakeEnabled = false;
@@ -163,7 +174,7 @@ class CraftController : public MonoBehaviour {
   void ResetCraft();
   // Before a respawn or a restart: the carrier, then the craft.
   void ResetForRespawn();
-  // Hides the craft and enters the wrecked state (6); nothing when it is wrecked already.
+  // Hides the craft and enters the wrecked state; nothing when it is wrecked already.
   void Wreck();
 
   // ---- link mode, slow motion and hits ----

@@ -45,7 +45,8 @@ void DeviceSettings::Update() {
   }
   GameFlowManager* flow = GameFlowManager::Instance();
   GameState* state = GameState::Instance();
-  bool gameplay = flow && !flow->NotInGamePanel() && state && (state->State == 4 || state->State == 0);
+  bool gameplay = flow && !flow->NotInGamePanel() && state &&
+                  (state->State == GameState::kRunning || state->State == GameState::kReady);
   if (gameplay && !MenuInputSuspended) {
     SuspendMenuInput(true);
     MenuInputSuspended = true;

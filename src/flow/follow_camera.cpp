@@ -18,9 +18,9 @@ void FollowCamera::ApplyCameraPoint(bool snap, GameObject* viewPoint) {
 
 void FollowCamera::FixedUpdate() {
   GameState* state = GameState::Instance();
-  if (!state || state->State != 2) return;
+  if (!state || state->State != GameState::kRespawning) return;
   // Arrival: the game is ready for the next steer.
-  state->SetState(0);
+  state->SetState(GameState::kReady);
   if (FlyInObject) FlyInObject->SetActive(false);
 }
 

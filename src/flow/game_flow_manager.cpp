@@ -47,8 +47,8 @@ ScreenPanel* GameFlowManager::GetPanel(int id) {
 void GameFlowManager::PauseGame() {
   if (IsPaused || !InGame) return;
   GameState* state = GameState::Instance();
-  if (state && state->State != 4 && state->State != 0) return;
-  if (state) state->SetState(6);
+  if (state && state->State != GameState::kRunning && state->State != GameState::kReady) return;
+  if (state) state->SetState(GameState::kPaused);
   IsPaused = true;
   Time::setTimeScale(0.0f);
   if (RunController* rc = RunController::Instance()) rc->RefreshPauseHud();

@@ -104,7 +104,7 @@ void GameState::Update() {
   }
 
   // Resume by steering.
-  if (State == 6 && flow)
+  if (State == kPaused && flow)
     if (RunController* rc = RunController::Instance(); rc && (rc->LeftPressed || rc->RightPressed))
       flow->ResumeGame(false);
 }

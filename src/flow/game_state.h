@@ -2,10 +2,9 @@
 // The game-state singleton. Its static save operations keep every value that outlives a run; they pass the
 // key unchanged to the save storage as its identifier (file and tag), with the storage's default settings.
 //
-// One instance lives in each level scene and holds the game-state code that every gameplay component polls:
-// 0 ready, 1 crashed, 2 respawning, 3 reserved, 4 running, 5 run over, 6 paused or left, 7 finished and
-// coasting. At Awake it prepares the craft avatar and makes the level's link marker; while the runner waits
-// for the first steer it steps through the level's start hints.
+// One instance lives in each level scene and holds the game-state code (StateCode) that every gameplay
+// component polls. At Awake it prepares the craft avatar and makes the level's link marker; while the runner
+// waits for the first steer it steps through the level's start hints.
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,17 +27,29 @@ class GameState : public MonoBehaviour {
   // Seconds between two start hints.
   static constexpr float kHintInterval = 0.01f;
 
+  // The game-state codes of State and PreviousState.
+  enum StateCode : int {
+    kReady = 0,
+    kCrashed = 1,
+    kRespawning = 2,
+    kReserved = 3,
+    kRunning = 4,
+    kRunOver = 5,
+    kPaused = 6,    // paused or left
+    kFinished = 7,  // finished and coasting
+  };
+
   // The singleton of the current level scene, or null.
   static GameState* Instance() { return instance_.get(); }
 
   // ---- fields (scene data: the respawn height, the start speed, the distance speed-up, the avatar) ----
-  int State = 0;
+  int State = kReady;
   float RespawnHeight = 0.5f;
   float StartSpeed = 30.0f;
   bool DistanceSpeedup = false;
   Ref<CraftAvatar> Avatar;
   Ref<trackway::LinkMarker> LinkMarker;
-  int PreviousState = 0;
+  int PreviousState = kReady;
   std::vector<Ref<TutorialTrigger>> Hints;
   int HintIndex = 0;
   float HintTimer = -1.0f;

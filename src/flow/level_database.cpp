@@ -99,11 +99,11 @@ void LevelDatabase::Start() {
   if (duplicate_) return;
   BuiltinLevelA = std::make_shared<LevelDefinition>();
   BuiltinLevelA->Name = BuiltinLevelA->DisplayName = flow_config::kBuiltinLevelA;
-  BuiltinLevelA->Kind = -1;
+  BuiltinLevelA->Kind = LevelDefinition::kBuiltinKind;
   BuiltinLevelA->Record = NewProgressRecord(*BuiltinLevelA, true);
   BuiltinLevelB = std::make_shared<LevelDefinition>();
   BuiltinLevelB->Name = BuiltinLevelB->DisplayName = flow_config::kBuiltinLevelB;
-  BuiltinLevelB->Kind = -1;
+  BuiltinLevelB->Kind = LevelDefinition::kBuiltinKind;
   BuiltinLevelB->MusicTrack = kBuiltinBMusicTrack;
   BuiltinLevelB->Record = NewProgressRecord(*BuiltinLevelB, true);
 
@@ -167,7 +167,8 @@ void LevelDatabase::PrepareObjectiveLevels() {
   for (const auto& level : ObjectiveLevels) {
     if (!level) continue;
     level->ObjectiveLevel = true;
-    level->DistanceLevel = level->Kind == 1 || level->Kind == 3;
+    level->DistanceLevel = level->Kind == LevelDefinition::kDistanceObjective ||
+                           level->Kind == LevelDefinition::kDistanceObjectiveB;
     level->DisplayName = level->Name;
   }
 }
@@ -257,14 +258,14 @@ int LevelDatabase::Target(const LevelDefinition* level) {
   if (!level) return 0;
   const int64_t s = level->Record ? level->Record->Stage : level->Value;
   switch (level->Kind) {
-    case 0: return SaturateToInt(5 * s + 20);
-    case 1: {
+    case LevelDefinition::kItemObjective: return SaturateToInt(5 * s + 20);
+    case LevelDefinition::kDistanceObjective: {
       // The step per completion shrinks by 50 every four stages, from 450 down to 100.
       const int64_t quarter = Mathf::CeilToInt(0.25f * static_cast<float>(s));
       return SaturateToInt(s * std::max<int64_t>(100, 500 - 50 * quarter) + 750);
     }
-    case 2: return SaturateToInt(5 * s + 10);
-    case 3: return SaturateToInt(250 * s + 250);
+    case LevelDefinition::kItemObjectiveB: return SaturateToInt(5 * s + 10);
+    case LevelDefinition::kDistanceObjectiveB: return SaturateToInt(250 * s + 250);
     default: return 0;
   }
 }

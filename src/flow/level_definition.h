@@ -1,7 +1,7 @@
 #pragma once
 // One level of the catalogue, as the catalogue's scene data lists it: its name (also its scene's name and the
 // name of the scene's root object), what it shows, its kind (the group on the main list, the objective type
-// 0..3 on the objective list, -1 for the built-in levels), its flags and its progress record.
+// LevelKind on the objective list, kBuiltinKind for the built-in levels), its flags and its progress record.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +34,14 @@ struct LevelDefinition {
   std::string AvatarName;
   // Resource name of the leader's model; empty means the default.
   std::string AvatarModel;
+  // Kind on the objective list, and of the built-in levels (the main list uses the group number 0, 1, ...).
+  enum LevelKind : int {
+    kBuiltinKind = -1,
+    kItemObjective = 0,      // the target counts items
+    kDistanceObjective = 1,  // the target is a distance
+    kItemObjectiveB = 2,
+    kDistanceObjectiveB = 3,
+  };
   int Kind = 0;
   // Copied into a new record's Stage.
   uint8_t Value = 0;

@@ -71,7 +71,7 @@ void PlayerRider::Update() {
   GameState* state = GameState::Instance();
   if (!state) return;
   switch (state->State) {
-    case 0: {
+    case GameState::kReady: {
       if (JetHidden || !JetObject) break;
       CarouselItem* item = ItemApplier ? ItemApplier->CurrentItem() : nullptr;
       if (item && item->Name.find(flow_config::kSpecialItemText) != std::string::npos) {
@@ -80,15 +80,15 @@ void PlayerRider::Update() {
       }
       break;
     }
-    case 1:
-    case 5:
+    case GameState::kCrashed:
+    case GameState::kRunOver:
       SetEmission(DustEffect, 0.0f);
       SetEmission(SprayEffect, 0.0f);
       SetTrail(false);
       FallTime = 0.0f;
       break;
-    case 4: RunningStep(); break;
-    case 7: FinishStep(); break;
+    case GameState::kRunning: RunningStep(); break;
+    case GameState::kFinished: FinishStep(); break;
     default: break;
   }
 }
@@ -129,14 +129,14 @@ void PlayerRider::RunningStep() {
   if (StateHold > 0.0f) {
     StateHold -= dt;
     if (StateHold <= 0.0f) {
-      if (left && right && RiderState == 1)
+      if (left && right && RiderState == kOnJumpSurface)
         StateHold = kRampHold;
       else
-        SetAnimState(0, 0);
+        SetAnimState(kRiding, 0);
     }
   }
 
-  AttachmentStep(RiderState == 2, speed > 10.0f && RiderState != 4);
+  AttachmentStep(RiderState == kStuntLaunch, speed > 10.0f && RiderState != kOnFollower);
 
   if (FallTime > 0.0f) {
     FallTime -= dt;
@@ -149,7 +149,7 @@ void PlayerRider::RunningStep() {
   }
 
   const bool reversed = Craft && Craft->Reversed;
-  const bool steering = left != right && RiderState != 2;
+  const bool steering = left != right && RiderState != kStuntLaunch;
   const bool nearHeld = reversed ? right : left;
   const bool farHeld = reversed ? left : right;
   if (!steering) {
@@ -196,7 +196,8 @@ void PlayerRider::RunningStep() {
 void PlayerRider::EffectsStep() {
   if (JetObject) JetObject->transform()->setLocalScale(JetScale * Random::Range(1.0f, 1.25f));
   if (Runner && Runner->Speed > 0.0f) BrakeSurfaceCheck();
-  const bool boosting = (Craft && Craft->CraftState == 2) || (Runner && Runner->IsBoostingAboveMax());
+  const bool boosting =
+      (Craft && Craft->CraftState == CraftController::kBoosted) || (Runner && Runner->IsBoostingAboveMax());
   if (boosting) {
     if (!BoostEffect && BoostEffectPrefab)
       BoostEffect = Object::Instantiate(BoostEffectPrefab.get(), transform()->position(),
@@ -277,20 +278,20 @@ void PlayerRider::DropAttachment() {
 
 void PlayerRider::SetAnimState(int state, int variant) {
   if (state == RiderState) return;
-  const int row = state >= 1 && state <= 4 ? state : 0;
+  const int row = state >= kOnJumpSurface && state <= kOnFollower ? state : kRiding;
   trackway::Animator* a = Animator.get();
   auto layerWeight = [&](float w) {
     if (a && StuntLayer >= 0) a->SetLayerWeight(StuntLayer, w);
   };
   switch (row) {
-    case 0:
-      if (RiderState == 3) layerWeight(0.0f);
+    case kRiding:
+      if (RiderState == kLanding) layerWeight(0.0f);
       if (a) a->SetInteger(StuntParam, 0);
       SetBool(RampParam, false);
       SetBool(LandParam, false);
       StateHold = 0.0f;
       break;
-    case 1:
+    case kOnJumpSurface:
       layerWeight(1.0f);
       if (a) a->SetInteger(StuntParam, 0);
       SetBool(RampParam, true);
@@ -299,7 +300,7 @@ void PlayerRider::SetAnimState(int state, int variant) {
       SetBool(ReversedParam, variant == 1);
       StateHold = kRampHold;
       break;
-    case 2:
+    case kStuntLaunch:
       layerWeight(1.0f);
       if (a) a->SetInteger(StuntParam, variant);
       SetBool(RampParam, false);
@@ -307,7 +308,7 @@ void PlayerRider::SetAnimState(int state, int variant) {
       SetBool(FollowerParam, false);
       StateHold = 0.0f;
       break;
-    case 3:
+    case kLanding:
       if (a) a->SetInteger(StuntParam, 0);
       SetBool(RampParam, false);
       SetBool(LandParam, true);
@@ -315,7 +316,7 @@ void PlayerRider::SetAnimState(int state, int variant) {
       SetBool(ReversedParam, variant == 1);
       StateHold = kLandHold;
       break;
-    case 4:
+    case kOnFollower:
       if (a) a->SetInteger(StuntParam, 0);
       SetBool(RampParam, false);
       SetBool(LandParam, false);
@@ -346,7 +347,7 @@ void PlayerRider::ResetPose() {
     Animator->SetBool(LandParam, true);
     Animator->SetFloat(IdleTimeParam, 1.0f);
   }
-  SetAnimState(0, 0);
+  SetAnimState(kRiding, 0);
 }
 
 void PlayerRider::ResetState(bool keepProgress) {

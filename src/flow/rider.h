@@ -5,8 +5,7 @@
 // (positive toward the left control, toward the right one while the craft is reversed), slows the runner on a
 // hard lean, drives its Animator from the run (speed, steering sides, stunts, landings, falls, the finish),
 // shows the craft's jet, spray, trail and boost effects and brakes the runner over a brake surface. The craft
-// sets its animation state (0 riding, 1 on a jump surface, 2 launched with a stunt, 3 landing, 4 on a track
-// follower) at contacts, launches, landings and on followers.
+// sets its animation state (RiderStateCode) at contacts, launches, landings and on followers.
 //
 // GroundMarker keeps a marker object on the ground below its own object.
 #include <string>
@@ -35,9 +34,18 @@ class PlayerRider : public TrackObject {
   static constexpr float kLeanLimit = 20.0f;  // steering stops adding lean beyond it (plus the item's bonus)
   static constexpr float kHardLean = 8.0f;    // above it the runner slows down
   static constexpr float kLeanSlowdownRate = 0.9f;
-  static constexpr float kRampHold = 0.2f;  // seconds of state 1
-  static constexpr float kLandHold = 0.6f;  // seconds of state 3
+  static constexpr float kRampHold = 0.2f;  // seconds of kOnJumpSurface
+  static constexpr float kLandHold = 0.6f;  // seconds of kLanding
   static constexpr float kFallTime = 0.5f;  // seconds the fall parameter stays set
+
+  // The animation states of RiderState; each is also the row of Animator settings that SetAnimState applies.
+  enum RiderStateCode : int {
+    kRiding = 0,
+    kOnJumpSurface = 1,
+    kStuntLaunch = 2,  // launched with a stunt
+    kLanding = 3,
+    kOnFollower = 4,  // on a track follower
+  };
 
   // ---- scene data ----
   Ref<trackway::Animator> Animator;
@@ -61,7 +69,7 @@ class PlayerRider : public TrackObject {
   // ---- state ----
   Vector3 JetScale{1.0f, 0.5f, 1.0f};
   float JetRate = 0.0f;
-  int RiderState = 0;
+  int RiderState = kRiding;
   float StateHold = 0.0f;
   float FallTime = 0.0f;
   float IdleTime = 0.0f;
@@ -89,12 +97,13 @@ class PlayerRider : public TrackObject {
   // Back to the riding pose without effects (the argument is ignored).
   void ResetState(bool keepProgress) override;
 
-  // A new animation state (0..4; others count as 0) with its variant: the reversed flag for 1 and 3, the
-  // stunt kind for 2. Nothing when the state is the current one.
+  // A new animation state (a RiderStateCode; other codes take the kRiding row) with its variant: the reversed
+  // flag for kOnJumpSurface and kLanding, the stunt kind for kStuntLaunch. Nothing when the state is the
+  // current one.
   void SetAnimState(int state, int variant);
   // The fall parameter on for half a second.
   void Fall();
-  // The riding pose, state 0, the body on its ride anchor.
+  // The riding pose, kRiding, the body on its ride anchor.
   void ResetPose();
   // Removes and destroys the trail.
   void DropAttachment();

@@ -21,7 +21,7 @@ void RunController::Reflect(Fields& f) {
 
 void RunController::Awake() {
   SetInstance(this);
-  SetHudState(GameFlowManager::Instance() ? 1 : 2);
+  SetHudState(GameFlowManager::Instance() ? kHudMenu : kHudRunning);
 }
 
 void RunController::Update() {
@@ -39,7 +39,7 @@ void RunController::SetRightPressed(bool v) {
 }
 
 void RunController::ReadInput() {
-  if (HudState == 6) return;
+  if (HudState == kHudOptions) return;
   if (GameFlowManager* flow = GameFlowManager::Instance(); flow && flow->SceneBActive) return;
   DeviceSettings* device = DeviceSettings::Instance();
   if (!device || !device->ControllerConnected()) return;

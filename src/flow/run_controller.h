@@ -29,6 +29,16 @@ class RunController : public MonoBehaviour {
   bool SwapControls = false;
   float PreviousAxis = 0.0f;
 
+  // The HUD-state codes of HudState.
+  enum HudStateCode : int {
+    kHudMenu = 1,
+    kHudRunning = 2,
+    kHudPaused = 3,
+    kHudCrashed = 4,
+    kHudRunOver = 5,
+    kHudOptions = 6,
+    kHudContinueOffer = 7,
+  };
   int HudState = 0;
 
   void Reflect(Fields& f) override;
@@ -38,8 +48,8 @@ class RunController : public MonoBehaviour {
   // Writes v into the right flag, or into the left one when the controls are swapped; only on a change.
   void SetRightPressed(bool v);
 
-  // The per-frame input step: the game-controller steering, in the frames that let it through (not in HUD
-  // state 6, not in built-in scene B, only with a controller connected, not while the pause panel shows).
+  // The per-frame input step: the game-controller steering, in the frames that let it through (not in
+  // kHudOptions, not in built-in scene B, only with a controller connected, not while the pause panel shows).
   void ReadInput();
   // The stick on the named horizontal axis sets the flags while it moves outward or rests at full deflection.
   void ControllerSteering();

@@ -33,8 +33,13 @@ std::string CurrentLevelName(const LevelDefinition* level) {
   return level ? level->Name : std::string();
 }
 
-bool IsDistanceObjective(const LevelDefinition& level) { return level.Kind == 1 || level.Kind == 3; }
-bool IsItemObjective(const LevelDefinition& level) { return level.Kind == 0 || level.Kind == 2; }
+bool IsDistanceObjective(const LevelDefinition& level) {
+  return level.Kind == LevelDefinition::kDistanceObjective ||
+         level.Kind == LevelDefinition::kDistanceObjectiveB;
+}
+bool IsItemObjective(const LevelDefinition& level) {
+  return level.Kind == LevelDefinition::kItemObjective || level.Kind == LevelDefinition::kItemObjectiveB;
+}
 
 }  // namespace
 
@@ -67,7 +72,7 @@ void RunStats::RemoveItems(int n) {
 void RunStats::Update() {
   if (!moving_ || !RunController::Instance()) return;
   const float dt = Time::deltaTime();
-  if (GameState* state = GameState::Instance(); state && state->State == 4) {
+  if (GameState* state = GameState::Instance(); state && state->State == GameState::kRunning) {
     runTime_ += dt;
     LevelDatabase::LevelPtr level = CurrentLevel();
     if (level && level->ObjectiveLevel && IsDistanceObjective(*level) &&
@@ -104,13 +109,13 @@ void RunStats::CompleteObjective() {
   if (!moving_ || !RunController::Instance()) return;
   GameState* state = GameState::Instance();
   // A run that is over already completes nothing more (the stage would rise twice).
-  if (state && state->State == 5) return;
+  if (state && state->State == GameState::kRunOver) return;
   if (record_ && record_->Stage < std::numeric_limits<int32_t>::max()) ++record_->Stage;
   TrackRunner* runner = nullptr;
   if (state) {
     runner = state->gameObject()->GetComponentInChildren<TrackRunner>();
     if (!runner) runner = state->Runner.get();
-    state->SetState(5);
+    state->SetState(GameState::kRunOver);
   }
   // On a closed spline the stopped runner ends the run with its distance; on an open track nothing else
   // would, so the run ends here with its score and is evaluated and saved all the same.

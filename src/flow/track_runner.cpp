@@ -68,16 +68,16 @@ void TrackRunner::Update() {
   if (!state) return;
   if (spline->closed()) AdvanceDistance();
   switch (state->State) {
-    case 1:
-    case 2:
+    case GameState::kCrashed:
+    case GameState::kRespawning:
       Halted = true;
       RunState = kIdle;
       StateTimer = 0.0f;
       ResetSpeed();
       return;
-    case 5: ResetSpeed(); return;
-    case 6: return;
-    case 7:
+    case GameState::kRunOver: ResetSpeed(); return;
+    case GameState::kPaused: return;
+    case GameState::kFinished:
       // Finished: coast to a stop within a second, without the boost easing.
       StateTimer += Time::deltaTime();
       Speed = Mathf::Lerp(MaxSpeed, 0.0f, StateTimer);
@@ -86,7 +86,7 @@ void TrackRunner::Update() {
     default: break;
   }
 
-  if (CraftController* craft = Craft.get(); craft && craft->CraftState == 5) {
+  if (CraftController* craft = Craft.get(); craft && craft->CraftState == CraftController::kOnFollower) {
     // On a track follower the anchor follows the craft.
     PlaceAt(craft->transform()->position());
     return;
@@ -105,7 +105,7 @@ void TrackRunner::Update() {
           StateTimer = 0.0f;
           Speed = 0.0f;
           Halted = false;
-          state->SetState(4);
+          state->SetState(GameState::kRunning);
         }
       }
       return;
@@ -224,7 +224,7 @@ void TrackRunner::StartRun() {
   RunState = kAccelerate;
   StateTimer = 0.0f;
   Halted = false;
-  if (GameState* state = GameState::Instance()) state->SetState(4);
+  if (GameState* state = GameState::Instance()) state->SetState(GameState::kRunning);
 }
 
 void TrackRunner::StopRun() {

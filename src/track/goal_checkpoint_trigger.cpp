@@ -42,7 +42,7 @@ void GoalCheckpointTrigger::OnTriggerEnter(trackway::Collider* other) {
     PlayReached();
     if (RunStats* stats = RunStats::Instance()) stats->EndRun(0.0f);
     GameState* state = GameState::Instance();
-    if (state && state->State != 7) state->SetState(7);
+    if (state && state->State != GameState::kFinished) state->SetState(GameState::kFinished);
     if (Checkpoints) Checkpoints->ArmRespawn();
     if (state) state->MarkHintsSeen();
   } else if (Kind == kCheckpoint) {
@@ -59,7 +59,7 @@ void GoalCheckpointTrigger::ResetState(bool keepProgress) {
   if (Renderer) Renderer->setSharedMaterial(RestMaterial.get());
   if (keepProgress) return;
   if (Animator) Animator->Play(RestState, -1, 0.0f);
-  if (Kind != 0 && Collider) Collider->setEnabled(true);
+  if (Kind != kPlainGate && Collider) Collider->setEnabled(true);
 }
 
 }  // namespace trackway

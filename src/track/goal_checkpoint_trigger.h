@@ -23,12 +23,12 @@ class GoalCheckpointTrigger : public TrackObject {
   TRACKWAY_COMPONENT(GoalCheckpointTrigger, TrackObject)
 
  public:
-  enum GateKind { kFinish = 1, kCheckpoint = 2 };
+  enum GateKind { kPlainGate = 0, kFinish = 1, kCheckpoint = 2 };
 
   Color GizmoColor{0.8f, 1.0f, 0.9f, 0.75f};
   std::string ReachedState = track_config::kGateReachedState;
   std::string RestState = track_config::kGateRestState;
-  int Kind = 0;
+  int Kind = kPlainGate;
   Ref<Material> ReachedMaterial;
   Ref<Material> RestMaterial;
   Ref<trackway::Renderer> Renderer;

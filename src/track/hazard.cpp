@@ -22,7 +22,7 @@ void HazardTrigger::Reflect(Fields& f) {
 void HazardTrigger::OnTriggerEnter(Collider* other) {
   if (!armed_ || !other || !other->CompareTag(track_config::kPlayerTag)) return;
   GameState* state = GameState::Instance();
-  if (!state || state->State != 4) return;
+  if (!state || state->State != GameState::kRunning) return;
   // The craft's checkpoint manager sits above the collider that touched us (on its parent, or on the
   // collider's own object when the craft carries the collider itself).
   Transform* parent = other->transform()->parent();

@@ -52,7 +52,7 @@ bool SurfaceFollowOn() {
 
 bool Running() {
   GameState* s = GameState::Instance();
-  return s && s->State == 4;
+  return s && s->State == GameState::kRunning;
 }
 
 Renderer* RendererOf(const Ref<GameObject>& go) { return go ? go->GetComponent<Renderer>() : nullptr; }

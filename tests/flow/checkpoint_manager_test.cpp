@@ -57,7 +57,7 @@ class CheckpointManagerTest : public RunFixture {
     RunFrames(2);
   }
   bool ReachReady() {
-    return RunUntil([&] { return state()->State == 0; }, 1.0f);
+    return RunUntil([&] { return state()->State == GameState::kReady; }, 1.0f);
   }
 };
 
@@ -74,7 +74,7 @@ TEST_F(CheckpointManagerTest, TheFirstSteerMakesTheFirstCheckpoint) {
   // No checkpoint yet: respawn and restart do nothing.
   cm->Respawn();
   cm->Restart();
-  EXPECT_EQ(state()->State, 0);
+  EXPECT_EQ(state()->State, GameState::kReady);
   EXPECT_EQ(cm->FirstRecord, nullptr);
 
   StartRunning();
@@ -97,18 +97,18 @@ TEST_F(CheckpointManagerTest, AHeldSteerDoesNotRespawnLettingGoAndSteeringAgainD
   CheckpointManager* cm = checkpoints();
   RunSeconds(1.0f);
   cm->OnCrash();
-  EXPECT_EQ(state()->State, 1);
+  EXPECT_EQ(state()->State, GameState::kCrashed);
   EXPECT_EQ(lives()->Lives(), 1);
   EXPECT_EQ(GameState::Load<int>(flow_config::kLivesKey), 1);
   EXPECT_EQ(stats()->CrashCount(), 1);
   EXPECT_TRUE(cm->Armed && cm->Held);
-  EXPECT_EQ(Object::FindObjectOfType<CraftController>()->CraftState, 6);
+  EXPECT_EQ(Object::FindObjectOfType<CraftController>()->CraftState, CraftController::kWrecked);
 
   // The steer of the moment of the crash is still held.
   RunSeconds(1.5f);
-  EXPECT_EQ(state()->State, 1);
+  EXPECT_EQ(state()->State, GameState::kCrashed);
   LetGoAndSteer();
-  EXPECT_NE(state()->State, 1);
+  EXPECT_NE(state()->State, GameState::kCrashed);
   EXPECT_FALSE(cm->Armed);
   ASSERT_TRUE(ReachReady());
   EXPECT_NEAR(RunnerX(), cm->FirstRecord->Position.x, 0.01f);
@@ -125,7 +125,7 @@ TEST_F(CheckpointManagerTest, TheHoldCannotEndEarlierThanATenthOfASecondAfterThe
   RunFrames(2);
   Steer(true, true);
   RunSeconds(1.0f);
-  EXPECT_EQ(state()->State, 1);
+  EXPECT_EQ(state()->State, GameState::kCrashed);
   EXPECT_TRUE(cm->Held);
   LetGoAndSteer();
   EXPECT_TRUE(ReachReady());
@@ -148,7 +148,7 @@ TEST_F(CheckpointManagerTest, EachRespawnFromTheReadyStateStepsOneCheckpointBack
 
   // From the crash (state 1) the respawn goes to the last checkpoint.
   cm->Respawn();
-  EXPECT_EQ(state()->State, 2);
+  EXPECT_EQ(state()->State, GameState::kRespawning);
   EXPECT_EQ(cm->LastRecord, c);
   EXPECT_NEAR(RunnerX(), c->Position.x, 0.01f);
   ASSERT_TRUE(ReachReady());
@@ -194,7 +194,7 @@ TEST_F(CheckpointManagerTest, RestartGoesBackToTheFirstCheckpointAndForgetsTheOt
   stats()->SetItemCount(4);
   stats()->SetExtraCount(2);
   cm->Restart();
-  EXPECT_EQ(state()->State, 2);
+  EXPECT_EQ(state()->State, GameState::kRespawning);
   EXPECT_EQ(cm->LastRecord, cm->FirstRecord);
   EXPECT_TRUE(cm->Records.empty());
   EXPECT_EQ(stats()->ItemCount(), 0);
@@ -234,7 +234,7 @@ TEST_F(CheckpointManagerTest, ACrashInBuiltinSceneACostsNothing) {
   RunNormalLevel();
   GameFlowManager::Instance()->SetSceneAActive(true);
   checkpoints()->OnCrash();
-  EXPECT_EQ(state()->State, 1);
+  EXPECT_EQ(state()->State, GameState::kCrashed);
   EXPECT_EQ(lives()->Lives(), 2);
   EXPECT_FALSE(GameState::SaveExists(flow_config::kLivesKey));
   EXPECT_EQ(stats()->CrashCount(), 0);
@@ -257,7 +257,7 @@ TEST_F(CheckpointManagerTest, ACrashEndsADistanceOrObjectiveRun) {
     RunSeconds(2.0f);
     const int stage = stats()->Record()->Stage;
     checkpoints()->OnCrash();
-    EXPECT_EQ(state()->State, 5);
+    EXPECT_EQ(state()->State, GameState::kRunOver);
     EXPECT_EQ(runner()->RunState, TrackRunner::kDecelerate);
     EXPECT_EQ(stats()->CrashCount(), 1);
     EXPECT_EQ(lives()->Lives(), 2);
@@ -265,7 +265,7 @@ TEST_F(CheckpointManagerTest, ACrashEndsADistanceOrObjectiveRun) {
     // No respawn follows, whatever the steering does.
     LetGoAndSteer();
     RunSeconds(1.0f);
-    EXPECT_EQ(state()->State, 5);
+    EXPECT_EQ(state()->State, GameState::kRunOver);
     if (c.closed) {
       // The stopped runner on the loop ended and evaluated the run.
       EXPECT_GT(stats()->Record()->BestDistance, 10.0f);
@@ -282,7 +282,7 @@ TEST_F(CheckpointManagerTest, WithoutLivesASteerDoesNotRespawn) {
   EXPECT_EQ(lives()->Lives(), -1);
   LetGoAndSteer();
   RunSeconds(0.5f);
-  EXPECT_EQ(state()->State, 1);
+  EXPECT_EQ(state()->State, GameState::kCrashed);
   // The continue's respawn brings the craft back.
   lives()->UseContinue(true, false);
   checkpoints()->Respawn();
@@ -291,12 +291,12 @@ TEST_F(CheckpointManagerTest, WithoutLivesASteerDoesNotRespawn) {
 
 TEST_F(CheckpointManagerTest, AfterTheFinishTheNextSteerEndsTheRun) {
   RunNormalLevel();
-  state()->SetState(7);
+  state()->SetState(GameState::kFinished);
   checkpoints()->ArmRespawn();
   RunSeconds(0.5f);
-  EXPECT_EQ(state()->State, 7);
+  EXPECT_EQ(state()->State, GameState::kFinished);
   LetGoAndSteer();
-  EXPECT_EQ(state()->State, 5);
+  EXPECT_EQ(state()->State, GameState::kRunOver);
 }
 
 TEST_F(CheckpointManagerTest, TheWreckBreaksApartWhereTheCraftWasAndGoesAfterSixSeconds) {

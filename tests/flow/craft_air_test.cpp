@@ -33,7 +33,7 @@ TEST_F(CraftAirTest, GravityAddsThirtyPerSecondUpToAFallSpeedOfFifteen) {
     const float expected = speed < 15.0f ? speed + 30.0f * kDt : speed;
     EXPECT_NEAR(k->VerticalSpeed, expected, 1e-4f) << i;
     speed = k->VerticalSpeed;
-    EXPECT_EQ(k->CraftState, 3);
+    EXPECT_EQ(k->CraftState, CraftController::kInAir);
   }
   EXPECT_GE(speed, 15.0f);
   EXPECT_LT(speed, 15.0f + 30.0f * kDt);
@@ -81,7 +81,7 @@ TEST_F(CraftAirTest, AFullSpinLandsCleanAndGivesTheLandingBoost) {
   CraftController* k = craft();
   k->LaunchFrom(flow_config::kJumpTag);
   EXPECT_FLOAT_EQ(picker()->SpinTimer, 1.1f);
-  EXPECT_EQ(rider()->RiderState, 2);
+  EXPECT_EQ(rider()->RiderState, PlayerRider::kStuntLaunch);
   float most = 0.0f;
   ASSERT_TRUE(RunUntil(
       [&] {
@@ -94,7 +94,7 @@ TEST_F(CraftAirTest, AFullSpinLandsCleanAndGivesTheLandingBoost) {
   EXPECT_EQ(k->LaunchIndex, 0);
   EXPECT_EQ(k->SpinAngle, 0.0f);
   EXPECT_FALSE(k->Reversed);
-  EXPECT_EQ(rider()->RiderState, 3);
+  EXPECT_EQ(rider()->RiderState, PlayerRider::kLanding);
   EXPECT_FALSE(rider()->Animator->GetBool(flow_config::kRiderFallParam));
   EXPECT_FLOAT_EQ(runner()->BoostAmount, 0.75f);
   EXPECT_FLOAT_EQ(runner()->BoostTarget, runner()->MaxSpeed * 1.15f);
@@ -137,19 +137,19 @@ TEST_F(CraftAirTest, LandingsAreGradedAgainstAFullOrAHalfTurn) {
     EXPECT_FALSE(k->Launched);
     EXPECT_EQ(k->LastReversed, c.reversed);
     EXPECT_EQ(k->FallRecovery, 0.0f);
-    EXPECT_EQ(rider()->RiderState, 3);
+    EXPECT_EQ(rider()->RiderState, PlayerRider::kLanding);
     // The first entry is worth nothing: no boost.
     EXPECT_EQ(runner()->BoostAmount, 1.0f);
     rider()->FallTime = 0.0f;
-    rider()->SetAnimState(0, 0);
+    rider()->SetAnimState(PlayerRider::kRiding, 0);
   }
   // Attaching to a follower grades nothing and leaves the rider alone.
   k->ResetCraft();
-  k->CraftState = 5;
+  k->CraftState = CraftController::kOnFollower;
   k->SpinAngle = 90;
   k->LandStunt();
   EXPECT_EQ(rider()->FallTime, 0.0f);
-  EXPECT_EQ(rider()->RiderState, 0);
+  EXPECT_EQ(rider()->RiderState, PlayerRider::kRiding);
 }
 
 TEST_F(CraftAirTest, LaunchesTakeTheirSpeedSideSpeedAndStuntFromTheSurface) {
@@ -188,7 +188,7 @@ TEST_F(CraftAirTest, LaunchesTakeTheirSpeedSideSpeedAndStuntFromTheSurface) {
     k->Reversed = c.reversed;
     rider()->Lean = 6.0f;
     k->LaunchFrom(c.tag);
-    EXPECT_EQ(k->CraftState, 7);
+    EXPECT_EQ(k->CraftState, CraftController::kLaunched);
     EXPECT_TRUE(k->Launched);
     EXPECT_FLOAT_EQ(k->VerticalSpeed, c.speed);
     EXPECT_FLOAT_EQ(k->SideSpeed, c.side);

@@ -20,16 +20,16 @@ TEST_F(CraftDemoTest, TheCraftRidesTheOpenDemoLevelThroughItsDropAndRamp) {
   std::vector<float> launchX, landX;
   bool wasLaunched = false, wall = false;
   float lowest = 0.0f;
-  for (int frame = 0; frame < 30 * 12 && state()->State != 1; ++frame) {
+  for (int frame = 0; frame < 30 * 12 && state()->State != GameState::kCrashed; ++frame) {
     RunFrames(1);
     const Vector3 p = craftPos();
     if (k->Launched && !wasLaunched) launchX.push_back(p.x);
     if (!k->Launched && wasLaunched) landX.push_back(p.x);
     wasLaunched = k->Launched;
-    if (k->CraftState == 4) wall = true;
-    if (state()->State == 4) lowest = Mathf::Min(lowest, p.y);
+    if (k->CraftState == CraftController::kAgainstWall) wall = true;
+    if (state()->State == GameState::kRunning) lowest = Mathf::Min(lowest, p.y);
   }
-  EXPECT_NE(state()->State, 1) << "crashed";
+  EXPECT_NE(state()->State, GameState::kCrashed) << "crashed";
   ASSERT_GE(launchX.size(), 2u);
   EXPECT_EQ(landX.size(), launchX.size());
   // The drop's edge is at x 40 and the ramp's at x 128.

@@ -92,7 +92,7 @@ class CraftFixture : public GameFixture {
   // Game state 4 with the anchor held still (the runner's own update off), so that only the craft moves.
   void HoldAnchorAndRun() {
     runner()->setEnabled(false);
-    state()->SetState(4);
+    state()->SetState(GameState::kRunning);
   }
 
   GameState* state() { return GameState::Instance(); }

@@ -29,7 +29,7 @@ TEST_F(CraftGroundTest, RidesAtRideHeightAboveTheGroundHit) {
   EXPECT_GT(first, -2.2f);
   RunSeconds(1.0f);
   EXPECT_NEAR(craftPos().y, -2.2f, 1e-3f);
-  EXPECT_EQ(craft()->CraftState, 0);
+  EXPECT_EQ(craft()->CraftState, CraftController::kGrounded);
   EXPECT_FALSE(craft()->Airborne);
   EXPECT_EQ(craft()->SurfaceTag, "Untagged");
 }
@@ -47,9 +47,9 @@ TEST_F(CraftGroundTest, AJumpSurfaceWithinOneKeepsTheCraftGroundedLeavingItLaunc
     RunFrames(5);
     CraftController* k = craft();
     EXPECT_FALSE(k->Launched);
-    EXPECT_EQ(k->CraftState, 0);
+    EXPECT_EQ(k->CraftState, CraftController::kGrounded);
     EXPECT_EQ(k->SurfaceTag, flow_config::kJumpTag);
-    EXPECT_EQ(rider()->RiderState, 1);  // on a jump surface
+    EXPECT_EQ(rider()->RiderState, PlayerRider::kOnJumpSurface);  // on a jump surface
     EXPECT_NEAR(craftPos().y, 0.5f, 1e-4f);
 
     GameObject* ramp = object("Ramp");
@@ -59,10 +59,10 @@ TEST_F(CraftGroundTest, AJumpSurfaceWithinOneKeepsTheCraftGroundedLeavingItLaunc
       ramp->setTag("Untagged");
     RunFrames(1);
     EXPECT_TRUE(k->Launched);
-    EXPECT_EQ(k->CraftState, 7);
+    EXPECT_EQ(k->CraftState, CraftController::kLaunched);
     EXPECT_FLOAT_EQ(k->VerticalSpeed, static_cast<float>(flow_config::kLaunchTable[0]));
     EXPECT_EQ(lastSound(), 7);
-    EXPECT_EQ(rider()->RiderState, 2);
+    EXPECT_EQ(rider()->RiderState, PlayerRider::kStuntLaunch);
     RestartEngine();
   }
 }
@@ -83,7 +83,7 @@ TEST_F(CraftGroundTest, ADropUnderAStraightRunningCraftMarksALaunch) {
     EXPECT_EQ(k->SurfaceTag, flow_config::kJumpTag);
     EXPECT_EQ(k->LaunchIndex, recovery == 0.0f ? 3 : 1);
     EXPECT_FLOAT_EQ(rider()->Lean, 7.0f);
-    EXPECT_EQ(k->CraftState, 0);
+    EXPECT_EQ(k->CraftState, CraftController::kGrounded);
     EXPECT_FALSE(k->Launched);
     EXPECT_TRUE(craftPos() == before);  // a pending launch leaves the position
     // The next frame leaves the ground with that launch and half the lean as side speed.
@@ -115,7 +115,7 @@ TEST_F(CraftGroundTest, SideStepsAreRefusedTowardAnEdgeWithoutGround) {
     CraftController* k = craft();
     if (c.moves) {
       EXPECT_NEAR(craftPos().z - before.z, 6.0f / 30.0f, 1e-4f);
-      EXPECT_EQ(k->CraftState, 1);
+      EXPECT_EQ(k->CraftState, CraftController::kSideStepping);
       EXPECT_FLOAT_EQ(rider()->Lean, -6.0f);
     } else {
       EXPECT_NEAR(craftPos().z, before.z, 1e-5f);
@@ -130,7 +130,8 @@ TEST_F(CraftGroundTest, AWallOnTheLeftPushesTheCraftRightAndTheRiderFalls) {
   HoldAnchorAndRun();
   QuietRider();
   RunFrames(1);
-  ASSERT_EQ(craft()->CraftState, 4);  // the wall is 1.0 to the left, within the 1.3 probe
+  ASSERT_EQ(craft()->CraftState,
+            CraftController::kAgainstWall);  // the wall is 1.0 to the left, within the 1.3 probe
   // Leaning into it: the lean goes, the craft is eased away from the wall (world -z) and the rider falls.
   rider()->Lean = -3.0f;
   const float z = craftPos().z;
@@ -138,7 +139,7 @@ TEST_F(CraftGroundTest, AWallOnTheLeftPushesTheCraftRightAndTheRiderFalls) {
   CraftController* k = craft();
   EXPECT_LT(craftPos().z, z);
   EXPECT_EQ(rider()->Lean, 0.0f);
-  EXPECT_EQ(k->CraftState, 4);
+  EXPECT_EQ(k->CraftState, CraftController::kAgainstWall);
   EXPECT_TRUE(rider()->Animator->GetBool(flow_config::kRiderFallParam));
   EXPECT_FLOAT_EQ(rider()->FallTime, PlayerRider::kFallTime);
   EXPECT_GT(k->WallBlend, 0.1f);
@@ -169,20 +170,20 @@ TEST_F(CraftGroundTest, SurfaceTagsActOnTheRiderAndTheRunner) {
   k->Reversed = false;
 
   k->SurfaceEffect(object("Pad"));
-  EXPECT_EQ(k->CraftState, 2);
+  EXPECT_EQ(k->CraftState, CraftController::kBoosted);
   EXPECT_FLOAT_EQ(runner()->BoostTarget, 1.5f * runner()->MaxSpeed);
   EXPECT_FLOAT_EQ(runner()->BoostAmount, 1.0f);
 
   k->AuxValue = 5;
   k->SurfaceEffect(object("Jumper"));
   EXPECT_EQ(k->AuxValue, 0);
-  EXPECT_EQ(rider()->RiderState, 1);
+  EXPECT_EQ(rider()->RiderState, PlayerRider::kOnJumpSurface);
 
   // Tags shorter than two characters, and no object, do nothing.
-  k->CraftState = 0;
+  k->CraftState = CraftController::kGrounded;
   k->SurfaceEffect(object("Dot"));
   k->SurfaceEffect(nullptr);
-  EXPECT_EQ(k->CraftState, 0);
+  EXPECT_EQ(k->CraftState, CraftController::kGrounded);
 }
 
 TEST_F(CraftGroundTest, RollingOffAnEdgeTurnsUprightAndARecoverJumpSurfaceLaunches) {
@@ -216,11 +217,11 @@ TEST_F(CraftGroundTest, ResetAndTheStatesOfTheGame) {
   LoadCraftLevel(Quad(60, "Ground", -50, 50, -10, 10, -0.3f));
   CraftController* k = craft();
   // A crashed game holds the craft at the respawn height; a paused one leaves it alone.
-  state()->SetState(1);
+  state()->SetState(GameState::kCrashed);
   craftT()->setLocalPosition({0.5f, 3.0f, 0.25f});
   RunFrames(1);
   EXPECT_TRUE(craftT()->localPosition() == Vector3(0.5f, 0.5f, 0.25f));
-  state()->SetState(6);
+  state()->SetState(GameState::kPaused);
   craftT()->setLocalPosition({0.5f, 3.0f, 0.25f});
   RunFrames(1);
   EXPECT_FLOAT_EQ(craftT()->localPosition().y, 3.0f);
@@ -232,12 +233,12 @@ TEST_F(CraftGroundTest, ResetAndTheStatesOfTheGame) {
   k->Reversed = k->LastReversed = true;
   k->SpinAngle = 90;
   k->BrakeEnabled = runner()->BrakeEnabled = true;
-  k->CraftState = 3;
+  k->CraftState = CraftController::kInAir;
   rider()->Lean = 5;
   object("Carrier")->GetComponent<TrackFollower>()->Moving = true;
   Time::setTimeScale(0.5f);
   k->ResetForRespawn();
-  EXPECT_EQ(k->CraftState, 0);
+  EXPECT_EQ(k->CraftState, CraftController::kGrounded);
   EXPECT_FALSE(k->Launched);
   EXPECT_EQ(k->LaunchIndex, 0);
   EXPECT_EQ(k->SurfaceTag, "");

@@ -51,9 +51,12 @@ TEST_F(GameStateTest, SetStateKeepsThePreviousCodeOnlyOnAChangeAndRevertSwaps) {
     int code;
     int state, previous;
   };
+  constexpr int kReady = GameState::kReady, kRunning = GameState::kRunning, kCrashed = GameState::kCrashed;
   const Step steps[] = {
-      {"set", 4, 4, 0},    {"set", 4, 4, 0}, {"set", 1, 1, 4}, {"revert", 0, 4, 1},
-      {"revert", 0, 1, 4}, {"set", 1, 1, 4}, {"set", 4, 4, 1}, {"set", 1, 1, 4},
+      {"set", kRunning, kRunning, kReady},   {"set", kRunning, kRunning, kReady},
+      {"set", kCrashed, kCrashed, kRunning}, {"revert", 0, kRunning, kCrashed},
+      {"revert", 0, kCrashed, kRunning},     {"set", kCrashed, kCrashed, kRunning},
+      {"set", kRunning, kRunning, kCrashed}, {"set", kCrashed, kCrashed, kRunning},
   };
   for (const auto& s : steps) {
     if (std::string(s.op) == "set")
@@ -64,10 +67,10 @@ TEST_F(GameStateTest, SetStateKeepsThePreviousCodeOnlyOnAChangeAndRevertSwaps) {
     EXPECT_EQ(gs->PreviousState, s.previous) << s.op << " " << s.code;
   }
   // Equal codes: a revert changes nothing.
-  gs->State = gs->PreviousState = 3;
+  gs->State = gs->PreviousState = GameState::kReserved;
   gs->RevertState();
-  EXPECT_EQ(gs->State, 3);
-  EXPECT_EQ(gs->PreviousState, 3);
+  EXPECT_EQ(gs->State, GameState::kReserved);
+  EXPECT_EQ(gs->PreviousState, GameState::kReserved);
 }
 
 TEST_F(GameStateTest, PauseInTheReadyStateResumesToReadyAlsoByASteer) {
@@ -76,24 +79,24 @@ TEST_F(GameStateTest, PauseInTheReadyStateResumesToReadyAlsoByASteer) {
   RunFrames(1);
   GameState* gs = state();
   flow_->PauseGame();
-  EXPECT_EQ(gs->State, 6);
+  EXPECT_EQ(gs->State, GameState::kPaused);
   EXPECT_EQ(Time::timeScale(), 0.0f);
   flow_->ResumeGame(false);
-  EXPECT_EQ(gs->State, 0);
+  EXPECT_EQ(gs->State, GameState::kReady);
   EXPECT_EQ(Time::timeScale(), 1.0f);
 
   // Paused again; a steer resumes, and the state is the one before the pause.
   flow_->PauseGame();
   RunFrames(2);
-  EXPECT_EQ(gs->State, 6);
+  EXPECT_EQ(gs->State, GameState::kPaused);
   Steer(false, true);
   RunFrames(2);
-  EXPECT_EQ(gs->State, 0);
+  EXPECT_EQ(gs->State, GameState::kReady);
   EXPECT_FALSE(flow_->IsPaused);
   // Pausing is refused outside states 0 and 4.
-  gs->SetState(1);
+  gs->SetState(GameState::kCrashed);
   flow_->PauseGame();
-  EXPECT_EQ(gs->State, 1);
+  EXPECT_EQ(gs->State, GameState::kCrashed);
 }
 
 TEST_F(GameStateTest, AwakeMakesTheLinkMarkerAndAddsTheAvatar) {

@@ -27,7 +27,7 @@ class LevelContentTest : public GameFixture {
     LoadScene(scene);
     RunFrames(2);
     Steer(true);
-    ASSERT_TRUE(RunUntil([&] { return state()->State == 4; }, 2.0f));
+    ASSERT_TRUE(RunUntil([&] { return state()->State == GameState::kRunning; }, 2.0f));
   }
   void LetGoAndSteer() {
     Steer(false);
@@ -94,22 +94,22 @@ TEST_F(LevelContentTest, ACrashOnTheRidgeRespawnsAtTheGatePassedLast) {
   cm->OnCrash();
   EXPECT_EQ(LivesCounter::Instance()->Lives(), 1);
   LetGoAndSteer();
-  ASSERT_TRUE(RunUntil([&] { return state()->State == 0; }, 1.0f));
+  ASSERT_TRUE(RunUntil([&] { return state()->State == GameState::kReady; }, 1.0f));
   EXPECT_NEAR(runner()->transform()->position().x, gateX, 0.05f);
   // The run goes on from there at the next steer, and the gate passed stays passed.
   LetGoAndSteer();
-  ASSERT_TRUE(RunUntil([&] { return state()->State == 4; }, 2.0f));
+  ASSERT_TRUE(RunUntil([&] { return state()->State == GameState::kRunning; }, 2.0f));
   RunSeconds(3.0f);
   EXPECT_EQ(cm->Records.size(), 2u);
 }
 
 TEST_F(LevelContentTest, TheRidgesFinishEndsTheRunAtTheNextSteer) {
   Ride("demo_ridge");
-  ASSERT_TRUE(RunUntil([&] { return state()->State == 7; }, 20.0f));
+  ASSERT_TRUE(RunUntil([&] { return state()->State == GameState::kFinished; }, 20.0f));
   EXPECT_EQ(checkpoints()->Records.size(), 3u);
   EXPECT_TRUE(checkpoints()->Armed);
   LetGoAndSteer();
-  EXPECT_EQ(state()->State, 5);
+  EXPECT_EQ(state()->State, GameState::kRunOver);
 }
 
 }  // namespace

@@ -76,13 +76,28 @@ TEST_F(LevelDatabaseTest, ObjectiveTargetsGrowWithTheStage) {
   struct Case {
     int kind, stage, target;
   };
+  constexpr int kItems = LevelDefinition::kItemObjective, kDistance = LevelDefinition::kDistanceObjective;
+  constexpr int kItemsB = LevelDefinition::kItemObjectiveB, kDistanceB = LevelDefinition::kDistanceObjectiveB;
+  constexpr int kUnknown = 4, kBuiltin = LevelDefinition::kBuiltinKind;
   const Case cases[] = {
-      {1, 0, 750},   {1, 1, 1200},  {1, 4, 2550},
-      {1, 5, 2750},  {1, 8, 3950},  {1, 9, 3900},
-      {1, 28, 4950}, {1, 29, 3650}, {1, 40, 4750},
-      {0, 0, 20},    {0, 3, 35},    {2, 0, 10},
-      {2, 3, 25},    {3, 0, 250},   {3, 2, 750},
-      {4, 5, 0},     {-1, 5, 0},    {3, std::numeric_limits<int32_t>::max(), std::numeric_limits<int>::max()},
+      {kDistance, 0, 750},
+      {kDistance, 1, 1200},
+      {kDistance, 4, 2550},
+      {kDistance, 5, 2750},
+      {kDistance, 8, 3950},
+      {kDistance, 9, 3900},
+      {kDistance, 28, 4950},
+      {kDistance, 29, 3650},
+      {kDistance, 40, 4750},
+      {kItems, 0, 20},
+      {kItems, 3, 35},
+      {kItemsB, 0, 10},
+      {kItemsB, 3, 25},
+      {kDistanceB, 0, 250},
+      {kDistanceB, 2, 750},
+      {kUnknown, 5, 0},
+      {kBuiltin, 5, 0},
+      {kDistanceB, std::numeric_limits<int32_t>::max(), std::numeric_limits<int>::max()},
   };
   LevelDefinition level;
   level.Record = LevelDatabase::NewProgressRecord(level, true);
@@ -93,7 +108,7 @@ TEST_F(LevelDatabaseTest, ObjectiveTargetsGrowWithTheStage) {
   }
   EXPECT_EQ(LevelDatabase::Target(nullptr), 0);
   LevelDatabase* db = Load();
-  EXPECT_EQ(db->TargetByName("o1"), 2100);  // kind 1 at stage 3 (the level's value)
+  EXPECT_EQ(db->TargetByName("o1"), 2100);  // a distance objective at stage 3 (the level's value)
   EXPECT_EQ(db->TargetByName("a0"), 0);     // not an objective level
   EXPECT_EQ(db->TargetByName("nowhere"), 0);
 }
@@ -358,7 +373,7 @@ TEST_F(LevelDatabaseTest, StartTakesTheCurrentLevelFromTheActiveScene) {
     EXPECT_EQ(flow->CurrentLevelName, c.current == std::string("(null)") ? "" : c.current);
     EXPECT_EQ(flow->SceneAActive, c.scene == flow_config::kBuiltinLevelA);
     ASSERT_NE(db->BuiltinLevelA, nullptr);
-    EXPECT_EQ(db->BuiltinLevelA->Kind, -1);
+    EXPECT_EQ(db->BuiltinLevelA->Kind, LevelDefinition::kBuiltinKind);
     EXPECT_TRUE(db->BuiltinLevelA->Record->Unlocked);
     EXPECT_EQ(db->BuiltinLevelB->DisplayName, flow_config::kBuiltinLevelB);
     EXPECT_EQ(db->BuiltinLevelB->MusicTrack, 3);

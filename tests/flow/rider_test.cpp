@@ -107,43 +107,43 @@ TEST_F(RiderTest, AnimationStatesSetTheirParametersAndHoldsRunOut) {
   PlayerRider* r = rider();
   ASSERT_GE(r->StuntLayer, 0);
   // On a jump surface: 0.2 s, renewed while both controls are held.
-  r->SetAnimState(1, 1);
+  r->SetAnimState(PlayerRider::kOnJumpSurface, 1);
   EXPECT_TRUE(Param(flow_config::kRiderRampParam));
   EXPECT_TRUE(Param(flow_config::kRiderReversedParam));
   EXPECT_EQ(StuntWeight(), 1.0f);
   Hold(true, true);
   RunSeconds(0.5f);
-  EXPECT_EQ(r->RiderState, 1);
+  EXPECT_EQ(r->RiderState, PlayerRider::kOnJumpSurface);
   Hold(false, false);
   RunSeconds(0.21f);
-  EXPECT_EQ(r->RiderState, 0);
+  EXPECT_EQ(r->RiderState, PlayerRider::kRiding);
   EXPECT_FALSE(Param(flow_config::kRiderRampParam));
   EXPECT_EQ(StuntWeight(), 1.0f);  // only leaving a landing drops the stunt layer
 
   // Launched: the stunt kind, and the controls do not lean the rider.
-  r->SetAnimState(2, 4);
+  r->SetAnimState(PlayerRider::kStuntLaunch, 4);
   EXPECT_EQ(r->Animator->GetInteger(flow_config::kRiderStuntParam), 4);
   Hold(true, false);
   RunSeconds(0.5f);
   EXPECT_EQ(r->Lean, 0.0f);
-  EXPECT_EQ(r->RiderState, 2);
+  EXPECT_EQ(r->RiderState, PlayerRider::kStuntLaunch);
   Hold(false, false);
 
   // Landing: 0.6 s, then riding again with the stunt layer off.
-  r->SetAnimState(3, 0);
+  r->SetAnimState(PlayerRider::kLanding, 0);
   EXPECT_TRUE(Param(flow_config::kRiderLandParam));
   EXPECT_EQ(r->Animator->GetInteger(flow_config::kRiderStuntParam), 0);
   RunSeconds(0.5f);
-  EXPECT_EQ(r->RiderState, 3);
+  EXPECT_EQ(r->RiderState, PlayerRider::kLanding);
   RunSeconds(0.15f);
-  EXPECT_EQ(r->RiderState, 0);
+  EXPECT_EQ(r->RiderState, PlayerRider::kRiding);
   EXPECT_FALSE(Param(flow_config::kRiderLandParam));
   EXPECT_EQ(StuntWeight(), 0.0f);
 
   // The same state again changes nothing; on a follower the follower flag is set.
-  r->SetAnimState(0, 0);
+  r->SetAnimState(PlayerRider::kRiding, 0);
   r->Animator->SetBool(flow_config::kRiderFinishParam, true);
-  r->SetAnimState(4, 1);
+  r->SetAnimState(PlayerRider::kOnFollower, 1);
   EXPECT_TRUE(Param(flow_config::kRiderFollowerParam));
   EXPECT_FALSE(Param(flow_config::kRiderFinishParam));
   EXPECT_FALSE(Param(flow_config::kRiderReversedParam));
@@ -160,7 +160,7 @@ TEST_F(RiderTest, AnimationStatesSetTheirParametersAndHoldsRunOut) {
 TEST_F(RiderTest, TheFinishBlockRunsOnceUntilTheFinishFlagIsCleared) {
   Ride();
   PlayerRider* r = rider();
-  state()->SetState(7);
+  state()->SetState(GameState::kFinished);
   RunFrames(1);
   EXPECT_TRUE(Param(flow_config::kRiderFinishParam));
   EXPECT_FLOAT_EQ(r->Animator->GetFloat(flow_config::kRiderIdleTimeParam), 1.0f);
@@ -170,7 +170,7 @@ TEST_F(RiderTest, TheFinishBlockRunsOnceUntilTheFinishFlagIsCleared) {
   // The body goes on to its finish place after the delay.
   RunSeconds(1.5f);
   EXPECT_EQ(object("Body")->transform()->parent(), object("FinishAnchor")->transform());
-  r->SetAnimState(4, 0);
+  r->SetAnimState(PlayerRider::kOnFollower, 0);
   RunFrames(1);
   EXPECT_FALSE(Param(flow_config::kRiderSteerRightParam));
   EXPECT_TRUE(Param(flow_config::kRiderFinishParam));
@@ -178,7 +178,7 @@ TEST_F(RiderTest, TheFinishBlockRunsOnceUntilTheFinishFlagIsCleared) {
   r->ResetState(true);
   EXPECT_EQ(object("Body")->transform()->parent(), object("RideAnchor")->transform());
   EXPECT_FALSE(Param(flow_config::kRiderFinishParam));
-  EXPECT_EQ(r->RiderState, 0);
+  EXPECT_EQ(r->RiderState, PlayerRider::kRiding);
 }
 
 TEST_F(RiderTest, TheTrailFollowsSpeedAndStuntsAndTheBoostEffectFollowsTheBoost) {
@@ -191,7 +191,7 @@ TEST_F(RiderTest, TheTrailFollowsSpeedAndStuntsAndTheBoostEffectFollowsTheBoost)
   EXPECT_EQ(first->transform()->parent(), object("Jet")->transform());
   EXPECT_TRUE(first->GetComponent<MaterialFlash>()->Hidden);
   // A stunt replaces it within one running step with the stunt look.
-  r->SetAnimState(2, 1);
+  r->SetAnimState(PlayerRider::kStuntLaunch, 1);
   RunFrames(1);
   ASSERT_TRUE(r->Attachment);
   EXPECT_FALSE(first);  // released to fade out
@@ -216,7 +216,7 @@ TEST_F(RiderTest, TheTrailFollowsSpeedAndStuntsAndTheBoostEffectFollowsTheBoost)
 
   // The reset takes every effect away.
   runner()->Speed = 30.0f;
-  r->SetAnimState(0, 0);
+  r->SetAnimState(PlayerRider::kRiding, 0);
   RunFrames(1);
   ASSERT_TRUE(r->Attachment);
   Ref<GameObject> trail = r->Attachment;

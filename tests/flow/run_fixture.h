@@ -75,7 +75,7 @@ class RunFixture : public LevelFixture {
   // Holds a steer until the run is under way (the first steer also makes the first checkpoint).
   void StartRunning() {
     Steer(true, true);
-    ASSERT_TRUE(RunUntil([&] { return state()->State == 4; }, 2.0f));
+    ASSERT_TRUE(RunUntil([&] { return state()->State == GameState::kRunning; }, 2.0f));
   }
 };
 

@@ -58,7 +58,7 @@ TEST_F(RunStatsTest, RunTimeCountsOnlyWhileRunningAndMoving) {
   Play("n1");
   RunSeconds(1.0f);  // state 0: waiting for the first steer
   EXPECT_EQ(stats()->RunTime(), 0.0f);
-  state()->SetState(4);
+  state()->SetState(GameState::kRunning);
   RunSeconds(1.0f);
   EXPECT_NEAR(stats()->RunTime(), 1.0f, 1e-4f);
   stats()->SetMoving(false);
@@ -72,11 +72,11 @@ TEST_F(RunStatsTest, ADistanceObjectiveNeedsMoreThanItsTarget) {
   ASSERT_EQ(db()->Target(db()->FindLevel("dist").get()), 750);
   s->SetScore(750.0f);
   RunFrames(2);
-  EXPECT_EQ(state()->State, 4);
+  EXPECT_EQ(state()->State, GameState::kRunning);
   EXPECT_EQ(s->Record()->Stage, 0);
   s->SetScore(750.5f);
   RunFrames(1);
-  EXPECT_EQ(state()->State, 5);
+  EXPECT_EQ(state()->State, GameState::kRunOver);
   EXPECT_EQ(s->Record()->Stage, 1);
   EXPECT_EQ(runner()->RunState, TrackRunner::kDecelerate);
   // Completed on an open track, the run is evaluated all the same and its record saved.
@@ -93,7 +93,7 @@ TEST_F(RunStatsTest, ADistanceObjectiveNeedsMoreThanItsTarget) {
 TEST_F(RunStatsTest, AnObjectiveOnALoopIsEvaluatedOnceThroughTheRunner) {
   Ride("dist", true);
   RunStats* s = stats();
-  ASSERT_TRUE(RunUntil([&] { return state()->State == 5; }, 40.0f));
+  ASSERT_TRUE(RunUntil([&] { return state()->State == GameState::kRunOver; }, 40.0f));
   EXPECT_GT(s->Score(), 750.0f);
   EXPECT_EQ(s->Record()->Stage, 1);
   EXPECT_EQ(progress_->GetRunsFinished(), 1);
@@ -106,9 +106,9 @@ TEST_F(RunStatsTest, AnItemObjectiveCompletesWhenTheCountReachesItsTarget) {
   RunStats* s = stats();
   ASSERT_EQ(db()->TargetByName("items"), 10);
   for (int i = 0; i < 9; ++i) s->CollectItem();
-  EXPECT_EQ(state()->State, 4);
+  EXPECT_EQ(state()->State, GameState::kRunning);
   s->CollectItem();
-  EXPECT_EQ(state()->State, 5);
+  EXPECT_EQ(state()->State, GameState::kRunOver);
   EXPECT_EQ(s->Record()->Stage, 1);
   EXPECT_EQ(s->Record()->BestCount, 10.0f);
   EXPECT_EQ(db()->TargetByName("items"), 15);

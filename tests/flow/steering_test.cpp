@@ -98,7 +98,8 @@ TEST_F(SteeringTest, TheStickIsReadOnlyInTheFramesThatLetItThrough) {
   };
   const Gate gates[] = {
       {"no controller", [](bool on) { DeviceSettings::Instance()->SetControllerConnected(!on); }},
-      {"options HUD", [rc](bool on) { rc->HudState = on ? 6 : 2; }},
+      {"options HUD",
+       [rc](bool on) { rc->HudState = on ? RunController::kHudOptions : RunController::kHudRunning; }},
       {"pause panel shown",
        [rc, this](bool on) {
          rc->PausePanel = pause_;

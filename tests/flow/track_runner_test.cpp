@@ -27,7 +27,7 @@ TEST_F(TrackRunnerTest, AnEarlySteerIsIgnoredALaterOneStartsTheRun) {
   Steer(true, false);
   RunFrames(9);  // 0.6 s idle
   EXPECT_EQ(r->RunState, TrackRunner::kIdle);
-  EXPECT_EQ(state()->State, 0);
+  EXPECT_EQ(state()->State, GameState::kReady);
   EXPECT_TRUE(r->IsReady);
 
   // The button sets the flag after the runner's update of that frame; the runner starts in the next.
@@ -36,8 +36,8 @@ TEST_F(TrackRunnerTest, AnEarlySteerIsIgnoredALaterOneStartsTheRun) {
   EXPECT_EQ(r->RunState, TrackRunner::kIdle);
   RunFrames(1);
   EXPECT_EQ(r->RunState, TrackRunner::kAccelerate);
-  EXPECT_EQ(state()->State, 4);
-  EXPECT_EQ(state()->PreviousState, 0);
+  EXPECT_EQ(state()->State, GameState::kRunning);
+  EXPECT_EQ(state()->PreviousState, GameState::kReady);
   EXPECT_FALSE(r->Halted);
 
   // One second of acceleration reaches the maximum, then it cruises and the anchor moves on.
@@ -52,12 +52,12 @@ TEST_F(TrackRunnerTest, AnEarlySteerIsIgnoredALaterOneStartsTheRun) {
 
   // A crash puts it back to idle, halted, with reset speeds; back at state 0 the idle wait starts again.
   Steer(true, false);
-  state()->SetState(1);
+  state()->SetState(GameState::kCrashed);
   RunFrames(1);
   EXPECT_EQ(r->RunState, TrackRunner::kIdle);
   EXPECT_TRUE(r->Halted);
   EXPECT_EQ(r->Speed, 0.0f);
-  state()->SetState(0);
+  state()->SetState(GameState::kReady);
   RunFrames(5);
   Steer(false, true);
   RunFrames(5);
@@ -215,7 +215,7 @@ TEST_F(TrackRunnerTest, BuiltInSceneBRunsAtThirtyWhateverHappens) {
   TrackRunner* r = runner();
   // It started by itself, without a steer.
   EXPECT_TRUE(state()->AutoStarted);
-  EXPECT_EQ(state()->State, 4);
+  EXPECT_EQ(state()->State, GameState::kRunning);
   EXPECT_EQ(r->Speed, 30.0f);
   r->BrakeEnabled = true;
   for (int i = 0; i < 60; ++i) {
@@ -235,7 +235,7 @@ TEST_F(TrackRunnerTest, AfterTheFinishItCoastsToAStopWithinASecond) {
   TrackRunner* r = runner();
   r->StartBoost(1.0f, -1.0f);
   const float ramp = r->BoostTime;
-  state()->SetState(7);
+  state()->SetState(GameState::kFinished);
   float last = 30.0f;
   for (int i = 1; i <= 30; ++i) {
     RunFrames(1);
@@ -316,12 +316,12 @@ TEST_F(TrackRunnerTest, PlacementOperationsAndTheRunsEnd) {
   // On a track follower the anchor follows the craft.
   RideToCruise();
   auto* craft = GameObject::Find("Craft")->GetComponent<CraftController>();
-  craft->CraftState = 5;
+  craft->CraftState = CraftController::kOnFollower;
   GameObject::Find("Craft")->transform()->SetParent(nullptr);
   GameObject::Find("Craft")->transform()->setPosition({300, 5, 7});
   RunFrames(1);
   EXPECT_NEAR(r->TrackPosition, 0.3f, 1e-4f);
-  craft->CraftState = 0;
+  craft->CraftState = CraftController::kGrounded;
 
   // The open track's end stops the anchor there.
   r->TrackPosition = 0.999f;
@@ -331,7 +331,7 @@ TEST_F(TrackRunnerTest, PlacementOperationsAndTheRunsEnd) {
 
   // A run that ends (game state 5) stops the runner where it is.
   r->TrackPosition = 0.5f;
-  state()->SetState(5);
+  state()->SetState(GameState::kRunOver);
   r->StopRun();
   EXPECT_EQ(r->RunState, TrackRunner::kDecelerate);
   EXPECT_EQ(r->PreviousSplineDistance, 0.0f);

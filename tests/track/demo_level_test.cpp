@@ -61,12 +61,12 @@ TEST_F(DemoLevelTest, FromTheFirstSteerToTheFinishAndBack) {
   // Start: the first steer makes the first checkpoint and starts the run.
   RunSeconds(1.0f);
   Tap();
-  ASSERT_TRUE(RunUntil([&] { return state()->State == 4; }, 1.0f));
+  ASSERT_TRUE(RunUntil([&] { return state()->State == GameState::kRunning; }, 1.0f));
   EXPECT_EQ(checkpoints()->Records.size(), 1u);
 
   // The first hazard takes the shield; the pickups of the start follow.
   ASSERT_TRUE(RunUntil([&] { return !shields->AnyShown(); }, 3.0f));
-  EXPECT_EQ(state()->State, 4);
+  EXPECT_EQ(state()->State, GameState::kRunning);
   EXPECT_GT(Object::FindObjectOfType<CraftController>()->HitTime, 0.0f);
   ASSERT_TRUE(RunUntil([&] { return X() > 36.0f; }, 3.0f));
   EXPECT_EQ(stats()->ItemCount(), 3);
@@ -79,7 +79,7 @@ TEST_F(DemoLevelTest, FromTheFirstSteerToTheFinishAndBack) {
   EXPECT_TRUE(Object::FindObjectOfType<CraftController>()->SlowMotionActive);
 
   // The checkpoint after the drop, then the low road into the counted hazard: a crash, one life.
-  ASSERT_TRUE(RunUntil([&] { return state()->State == 1; }, 8.0f));
+  ASSERT_TRUE(RunUntil([&] { return state()->State == GameState::kCrashed; }, 8.0f));
   EXPECT_EQ(runner()->Spline->gameObject()->name(), "LowRoad");
   EXPECT_EQ(LivesCounter::Instance()->Lives(), lives);
   EXPECT_EQ(stats()->HazardHits(), 1);
@@ -93,7 +93,7 @@ TEST_F(DemoLevelTest, FromTheFirstSteerToTheFinishAndBack) {
   // are gone.
   RunSeconds(0.8f);
   Tap();
-  ASSERT_TRUE(RunUntil([&] { return state()->State == 0; }, 2.0f));
+  ASSERT_TRUE(RunUntil([&] { return state()->State == GameState::kReady; }, 2.0f));
   EXPECT_EQ(checkpoints()->LastRecord, checkpoints()->Records.back());
   EXPECT_NEAR(X(), checkpointX, 0.5f);
   EXPECT_EQ(stats()->ItemCount(), 3);
@@ -111,9 +111,9 @@ TEST_F(DemoLevelTest, FromTheFirstSteerToTheFinishAndBack) {
   Press(flow_config::kSteerRightButton, true);
   ASSERT_TRUE(RunUntil([&] { return X() >= 70.0f; }, 2.0f));
   Press(flow_config::kSteerRightButton, false);
-  ASSERT_TRUE(RunUntil([&] { return state()->State == 7; }, 8.0f));
+  ASSERT_TRUE(RunUntil([&] { return state()->State == GameState::kFinished; }, 8.0f));
   EXPECT_EQ(runner()->Spline->gameObject()->name(), "HighRoad");
-  EXPECT_EQ(state()->PreviousState, 4);
+  EXPECT_EQ(state()->PreviousState, GameState::kRunning);
   EXPECT_EQ(checkpoints()->Records.size(), 3u);
   EXPECT_TRUE(checkpoints()->Armed);
 
@@ -126,7 +126,7 @@ TEST_F(DemoLevelTest, FromTheFirstSteerToTheFinishAndBack) {
   // A steer after letting go ends the finished run.
   RunSeconds(0.5f);
   Tap();
-  EXPECT_EQ(state()->State, 5);
+  EXPECT_EQ(state()->State, GameState::kRunOver);
 
   // The next visit sees the saved bests, and the taken coin bundles are gone at Start.
   engine().Quit();

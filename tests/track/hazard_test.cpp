@@ -39,11 +39,11 @@ TEST_F(HazardTest, AShieldTakesTheHitThenTheCraftRecoversThenTheNextHazardCrashe
   Touch(first->gameObject());
   EXPECT_FALSE(shields()->AnyShown());
   EXPECT_EQ(craft()->HitTime, 2.0f);
-  EXPECT_EQ(state()->State, 4);
+  EXPECT_EQ(state()->State, GameState::kRunning);
 
   RunSeconds(1.0f);
   Touch(second->gameObject());  // still recovering: ignored
-  EXPECT_EQ(state()->State, 4);
+  EXPECT_EQ(state()->State, GameState::kRunning);
   EXPECT_EQ(lives()->Lives(), livesBefore);
 
   // The recovery lasts 2 s of game time: 60 frames at 30 frames per second.
@@ -54,7 +54,7 @@ TEST_F(HazardTest, AShieldTakesTheHitThenTheCraftRecoversThenTheNextHazardCrashe
   }
   EXPECT_NEAR(frames, 60, 1);
   Touch(third->gameObject());
-  EXPECT_EQ(state()->State, 1);
+  EXPECT_EQ(state()->State, GameState::kCrashed);
   EXPECT_EQ(lives()->Lives(), livesBefore - 1);
   EXPECT_EQ(stats()->CrashCount(), 1);
 }
@@ -70,10 +70,10 @@ TEST_F(HazardTest, TwoShieldsTakeTwoHitsApartFromEachOthersRecovery) {
   RunFrames(101);
   Touch(h->gameObject());
   EXPECT_EQ(shields()->ShownCount(), 0);
-  EXPECT_EQ(state()->State, 4);
+  EXPECT_EQ(state()->State, GameState::kRunning);
   RunFrames(101);
   Touch(h->gameObject());
-  EXPECT_EQ(state()->State, 1);
+  EXPECT_EQ(state()->State, GameState::kCrashed);
 }
 
 TEST_F(HazardTest, KindTwoIgnoresShieldsAndKindOneCountsOnlyUnabsorbedHits) {
@@ -89,7 +89,7 @@ TEST_F(HazardTest, KindTwoIgnoresShieldsAndKindOneCountsOnlyUnabsorbedHits) {
   craft()->HitTime = 0.0f;
   Touch(counted->gameObject());
   EXPECT_EQ(stats()->HazardHits(), 1);
-  EXPECT_EQ(state()->State, 1);
+  EXPECT_EQ(state()->State, GameState::kCrashed);
 
   // A fresh level: the unshieldable hazard crashes with a shield shown, counting no hazard hit.
   RestartEngine();
@@ -99,7 +99,7 @@ TEST_F(HazardTest, KindTwoIgnoresShieldsAndKindOneCountsOnlyUnabsorbedHits) {
   ShowShields(1);
   SetRunning();
   Touch(unshieldable->gameObject());
-  EXPECT_EQ(state()->State, 1);
+  EXPECT_EQ(state()->State, GameState::kCrashed);
   EXPECT_TRUE(shields()->AnyShown());
   EXPECT_EQ(stats()->HazardHits(), 0);
 }
@@ -109,15 +109,15 @@ TEST_F(HazardTest, NothingHappensUnarmedOutsideTheRunOrForOtherColliders) {
   HazardTrigger* h = PlaceHazard(HazardTrigger::kUnshieldable, 100);
   RunFrames(1);
   Touch(h->gameObject());  // state 0
-  EXPECT_EQ(state()->State, 0);
+  EXPECT_EQ(state()->State, GameState::kReady);
   SetRunning();
   h->SetArmed(false);
   Touch(h->gameObject());
-  EXPECT_EQ(state()->State, 4);
+  EXPECT_EQ(state()->State, GameState::kRunning);
   h->SetArmed(true);
   auto* stone = Create("Stone")->AddComponent<BoxCollider>();
   h->OnTriggerEnter(stone);
-  EXPECT_EQ(state()->State, 4);
+  EXPECT_EQ(state()->State, GameState::kRunning);
 }
 
 class GateTest : public TrackLevel {
@@ -183,8 +183,8 @@ TEST_F(GateTest, TheFinishEndsTheRunInStateSevenKeepingThePreviousStateAndMarksT
   SetRunning();
   stats()->SetScore(12.0f);
   Touch(finish->gameObject());
-  EXPECT_EQ(state()->State, 7);
-  EXPECT_EQ(state()->PreviousState, 4);
+  EXPECT_EQ(state()->State, GameState::kFinished);
+  EXPECT_EQ(state()->PreviousState, GameState::kRunning);
   EXPECT_EQ(stats()->Score(), 0.0f);  // the run ended with score 0
   EXPECT_TRUE(checkpoints()->Armed);
   EXPECT_TRUE(checkpoints()->Held);
@@ -192,10 +192,10 @@ TEST_F(GateTest, TheFinishEndsTheRunInStateSevenKeepingThePreviousStateAndMarksT
   EXPECT_FALSE(finish->Collider->enabled());
 
   // Passing again while finished leaves the previous state alone.
-  state()->PreviousState = 3;
+  state()->PreviousState = GameState::kReserved;
   Touch(finish->gameObject());
-  EXPECT_EQ(state()->State, 7);
-  EXPECT_EQ(state()->PreviousState, 3);
+  EXPECT_EQ(state()->State, GameState::kFinished);
+  EXPECT_EQ(state()->PreviousState, GameState::kReserved);
 
   // Only the player passes.
   GoalCheckpointTrigger* other = PlaceGate("track/gates/finish", 200);

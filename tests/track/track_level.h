@@ -73,7 +73,7 @@ class TrackLevel : public GameFixture {
 
   void ShowShields(int n) { shields()->SetCount(n); }
   // The game running without the runner moving: collects and hazards act only in state 4.
-  void SetRunning() { state()->SetState(4); }
+  void SetRunning() { state()->SetState(GameState::kRunning); }
   // The craft touches a trigger (as the physics does when their shapes meet).
   void Touch(GameObject* trigger) {
     for (auto* mb : trigger->GetComponents<MonoBehaviour>()) mb->OnTriggerEnter(craftCollider());
