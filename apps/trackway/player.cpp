@@ -8,6 +8,7 @@
 #include "demo_driver.h"
 #include "flow/game_components.h"
 #include "platform/engine.h"
+#include "platform/engine_areas.h"
 #include "player_options.h"
 #include "run_events.h"
 #include "run_report.h"
@@ -93,6 +94,7 @@ int RunPlayer(const PlayerOptions& options) {
   eo.echoLog = true;
   if (!options.contentDir.empty()) eo.contentDir = options.contentDir;
   Engine engine(eo);
+  InstallEngineAreas(engine);
   if (!FileSystem::IsWritableDirectory(engine.dataDir())) {
     std::fprintf(stderr, "trackway: error: the data folder %s cannot be written\n", engine.dataDir().c_str());
     return 2;

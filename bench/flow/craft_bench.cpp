@@ -16,6 +16,7 @@
 #include "flow/rider.h"
 #include "flow/track_runner.h"
 #include "platform/engine.h"
+#include "platform/engine_areas.h"
 
 namespace trackway {
 namespace {
@@ -31,6 +32,7 @@ void BM_CraftFrameOnTheDemoLevel(benchmark::State& state) {
   options.dataDir = (std::filesystem::temp_directory_path() / "trackway-bench").string();
   std::filesystem::create_directories(options.dataDir);
   Engine engine(options);
+  InstallEngineAreas(engine);
   RegisterGameComponents(engine.components());
   if (auto err = engine.LoadSceneNow("demo")) {
     state.SkipWithError(err->c_str());
@@ -47,7 +49,7 @@ void BM_CraftFrameOnTheDemoLevel(benchmark::State& state) {
   }
   runner->setEnabled(false);
   runner->transform()->setPosition({20.0f, 0.0f, 0.0f});
-  GameState::Instance()->SetState(4);
+  GameState::Instance()->SetState(GameState::kRunning);
   for (int i = 0; i < 30; ++i) engine.Frame(kDt);
 
   constexpr int kFrames = 64;

@@ -15,6 +15,7 @@
 #include "flow/game_state.h"
 #include "flow/track_runner.h"
 #include "platform/engine.h"
+#include "platform/engine_areas.h"
 #include "platform/spline/track_spline.h"
 
 namespace trackway {
@@ -42,6 +43,7 @@ void BM_TrackRunnerFrame(benchmark::State& state) {
   options.dataDir = (std::filesystem::temp_directory_path() / "trackway-bench").string();
   std::filesystem::create_directories(options.dataDir);
   Engine engine(options);
+  InstallEngineAreas(engine);
   RegisterGameComponents(engine.components());
   const std::string scene = R"({"objects": [
     {"id": 1, "name": "Level", "components": [{"type": "GameState", "DistanceSpeedup": true}, {"type": "RunStats"}]},

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/engine_areas.h"
 #include "platform/physics/physics_world.h"
 
 namespace trackway {
@@ -41,6 +42,7 @@ Course& CourseOf(int count) {
   EngineOptions options;
   options.dataDir = (std::filesystem::temp_directory_path() / "trackway-physics-bench").string();
   course.engine = std::make_unique<Engine>(options);
+  InstallEngineAreas(*course.engine);
   course.world = PhysicsWorld::Of(course.engine.get());
   course.size = count;
   // A band 10 wide along z, one collider per 10 square units whatever the count: the level gets longer.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/engine_areas.h"
 #include "platform/spline/track_spline.h"
 
 namespace trackway {
@@ -37,6 +38,7 @@ struct Track {
     options.dataDir = (std::filesystem::temp_directory_path() / "trackway-bench").string();
     std::filesystem::create_directories(options.dataDir);
     engine = std::make_unique<Engine>(options);
+    InstallEngineAreas(*engine);
     for (int i = 0; i < 200; ++i) {
       float a = 6.2831853f * static_cast<float>(i) / 200.0f;
       float r = 400.0f + 60.0f * std::sin(7.0f * a);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/engine_areas.h"
 #include "platform/storage/file_system.h"
 #include "storage/save_kit.h"
 
@@ -28,6 +29,7 @@ struct BenchEngine {
     EngineOptions options;
     options.dataDir = dir;
     engine = std::make_unique<Engine>(options);
+    InstallEngineAreas(*engine);
   }
   ~BenchEngine() {
     engine.reset();

@@ -1,3 +1,5 @@
+#include "flow/flow_components.h"
+
 #include "flow/camera_fov_easer.h"
 #include "flow/checkpoint_manager.h"
 #include "flow/collider_gizmo.h"
@@ -6,7 +8,6 @@
 #include "flow/craft_controller.h"
 #include "flow/device_settings.h"
 #include "flow/follow_camera.h"
-#include "flow/game_components.h"
 #include "flow/game_flow_manager.h"
 #include "flow/game_state.h"
 #include "flow/level_database.h"
@@ -19,16 +20,11 @@
 #include "flow/track_object.h"
 #include "flow/track_runner.h"
 #include "flow/visibility_switcher.h"
-#include "platform/core/device.h"
-#include "platform/spline/track_spline.h"
+#include "platform/core/component_registry.h"
 
 namespace trackway {
 
 void RegisterFlowComponents(ComponentRegistry& registry) {
-  // Engine types the level content names.
-  RegisterSplineComponents(registry);
-  registry.Register<StandaloneInputModule>();
-
   registry.Register<TrackObject>();
   registry.Register<GameState>();
   registry.Register<TrackRunner>();

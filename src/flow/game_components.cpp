@@ -1,6 +1,10 @@
 #include "flow/game_components.h"
 
-#include "storage/save_kit_settings.h"
+#include "flow/flow_components.h"
+#include "progress/progress_components.h"
+#include "storage/storage_components.h"
+#include "track/track_components.h"
+#include "ui/ui_components.h"
 
 namespace trackway {
 

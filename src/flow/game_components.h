@@ -1,15 +1,10 @@
 #pragma once
-// Registers the component types of the game's subsystems, so that scene data can name them.
-#include "platform/core/component_registry.h"
-
+// Registers the component types of every game subsystem (storage, flow, track, progress, ui), so that scene
+// data can name them.
 namespace trackway {
 
-void RegisterFlowComponents(ComponentRegistry& registry);
-void RegisterTrackComponents(ComponentRegistry& registry);
-void RegisterProgressComponents(ComponentRegistry& registry);
-void RegisterUiComponents(ComponentRegistry& registry);
+class ComponentRegistry;
 
-// All of the above.
 void RegisterGameComponents(ComponentRegistry& registry);
 
 }  // namespace trackway

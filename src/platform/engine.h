@@ -18,6 +18,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/engine_areas.h"
 #include "platform/input/input.h"
 #include "platform/math/math.h"
 #include "platform/physics/collider.h"

@@ -1,4 +1,6 @@
-#include "flow/game_components.h"
+#include "progress/progress_components.h"
+
+#include "platform/core/component_registry.h"
 #include "progress/analytics_events.h"
 #include "progress/cloud_progress_sync.h"
 #include "progress/game_center_service.h"

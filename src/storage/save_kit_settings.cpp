@@ -66,8 +66,6 @@ void SaveKitDefaults::Reflect(Fields& f) {
   f("BufferSize", values.bufferSize);
 }
 
-void RegisterStorageComponents(ComponentRegistry& registry) { registry.Register<SaveKitDefaults>(); }
-
 void SaveKitDefaults::CopyInspectorValues(const Inspector& v) {
   SetDefaultLocation(storage_detail::IsWebPlayer(storage_detail::CurrentPlatform())
                          ? SaveKitLocation::PlayerPrefs

@@ -106,9 +106,6 @@ class SaveKitDefaults : public MonoBehaviour {
   void Awake() override { CopyInspectorValues(values); }
 };
 
-// The storage's component types, for scene data.
-void RegisterStorageComponents(ComponentRegistry& registry);
-
 class SaveKitSettings {
  public:
   SaveKitPath Path;

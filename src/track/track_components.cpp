@@ -1,4 +1,6 @@
-#include "flow/game_components.h"
+#include "track/track_components.h"
+
+#include "platform/core/component_registry.h"
 #include "track/break_apart.h"
 #include "track/fade_and_destroy.h"
 #include "track/fog_settings.h"

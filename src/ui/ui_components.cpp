@@ -1,4 +1,6 @@
-#include "flow/game_components.h"
+#include "ui/ui_components.h"
+
+#include "platform/core/component_registry.h"
 #include "ui/carousel_item.h"
 #include "ui/item_model_applier.h"
 #include "ui/life_icon_row.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/engine_areas.h"
 #include "storage/save_kit.h"
 
 using namespace trackway;
@@ -18,6 +19,7 @@ Engine& FuzzEngine() {
     EngineOptions options;
     options.dataDir = (std::filesystem::temp_directory_path() / "trackway-fuzz-record-reader").string();
     auto* e = new Engine(options);
+    InstallEngineAreas(*e);
     e->log().setCapacity(32);
     return e;
   }();

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/engine_areas.h"
 #include "platform/physics/physics_world.h"
 #include "support/scene_fixture.h"
 
@@ -614,6 +615,7 @@ TEST(PhysicsPrefabTest, PrefabAssetsAreNotHitButTheirCopiesAre) {
   options.contentDir = content.path();
   options.dataDir = data.path();
   Engine engine(options);
+  InstallEngineAreas(engine);
   GameObject* prefab = Resources::LoadPrefab("props/crate");
   ASSERT_NE(prefab, nullptr);
   EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::AllLayers));
@@ -641,6 +643,7 @@ TEST(LayerTableTest, NamesComeFromContentAndBadEntriesAreReported) {
   options.contentDir = content.path();
   options.dataDir = data.path();
   Engine engine(options);
+  InstallEngineAreas(engine);
   EXPECT_EQ(LayerMask::NameToLayer("Ground"), 8);
   EXPECT_EQ(LayerMask::NameToLayer("Craft"), 9);
   EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);

@@ -13,7 +13,7 @@ constexpr float kTwoPi = 6.2831853f;
 
 class SplineTest : public SceneFixture {
  protected:
-  SplineTest() : SceneFixture(kTestContent) { AddRegistration(RegisterSplineComponents); }
+  SplineTest() : SceneFixture(kTestContent) {}
 
   TrackSpline* Make(const std::string& name, std::vector<Vector3> points, bool closed = false) {
     auto* s = Create(name)->AddComponent<TrackSpline>();

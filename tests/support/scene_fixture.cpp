@@ -1,4 +1,5 @@
 #include "support/scene_fixture.h"
+#include "platform/engine_areas.h"
 
 #include <random>
 
@@ -32,6 +33,7 @@ void SceneFixture::MakeEngine() {
   options.dataDir = data_.path();
   options.contentDir = contentDir_;
   engine_ = std::make_unique<Engine>(options);
+  InstallEngineAreas(*engine_);
   for (auto& r : registrations_) r(engine_->components());
   input_ = std::make_shared<ScriptedInput>();
   engine_->input().source = input_;

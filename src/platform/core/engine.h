@@ -110,9 +110,6 @@ class Engine {
     modules_.push_back(std::move(module));
     return raw;
   }
-  void TransformChanged(Transform* t) {
-    for (auto& m : modules_) m->OnTransformChanged(t);
-  }
   template <class M>
   M* GetModule() const {
     for (auto& m : modules_)
@@ -120,28 +117,9 @@ class Engine {
     return nullptr;
   }
 
-  // ---- used by the engine API classes ----
-  Scene* activeScene() const { return activeScene_; }
-  void setActiveScene(Scene* s) { activeScene_ = s; }
-  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
-  Scene* dontDestroyScene() const { return dontDestroy_.get(); }
+  // ---- for the engine areas ----
+  // The scene that holds prefab assets; their objects take no part in the frame or in queries.
   Scene* assetScene() const { return assets_.get(); }
-  Scene* FindScene(const std::string& name) const;
-  int RegisterObject(Object* o);
-  void UnregisterObject(Object* o);
-  Object* FindObject(int instanceId) const;
-  void ScheduleDestroy(Object* o, float delay);
-  void DestroyNow(Object* o);
-  void MoveToDontDestroy(GameObject* go);
-  void MoveSubtreeToScene(GameObject* go, Scene* to);
-  // Every live object of loaded scenes (and the persistent scene), in creation order.
-  template <class F>
-  void ForEachSceneObject(F&& f) const;
-  // Clones a hierarchy into the target scene (null: the active scene), parented and posed as given, and wakes
-  // it unless a scene is being built.
-  GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPositionStays = false,
-                          const Vector3* position = nullptr, const Quaternion* rotation = nullptr,
-                          Scene* target = nullptr);
   // Loaders of assets named in data as {"resource": "path"}, by the asset's type name.
   using AssetLoader = std::function<Object*(const std::string& path)>;
   void RegisterAssetLoader(const std::string& typeName, AssetLoader loader) {
@@ -155,6 +133,45 @@ class Engine {
     ownedAssets_.push_back(std::move(asset));
     return raw;
   }
+  // The live object with this instance id, or null.
+  Object* FindObject(int instanceId) const;
+  CoroutineHandle StartCoroutine(MonoBehaviour* owner, Coroutine coroutine);
+  void StopCoroutine(const CoroutineHandle& h);
+  // Calls a message on a behaviour; an exception is logged and ends that call only.
+  template <class F>
+  void SafeCall(const Object* who, const char* what, F&& f);
+
+ private:
+  // ---- plumbing of the engine's own API classes ----
+  friend class Object;
+  friend class GameObject;
+  friend class Transform;
+  friend class MonoBehaviour;
+  friend class SceneManager;
+  friend class Resources;
+
+  void TransformChanged(Transform* t) {
+    for (auto& m : modules_) m->OnTransformChanged(t);
+  }
+  Scene* activeScene() const { return activeScene_; }
+  void setActiveScene(Scene* s) { activeScene_ = s; }
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+  Scene* dontDestroyScene() const { return dontDestroy_.get(); }
+  Scene* FindScene(const std::string& name) const;
+  int RegisterObject(Object* o);
+  void UnregisterObject(Object* o);
+  void ScheduleDestroy(Object* o, float delay);
+  void DestroyNow(Object* o);
+  void MoveToDontDestroy(GameObject* go);
+  void MoveSubtreeToScene(GameObject* go, Scene* to);
+  // Every live object of loaded scenes (and the persistent scene), in creation order.
+  template <class F>
+  void ForEachSceneObject(F&& f) const;
+  // Clones a hierarchy into the target scene (null: the active scene), parented and posed as given, and wakes
+  // it unless a scene is being built.
+  GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPositionStays = false,
+                          const Vector3* position = nullptr, const Quaternion* rotation = nullptr,
+                          Scene* target = nullptr);
   std::shared_ptr<AsyncOperation> QueueSceneLoad(const std::string& name, LoadSceneMode mode, bool async);
   std::shared_ptr<AsyncOperation> QueueSceneUnload(const std::string& name);
   void SetSceneLoadTime(const std::string& name, float seconds) { loadTimes_[name] = seconds; }
@@ -164,21 +181,15 @@ class Engine {
   bool SceneExists(const std::string& name) const;
   std::string ScenePath(const std::string& name) const;
   GameObject* LoadPrefab(const std::string& path);
-
-  // Life-cycle plumbing.
   void AwakeObject(GameObject* go);  // Awake + OnEnable of an active hierarchy, in creation order
   void OnComponentAdded(Component* c);
   void ActivationChanged(GameObject* go, bool nowActive);
-  CoroutineHandle StartCoroutine(MonoBehaviour* owner, Coroutine coroutine);
-  void StopCoroutine(const CoroutineHandle& h);
   void AddInvoke(PendingInvoke invoke) { invokes_.push_back(std::move(invoke)); }
   std::vector<PendingInvoke>& invokes() { return invokes_; }
   bool building() const { return buildDepth_ > 0; }
-  // Calls a message on a behaviour; an exception is logged and ends that call only.
-  template <class F>
-  void SafeCall(const Object* who, const char* what, F&& f);
 
- private:
+  // Destroys every object without messages and drops the modules (the destructor).
+  void TearDown();
   void RunStarts();
   void RunFixedSteps();
   void ResumeCoroutines(CoroutineWait::Kind phase);
@@ -192,7 +203,6 @@ class Engine {
   void Wake(const std::vector<GameObject*>& roots);
   void QueueStart(MonoBehaviour* b);
   void WakeBehaviour(MonoBehaviour* b);
-  friend class Resources;
   // Adds a built scene (replacing the loaded ones for a single load), makes it active and wakes it.
   void ActivateScene(std::unique_ptr<Scene> scene, LoadSceneMode mode);
   void UnloadScene(Scene* scene);

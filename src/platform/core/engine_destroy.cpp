@@ -1,0 +1,173 @@
+// Destroying objects and components, and the engine's teardown.
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/hierarchy.h"
+#include "platform/core/mono_behaviour.h"
+
+namespace trackway {
+
+// ---------------------------------------------------------------------------------------------------------------
+// Teardown
+
+void Engine::TearDown() {
+  if (prefs_.dirty) prefs_.Save();
+  // Tear down without messages: the run is over.
+  for (auto& s : scenes_) DestroyHierarchies(s->GetRootGameObjects(), false);
+  DestroyHierarchies(dontDestroy_->GetRootGameObjects(), false);
+  DestroyHierarchies(assets_->GetRootGameObjects(), false);
+  coroutines_.clear();
+  invokes_.clear();
+  scenes_.clear();
+  ownedAssets_.clear();
+  modules_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Destroy
+
+void Engine::ScheduleDestroy(Object* o, float delay) {
+  if (!o || !o->slot()->object) return;
+  if (delay > 0.0f && std::isfinite(delay)) {
+    delayedDestroys_.push_back({Ref<Object>(o), time_.time + delay});
+    return;
+  }
+  if (o->destroyPending_) return;
+  o->destroyPending_ = true;
+  pendingDestroys_.emplace_back(o);
+}
+
+void Engine::RunDestroys() {
+  for (auto& d : delayedDestroys_) {
+    if (d.target && time_.time + 1e-6 >= d.at) {
+      ScheduleDestroy(d.target.get(), 0.0f);
+      d.target.reset();
+    }
+  }
+  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
+  // A destroy may queue more destroys (OnDestroy handlers): run until none are left.
+  while (!pendingDestroys_.empty()) {
+    auto list = std::move(pendingDestroys_);
+    pendingDestroys_.clear();
+    for (auto& r : list)
+      if (Object* o = r.get()) DestroyNow(o);
+  }
+}
+
+void Engine::DestroyNow(Object* o) {
+  if (!o || !o->slot()->object) return;
+  if (std::find(tearingDown_.begin(), tearingDown_.end(), o) != tearingDown_.end()) return;
+  if (auto* go = dynamic_cast<GameObject*>(o)) {
+    DestroyHierarchy(go, true);
+  } else if (auto* t = dynamic_cast<Transform*>(o)) {
+    Debug::LogError("Destroying the Transform of {} is not allowed; destroy the game object instead",
+                    t->name());
+  } else if (auto* c = dynamic_cast<Component*>(o)) {
+    RemoveComponent(c, true);
+  } else {
+    // Assets: drop them from the engine's keeping.
+    for (auto it = ownedAssets_.begin(); it != ownedAssets_.end(); ++it)
+      if (it->get() == o) {
+        for (auto t = textAssets_.begin(); t != textAssets_.end();)
+          t = t->second == o ? textAssets_.erase(t) : std::next(t);
+        ownedAssets_.erase(it);
+        break;
+      }
+  }
+}
+
+void Engine::RemoveComponent(Component* c, bool callbacks) {
+  GameObject* go = c->gameObject();
+  tearingDown_.push_back(c);
+  if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
+    if (callbacks && b->enabledSent_) {
+      b->enabledSent_ = false;
+      SafeCall(b, "OnDisable", [&] { b->OnDisable(); });
+    }
+    if (callbacks && b->awoken_) SafeCall(b, "OnDestroy", [&] { b->OnDestroy(); });
+    b->StopAllCoroutines();
+    for (auto& inv : invokes_)
+      if (inv.ownerRaw == b) inv.cancelled = true;
+  }
+  for (auto& m : modules_) m->OnObjectDestroyed(c);
+  c->slot()->object = nullptr;
+  std::erase(tearingDown_, c);
+  auto& comps = go->components_;
+  auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
+  if (it != comps.end()) comps.erase(it);
+}
+
+void Engine::DestroyHierarchy(GameObject* root, bool callbacks) { DestroyHierarchies({root}, callbacks); }
+
+void Engine::DestroyHierarchies(const std::vector<GameObject*>& roots, bool callbacks) {
+  std::vector<GameObject*> all;
+  for (GameObject* r : roots)
+    if (r && r->slot()->object) CollectHierarchy(r, all);
+  const size_t guardStart = tearingDown_.size();
+  tearingDown_.insert(tearingDown_.end(), all.begin(), all.end());
+  if (callbacks) {
+    std::vector<Ref<MonoBehaviour>> list;
+    for (GameObject* go : all)
+      for (const auto& c : go->components())
+        if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) list.emplace_back(b);
+    for (const auto& r : list) {
+      MonoBehaviour* b = r.get();
+      if (!b) continue;
+      if (b->enabledSent_) {
+        b->enabledSent_ = false;
+        SafeCall(b, "OnDisable", [&] { b->OnDisable(); });
+      }
+    }
+    for (const auto& r : list)
+      if (MonoBehaviour* b = r.get(); b && b->awoken_) SafeCall(b, "OnDestroy", [&] { b->OnDestroy(); });
+  }
+  // The hierarchies may have changed in the handlers: collect again.
+  all.clear();
+  for (GameObject* r : roots)
+    if (r && r->slot()->object) CollectHierarchy(r, all);
+  std::unordered_set<const MonoBehaviour*> stopped;
+  for (GameObject* go : all) {
+    for (const auto& c : go->components()) {
+      if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) {
+        b->StopAllCoroutines();
+        stopped.insert(b);
+      }
+      for (auto& m : modules_) m->OnObjectDestroyed(c.get());
+      c->slot()->object = nullptr;
+    }
+    for (auto& m : modules_) m->OnObjectDestroyed(go);
+    go->slot()->object = nullptr;
+  }
+  if (!stopped.empty())
+    for (auto& inv : invokes_)
+      if (stopped.count(inv.ownerRaw)) inv.cancelled = true;
+  for (GameObject* r : roots) {
+    if (!r || std::find(all.begin(), all.end(), r) == all.end()) continue;
+    if (Transform* p = r->transform()->parent()) std::erase(p->children_, r->transform());
+    r->transform()->parent_ = nullptr;
+  }
+  // One pass per scene takes the objects out; they are deleted together afterwards.
+  std::unordered_set<const GameObject*> doomed(all.begin(), all.end());
+  std::vector<Scene*> touched;
+  for (GameObject* go : all)
+    if (go->scene() && std::find(touched.begin(), touched.end(), go->scene()) == touched.end())
+      touched.push_back(go->scene());
+  std::vector<std::unique_ptr<GameObject>> graveyard;
+  for (Scene* s : touched) {
+    auto& objs = s->objects_;
+    auto keep = std::stable_partition(objs.begin(), objs.end(),
+                                      [&](const auto& p) { return !doomed.count(p.get()); });
+    for (auto it = keep; it != objs.end(); ++it) graveyard.push_back(std::move(*it));
+    objs.erase(keep, objs.end());
+  }
+  for (auto& go : graveyard) go->components_.clear();
+  graveyard.clear();
+  tearingDown_.resize(std::min(tearingDown_.size(), guardStart));
+  for (auto it = prefabs_.begin(); it != prefabs_.end();)
+    it = doomed.count(it->second) ? prefabs_.erase(it) : std::next(it);
+}
+
+}  // namespace trackway

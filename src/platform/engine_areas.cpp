@@ -1,0 +1,37 @@
+#include "platform/engine_areas.h"
+
+#include "platform/anim/anim_components.h"
+#include "platform/audio/audio_components.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/net/net_system.h"
+#include "platform/physics/physics_components.h"
+#include "platform/render/render_components.h"
+#include "platform/spline/track_spline.h"
+#include "platform/storage/resources.h"
+
+namespace trackway {
+
+namespace {
+
+// Text assets named in data as {"resource": path}, for fields of type TextAsset or Object.
+void InstallStorage(Engine& engine) {
+  auto loadText = [](const std::string& path) -> Object* { return Resources::LoadTextAsset(path); };
+  engine.RegisterAssetLoader("TextAsset", loadText);
+  engine.RegisterAssetLoader("Object", loadText);
+}
+
+}  // namespace
+
+void InstallEngineAreas(Engine& engine) {
+  InstallPhysics(engine);
+  InstallAnimation(engine);
+  InstallRender(engine);
+  InstallAudio(engine);
+  InstallNet(engine);
+  InstallStorage(engine);
+  RegisterSplineComponents(engine.components());
+  engine.components().Register<StandaloneInputModule>();
+}
+
+}  // namespace trackway
