@@ -2,6 +2,7 @@
 
 #include "platform/storage/player_prefs.h"
 #include "platform/storage/resources.h"
+#include "storage/save_kit_tag_index.h"
 #include "storage/save_kit_type_registry.h"
 
 namespace trackway {
@@ -114,7 +115,11 @@ void SaveKit::DeleteDefaultFolder() {
     PlayerPrefs::Save();
     return;
   }
-  Delete(SaveKitPath::DefaultFolder() + std::string(storage_config::kSeparator));
+  // The one way to remove the whole save folder: plain identifiers naming it are refused by Delete.
+  const std::string folder = SaveKitPath::DefaultFolder();
+  if (folder.empty()) return;  // no folder of its own on this platform, and never the file-system root
+  SaveKitTagIndex::RemoveAll();
+  if (SaveKitDirectory::Exists(folder)) SaveKitDirectory::Delete(folder, true);
 }
 
 void SaveKit::Rename(const std::string& identifier, const std::string& newIdentifier) {

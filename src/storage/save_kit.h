@@ -21,6 +21,62 @@ namespace trackway {
 
 class TextAsset;
 
+namespace storage_detail {
+template <class>
+inline constexpr bool kAlwaysFalse = false;
+
+// The typed load of a value of type T under a tag: a single value, or the collection kind that T names,
+// read as the collection loads (LoadArray, LoadDictionary and the others) read it.
+template <class T>
+struct LoadAs {
+  static T Read(SaveKitReader& r, const std::string& tag) {
+    if constexpr (SaveKitKindOf<T>::value == SaveKitCode::Single)
+      return r.Read<T>(tag);
+    else
+      static_assert(kAlwaysFalse<T>,
+                    "SaveKit::Load cannot load this collection type: load a std::map or std::unordered_map "
+                    "with LoadDictionary, a std::set with LoadHashSet (as std::unordered_set), and a vector "
+                    "with another allocator with LoadArray");
+  }
+};
+template <class E>
+struct LoadAs<std::vector<E>> {
+  static std::vector<E> Read(SaveKitReader& r, const std::string& tag) { return r.ReadArray<E>(tag); }
+};
+template <class E>
+struct LoadAs<SaveKitArray2D<E>> {
+  static SaveKitArray2D<E> Read(SaveKitReader& r, const std::string& tag) { return r.Read2DArray<E>(tag); }
+};
+template <class E>
+struct LoadAs<SaveKitArray3D<E>> {
+  static SaveKitArray3D<E> Read(SaveKitReader& r, const std::string& tag) { return r.Read3DArray<E>(tag); }
+};
+template <class E>
+struct LoadAs<SaveKitList<E>> {
+  static SaveKitList<E> Read(SaveKitReader& r, const std::string& tag) { return r.ReadList<E>(tag); }
+};
+template <class K, class V>
+struct LoadAs<SaveKitDictionary<K, V>> {
+  static SaveKitDictionary<K, V> Read(SaveKitReader& r, const std::string& tag) {
+    return r.ReadDictionary<K, V>(tag);
+  }
+};
+template <class E>
+struct LoadAs<std::unordered_set<E>> {
+  static std::unordered_set<E> Read(SaveKitReader& r, const std::string& tag) {
+    return r.ReadHashSet<E>(tag);
+  }
+};
+template <class E>
+struct LoadAs<std::queue<E>> {
+  static std::queue<E> Read(SaveKitReader& r, const std::string& tag) { return r.ReadQueue<E>(tag); }
+};
+template <class E>
+struct LoadAs<std::stack<E>> {
+  static std::stack<E> Read(SaveKitReader& r, const std::string& tag) { return r.ReadStack<E>(tag); }
+};
+}  // namespace storage_detail
+
 class SaveKit {
  public:
   // Set once the serialisers are registered; until then the first settings object or lookup registers them.
@@ -38,16 +94,18 @@ class SaveKit {
     SaveWith(value, settings.CloneWithIdentifier(identifier));
   }
 
-  // ---- Typed loads ----
+  // ---- Typed loads: a single value, or (for a collection type) the stored collection ----
   template <class T>
   static T Load(const std::string& identifier) {
-    return WithReader(SaveKitSettings::FromIdentifier(identifier),
-                      [](SaveKitReader& r, const std::string& tag) { return r.Read<T>(tag); });
+    return WithReader(
+        SaveKitSettings::FromIdentifier(identifier),
+        [](SaveKitReader& r, const std::string& tag) { return storage_detail::LoadAs<T>::Read(r, tag); });
   }
   template <class T>
   static T Load(const std::string& identifier, const SaveKitSettings& settings) {
-    return WithReader(settings.CloneWithIdentifier(identifier),
-                      [](SaveKitReader& r, const std::string& tag) { return r.Read<T>(tag); });
+    return WithReader(settings.CloneWithIdentifier(identifier), [](SaveKitReader& r, const std::string& tag) {
+      return storage_detail::LoadAs<T>::Read(r, tag);
+    });
   }
   template <class T>
   static T LoadWithSettings(const std::string& identifier, const SaveKitSettings& settings) {

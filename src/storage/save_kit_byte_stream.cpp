@@ -1,5 +1,7 @@
 #include "storage/save_kit_byte_stream.h"
 
+#include <sys/file.h>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +38,8 @@ void SaveKitMemoryByteStream::Write(const uint8_t* data, size_t n) {
 SaveKitFileByteStream::SaveKitFileByteStream(const std::string& path, Mode mode) : path_(path) {
   file_ = std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "w+b");
   if (!file_) throw IOError("cannot open " + path);
+  // A file being written is locked, so that the sweep of left-over temporary files passes it by.
+  if (mode == Mode::Create) ::flock(fileno(file_), LOCK_EX | LOCK_NB);
   if (mode == Mode::Read) {
     std::fseek(file_, 0, SEEK_END);
     length_ = std::ftell(file_);

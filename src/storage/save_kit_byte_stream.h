@@ -19,6 +19,8 @@ class SaveKitByteStream {
   // Writes at the position, growing the stream as needed.
   virtual void Write(const uint8_t* data, size_t n) = 0;
   virtual void Flush() {}
+  // The bytes in memory, for copies without a read; null for a stream over a file.
+  virtual const uint8_t* Data() const { return nullptr; }
   int64_t Remaining() const { return Length() > Position() ? Length() - Position() : 0; }
 };
 
@@ -32,6 +34,7 @@ class SaveKitMemoryByteStream : public SaveKitByteStream {
   void SetPosition(int64_t position) override;
   size_t Read(uint8_t* out, size_t n) override;
   void Write(const uint8_t* data, size_t n) override;
+  const uint8_t* Data() const override { return bytes_.data(); }
   const std::vector<uint8_t>& bytes() const { return bytes_; }
   std::vector<uint8_t> TakeBytes() { return std::move(bytes_); }
 

@@ -71,6 +71,18 @@ template <class... A>
 void LogError(std::string_view text, const A&... args) {
   Debug::LogError(Format(text, args...));
 }
+// The text with its control characters written as \xNN, so that an error line shows every byte of it.
+inline std::string PrintableText(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F)
+      out += fmt::format("\\x{:02X}", u);
+    else
+      out.push_back(c);
+  }
+  return out;
+}
 }  // namespace storage_detail
 
 }  // namespace trackway

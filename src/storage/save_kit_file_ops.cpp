@@ -1,5 +1,7 @@
 #include "storage/save_kit_file_ops.h"
 
+#include <filesystem>
+
 #include "platform/storage/file_system.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/storage/resources.h"
@@ -27,6 +29,13 @@ std::shared_ptr<SaveKitSettings> Copy(const SaveKitSettings& s) {
 std::string LastComponent(const std::string& path) {
   const auto pos = path.find_last_of("/\\");
   return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+// A relative folder identifier whose folder part is nothing ("", "./", ".//.") names the save folder itself.
+bool NamesWholeSaveFolder(const SaveKitPath& path) {
+  if (path.Kind != SaveKitPathKind::Folder || path.IsAbsolute) return false;
+  const std::string normal = std::filesystem::path(path.Directory).lexically_normal().generic_string();
+  return normal.empty() || normal == "." || normal == "./";
 }
 
 // Whether the location holds an image that a tag delete or rename could rewrite.
@@ -84,7 +93,14 @@ void SaveKitFileOps::Delete(const SaveKitSettings& settings) {
   }
   SaveKitTagIndex::Remove(settings.Path.FullPath);
   switch (settings.Location) {
-    case SaveKitLocation::File: DeleteFileOrFolder(settings); break;
+    case SaveKitLocation::File:
+      if (NamesWholeSaveFolder(settings.Path)) {
+        LogError(msg::kDeleteWholeSaveFolder, storage_detail::PrintableText(settings.Path.Identifier));
+        throw SaveKitArgumentException(storage_detail::Format(
+            msg::kDeleteWholeSaveFolder, storage_detail::PrintableText(settings.Path.Identifier)));
+      }
+      DeleteFileOrFolder(settings);
+      break;
     case SaveKitLocation::PlayerPrefs:
       if (settings.Path.Kind == SaveKitPathKind::Folder) {
         LogError(msg::kFolderAtPlayerPrefs, settings.Path.Identifier);
@@ -116,7 +132,7 @@ void SaveKitFileOps::Rename(const SaveKitSettings& settings, const SaveKitSettin
   if (settings.Path.HasTag()) {
     if (!HoldsImage(settings)) return;
     auto writer = SaveKitWriter::Create(Copy(settings));
-    if (writer->RenameTag(settings.tag(), newSettings.tag())) writer->stream().Store();
+    if (writer->RenameTag(settings.tag(), newSettings.tag())) writer->stream().Store(true);
     return;
   }
   switch (settings.Location) {
@@ -148,8 +164,13 @@ void SaveKitFileOps::MoveFileOrFolder(const SaveKitSettings& settings, const Sav
     SaveKitDirectory::Move(from.FullDirectory(), to.FullDirectory());
   } else if (from.Kind == SaveKitPathKind::File) {
     if (!FileSystem::FileExists(from.FullPath)) return;
-    if (!SaveKitDirectory::Exists(to.FullDirectory())) SaveKitDirectory::Create(to.FullDirectory());
-    FileSystem::MoveFile(from.FullPath, to.FullPath);
+    const auto created = FileSystem::CreateDirectoriesTracked(to.FullDirectory());
+    try {
+      FileSystem::MoveNoReplace(from.FullPath, to.FullPath);
+    } catch (...) {
+      FileSystem::RemoveCreatedDirectories(created);
+      throw;
+    }
   } else {
     return;
   }

@@ -113,7 +113,7 @@ char16_t SaveKitReader::ReadChar() {
   return units.empty() ? u'\uFFFD' : units[0];
 }
 
-std::string SaveKitReader::ReadString() {
+std::string SaveKitReader::ReadStoredBytes() {
   uint32_t n = 0;
   for (int shift = 0;; shift += 7) {
     if (shift == 35) throw SaveKitFormatException("a string length prefix is longer than five bytes");
@@ -123,11 +123,20 @@ std::string SaveKitReader::ReadString() {
   }
   if (n > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
     throw SaveKitFormatException("a string length prefix is negative");
-  const std::vector<uint8_t> bytes = ReadExact(n);
-  // Bytes that are not UTF-8 become U+FFFD, as the runtime's decoder gives them.
-  return Utf::Utf16ToUtf8(
-      Utf::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+  if (static_cast<uint64_t>(n) > static_cast<uint64_t>(stream_->Inner->Remaining()))
+    throw SaveKitInvalidDataException();
+  std::string bytes(n, '\0');
+  if (stream_->Inner->Read(reinterpret_cast<uint8_t*>(bytes.data()), n) != n)
+    throw SaveKitEndOfStreamException();
+  return bytes;
 }
+
+std::string SaveKitReader::DecodeStoredText(const std::string& stored) {
+  // Bytes that are not UTF-8 become U+FFFD, as the runtime's decoder gives them.
+  return Utf::Utf16ToUtf8(Utf::Utf8ToUtf16(stored));
+}
+
+std::string SaveKitReader::ReadString() { return DecodeStoredText(ReadStoredBytes()); }
 
 std::vector<uint8_t> SaveKitReader::ReadExact(size_t n) {
   if (static_cast<uint64_t>(n) > static_cast<uint64_t>(stream_->Inner->Remaining()))
@@ -142,6 +151,13 @@ int32_t SaveKitReader::ReadCheckedCount() {
   if (n < 0) return 0;
   if (n > stream_->Inner->Remaining()) throw SaveKitInvalidDataException();
   return n;
+}
+
+int32_t SaveKitReader::ReadArrayCount() {
+  const int64_t at = stream_->Position();
+  if (ReadInt() < 0) throw SaveKitInvalidDataException();
+  stream_->SetPosition(at);
+  return ReadCheckedCount();
 }
 
 std::vector<size_t> SaveKitReader::ReadBounds(int rank) {
@@ -175,7 +191,8 @@ bool SaveKitReader::NextTag() {
   const uint8_t marker = ReadByte();
   if (marker == 0) return false;
   if (marker != ToByte(SaveKitCode::RecordStart)) throw SaveKitInvalidDataException();
-  std::string tag = ReadString();
+  // The tag as stored: tags are compared byte for byte, and decoded only where they are reported.
+  std::string tag = ReadStoredBytes();
   const int32_t length = ReadInt();
   const int64_t headerStart = stream_->Position();
   // A length that points backwards or past the end of the image is damage, not a record.
@@ -360,7 +377,7 @@ SaveKitData SaveKitReader::ReadAll() {
   if (Length() < 1) return data;
   Reset();
   while (NextTag()) {
-    const std::string tag = current_.tag;
+    const std::string tag = DecodeStoredText(current_.tag);
     const SaveKitTagEntry at = current_;
     data.Add(tag, ReadObject());
     current_ = at;
@@ -371,7 +388,7 @@ SaveKitData SaveKitReader::ReadAll() {
 std::vector<std::string> SaveKitReader::ReadTags() {
   std::vector<std::string> tags;
   if (Length() < 1) return tags;
-  while (NextTag()) tags.push_back(current_.tag);
+  while (NextTag()) tags.push_back(DecodeStoredText(current_.tag));
   return tags;
 }
 
@@ -379,7 +396,7 @@ std::map<std::string, SaveKitRecordHeader> SaveKitReader::ReadHeaders() {
   std::map<std::string, SaveKitRecordHeader> headers;
   if (Length() < 1) return headers;
   Reset();
-  while (NextTag()) headers[current_.tag] = ReadHeader();
+  while (NextTag()) headers[DecodeStoredText(current_.tag)] = ReadHeader();
   return headers;
 }
 
@@ -408,21 +425,58 @@ void SaveKitReader::BuildTagIndex() {
 // Raw copies
 
 void SaveKitReader::CopyCurrentRecord(SaveKitWriter& writer) {
-  stream_->SetPosition(current_.recordStart);
-  writer.WriteRaw(ReadExact(static_cast<size_t>(current_.nextRecord - current_.recordStart)));
+  CopyRange(current_.recordStart, current_.nextRecord, writer);
+}
+
+void SaveKitReader::CopyRange(int64_t from, int64_t to, SaveKitWriter& writer) {
+  if (to <= from) return;
+  if (from < 0 || to > Length()) throw SaveKitInvalidDataException();
+  const int64_t resume = stream_->Position();
+  if (const uint8_t* data = stream_->Inner->Data()) {
+    // An image in memory is copied straight from its bytes.
+    writer.WriteRaw(data + from, static_cast<size_t>(to - from));
+  } else {
+    const auto chunk = static_cast<size_t>(std::max(settings_->BufferSize, 1));
+    std::vector<uint8_t> buffer(std::min(chunk, static_cast<size_t>(to - from)));
+    stream_->SetPosition(from);
+    for (int64_t at = from; at < to;) {
+      const size_t n = std::min(buffer.size(), static_cast<size_t>(to - at));
+      if (stream_->Inner->Read(buffer.data(), n) != n) throw SaveKitEndOfStreamException();
+      writer.WriteRaw(buffer.data(), n);
+      at += static_cast<int64_t>(n);
+    }
+  }
+  stream_->SetPosition(resume);
 }
 
 bool SaveKitReader::CopyRecordsExcept(const std::set<std::string>& tags, SaveKitWriter& writer) {
   if (Length() < 1) return false;
   Reset();
+  // The records kept between two left out are one run of bytes, copied in one piece once the run ends (at
+  // a record left out, at the end of the records, or at damage, so that every whole record before the damage
+  // is kept).
   bool skipped = false;
-  while (NextTag()) {
-    if (tags.count(current_.tag)) {
-      skipped = true;
-      continue;
+  int64_t runStart = 0;
+  int64_t runEnd = 0;
+  try {
+    while (NextTag()) {
+      if (tags.count(current_.tag)) {
+        CopyRange(runStart, runEnd, writer);
+        runStart = runEnd = current_.nextRecord;
+        skipped = true;
+        continue;
+      }
+      if (current_.recordStart != runEnd) {
+        CopyRange(runStart, runEnd, writer);
+        runStart = current_.recordStart;
+      }
+      runEnd = current_.nextRecord;
     }
-    CopyCurrentRecord(writer);
+  } catch (...) {
+    CopyRange(runStart, runEnd, writer);
+    throw;
   }
+  CopyRange(runStart, runEnd, writer);
   return skipped;
 }
 

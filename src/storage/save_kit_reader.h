@@ -97,6 +97,8 @@ class SaveKitReader {
   bool CopyRecordsExcept(const std::set<std::string>& tags, SaveKitWriter& writer);
   bool CopyRecordsExcept(const std::string& tag, SaveKitWriter& writer);
   void CopyCurrentRecord(SaveKitWriter& writer);
+  // The bytes from one image position to another, in one piece (in chunks for an image read from a file).
+  void CopyRange(int64_t from, int64_t to, SaveKitWriter& writer);
   bool CopyBefore(const std::string& tag, SaveKitWriter& writer);
   bool CopyRest(SaveKitWriter& writer);
   bool RenameRecord(const std::string& oldTag, const std::string& newTag, SaveKitWriter& writer);
@@ -130,8 +132,14 @@ class SaveKitReader {
   Gradient ReadGradient();
   // A count of elements that each take at least one byte... or none: it may not exceed the bytes left.
   int32_t ReadCheckedCount();
+  // The element count of a one-dimensional array: as ReadCheckedCount, and a negative count (no array can
+  // be made of it) is invalid data too.
+  int32_t ReadArrayCount();
   // n bytes; fewer than n left is invalid data.
   std::vector<uint8_t> ReadExact(size_t n);
+  // A stored string's bytes as they stand (no decoding), and their decoding as the reader reports texts.
+  std::string ReadStoredBytes();
+  static std::string DecodeStoredText(const std::string& stored);
 
   // ---- Typed reads of values: (tag) checks the record's header, () uses T's serialiser at the position,
   // (serialiser) reads with the given one (none: an error and T's default). ----
@@ -188,7 +196,7 @@ class SaveKitReader {
   template <class T>
   void ReadArrayInto(const SerializerPtr& s, std::vector<T>& target) {
     if (bodyEncrypted_) return InSubReader([&](SaveKitReader& r) { r.ReadArrayInto<T>(s, target); });
-    const int32_t count = ReadCheckedCount();
+    const int32_t count = ReadArrayCount();
     FillInto(s, target, count);
   }
   template <class T>
@@ -221,7 +229,7 @@ class SaveKitReader {
   template <class T>
   std::vector<T> ReadArray(const SerializerPtr& s) {
     if (bodyEncrypted_) return InSubReader([&](SaveKitReader& r) { return r.ReadArray<T>(s); });
-    const int32_t n = ReadCheckedCount();
+    const int32_t n = ReadArrayCount();
     std::vector<T> out;
     for (int32_t i = 0; i < n; ++i) out.push_back(Read<T>(s));
     return out;

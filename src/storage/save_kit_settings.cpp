@@ -208,6 +208,13 @@ std::string FileNamePart(const std::string& location) {
   return pos == std::string::npos ? location : location.substr(pos + 1);
 }
 
+// A NUL byte would cut the path short where the system reads it ("..\0/" names the parent folder), and
+// other control characters make names that cannot be shown or typed.
+bool HasControlCharacter(const std::string& location) {
+  return std::any_of(location.begin(), location.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 bool RefersOutside(const std::string& location) {
   for (const auto& part : Split(location, IsSeparator))
     if (part == "..") return true;
@@ -239,9 +246,9 @@ SaveKitPath SaveKitPath::WithoutIdentifier() {
 }
 
 bool SaveKitPath::IsAbsolutePath(const std::string& text) {
-  if (text.empty()) return false;
-  if (IsSeparator(text[0])) return true;
-  return text.size() > 2 && text[1] == ':' && IsSeparator(text[2]);
+  // Absolute as this platform's file system sees it: only a leading '/'. Drive forms ("C:/x") and a leading
+  // backslash are ordinary names here and stay under the save folder.
+  return !text.empty() && text[0] == '/';
 }
 
 bool SaveKitPath::IsUrl(const std::string& text) {
@@ -298,6 +305,9 @@ void SaveKitPath::Parse(const std::string& identifier, SaveKitSettings& settings
   const std::vector<std::string> pieces = Split(identifier, [](char c) { return c == '?'; });
   const std::string& location = pieces[0];
   if (location.empty()) throw SaveKitArgumentException(std::string(msg::kEmptyLocationPart));
+  if (HasControlCharacter(location))
+    throw SaveKitArgumentException(
+        storage_detail::Format(msg::kControlCharacterInLocation, storage_detail::PrintableText(location)));
 
   IsAbsolute = IsAbsolutePath(identifier);
   Identifier = identifier;

@@ -45,8 +45,9 @@ std::unique_ptr<SaveKitStream> SaveKitStream::CreateFromBytes(std::vector<uint8_
   return std::make_unique<SaveKitMemoryStream>(std::move(bytes));
 }
 
-void SaveKitStream::Store() {
-  StoreImage();
+void SaveKitStream::Store(bool replaceWhole) {
+  // A whole rewritten image (a merge or a rename) always replaces the old one, whatever the file mode.
+  StoreImage(!replaceWhole && Settings && Settings->FileMode == 1);
   if (Settings && Settings->Path.hasValues) SaveKitTagIndex::Remove(Settings->Path.FullPath);
 }
 
@@ -87,14 +88,19 @@ void SaveKitStream::CopyChunked(SaveKitByteStream& target) {
 // ---------------------------------------------------------------------------------------------------------
 // File
 
-SaveKitFileStream::SaveKitFileStream(std::shared_ptr<SaveKitSettings> settings, bool forWriting)
-    : forWriting_(forWriting) {
+SaveKitFileStream::SaveKitFileStream(std::shared_ptr<SaveKitSettings> settings, bool forWriting) {
   Settings = std::move(settings);
   const std::string& path = Settings->Path.FullPath;
   if (forWriting) {
     if (Settings->BufferMode == 1) {
-      FileSystem::CreateDirectories(Settings->Path.FullDirectory());
-      Inner = std::make_unique<SaveKitFileByteStream>(TempPath(), SaveKitFileByteStream::Mode::Create);
+      createdFolders_ = FileSystem::CreateDirectoriesTracked(Settings->Path.FullDirectory());
+      tempPath_ = FileSystem::NewTemporaryPath(path);
+      try {
+        Inner = std::make_unique<SaveKitFileByteStream>(tempPath_, SaveKitFileByteStream::Mode::Create);
+      } catch (...) {
+        AbandonTemporary();
+        throw;
+      }
     } else {
       Inner = std::make_unique<SaveKitMemoryByteStream>();
     }
@@ -111,16 +117,23 @@ SaveKitFileStream::SaveKitFileStream(std::shared_ptr<SaveKitSettings> settings, 
 }
 
 SaveKitFileStream::~SaveKitFileStream() {
-  // A write abandoned before its store leaves no temporary file behind.
-  if (forWriting_ && Settings && Settings->BufferMode == 1) {
+  // A write abandoned before its store leaves no temporary file, and no folder made for it, behind.
+  if (!tempPath_.empty()) {
     Inner.reset();
-    FileSystem::DeleteFile(TempPath());
+    AbandonTemporary();
   }
 }
 
-std::string SaveKitFileStream::TempPath() const {
-  return Settings->Path.FullPath + std::string(cfg::kTempSuffix);
+void SaveKitFileStream::AbandonTemporary() {
+  if (tempPath_.empty()) return;
+  FileSystem::DeleteFile(tempPath_);
+  FileSystem::ReleaseTemporaryPath(tempPath_);
+  tempPath_.clear();
+  FileSystem::RemoveCreatedDirectories(createdFolders_);
+  createdFolders_.clear();
 }
+
+std::string SaveKitFileStream::TempPath() const { return tempPath_; }
 
 bool SaveKitFileStream::Exists() { return FileSystem::FileExists(Settings->Path.FullPath); }
 
@@ -129,17 +142,20 @@ std::string SaveKitFileStream::KeepDamagedImage() {
   return FileSystem::KeepAside(Settings->Path.FullPath);
 }
 
-void SaveKitFileStream::StoreImage() {
+void SaveKitFileStream::StoreImage(bool append) {
   const std::string& path = Settings->Path.FullPath;
-  const bool append = Settings->FileMode == 1;
   if (Settings->BufferMode != 1) {
-    std::vector<uint8_t> image;
+    const auto* memory = dynamic_cast<const SaveKitMemoryByteStream*>(Inner.get());
+    if (!memory) throw IOError("the image of " + path + " is not in memory");
     if (append) {
-      if (auto old = FileSystem::ReadAllBytes(path)) image = std::move(*old);
+      if (auto old = FileSystem::ReadAllBytes(path)) {
+        old->insert(old->end(), memory->bytes().begin(), memory->bytes().end());
+        FileSystem::WriteAllBytesAtomic(path, *old);
+        return;
+      }
     }
-    const std::vector<uint8_t> bytes = GetBytes();
-    image.insert(image.end(), bytes.begin(), bytes.end());
-    FileSystem::WriteAllBytesAtomic(path, image);
+    // The image as the writer left it, in one write: no copy of it is made on the way.
+    FileSystem::WriteAllBytesAtomic(path, memory->bytes());
     return;
   }
   // Buffer mode 1: the image is already in the temporary file beside the target.
@@ -147,27 +163,33 @@ void SaveKitFileStream::StoreImage() {
   if (!temp) throw IOError("the temporary image of " + path + " is not open");
   if (append && FileSystem::FileExists(path)) {
     // Old bytes, then the new image, through a second temporary file renamed over the target at the end.
-    const std::string joined = TempPath() + std::string(cfg::kTempSuffix);
-    {
+    const std::string joined = FileSystem::NewTemporaryPath(path);
+    try {
       SaveKitFileByteStream out(joined, SaveKitFileByteStream::Mode::Create);
-      try {
-        SaveKitFileByteStream old(path, SaveKitFileByteStream::Mode::Read);
-        std::vector<uint8_t> buffer(static_cast<size_t>(bufferSize()));
-        for (size_t n; (n = old.Read(buffer.data(), buffer.size())) > 0;) out.Write(buffer.data(), n);
-        CopyChunked(out);
-        out.Flush();
-      } catch (...) {
-        out.Close();
-        FileSystem::DeleteFile(joined);
-        throw;
-      }
+      SaveKitFileByteStream old(path, SaveKitFileByteStream::Mode::Read);
+      std::vector<uint8_t> buffer(static_cast<size_t>(bufferSize()));
+      for (size_t n; (n = old.Read(buffer.data(), buffer.size())) > 0;) out.Write(buffer.data(), n);
+      CopyChunked(out);
+      out.Flush();
+      out.Close();
+      FileSystem::MoveFile(joined, path);
+    } catch (...) {
+      FileSystem::DeleteFile(joined);
+      FileSystem::ReleaseTemporaryPath(joined);
+      throw;
     }
-    FileSystem::MoveFile(joined, path);
+    FileSystem::ReleaseTemporaryPath(joined);
+    FileSystem::SyncDirectory(Settings->Path.FullDirectory());
     return;
   }
   temp->Flush();
   temp->Close();
-  FileSystem::MoveFile(TempPath(), path);
+  FileSystem::MoveFile(tempPath_, path);
+  FileSystem::ReleaseTemporaryPath(tempPath_);
+  tempPath_.clear();
+  createdFolders_.clear();
+  // The rename is durable only once the folder is.
+  FileSystem::SyncDirectory(Settings->Path.FullDirectory());
   Inner = std::make_unique<SaveKitMemoryByteStream>();
 }
 
@@ -211,11 +233,11 @@ std::string SaveKitPlayerPrefsStream::KeepDamagedImage() {
   return aside;
 }
 
-void SaveKitPlayerPrefsStream::StoreImage() {
+void SaveKitPlayerPrefsStream::StoreImage(bool append) {
   const std::string& key = Settings->Path.RelativePath;
   const std::vector<uint8_t> bytes = GetBytes();
   std::string text = Base64::Encode(bytes);
-  if (Settings->FileMode == 1 && PlayerPrefs::HasKey(key)) text = PlayerPrefs::GetString(key) + text;
+  if (append && PlayerPrefs::HasKey(key)) text = PlayerPrefs::GetString(key) + text;
   PlayerPrefs::SetString(key, text);
   if (!PlayerPrefs::Save()) throw IOError("the player preferences could not be written");
 }
@@ -239,7 +261,7 @@ std::vector<uint8_t> SaveKitMemoryStream::GetBytes() {
   return SaveKitStream::GetBytes();
 }
 
-void SaveKitMemoryStream::StoreImage() {
+void SaveKitMemoryStream::StoreImage(bool) {
   SaveKitMemoryByteStream copy;
   if (Settings && Settings->BufferMode == 1)
     CopyChunked(copy);
@@ -269,7 +291,7 @@ bool SaveKitResourcesStream::Exists() {
   return false;
 }
 
-void SaveKitResourcesStream::StoreImage() {
+void SaveKitResourcesStream::StoreImage(bool) {
   LogError(msg::kResourceReadOnly, Settings->Path.Identifier);
   throw SaveKitArgumentException(storage_detail::Format(msg::kResourceReadOnly, Settings->Path.Identifier));
 }
@@ -308,10 +330,7 @@ void SaveKitDirectory::Delete(const std::string& path, bool recursive) {
 bool SaveKitDirectory::Exists(const std::string& path) { return FileSystem::DirectoryExists(path); }
 
 void SaveKitDirectory::Move(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  if (fs::exists(to, ec)) throw IOError("cannot move folder " + from + ": " + to + " exists");
-  fs::rename(from, to, ec);
-  if (ec) throw IOError("cannot move folder " + from + ": " + ec.message());
+  FileSystem::MoveNoReplace(from, to);
 }
 
 void SaveKitDirectory::Create(const std::string& path) { FileSystem::CreateDirectories(path); }

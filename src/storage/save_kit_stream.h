@@ -26,8 +26,10 @@ class SaveKitStream {
   std::shared_ptr<SaveKitSettings> Settings;
   std::unique_ptr<SaveKitByteStream> Inner;
 
-  // Puts the image held in Inner at the location, then drops the path's tag index.
-  void Store();
+  // Puts the image held in Inner at the location, then drops the path's tag index. The file mode decides
+  // whether it replaces the old image or is added behind it, unless replaceWhole (the image is a whole
+  // rewrite of the old one: a merge, a tag delete or rename) makes it replace the old image in any mode.
+  void Store(bool replaceWhole = false);
   virtual bool Exists() = 0;
   // The image as one array (position 0 to the end); the position then stands at the end.
   virtual std::vector<uint8_t> GetBytes();
@@ -45,7 +47,7 @@ class SaveKitStream {
   void CopyChunked(SaveKitByteStream& target);
 
  protected:
-  virtual void StoreImage() = 0;
+  virtual void StoreImage(bool append) = 0;
   int32_t bufferSize() const;
 };
 
@@ -55,6 +57,7 @@ class SaveKitFileStream : public SaveKitStream {
   ~SaveKitFileStream() override;
   bool Exists() override;
   std::string KeepDamagedImage() override;
+  // The temporary file of a buffer-mode-1 write (empty otherwise, and once stored).
   std::string TempPath() const;
 
   static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path);
@@ -63,10 +66,12 @@ class SaveKitFileStream : public SaveKitStream {
   static bool MoveFile(const std::string& from, const std::string& to);
 
  protected:
-  void StoreImage() override;
+  void StoreImage(bool append) override;
 
  private:
-  bool forWriting_;
+  void AbandonTemporary();
+  std::string tempPath_;
+  std::vector<std::string> createdFolders_;
 };
 
 class SaveKitPlayerPrefsStream : public SaveKitStream {
@@ -76,7 +81,7 @@ class SaveKitPlayerPrefsStream : public SaveKitStream {
   std::string KeepDamagedImage() override;
 
  protected:
-  void StoreImage() override;
+  void StoreImage(bool append) override;
 };
 
 class SaveKitMemoryStream : public SaveKitStream {
@@ -89,7 +94,7 @@ class SaveKitMemoryStream : public SaveKitStream {
   std::optional<std::vector<uint8_t>> Result;
 
  protected:
-  void StoreImage() override;
+  void StoreImage(bool append) override;
 };
 
 class SaveKitResourcesStream : public SaveKitStream {
@@ -100,7 +105,7 @@ class SaveKitResourcesStream : public SaveKitStream {
 
  protected:
   // Resources are read-only: logs and throws SaveKitArgumentException.
-  void StoreImage() override;
+  void StoreImage(bool append) override;
 };
 
 // File-system helpers of the storage (thin wrappers of the platform's).

@@ -188,7 +188,8 @@ void SaveKitWriter::WriteBodyWith(const Body& plainBody) {
 
 void SaveKitWriter::Save(bool merge) {
   if (merge && stream_->Exists()) MergeOldRecords();
-  stream_->Store();
+  // A merged image holds the old records already: adding it behind them would store them twice.
+  stream_->Store(merge);
 }
 
 bool SaveKitWriter::MergeOldRecords() {

@@ -75,8 +75,6 @@ inline constexpr std::array<ValueWord, 9> kLocationWords{{{"playerprefs", 0},
 // ---- Paths and literals. ----
 // Joins folder, directory and file name; ends in '/' so that a folder followed by it names the folder.
 inline constexpr std::string_view kSeparator = "/";
-// Suffix of the temporary file beside a file image while it is being written.
-inline constexpr std::string_view kTempSuffix = ".tmp";
 // Extension of record images shipped under content/resources/.
 inline constexpr std::string_view kResourceExtension = ".bytes";
 inline constexpr std::array<std::string_view, 3> kImageExtensions{".png", ".jpg", ".jpeg"};
@@ -140,6 +138,11 @@ inline constexpr std::string_view kParameterWithoutValue =
     "Save storage: identifier parameter '{}' has no value; it is ignored.";
 inline constexpr std::string_view kEmptyLocationPart =
     "Save storage: the identifier names no file or folder before '?'.";
+inline constexpr std::string_view kControlCharacterInLocation =
+    "Save storage: the identifier '{}' holds a control character in its file or folder name.";
+inline constexpr std::string_view kDeleteWholeSaveFolder =
+    "Save storage: the identifier '{}' names the whole save folder; it is not deleted (DeleteDefaultFolder "
+    "deletes it).";
 inline constexpr std::string_view kOutsideSaveFolder =
     "Save storage: the identifier '{}' leads outside the save folder.";
 inline constexpr std::string_view kFileOnWebPlayer =

@@ -29,9 +29,13 @@ TEST_F(IdentifierTest, KindsAndAbsolutePaths) {
   EXPECT_TRUE(abs->Path.IsAbsolute);
   EXPECT_EQ(abs->Path.BaseFolder, "");
   EXPECT_EQ(abs->Path.FullPath, "/var/data/save.bin");
-  EXPECT_TRUE(SaveKitPath::IsAbsolutePath("C:/x.dat"));
-  EXPECT_TRUE(SaveKitPath::IsAbsolutePath("C:\\x.dat"));
+  // Only what is absolute on this platform: drive forms and a leading backslash are names in the save folder.
+  EXPECT_FALSE(SaveKitPath::IsAbsolutePath("C:/x.dat"));
+  EXPECT_FALSE(SaveKitPath::IsAbsolutePath("C:\\x.dat"));
+  EXPECT_FALSE(SaveKitPath::IsAbsolutePath("\\x.dat"));
   EXPECT_FALSE(SaveKitPath::IsAbsolutePath("x:y"));
+  EXPECT_EQ(SaveKitSettings::FromIdentifier("C:/x.dat")->Path.FullPath, dataDir() + "/C:/x.dat");
+  EXPECT_THROW(SaveKitSettings::FromIdentifier("a:/../../x"), SaveKitArgumentException);
   auto url = SaveKitSettings::FromIdentifier("HTTPS://host/x.dat?tag=t");
   EXPECT_EQ(url->Path.Kind, SaveKitPathKind::Url);
   EXPECT_EQ(url->Path.FullPath, "HTTPS://host/x.dat");

@@ -141,8 +141,12 @@ TEST_F(SaveLoadTest, MismatchesAreLoggedAndTheReadGoesOn) {
   const float f = SaveKit::Load<float>("t.dat?tag=n");
   EXPECT_EQ(Errors("values of another type"), 1);
   EXPECT_GT(f, 0.0f);  // the int's four bytes taken as a float
-  struct Unregistered {};
-  EXPECT_NO_THROW(SaveKit::Load<std::vector<int32_t>>("t.dat?tag=n"));  // a "single" vector: no serialiser
+  // A collection type loads the stored collection, as LoadArray does: here the mismatch is logged and the
+  // int's bytes read as an array's count run past the record's end.
+  EXPECT_THROW(SaveKit::LoadArray<int32_t>("t.dat?tag=n"), SaveKitEndOfStreamException);
+  const int mismatches = Errors("another kind of value");
+  EXPECT_THROW(SaveKit::Load<std::vector<int32_t>>("t.dat?tag=n"), SaveKitEndOfStreamException);
+  EXPECT_EQ(Errors("another kind of value"), mismatches + 1);
 }
 
 TEST_F(SaveLoadTest, SavingATypeWithoutSerialiserFailsAndKeepsTheOldRecord) {
@@ -215,10 +219,15 @@ TEST_F(SaveLoadTest, AFailingSaveLeavesTheOldFile) {
   const Bytes before = FileBytes("keep/f.dat");
   EXPECT_THROW(SaveKit::Save(Exploding{}, "keep/f.dat?tag=b"), std::runtime_error);
   EXPECT_EQ(FileBytes("keep/f.dat"), before);
-  // A store that cannot create its temporary file fails before the old file is touched.
+  // A store that cannot create its temporary file fails before the old file is touched: a folder stands
+  // where the next temporary file would be made.
   SaveKitSettings buffered;
   buffered.BufferMode = 1;
-  std::filesystem::create_directories(Path("keep/f.dat.tmp/x"));
+  const std::string probe = FileSystem::NewTemporaryPath(Path("keep/f.dat"));
+  FileSystem::ReleaseTemporaryPath(probe);
+  const auto dash = probe.rfind('-');
+  const std::string next = probe.substr(0, dash + 1) + std::to_string(std::stoll(probe.substr(dash + 1)) + 1);
+  std::filesystem::create_directories(next + "/x");
   EXPECT_ANY_THROW(SaveKit::Save(2, "keep/f.dat?tag=b", buffered));
   EXPECT_EQ(FileBytes("keep/f.dat"), before);
 }
@@ -230,7 +239,8 @@ TEST_F(SaveLoadTest, BufferModeOneStreamsThroughATemporaryFile) {
   for (int i = 0; i < 4; ++i) SaveKit::Save(i, "buf.dat?tag=t" + std::to_string(i), buffered);
   EXPECT_EQ(SaveKit::GetTags("buf.dat", buffered), (std::vector<std::string>{"t3", "t2", "t1", "t0"}));
   EXPECT_EQ(SaveKit::Load<int32_t>("buf.dat?tag=t1", buffered), 1);
-  EXPECT_FALSE(FileSystem::FileExists(Path("buf.dat.tmp")));
+  EXPECT_EQ(FileSystem::ListFiles(dataDir()), (std::vector<std::string>{"buf.dat"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir()), {}), 1);
   SaveKit::Save(9, "buf.dat?tag=t1");
   EXPECT_EQ(SaveKit::Load<int32_t>("buf.dat?tag=t1", buffered), 9);
 }

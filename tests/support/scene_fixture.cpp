@@ -30,7 +30,7 @@ SceneFixture::~SceneFixture() { engine_.reset(); }
 
 void SceneFixture::MakeEngine() {
   EngineOptions options;
-  options.dataDir = data_.path();
+  options.dataDir = dataDir();
   options.contentDir = contentDir_;
   engine_ = std::make_unique<Engine>(options);
   InstallEngineAreas(*engine_);
@@ -42,6 +42,13 @@ void SceneFixture::MakeEngine() {
 void SceneFixture::AddRegistration(std::function<void(ComponentRegistry&)> registration) {
   registration(engine_->components());
   registrations_.push_back(std::move(registration));
+}
+
+void SceneFixture::UseDataFolder(const std::string& folder) {
+  engine_->Quit();
+  engine_.reset();
+  dataOverride_ = folder;
+  MakeEngine();
 }
 
 void SceneFixture::RestartEngine() {

@@ -38,7 +38,9 @@ class SceneFixture : public ::testing::Test {
   Engine& engine() { return *engine_; }
   LogBuffer& log() { return engine_->log(); }
   ScriptedInput& input() { return *input_; }
-  const std::string& dataDir() const { return data_.path(); }
+  const std::string& dataDir() const { return dataOverride_.empty() ? data_.path() : dataOverride_; }
+  // Restarts the engine on another data folder (for tests that must see what happens around it).
+  void UseDataFolder(const std::string& folder);
 
   // Restarts the engine on the same data folder (saved data survives, memory does not).
   void RestartEngine();
@@ -63,6 +65,7 @@ class SceneFixture : public ::testing::Test {
   void MakeEngine();
   std::string contentDir_;
   TempDir data_;
+  std::string dataOverride_;
   std::unique_ptr<Engine> engine_;
   std::shared_ptr<ScriptedInput> input_;
   std::vector<std::function<void(ComponentRegistry&)>> registrations_;

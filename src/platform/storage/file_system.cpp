@@ -1,6 +1,10 @@
 #include "platform/storage/file_system.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,7 +12,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <mutex>
+#include <set>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -25,10 +31,30 @@ bool FileSystem::DirectoryExists(const std::string& path) {
 }
 
 std::optional<FileSystem::Bytes> FileSystem::ReadAllBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  // Non-blocking open, so that a FIFO in the file's place is refused instead of waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  // One allocation of the file's size and reads of whole blocks; a file that grows meanwhile is read on.
+  Bytes bytes(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0));
+  size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) bytes.resize(bytes.size() + 64 * 1024);
+    const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(filled);
   return bytes;
 }
 
@@ -53,37 +79,41 @@ void WriteFully(int fd, const uint8_t* data, size_t size, const std::string& pat
 }  // namespace
 
 void FileSystem::WriteAllBytesAtomic(const std::string& path, const Bytes& bytes) {
-  fs::path target(path);
-  std::error_code ec;
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  static thread_local std::mt19937 rng{std::random_device{}()};
-  std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(rng() % 1000000);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw IOError("cannot create " + tmp + ": " + std::strerror(errno));
+  WriteAllBytesAtomic(path, bytes.data(), bytes.size());
+}
+
+void FileSystem::WriteAllBytesAtomic(const std::string& path, const uint8_t* data, size_t size) {
+  const fs::path target(path);
+  const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+  const std::vector<std::string> created =
+      target.has_parent_path() ? CreateDirectoriesTracked(dir) : std::vector<std::string>{};
+  const std::string tmp = NewTemporaryPath(path);
+  auto fail = [&](const std::string& what, int err) {
+    ::unlink(tmp.c_str());
+    ReleaseTemporaryPath(tmp);
+    RemoveCreatedDirectories(created);
+    throw IOError(what + ": " + std::strerror(err));
+  };
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) fail("cannot create " + tmp, errno);
+  ::flock(fd, LOCK_EX | LOCK_NB);  // marks the file live for the stale-file sweep of other processes
   try {
-    WriteFully(fd, bytes.data(), bytes.size(), tmp);
-    if (::fsync(fd) != 0) throw IOError("cannot flush " + tmp + ": " + std::strerror(errno));
-  } catch (...) {
+    WriteFully(fd, data, size, tmp);
+  } catch (const IOError&) {
+    const int err = errno;
     ::close(fd);
-    ::unlink(tmp.c_str());
-    throw;
+    fail("cannot write " + tmp, err);
   }
-  if (::close(fd) != 0) {
-    ::unlink(tmp.c_str());
-    throw IOError("cannot close " + tmp + ": " + std::strerror(errno));
+  if (::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    fail("cannot flush " + tmp, err);
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    throw IOError("cannot replace " + path + ": " + std::strerror(err));
-  }
+  if (::close(fd) != 0) fail("cannot close " + tmp, errno);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) fail("cannot replace " + path, errno);
+  ReleaseTemporaryPath(tmp);
   // Make the rename itself durable.
-  std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  SyncDirectory(dir);
 }
 
 void FileSystem::WriteAllTextAtomic(const std::string& path, const std::string& text) {
@@ -106,6 +136,152 @@ bool FileSystem::MoveFile(const std::string& from, const std::string& to) {
   return true;
 }
 
+void FileSystem::MoveNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+  int err = errno;
+  if (err == EINVAL || err == ENOSYS) {
+    // A file system without the no-replace move: a hard link fails on an existing target just the same.
+    std::error_code ec;
+    if (fs::is_regular_file(from, ec) && ::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+      return;
+    }
+    err = errno;
+    if (err != EEXIST && !fs::exists(to, ec)) {
+      fs::rename(from, to, ec);
+      if (!ec) return;
+      err = ec.value();
+    }
+  }
+  if (err == EEXIST || err == ENOTEMPTY) throw IOError("cannot move " + from + ": " + to + " exists");
+  throw IOError("cannot move " + from + " to " + to + ": " + std::strerror(err));
+}
+
+std::vector<std::string> FileSystem::CreateDirectoriesTracked(const std::string& path) {
+  std::vector<std::string> missing;
+  std::error_code ec;
+  for (fs::path p(path); !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    missing.push_back(p.string());
+    if (p == p.parent_path()) break;
+  }
+  std::reverse(missing.begin(), missing.end());
+  fs::create_directories(path, ec);
+  std::vector<std::string> created;
+  for (const auto& m : missing)
+    if (fs::is_directory(m, ec)) created.push_back(m);
+  return created;
+}
+
+void FileSystem::RemoveCreatedDirectories(const std::vector<std::string>& created) {
+  for (auto it = created.rbegin(); it != created.rend(); ++it) {
+    if (::rmdir(it->c_str()) != 0) break;  // not empty: something else lives there now
+  }
+}
+
+void FileSystem::SyncDirectory(const std::string& folder) {
+  const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  ::fsync(dfd);
+  ::close(dfd);
+}
+
+namespace {
+constexpr std::string_view kTempMarker = ".trackway-tmp-";
+
+struct TemporaryFiles {
+  std::mutex mutex;
+  std::set<std::string> live;
+  std::set<std::string> sweptFolders;
+  uint64_t counter = 0;
+};
+TemporaryFiles& Temporaries() {
+  static TemporaryFiles t;
+  return t;
+}
+
+// The process id in a temporary file's name, or -1 when the name is not one of ours.
+long TemporaryOwner(const std::string& name) {
+  const auto at = name.rfind(kTempMarker);
+  if (at == std::string::npos) return -1;
+  const std::string rest = name.substr(at + kTempMarker.size());
+  const auto dash = rest.find('-');
+  if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size()) return -1;
+  auto digits = [](std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(std::string_view(rest).substr(0, dash)) || !digits(std::string_view(rest).substr(dash + 1)) ||
+      dash > 9)
+    return -1;
+  return std::stol(rest.substr(0, dash));
+}
+
+std::string FolderKey(const std::string& folder) {
+  return fs::path(folder.empty() ? "." : folder).lexically_normal().string();
+}
+
+// Whether a temporary file of another process is left over: its process is gone, or it is old and no
+// process holds the lock its writer takes.
+bool IsAbandoned(const std::string& path, long owner) {
+  if (::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH) return true;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool abandoned = false;
+  if (::fstat(fd, &st) == 0 && ::time(nullptr) - st.st_mtime > 60 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    abandoned = true;
+  ::close(fd);
+  return abandoned;
+}
+}  // namespace
+
+std::string FileSystem::NewTemporaryPath(const std::string& target) {
+  const fs::path t(target);
+  if (t.has_parent_path())
+    RemoveStaleTemporaryFiles(t.parent_path().string());
+  else
+    RemoveStaleTemporaryFiles(".");
+  TemporaryFiles& tf = Temporaries();
+  std::lock_guard lock(tf.mutex);
+  const std::string path =
+      target + std::string(kTempMarker) + std::to_string(::getpid()) + "-" + std::to_string(++tf.counter);
+  tf.live.insert(path);
+  return path;
+}
+
+void FileSystem::ReleaseTemporaryPath(const std::string& temp) {
+  TemporaryFiles& tf = Temporaries();
+  std::lock_guard lock(tf.mutex);
+  tf.live.erase(temp);
+}
+
+bool FileSystem::IsTemporaryName(const std::string& name) { return TemporaryOwner(name) >= 0; }
+
+void FileSystem::RemoveStaleTemporaryFiles(const std::string& folder) {
+  TemporaryFiles& tf = Temporaries();
+  {
+    std::lock_guard lock(tf.mutex);
+    // Once per folder and process: a store of this process that fails removes its own file.
+    if (!tf.sweptFolders.insert(FolderKey(folder)).second) return;
+  }
+  std::error_code ec;
+  const long self = static_cast<long>(::getpid());
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const long owner = TemporaryOwner(name);
+    if (owner < 0 || !it->is_regular_file(ec)) continue;
+    const std::string path = it->path().string();
+    bool stale;
+    if (owner == self) {
+      std::lock_guard lock(tf.mutex);
+      stale = tf.live.count(path) == 0;
+    } else {
+      stale = IsAbandoned(path, owner);
+    }
+    if (stale) ::unlink(path.c_str());
+  }
+}
+
 void FileSystem::CreateDirectories(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
@@ -116,7 +292,8 @@ std::vector<std::string> FileSystem::ListFiles(const std::string& folder) {
   std::vector<std::string> out;
   std::error_code ec;
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-    if (it->is_regular_file(ec)) out.push_back(it->path().filename().string());
+    if (it->is_regular_file(ec) && !IsTemporaryName(it->path().filename().string()))
+      out.push_back(it->path().filename().string());
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -22,17 +22,39 @@ class FileSystem {
   // Whole-file read; nullopt when the file is missing or unreadable.
   static std::optional<Bytes> ReadAllBytes(const std::string& path);
   static std::optional<std::string> ReadAllText(const std::string& path);
-  // Atomic replace: temporary file beside the target, flush, fsync, rename. Throws IOError on failure and
-  // leaves the old file untouched. Creates missing parent folders.
+  // Atomic replace: temporary file beside the target, flush, fsync, rename, fsync of the folder. Throws
+  // IOError on failure and leaves the old file untouched. Creates missing parent folders, and removes the
+  // ones it created when it fails. Temporary files that stores killed earlier left in that folder are removed
+  // by the first store into it.
   static void WriteAllBytesAtomic(const std::string& path, const Bytes& bytes);
+  static void WriteAllBytesAtomic(const std::string& path, const uint8_t* data, size_t size);
   static void WriteAllTextAtomic(const std::string& path, const std::string& text);
   // Returns false when there was nothing to delete.
   static bool DeleteFile(const std::string& path);
   // Moves a file over a new path (replacing it). Returns false when the source is missing. Throws IOError
   // when the move itself fails.
   static bool MoveFile(const std::string& from, const std::string& to);
+  // Moves a file or folder to a path that must not exist yet: an existing target is kept and the move
+  // raises IOError ("... exists"), decided by the system in the same step as the move.
+  static void MoveNoReplace(const std::string& from, const std::string& to);
   static void CreateDirectories(const std::string& path);
-  // Files directly inside a folder (names only, sorted); empty when the folder is missing.
+  // As CreateDirectories; answers the folders it made, deepest last, for RemoveCreatedDirectories.
+  static std::vector<std::string> CreateDirectoriesTracked(const std::string& path);
+  // Removes folders that CreateDirectoriesTracked made, deepest first, as long as they are empty.
+  static void RemoveCreatedDirectories(const std::vector<std::string>& created);
+  // Makes the folder's entries (a rename into it) durable.
+  static void SyncDirectory(const std::string& folder);
+
+  // Temporary files beside a target: a name of their own ("<target>.trackway-tmp-<pid>-<n>") that listings
+  // leave out. While a store is writing one it is live; any other such file is the remains of a store that
+  // was killed, and the first store into its folder removes it.
+  static std::string NewTemporaryPath(const std::string& target);
+  static void ReleaseTemporaryPath(const std::string& temp);
+  static bool IsTemporaryName(const std::string& name);
+  static void RemoveStaleTemporaryFiles(const std::string& folder);
+
+  // Files directly inside a folder (names only, sorted, without temporary files); empty when the folder is
+  // missing.
   static std::vector<std::string> ListFiles(const std::string& folder);
   static std::vector<std::string> ListDirectories(const std::string& folder);
   // Moves a damaged file aside as "<path>.corrupt-<n>" so it is kept for inspection; returns the new path.
