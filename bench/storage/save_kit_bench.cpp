@@ -1,6 +1,8 @@
 // Save storage costs against floors measured in the same run:
 //  - one save of an int into a file of N records, against writing the same number of bytes to a temporary
-//    file and renaming it (the least any whole-image store can cost): ratio = save / floor;
+//    file and renaming it (the least any whole-image store can cost): ratio = save / floor; once in a folder
+//    on the disk of the player's data folder (second argument 0), once in a RAM-backed folder (/dev/shm,
+//    second argument 1), where no disk flush hides the work of the save itself;
 //  - one load by tag of the last record, with the tag index against the plain scan: ratio = indexed / scan.
 #include <benchmark/benchmark.h>
 
@@ -19,12 +21,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Where the player keeps its data by default (the user's data home), so the bench writes to that disk.
+std::filesystem::path DataHome() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return xdg;
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local/share";
+  return std::filesystem::temp_directory_path();
+}
+
+enum class Disk { DataFolder = 0, Ram = 1 };
+
 struct BenchEngine {
   std::string dir;
   std::unique_ptr<Engine> engine;
-  BenchEngine() {
-    dir = (std::filesystem::temp_directory_path() / ("trackway-bench-storage-" + std::to_string(::getpid())))
-              .string();
+  explicit BenchEngine(Disk disk = Disk::DataFolder) {
+    const std::filesystem::path base =
+        disk == Disk::Ram && std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : DataHome();
+    dir = (base / ("trackway-bench-storage-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dir);
     EngineOptions options;
     options.dataDir = dir;
@@ -48,7 +61,7 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
 }
 
 void BM_SaveIntIntoFile(benchmark::State& state) {
-  BenchEngine bench;
+  BenchEngine bench(static_cast<Disk>(state.range(1)));
   const int n = static_cast<int>(state.range(0));
   const std::string file = "bench.dat";
   FillFile(file, n);
@@ -71,7 +84,11 @@ void BM_SaveIntIntoFile(benchmark::State& state) {
   state.counters["floor_us"] = benchmark::Counter(floor * 1e6 / static_cast<double>(state.iterations()));
   state.counters["ratio"] = benchmark::Counter(floor > 0 ? save / floor : 0);
 }
-BENCHMARK(BM_SaveIntIntoFile)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SaveIntIntoFile)
+    ->ArgsProduct({{10, 100, 1000}, {static_cast<int>(Disk::DataFolder), static_cast<int>(Disk::Ram)}})
+    ->ArgNames({"records", "ram"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 void BM_LoadByTag(benchmark::State& state) {
   BenchEngine bench;

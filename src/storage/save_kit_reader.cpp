@@ -186,6 +186,7 @@ void SaveKitReader::Reset() {
 
 bool SaveKitReader::NextTag() {
   if (current_.nextRecord >= Length()) return false;
+  if (const uint8_t* data = stream_->Inner->Data()) return NextTagInMemory(data);
   stream_->SetPosition(current_.nextRecord);
   const int64_t recordStart = current_.nextRecord;
   const uint8_t marker = ReadByte();
@@ -201,6 +202,47 @@ bool SaveKitReader::NextTag() {
   current_.recordStart = recordStart;
   current_.headerStart = headerStart;
   current_.nextRecord = headerStart + length;
+  return true;
+}
+
+// The same walk straight over the bytes of an image in memory, with the same checks and errors.
+bool SaveKitReader::NextTagInMemory(const uint8_t* data) {
+  const int64_t end = Length();
+  const int64_t recordStart = current_.nextRecord;
+  int64_t at = recordStart;
+  auto fail = [&](auto error) {
+    stream_->SetPosition(end);
+    throw error;
+  };
+  const uint8_t marker = data[at++];
+  if (marker == 0) {
+    stream_->SetPosition(at);
+    return false;
+  }
+  if (marker != ToByte(SaveKitCode::RecordStart)) fail(SaveKitInvalidDataException());
+  uint32_t n = 0;
+  for (int shift = 0;; shift += 7) {
+    if (shift == 35) fail(SaveKitFormatException("a string length prefix is longer than five bytes"));
+    if (at >= end) fail(SaveKitEndOfStreamException());
+    const uint8_t b = data[at++];
+    n |= static_cast<uint32_t>(b & 0x7F) << shift;
+    if ((b & 0x80) == 0) break;
+  }
+  if (n > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+    fail(SaveKitFormatException("a string length prefix is negative"));
+  if (static_cast<int64_t>(n) > end - at) fail(SaveKitInvalidDataException());
+  current_.tag.assign(reinterpret_cast<const char*>(data + at), n);
+  at += n;
+  if (end - at < 4) fail(SaveKitEndOfStreamException());
+  const auto length = static_cast<int32_t>(
+      static_cast<uint32_t>(data[at]) | static_cast<uint32_t>(data[at + 1]) << 8 |
+      static_cast<uint32_t>(data[at + 2]) << 16 | static_cast<uint32_t>(data[at + 3]) << 24);
+  at += 4;
+  if (length < 0 || length > end - at) fail(SaveKitInvalidDataException());
+  current_.recordStart = recordStart;
+  current_.headerStart = at;
+  current_.nextRecord = at + length;
+  stream_->SetPosition(at);
   return true;
 }
 

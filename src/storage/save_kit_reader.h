@@ -139,6 +139,7 @@ class SaveKitReader {
   std::vector<uint8_t> ReadExact(size_t n);
   // A stored string's bytes as they stand (no decoding), and their decoding as the reader reports texts.
   std::string ReadStoredBytes();
+  bool NextTagInMemory(const uint8_t* data);
   static std::string DecodeStoredText(const std::string& stored);
 
   // ---- Typed reads of values: (tag) checks the record's header, () uses T's serialiser at the position,
