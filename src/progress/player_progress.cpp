@@ -1,6 +1,7 @@
 #include "progress/player_progress.h"
 
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <type_traits>
@@ -70,10 +71,26 @@ void PlayerProgress::OnApplicationPause(bool paused) { OnPause(paused); }
 
 void PlayerProgress::OnApplicationQuit() { OnQuit(); }
 
+namespace {
+// A statistic's value as bits, to tell a changed value from the stored one (a float compared exactly).
+template <class T>
+uint32_t StoredBits(T value) {
+  if constexpr (std::is_same_v<T, float>) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+  } else {
+    return static_cast<uint32_t>(value);
+  }
+}
+}  // namespace
+
 void PlayerProgress::Load() {
   InstanceSlot() = this;
   playTimeMark_ = Time::time();
-  for (const Statistic& s : Statistics()) {
+  stored_.assign(Statistics().size(), std::nullopt);
+  for (size_t i = 0; i < Statistics().size(); ++i) {
+    const Statistic& s = Statistics()[i];
     std::visit(
         [&](auto field) {
           using T = std::remove_reference_t<decltype(this->*field)>;
@@ -82,7 +99,10 @@ void PlayerProgress::Load() {
           // Each key on its own: one unreadable value must not keep the others from loading (and so from
           // being overwritten with defaults at the next save).
           try {
-            if (GameState::SaveExists(key)) value = GameState::Load<T>(key);
+            if (GameState::SaveExists(key)) {
+              value = GameState::Load<T>(key);
+              stored_[i] = StoredBits(value);
+            }
           } catch (const std::exception& e) {
             value = static_cast<T>(s.absent);
             Debug::LogError(
@@ -102,11 +122,19 @@ void PlayerProgress::AccountPlayTime() {
 
 void PlayerProgress::Save() {
   AccountPlayTime();
-  for (const Statistic& s : Statistics()) {
+  stored_.resize(Statistics().size());
+  for (size_t i = 0; i < Statistics().size(); ++i) {
+    const Statistic& s = Statistics()[i];
     std::visit(
         [&](auto field) {
           using T = std::remove_reference_t<decltype(this->*field)>;
-          GameState::Save<T>(this->*field, std::string(s.key));
+          const std::string key(s.key);
+          // A value that is stored as it stands is not written again (each write costs two disk flushes).
+          const uint32_t bits = StoredBits(this->*field);
+          if (stored_[i] == bits && GameState::SaveExists(key)) return;
+          stored_[i].reset();
+          GameState::Save<T>(this->*field, key);
+          stored_[i] = bits;
         },
         s.field);
   }

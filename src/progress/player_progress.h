@@ -7,6 +7,7 @@
 // when the application pauses or quits, at the end of every merge, and when the run controller leaves a
 // level.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -80,8 +81,9 @@ class PlayerProgress : public MonoBehaviour {
   // the statistic's default (coins 5, all others 0 or false). Each key is read on its own, so a stored value
   // that cannot be read keeps its default and is logged while every other statistic still loads.
   void Load();
-  // Adds the play time since the last mark, then stores every statistic under its key (25 saves).
-  // Failures of the save storage reach the caller.
+  // Adds the play time since the last mark, then stores every statistic under its key, except those whose
+  // stored value (as loaded or last saved) is the value in memory. Failures of the save storage reach the
+  // caller.
   void Save();
   // The engine's pause message: saves when paused, does nothing on resume.
   void OnPause(bool paused);
@@ -111,6 +113,9 @@ class PlayerProgress : public MonoBehaviour {
   // The 25 statistics in the order of every pass (load, save, export, merge).
   static const std::vector<Statistic>& Statistics();
   void AccountPlayTime();
+
+  // Per statistic in pass order: the bits of the value its key holds, when known.
+  std::vector<std::optional<uint32_t>> stored_;
 
   int runsStarted_ = 0;
   float playTime_ = 0;

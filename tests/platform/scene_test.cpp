@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "probe.h"
@@ -159,6 +160,21 @@ TEST_F(PrefsTest, PreferencesSurviveARestart) {
   RestartEngine();
   EXPECT_FALSE(PlayerPrefs::HasKey("lives"));
   EXPECT_TRUE(PlayerPrefs::HasKey("volume"));
+}
+
+TEST_F(PrefsTest, AQuitWithoutChangesDoesNotRewriteThem) {
+  PlayerPrefs::SetInt("lives", 3);
+  PlayerPrefs::SetString("name", "a");
+  ASSERT_TRUE(PlayerPrefs::Save());
+  const std::string file = dataDir() + "/playerprefs.json";
+  std::filesystem::remove(file);  // a write at quit would bring it back
+  PlayerPrefs::SetInt("lives", 3);
+  PlayerPrefs::SetString("name", "a");
+  RestartEngine();
+  EXPECT_FALSE(FileSystem::FileExists(file));
+  PlayerPrefs::SetFloat("lives", 3.0f);
+  RestartEngine();
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("lives"), 3.0f);
 }
 
 TEST_F(PrefsTest, ACorruptFileLeavesEmptyPrefsAndIsKeptAside) {

@@ -2,7 +2,10 @@
 // dictionary export and the merge of a received copy.
 #include "progress/player_progress.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -151,6 +154,46 @@ TEST_F(PlayerProgressTest, EveryStatisticIsBackAfterQuitAndRestart) {
   PlayerProgress* again = Wake();
   EXPECT_EQ(again->ToDictionary(), before);
   EXPECT_EQ(PlayerProgress::Instance(), again);
+}
+
+TEST_F(PlayerProgressTest, OnlyChangedStatisticsAreWrittenAgain) {
+  // Each store replaces its file by a new one, so a file that keeps its inode was not written.
+  auto inodes = [&] {
+    std::vector<std::pair<std::string, uint64_t>> out;
+    for (auto k : kPassOrder) {
+      struct stat st {};
+      const std::string path = dataDir() + "/" + K(k);
+      out.emplace_back(K(k), ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_ino) : 0);
+    }
+    return out;
+  };
+  auto changed = [&](const auto& before) {
+    std::vector<std::string> keys;
+    const auto now = inodes();
+    for (size_t i = 0; i < now.size(); ++i)
+      if (now[i].second != before[i].second) keys.push_back(now[i].first);
+    return keys;
+  };
+  PlayerProgress* p = Wake();
+  p->Save();  // the first save stores every key
+  EXPECT_TRUE(AllStored());
+  auto before = inodes();
+  engine().Quit();
+  EXPECT_EQ(changed(before), std::vector<std::string>{});
+  p->SetCoins(41);
+  RunFrames(3);
+  engine().Pause(true);
+  EXPECT_EQ(changed(before), (std::vector<std::string>{K(key::kPlayTime), K(key::kCoins)}));
+  // After a restart the loaded values count as stored; a quit without changes writes nothing.
+  RestartEngine();
+  Wake();
+  before = inodes();
+  engine().Quit();
+  EXPECT_EQ(changed(before), std::vector<std::string>{});
+  // A stored file that went missing is written again.
+  std::filesystem::remove(dataDir() + "/" + K(key::kCrashes));
+  PlayerProgress::Instance()->Save();
+  EXPECT_TRUE(AllStored());
 }
 
 TEST_F(PlayerProgressTest, PlayTimeFollowsTheScaledClock) {

@@ -120,20 +120,25 @@ bool PlayerPrefsStore::Save() {
 
 namespace {
 PlayerPrefsStore& P() { return Engine::Current().prefs(); }
+
+// Setting a key to the value it holds changes nothing, so nothing is written for it at the next save.
+template <class T>
+void Set(const std::string& key, const T& value) {
+  auto& entries = P().entries;
+  auto it = entries.find(key);
+  if (it != entries.end()) {
+    if (const T* old = std::get_if<T>(&it->second); old && *old == value) return;
+    it->second = value;
+  } else {
+    entries.emplace(key, value);
+  }
+  P().dirty = true;
+}
 }  // namespace
 
-void PlayerPrefs::SetInt(const std::string& key, int value) {
-  P().entries[key] = value;
-  P().dirty = true;
-}
-void PlayerPrefs::SetFloat(const std::string& key, float value) {
-  P().entries[key] = value;
-  P().dirty = true;
-}
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-  P().entries[key] = value;
-  P().dirty = true;
-}
+void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Set(key, value); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
   auto it = P().entries.find(key);
   if (it == P().entries.end()) return defaultValue;
