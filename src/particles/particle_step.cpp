@@ -196,7 +196,9 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
         }
       }
       if (!s.applyOnMainThread) {
-        if (c.visibility[i] <= 0.0f || ep.position.y == kParkingY)
+        // A slot whose (new) lifetime is 0 is over as soon as it is born: it is never shown.
+        const bool noLife = c.deathTimes[i] - c.birthTimes[i] - c.lifetimeCuts[i] <= 0.0f;
+        if (noLife || c.visibility[i] <= 0.0f || ep.position.y == kParkingY)
           ep.startSize = 0.0f;
         else
           ep.startSize = c.currentSizes[i];
