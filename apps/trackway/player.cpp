@@ -99,6 +99,7 @@ int RunPlayer(const PlayerOptions& options) {
     std::fprintf(stderr, "trackway: error: the data folder %s cannot be written\n", engine.dataDir().c_str());
     return 2;
   }
+  Analytics::SetLogFile(engine.dataDir() + "/" + Analytics::kLogFileName);
   RegisterGameComponents(engine.components());
   RegisterDemoComponents(engine.components());
   Application::setTargetFrameRate(30);

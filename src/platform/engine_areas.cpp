@@ -1,9 +1,11 @@
 #include "platform/engine_areas.h"
 
+#include "platform/analytics/analytics_system.h"
 #include "platform/anim/anim_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
+#include "platform/native/native_services.h"
 #include "platform/net/net_system.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
@@ -29,6 +31,8 @@ void InstallEngineAreas(Engine& engine) {
   InstallRender(engine);
   InstallAudio(engine);
   InstallNet(engine);
+  InstallAnalytics(engine);
+  InstallNative(engine);
   InstallStorage(engine);
   RegisterSplineComponents(engine.components());
   engine.components().Register<StandaloneInputModule>();

@@ -1,14 +1,76 @@
 #include "progress/analytics_events.h"
 
-#include "platform/core/debug.h"
+#include "flow/game_flow_manager.h"
+#include "flow/run_stats.h"
+#include "platform/analytics/analytics.h"
 #include "progress/json_codec.h"
 #include "progress/progress_config.h"
 
 namespace trackway {
 
+namespace {
+// The engine's analytics takes plain values; other kinds (lists, dictionaries, characters, decimals, null)
+// travel as their JSON text.
+AnalyticsValue ToAnalyticsValue(const JsonValue& value) {
+  switch (value.kind()) {
+    case JsonKind::Bool: return value.AsBool();
+    case JsonKind::Integer: return value.AsInt64();
+    case JsonKind::Float: return value.AsFloat();
+    case JsonKind::Double: return value.AsDouble();
+    case JsonKind::String: return value.AsString();
+    default: return JsonCodec::Serialize(value);
+  }
+}
+}  // namespace
+
 void AnalyticsEvents::Send(std::string_view eventName, const JsonDictionary& entries) {
-  Debug::Log(fmt::format(fmt::runtime(progress_config::msg::kAnalyticsEventSent), eventName,
-                         JsonCodec::Serialize(JsonValue(entries))));
+  AnalyticsEntries out;
+  for (const auto& [key, value] : entries) out.emplace_back(key, ToAnalyticsValue(value));
+  (void)Analytics::CustomEvent(std::string(eventName), std::move(out));
+}
+
+}  // namespace trackway
+
+namespace trackway {
+
+namespace key = progress_config::analytics;
+
+namespace {
+std::string CurrentLevelName() {
+  GameFlowManager* flow = GameFlowManager::Instance();
+  return flow ? flow->CurrentLevelName : std::string();
+}
+int RunCrashes() {
+  RunStats* stats = RunStats::Instance();
+  return stats ? stats->CrashCount() : 0;
+}
+}  // namespace
+
+void AnalyticsEvents::SendRunResult(int value) {
+  AnalyticsEvents* analytics = Instance();
+  if (!analytics) return;
+  JsonDictionary entries;
+  entries.Add(std::string(key::kLevelKey), CurrentLevelName());
+  entries.Add(std::string(key::kValueKey), value);
+  entries.Add(std::string(key::kCrashesKey), RunCrashes());
+  analytics->Send(key::kRunResultEvent, entries);
+}
+
+void AnalyticsEvents::SendLevelLoaded(float bestCount) {
+  AnalyticsEvents* analytics = Instance();
+  if (!analytics) return;
+  JsonDictionary entries;
+  entries.Add(std::string(key::kLevelKey), CurrentLevelName());
+  entries.Add(std::string(key::kValueKey), bestCount);
+  analytics->Send(key::kLevelLoadedEvent, entries);
+}
+
+void AnalyticsEvents::SendLink(std::string_view eventName, const std::string& url) {
+  AnalyticsEvents* analytics = Instance();
+  if (!analytics) return;
+  JsonDictionary entries;
+  entries.Add(std::string(key::kLinkKey), url);
+  analytics->Send(eventName, entries);
 }
 
 }  // namespace trackway

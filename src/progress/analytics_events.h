@@ -1,6 +1,7 @@
 #pragma once
-// The one door for custom analytics events: a name and a small dictionary of entries, passed on unchanged.
-// Until the platform's analytics exist, each event is written to the log as it would be sent.
+// The one door for custom analytics events: a name and a small dictionary of entries, handed unchanged to the
+// engine's custom analytics.
+#include <string>
 #include <string_view>
 
 #include "platform/core/mono_behaviour.h"
@@ -15,8 +16,16 @@ class AnalyticsEvents : public MonoBehaviour {
   // The component that woke last, or null (senders skip their event then).
   static AnalyticsEvents* Instance() { return instance_.get(); }
 
-  // Sends one event; no queueing, no retry, no local copy.
+  // Sends one event; no queueing, no retry, no local copy; the engine's result is not looked at.
   void Send(std::string_view eventName, const JsonDictionary& entries);
+
+  // The senders' events, each with a new dictionary, skipped when no instance exists:
+  // run result (level, value: the tally's int result, crashes of this run), sent by the result tallies;
+  static void SendRunResult(int value);
+  // level loaded (level, value: the level record's best count as a float), sent by the level catalogue;
+  static void SendLevelLoaded(float bestCount);
+  // the feed's three events (link: the entry's link).
+  static void SendLink(std::string_view eventName, const std::string& url);
 
   void Awake() override { instance_ = this; }
 

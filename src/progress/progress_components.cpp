@@ -6,7 +6,11 @@
 #include "progress/game_center_service.h"
 #include "progress/player_progress.h"
 #include "progress/progress_serializers.h"
+#include "progress/promo_banner.h"
+#include "progress/promo_feed.h"
+#include "progress/rate_prompt.h"
 #include "progress/replay_recorder.h"
+#include "progress/share_panel.h"
 
 namespace trackway {
 
@@ -18,6 +22,10 @@ void RegisterProgressComponents(ComponentRegistry& registry) {
   registry.Register<CloudProgressSync>();
   registry.Register<AnalyticsEvents>();
   registry.Register<ReplayRecorder>();
+  registry.Register<SharePanel>();
+  registry.Register<RatePrompt>();
+  registry.Register<PromoFeed>();
+  registry.Register<PromoBanner>();
 }
 
 }  // namespace trackway

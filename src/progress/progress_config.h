@@ -61,11 +61,91 @@ inline constexpr std::string_view kGameCenterSaveKey = "game_center_signin";
 
 // ---- Analytics: event names and the key texts, one text per role shared by every event. ----
 namespace analytics {
+inline constexpr std::string_view kRunResultEvent = "run_result";
 inline constexpr std::string_view kContinueUsedEvent = "continue_used";
+inline constexpr std::string_view kLevelLoadedEvent = "level_loaded";
+inline constexpr std::string_view kPromoDisplayTapEvent = "promo_display_tap";
+inline constexpr std::string_view kPromoBannerTapEvent = "promo_banner_tap";
+inline constexpr std::string_view kPromoDisplayShownEvent = "promo_display_shown";
 inline constexpr std::string_view kLevelKey = "level";
+// Carries an int in the run result and a float in the level-loaded event.
+inline constexpr std::string_view kValueKey = "value";
+inline constexpr std::string_view kLinkKey = "link";
 inline constexpr std::string_view kFlagKey = "flag";
 inline constexpr std::string_view kCrashesKey = "crashes";
 }  // namespace analytics
+
+// ---- Codes of other areas that the platform services read. ----
+namespace game_state {
+inline constexpr int kReady = 0;
+inline constexpr int kRunOver = 5;
+inline constexpr int kPaused = 6;
+}  // namespace game_state
+namespace hud_state {
+inline constexpr int kPaused = 3;
+}  // namespace hud_state
+
+// ---- Rate prompt. ----
+namespace rate {
+// A value under this key (written by no operation of ours) keeps the prompt off.
+inline constexpr std::string_view kRatedKey = "rate_prompt_rated";
+// Players whose language is this one are never asked.
+inline constexpr std::string_view kExcludedLanguage = "zh";
+inline constexpr std::string_view kTitleKey = "RATE_TITLE";
+inline constexpr std::string_view kMessageKey = "RATE_MESSAGE";
+inline constexpr std::string_view kRateButtonKey = "RATE_BUTTON_RATE";
+inline constexpr std::string_view kLaterButtonKey = "RATE_BUTTON_LATER";
+inline constexpr std::string_view kNeverButtonKey = "RATE_BUTTON_NEVER";
+// More finished runs than this make a player eligible.
+inline constexpr int kMinimumRunsFinished = 9;
+inline constexpr float kChanceCap = 0.4f;
+inline constexpr float kChanceBase = 0.1f;
+inline constexpr float kRunsPerChanceUnit = 100.0f;
+}  // namespace rate
+
+// ---- Screen recording and sharing. ----
+namespace share {
+inline constexpr std::string_view kShowState = "SharePanelShow";
+inline constexpr std::string_view kHideState = "SharePanelHide";
+// The share text: the same format as the achievements' target text, filled with two fixed texts.
+inline constexpr std::string_view kShareFormat = "{0} {1}";
+inline constexpr std::string_view kShareArgument0 = "Riding the tracks in Trackway!";
+inline constexpr std::string_view kShareArgument1 = "#trackway";
+}  // namespace share
+
+// ---- Promoted-entries feed. ----
+namespace promo {
+// The shipped first copy (a text resource), part of the address and the document's root member.
+inline constexpr std::string_view kFeedName = "promo_feed";
+inline constexpr std::string_view kAddressFormat = "{0}://{1}/{2}{3}";
+inline constexpr std::string_view kAddressScheme = "https";
+inline constexpr std::string_view kAddressHost = "promo.trackway.example/feeds";
+inline constexpr std::string_view kAddressSuffix = ".json";
+inline constexpr std::string_view kHeaderMethod = "HEAD";
+inline constexpr std::string_view kHeaderName = "ETag";
+inline constexpr std::string_view kCacheKey = "promo_feed_cache";
+// The saved header value: the two-part key of the header name and the feed name.
+inline constexpr std::string_view kTwoPartKeyFormat = "{0}_{1}";
+inline constexpr std::string_view kVisitedPrefix = "promo_visited_";
+inline constexpr std::string_view kIdMember = "id";
+inline constexpr std::string_view kLinkMember = "url";
+inline constexpr std::string_view kImageMember = "image";
+inline constexpr std::string_view kSecondImageMember = "image2";
+inline constexpr std::string_view kPathSeparator = "/";
+inline constexpr std::string_view kImageSuffix = "_icon.png";
+inline constexpr std::string_view kSecondImageSuffix = "_banner.png";
+inline constexpr float kStartDelay = 2.0f;
+// Limits on what the feed's server sends.
+inline constexpr size_t kMaxDocumentBytes = 1u << 20;
+inline constexpr size_t kMaxImageBytes = 4u << 20;
+inline constexpr size_t kMaxIdLength = 64;
+inline constexpr float kRequestTimeout = 10.0f;
+// The banner shows 10 s after the level map is entered, and a Tick from a counter above this shows it too.
+inline constexpr float kBannerDelay = 10.0f;
+inline constexpr int kTickThreshold = 2;
+inline constexpr int kCounterAfterShow = -2;
+inline constexpr int kCounterAfterHide = 1;
+}  // namespace promo
 
 // ---- Log lines and error messages. ----
 namespace msg {
@@ -79,8 +159,20 @@ inline constexpr std::string_view kEntryOutOfRange =
     "Progress merge: entry '{}' does not fit a 32-bit integer.";
 // A merge entry whose text is not a number: key, text.
 inline constexpr std::string_view kEntryNotANumber = "Progress merge: entry '{}' is not a number: '{}'.";
-// An analytics event as the local stand-in of the platform's analytics receives it: name, entries as JSON.
-inline constexpr std::string_view kAnalyticsEventSent = "Analytics: event '{}' {}";
+// The screen recorder's debug lines.
+inline constexpr std::string_view kRecorderAvailability = "Replay recorder: recording available: {}";
+inline constexpr std::string_view kRecorderStart = "Replay recorder: start: {} {}";
+inline constexpr std::string_view kRecorderStop = "Replay recorder: stop: {} {}";
+inline constexpr std::string_view kRecorderInterrupted = "Replay recorder: interrupted: {}";
+inline constexpr std::string_view kRecorderShared = "Replay recorder: shared with {}";
+// The feed.
+inline constexpr std::string_view kFeedPlainAddress =
+    "Promo feed: the feed address {} is not https; its content is checked like any other.";
+inline constexpr std::string_view kFeedDocumentRefused = "Promo feed: the downloaded document is refused: {}";
+inline constexpr std::string_view kFeedCacheUnreadable = "Promo feed: the feed document cannot be read: {}";
+inline constexpr std::string_view kFeedEntrySkipped = "Promo feed: entry {} skipped: {}";
+inline constexpr std::string_view kFeedImageFailed = "Promo feed: the image of {} was not stored: {}";
+inline constexpr std::string_view kFeedStartFailed = "Promo feed: the download could not start: {}";
 }  // namespace msg
 
 }  // namespace trackway::progress_config

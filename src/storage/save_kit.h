@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/texture_2d.h"
+#include "storage/save_kit_audio_load.h"
 #include "storage/save_kit_data.h"
 #include "storage/save_kit_file_ops.h"
 #include "storage/save_kit_header_codes.h"
@@ -259,6 +261,16 @@ class SaveKit {
   static void AppendRaw(const TextAsset& asset, const std::string& identifier);
   static void AppendRaw(const TextAsset& asset, const std::string& identifier,
                         const SaveKitSettings& settings);
+
+  // ---- Images and audio ----
+  // Writes the texture as PNG bytes (a name with another extension is logged and written all the same).
+  static void SaveImage(const Texture2D& texture, const std::string& identifier);
+  // A new texture from the stored image; SaveKitImageException when its bytes do not decode.
+  static TexturePtr LoadImage(const std::string& identifier);
+  static TexturePtr ImageFromBytes(const std::vector<uint8_t>& bytes);
+  // Starts reading an audio file on the net worker and returns at once; the clip is ready when the
+  // operation is done (co_await it).
+  static std::shared_ptr<SaveKitAudioLoad> LoadAudio(const std::string& identifier);
 
   // ---- File, tag and folder operations ----
   static void BuildTagIndex(const std::string& identifier);

@@ -57,6 +57,12 @@ class SaveKitArgumentException : public std::invalid_argument {
 };
 
 // A shipped resource or stored file that is not there.
+// Bytes that do not decode as an image (damaged, not an image, or larger than the decoder's limit).
+class SaveKitImageException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class SaveKitNotFoundException : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

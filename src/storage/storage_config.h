@@ -79,6 +79,9 @@ inline constexpr std::string_view kSeparator = "/";
 inline constexpr std::string_view kResourceExtension = ".bytes";
 inline constexpr std::array<std::string_view, 3> kImageExtensions{".png", ".jpg", ".jpeg"};
 inline constexpr std::string_view kPngExtension = ".png";
+// Audio files a desktop player cannot play, and those a mobile player cannot play (a warning line each).
+inline constexpr std::string_view kDesktopUnplayableAudioExtension = ".mp3";
+inline constexpr std::string_view kMobileUnplayableAudioExtension = ".ogg";
 inline constexpr std::string_view kDefaultFilePattern = "*";
 // Player-preference entry beside a damaged image, which is kept under "<key><suffix>".
 inline constexpr std::string_view kDamagedEntrySuffix = ".corrupt";
@@ -166,6 +169,11 @@ inline constexpr std::string_view kImageExtensionMismatch =
     "Save storage: the file does not look like an image: {}";
 inline constexpr std::string_view kImageOnWebPlayer =
     "Save storage: images cannot be loaded from files on this platform.";
+inline constexpr std::string_view kImageNotDecoded = "Save storage: the image {} could not be decoded: {}";
+inline constexpr std::string_view kAudioOnWebPlayer =
+    "Save storage: audio cannot be loaded from files on this platform.";
+inline constexpr std::string_view kAudioExtensionUnplayable =
+    "Save storage: this platform cannot play audio files like {}";
 inline constexpr std::string_view kNoStream = "Save storage: no storage location with code {}.";
 inline constexpr std::string_view kCountBeyondData =
     "Save storage: a stored count is larger than the data left.";

@@ -5,6 +5,7 @@
 #include "ui/item_model_applier.h"
 #include "ui/life_icon_row.h"
 #include "ui/localized_text_manager.h"
+#include "ui/menu_screen.h"
 #include "ui/message_screen.h"
 #include "ui/screen_panel.h"
 #include "ui/slow_motion_vignette.h"
@@ -15,6 +16,7 @@ namespace trackway {
 void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<ScreenPanel>();
   registry.Register<MessageScreen>();
+  registry.Register<MenuScreen>();
   registry.Register<TutorialTrigger>();
   registry.Register<LocalizedTextManager>();
   registry.Register<CarouselItem>();

@@ -109,13 +109,15 @@ TEST_F(LivesCounterTest, AContinueSendsTheLevelTheFlagAndTheRunsCrashes) {
   LivesCounter* counter = Wake(1);
   // Without the analytics bridge nothing is sent.
   counter->UseContinue(true, false);
-  EXPECT_FALSE(log().Contains("Analytics"));
+  EXPECT_TRUE(Analytics::events().empty());
 
   Create("Analytics")->AddComponent<AnalyticsEvents>();
   Create("Flow")->AddComponent<GameFlowManager>()->SetCurrentLevelName("demo");
   Create("Stats")->AddComponent<RunStats>()->SetCrashCount(3);
   counter->UseContinue(true, true);
-  EXPECT_TRUE(log().Contains(R"(Analytics: event 'continue_used' {"level":"demo","flag":true,"crashes":3})"));
+  ASSERT_EQ(Analytics::events().size(), 1u);
+  EXPECT_EQ(Analytics::ToJsonLine(Analytics::events()[0]),
+            R"({"event":"continue_used","entries":{"level":"demo","flag":true,"crashes":3}})");
 }
 
 TEST_F(LivesCounterTest, UnreadableSavedLivesGiveTheDefaultAndStayOnDisk) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/render/texture_2d.h"
 #include "support/scene_fixture.h"
@@ -85,6 +87,12 @@ TEST_F(TextureTest, ReadPixelsCopiesTheScreenFrame) {
   part.ReadPixels(Rect(62, 46, 4, 4), 0, 0);
   EXPECT_EQ(part.GetPixel32(1, 1), Color32(12, 34, 56, 255));
   EXPECT_EQ(part.GetPixel32(3, 3), Color32(0, 0, 0, 255));
+  // With a main camera the frame is its background colour.
+  GameObject* cam = Create("Camera");
+  cam->setTag(Camera::kMainCameraTag);
+  cam->AddComponent<Camera>()->setBackgroundColor(Color(1.0f, 0.0f, 0.0f, 0.0f));
+  shot.ReadPixels(Rect(0, 0, 1, 1), 0, 0);
+  EXPECT_EQ(shot.GetPixel32(0, 0), Color32(255, 0, 0, 255));
 }
 
 }  // namespace

@@ -25,6 +25,14 @@ std::string Application::dataPath() { return Engine::Current().contentDir(); }
 RuntimePlatform Application::platform() { return A().platform; }
 void Application::SetPlatform(RuntimePlatform platform) { A().platform = platform; }
 std::string Application::version() { return A().version; }
+std::string Application::bundleIdentifier() { return A().bundleIdentifier; }
+void Application::SetBundleIdentifier(std::string identifier) {
+  A().bundleIdentifier = std::move(identifier);
+}
+NetworkReachability Application::internetReachability() { return A().reachability; }
+void Application::SetInternetReachability(NetworkReachability reachability) {
+  A().reachability = reachability;
+}
 void Application::OpenURL(const std::string& url) {
   A().openedURLs.push_back(url);
   Debug::Log("OpenURL: {}", url);

@@ -25,6 +25,9 @@ enum class RuntimePlatform {
   WP8Player
 };
 
+// How the device reaches the internet.
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
 class Application {
  public:
   static int targetFrameRate();
@@ -39,6 +42,12 @@ class Application {
   static RuntimePlatform platform();
   static void SetPlatform(RuntimePlatform platform);
   static std::string version();
+  // The application's identifier in the stores (reverse domain).
+  static std::string bundleIdentifier();
+  static void SetBundleIdentifier(std::string identifier);
+  // The local network unless a test or an option says otherwise.
+  static NetworkReachability internetReachability();
+  static void SetInternetReachability(NetworkReachability reachability);
   // Opening a URL is recorded, not performed: the list is what the game asked to open.
   static void OpenURL(const std::string& url);
   static const std::vector<std::string>& openedURLs();

@@ -52,6 +52,8 @@ struct ApplicationState {
   bool quitRequested = false;
   bool paused = false;
   std::string version = "1.0";
+  std::string bundleIdentifier = "com.trackway.game";
+  NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   int deviceGeneration = 0;  // the device generation the platform reports (Device::generation)
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
+#include "platform/render/camera.h"
 #include "platform/render/cubemap.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -123,14 +124,18 @@ void RenderSystem::SetClearColor(Color32 c) {
 }
 
 const std::vector<uint8_t>& RenderSystem::screenFrame() {
-  if (frameStale_) {
+  // The frame is cleared to the main camera's background colour (the clear colour without one).
+  Color32 colour = clearColor_;
+  if (Camera* camera = Camera::main()) colour = Color32(camera->backgroundColor());
+  if (frameStale_ || colour != frameColour_) {
     size_t pixels = static_cast<size_t>(screenWidth_) * static_cast<size_t>(screenHeight_);
     frame_.resize(pixels * 3);
     for (size_t i = 0; i < pixels; ++i) {
-      frame_[i * 3] = clearColor_.r;
-      frame_[i * 3 + 1] = clearColor_.g;
-      frame_[i * 3 + 2] = clearColor_.b;
+      frame_[i * 3] = colour.r;
+      frame_[i * 3 + 1] = colour.g;
+      frame_[i * 3 + 2] = colour.b;
     }
+    frameColour_ = colour;
     frameStale_ = false;
   }
   return frame_;

@@ -21,7 +21,7 @@ class RenderSystem final : public EngineModule {
   static constexpr int kDefaultScreenWidth = 1280;
   static constexpr int kDefaultScreenHeight = 720;
   // The largest screen side accepted by SetScreenSize.
-  static constexpr int kMaxScreenSide = 8192;
+  static constexpr int kMaxScreenSide = 4096;
 
   explicit RenderSystem(Engine& engine) : engine_(engine) {}
   ~RenderSystem() override;
@@ -60,6 +60,7 @@ class RenderSystem final : public EngineModule {
   int screenHeight_ = kDefaultScreenHeight;
   Color32 clearColor_{0, 0, 0, 255};
   std::vector<uint8_t> frame_;
+  Color32 frameColour_;
   bool frameStale_ = true;
   std::map<std::string, Ref<Cubemap>> cubemaps_;
 };

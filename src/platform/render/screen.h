@@ -14,7 +14,7 @@ class Screen {
   static int width();
   static int height();
   static void SetResolution(int width, int height);
-  // The colour the frame is cleared to.
+  // The colour the frame is cleared to without a main camera.
   static Color32 clearColor();
   static void SetClearColor(Color32 c);
   // The last finished frame: width × height RGB pixels, rows bottom to top.

@@ -1,0 +1,87 @@
+#pragma once
+// The native services of one engine (screen recorder, social posts, rate dialog): their state, what the game
+// asked of them, the results tests script, and the events that report results. Results are delivered as on
+// the device: on the main thread, at the start of the next frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/event.h"
+#include "platform/native/native_result.h"
+#include "platform/render/texture_2d.h"
+
+namespace trackway {
+
+enum class SocialNetwork { Twitter, Facebook };
+
+// One post as the composer received it.
+struct SocialPost {
+  SocialNetwork network = SocialNetwork::Twitter;
+  std::string text;
+  std::string url;
+  int imageWidth = 0;
+  int imageHeight = 0;
+  TextureFormat imageFormat = TextureFormat::RGB24;
+  std::vector<uint8_t> png;  // the image as the composer encodes it
+  std::string outboxFile;    // where the PNG was written ("" without an outbox)
+};
+
+// One rate dialog as the system showed it.
+struct RateDialogShown {
+  std::string title;
+  std::string message;
+  std::string firstButton;
+  std::string secondButton;
+  std::string thirdButton;
+};
+
+class NativeServices final : public EngineModule {
+ public:
+  static NativeServices* Of(Engine* engine);
+  static NativeServices* Current() { return Of(Engine::CurrentOrNull()); }
+
+  // ---- screen recorder ----
+  struct Recorder {
+    bool available = true;  // the availability switch
+    bool recording = false;
+    bool recordingReady = false;  // a stopped recording waits to be shown
+    bool microphone = false;
+    NativeResult nextStartResult;
+    NativeResult nextStopResult;
+    std::vector<std::string> nextShareActivities;
+    int previewsOpened = 0;
+    Event<NativeResult> onRecordStart;
+    Event<NativeResult> onRecordStop;
+    Event<NativeResult> onRecordInterrupted;
+    Event<std::vector<std::string>> onShareResult;
+  } recorder;
+
+  // ---- social posts ----
+  struct Social {
+    std::string outboxDir;  // "" writes no files
+    NativeResult nextPostResult;
+    std::vector<SocialPost> posts;
+    Event<NativeResult> onTwitterPostResult;
+    Event<NativeResult> onFacebookPostResult;
+  } social;
+
+  // ---- rate dialog ----
+  struct Rate {
+    int nextButton = 0;  // the button the player presses (0 first, 1 second, 2 third)
+    std::vector<RateDialogShown> shown;
+    Event<int> onComplete;
+  } rate;
+
+  // Runs on the main thread at the start of the next frame.
+  void Deliver(std::function<void()> result) { pending_.push_back(std::move(result)); }
+  void OnFrameStart() override;
+
+ private:
+  std::vector<std::function<void()>> pending_;
+};
+
+void InstallNative(Engine& engine);
+
+}  // namespace trackway

@@ -1,0 +1,344 @@
+#include "progress/promo_feed.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <set>
+
+#include "flow/game_state.h"
+#include "platform/core/application.h"
+#include "platform/core/debug.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/math/mathf.h"
+#include "platform/math/random.h"
+#include "platform/net/web_request.h"
+#include "platform/storage/resources.h"
+#include "progress/analytics_events.h"
+#include "progress/json_codec.h"
+#include "progress/progress_config.h"
+#include "storage/save_kit.h"
+
+namespace trackway {
+
+namespace promo = progress_config::promo;
+namespace msg = progress_config::msg;
+namespace events = progress_config::analytics;
+
+namespace {
+
+std::string Str(std::string_view s) { return std::string(s); }
+
+template <class... A>
+std::string Format(std::string_view format, const A&... args) {
+  return fmt::vformat(format, fmt::make_format_args(args...));
+}
+
+void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
+  for (const auto& go : objects)
+    if (go) go->SetActive(active);
+}
+
+// A string member of an element, or none when absent or of another kind.
+const std::string* StringMember(const JsonDictionary& element, std::string_view name) {
+  const JsonValue* v = element.Find(name);
+  return v && v->isString() ? &v->AsString() : nullptr;
+}
+
+bool StartsWithIgnoreCase(const std::string& s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = s[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+void MarkVisited(const PromoFeedEntry& entry) { GameState::Save(true, PromoFeed::VisitedKey(entry.Id)); }
+
+}  // namespace
+
+void PromoFeed::Reflect(Fields& f) {
+  Super::Reflect(f);
+  f("Display", Display);
+  f("DisplayObjects", DisplayObjects);
+  f("Address", Address);
+  f("RequestTimeout", RequestTimeout);
+}
+
+// ---- names and checks ----
+
+std::string PromoFeed::FeedAddress() {
+  return Format(promo::kAddressFormat, promo::kAddressScheme, promo::kAddressHost, promo::kFeedName,
+                promo::kAddressSuffix);
+}
+
+std::string PromoFeed::HeaderKey() {
+  return Format(promo::kTwoPartKeyFormat, promo::kHeaderName, promo::kFeedName);
+}
+
+std::string PromoFeed::VisitedKey(const std::string& id) { return Str(promo::kVisitedPrefix) + id; }
+
+std::string PromoFeed::ImagePath(const std::string& id, bool second) {
+  return Application::persistentDataPath() + Str(promo::kPathSeparator) + id +
+         Str(second ? promo::kSecondImageSuffix : promo::kImageSuffix);
+}
+
+bool PromoFeed::IsSafeLink(const std::string& url) {
+  constexpr std::string_view kScheme = "https://";
+  if (!StartsWithIgnoreCase(url, kScheme)) return false;
+  std::string rest = url.substr(kScheme.size());
+  size_t hostEnd = rest.find_first_of("/?#");
+  std::string host = rest.substr(0, hostEnd);
+  if (host.empty() || host.find('@') != std::string::npos) return false;
+  return std::none_of(url.begin(), url.end(), [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7F || c == '\\';
+  });
+}
+
+bool PromoFeed::IsValidId(const std::string& id) {
+  if (id.empty() || id.size() > promo::kMaxIdLength) return false;
+  return std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-' || c == '_';
+  });
+}
+
+std::string PromoFeed::ShapeError(const JsonValue& root) {
+  const JsonDictionary* dict = root.TryGetDictionary();
+  if (!dict) return "the root is not an object";
+  const JsonValue* member = dict->Find(promo::kFeedName);
+  if (!member) return Format("the root has no member {}", promo::kFeedName);
+  if (!member->isNull() && !member->isList())
+    return Format("the member {} is not an array", promo::kFeedName);
+  return {};
+}
+
+int PromoFeed::RequestTimeoutMs() const {
+  float seconds = RequestTimeout > 0.0f ? RequestTimeout : promo::kRequestTimeout;
+  return Mathf::RoundToInt(seconds * 1000.0f);
+}
+
+// ---- life cycle ----
+
+void PromoFeed::Start() {
+  instance_ = this;
+  Ready = false;
+  SetAllActive(DisplayObjects, false);
+  const std::string cacheKey = Str(promo::kCacheKey);
+  if (!GameState::SaveExists(cacheKey)) {
+    TextAsset* shipped = Resources::Load<TextAsset>(Str(promo::kFeedName));
+    if (shipped && !shipped->text().empty()) GameState::Save(shipped->text(), cacheKey);
+  }
+  if (Application::internetReachability() != NetworkReachability::NotReachable)
+    StartTimer = promo::kStartDelay;
+}
+
+void PromoFeed::Update() {
+  if (StartTimer > 0.0f) {
+    StartTimer -= Time::deltaTime();
+    if (StartTimer <= 0.0f) {
+      try {
+        StartCoroutine(DownloadRoutine());
+      } catch (const std::exception& e) {
+        Debug::LogError(Format(msg::kFeedStartFailed, e.what()));
+        PendingImages = kNoDocumentRead;
+        Ready = false;
+      }
+    }
+  } else if (!Ready && PendingImages == 0) {
+    Ready = true;
+  }
+}
+
+// ---- the download ----
+
+Coroutine PromoFeed::DownloadRoutine() {
+  const std::string address = Address.empty() ? FeedAddress() : Address;
+  if (!StartsWithIgnoreCase(address, "https:")) Debug::LogWarning(Format(msg::kFeedPlainAddress, address));
+  WebRequestLimits limits;
+  limits.timeoutMs = RequestTimeoutMs();
+  limits.maxBytes = promo::kMaxDocumentBytes;
+  const std::string cacheKey = Str(promo::kCacheKey);
+  const std::string headerKey = HeaderKey();
+
+  auto head = WebRequest::Create(address, Str(promo::kHeaderMethod), limits);
+  co_await head->Send();
+  std::optional<std::string> watched = head->GetResponseHeader(Str(promo::kHeaderName));
+  bool current = false;
+  if (head->error().empty() && head->isDone() && !head->responseHeaders().empty()) {
+    current =
+        watched && GameState::SaveExists(headerKey) && GameState::Load<std::string>(headerKey) == *watched;
+  } else {
+    current = true;  // no answer: the cached document is used
+  }
+  if (!current) {
+    auto body = WebRequest::Get(address, limits);
+    co_await body->Send();
+    if (!body->succeeded()) {
+      Debug::LogWarning(Format(msg::kFeedDocumentRefused, body->error().empty()
+                                                              ? Format("status {}", body->responseCode())
+                                                              : body->error()));
+    } else {
+      std::string text = body->text();
+      JsonParseResult parsed = JsonCodec::TryDeserialize(text);
+      std::string shape = parsed.ok() ? ShapeError(parsed.value) : parsed.error;
+      if (!shape.empty()) {
+        Debug::LogWarning(Format(msg::kFeedDocumentRefused, shape));
+      } else {
+        GameState::Save(text, cacheKey);
+        if (watched) GameState::Save(*watched, headerKey);
+      }
+    }
+  }
+
+  if (!GameState::SaveExists(cacheKey)) {
+    Debug::LogError(Format(msg::kFeedCacheUnreadable, "nothing is cached"));
+    co_return;
+  }
+  std::string text = GameState::Load<std::string>(cacheKey);
+  if (!text.empty()) {
+    JsonParseResult parsed = JsonCodec::TryDeserialize(text);
+    std::string shape = parsed.ok() ? ShapeError(parsed.value) : parsed.error;
+    if (!shape.empty()) {
+      Debug::LogError(Format(msg::kFeedCacheUnreadable, shape));
+      co_return;
+    }
+    ReadEntries(parsed.value);
+  }
+  if (PendingImages == kNoDocumentRead) PendingImages = 0;
+}
+
+void PromoFeed::ReadEntries(const JsonValue& root) {
+  const JsonValue& member = *root.AsDictionary().Find(promo::kFeedName);
+  const JsonList* list = member.TryGetList();
+  if (!list || list->empty()) {
+    PendingImages = kNoEntries;
+    Ready = false;
+    return;
+  }
+  Entries.emplace();
+  std::set<std::string> seen;
+  const std::string own = Application::bundleIdentifier();
+  for (const JsonValue& element : *list) {
+    const JsonDictionary* dict = element.TryGetDictionary();
+    const std::string* id = dict ? StringMember(*dict, promo::kIdMember) : nullptr;
+    const std::string* url = dict ? StringMember(*dict, promo::kLinkMember) : nullptr;
+    const std::string* image = dict ? StringMember(*dict, promo::kImageMember) : nullptr;
+    const JsonValue* secondMember = dict ? dict->Find(promo::kSecondImageMember) : nullptr;
+    const std::string* second = dict ? StringMember(*dict, promo::kSecondImageMember) : nullptr;
+    std::string name = id ? *id : std::string("?");
+    auto skip = [&](const char* why) { Debug::LogWarning(Format(msg::kFeedEntrySkipped, name, why)); };
+    if (!dict || !id || !url || !image || (secondMember && !second)) {
+      skip("malformed element");
+      continue;
+    }
+    if (*id == own) continue;
+    if (!IsValidId(*id)) {
+      skip("the id is not allowed");
+      continue;
+    }
+    if (!IsSafeLink(*url)) {
+      skip("the link is not an absolute https address");
+      continue;
+    }
+    if (!seen.insert(*id).second) {
+      skip("duplicate id");
+      continue;
+    }
+    auto entry = std::make_shared<PromoFeedEntry>();
+    entry->Id = *id;
+    entry->Url = *url;
+    if (!TakeStoredImage(*entry, false)) {
+      CountPendingImage();
+      StartCoroutine(ImageRoutine(*image, *id, false));
+    }
+    if (second && !TakeStoredImage(*entry, true)) {
+      CountPendingImage();
+      StartCoroutine(ImageRoutine(*second, *id, true));
+    }
+    Entries->push_back(std::move(entry));
+  }
+}
+
+bool PromoFeed::TakeStoredImage(PromoFeedEntry& entry, bool second) {
+  const std::string path = ImagePath(entry.Id, second);
+  if (!SaveKit::Exists(path)) return false;
+  try {
+    (second ? entry.SecondImage : entry.Image) = SaveKit::LoadImage(path);
+    return true;
+  } catch (const std::exception& e) {
+    // A damaged file is downloaded again.
+    Debug::LogWarning(Format(msg::kFeedImageFailed, entry.Id, e.what()));
+    return false;
+  }
+}
+
+void PromoFeed::CountPendingImage() {
+  PendingImages = PendingImages == kNoDocumentRead ? 1 : PendingImages + 1;
+}
+
+Coroutine PromoFeed::ImageRoutine(std::string url, std::string id, bool second) {
+  WebRequestLimits limits;
+  limits.timeoutMs = RequestTimeoutMs();
+  limits.maxBytes = promo::kMaxImageBytes;
+  auto request = WebRequest::Get(url, limits);
+  co_await request->Send();
+  try {
+    if (!request->succeeded())
+      throw std::runtime_error(request->error().empty() ? Format("status {}", request->responseCode())
+                                                        : request->error());
+    TexturePtr texture = SaveKit::ImageFromBytes(request->bytes());
+    SaveKit::SaveImage(*texture, ImagePath(id, second));
+    if (Entries) {
+      auto it =
+          std::find_if(Entries->begin(), Entries->end(), [&](const PromoEntryPtr& e) { return e->Id == id; });
+      if (it != Entries->end()) (second ? (*it)->SecondImage : (*it)->Image) = texture;
+    }
+  } catch (const std::exception& e) {
+    Debug::LogWarning(Format(msg::kFeedImageFailed, id, e.what()));
+  }
+  if (PendingImages > 0) --PendingImages;
+}
+
+// ---- opening and showing ----
+
+void PromoFeed::OpenCurrent() {
+  if (!Current || !IsSafeLink(Current->Url)) return;
+  Application::OpenURL(Current->Url);
+  MarkVisited(*Current);
+  AnalyticsEvents::SendLink(events::kPromoDisplayTapEvent, Current->Url);
+  SetAllActive(DisplayObjects, false);
+}
+
+void PromoFeed::OpenEntry(const PromoEntryPtr& entry) {
+  if (!entry || !IsSafeLink(entry->Url)) return;
+  Application::OpenURL(entry->Url);
+  MarkVisited(*entry);
+  AnalyticsEvents::SendLink(events::kPromoBannerTapEvent, entry->Url);
+}
+
+std::optional<std::vector<PromoEntryPtr>> PromoFeed::GetUnvisited() const {
+  if (!Entries || Entries->empty()) return std::nullopt;
+  std::vector<PromoEntryPtr> out;
+  for (const auto& e : *Entries)
+    if (!GameState::SaveExists(VisitedKey(e->Id))) out.push_back(e);
+  return out;
+}
+
+bool PromoFeed::ShowRandom() {
+  auto unvisited = GetUnvisited();
+  if (!unvisited) return false;
+  Entries = std::move(unvisited);
+  if (Entries->empty()) return false;
+  Current = (*Entries)[static_cast<size_t>(Random::Range(0, static_cast<int>(Entries->size())))];
+  DisplayTexture = Current->Image;
+  if (Display) Display->setEnabled(true);
+  SetAllActive(DisplayObjects, true);
+  AnalyticsEvents::SendLink(events::kPromoDisplayShownEvent, Current->Url);
+  return true;
+}
+
+}  // namespace trackway

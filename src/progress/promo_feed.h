@@ -1,0 +1,80 @@
+#pragma once
+// The feed of promoted entries. Two seconds after start, when the device is online, it asks the feed's server
+// for the document's watched header; only when that changed is the document downloaded again, checked and
+// cached. The entries of the cached document are read, their missing images downloaded and stored as PNG
+// files in the data folder, and the feed is ready the frame after the last image. Opening an entry opens its
+// link, marks it visited and sends an analytics event.
+//
+// Everything from the server is untrusted: the document and each image have byte caps, a document must parse
+// and have the feed's shape before it replaces the cache, an entry needs a strict id and an absolute https
+// link (others are skipped), and an image must decode before it is stored.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/mono_behaviour.h"
+#include "progress/promo_feed_entry.h"
+
+namespace trackway {
+
+class JsonValue;
+
+class PromoFeed : public MonoBehaviour {
+  TRACKWAY_COMPONENT(PromoFeed, MonoBehaviour)
+
+ public:
+  // Codes of PendingImages besides a count of running image downloads.
+  static constexpr int kNoDocumentRead = -1;
+  static constexpr int kNoEntries = -2;
+
+  static PromoFeed* Instance() { return instance_.get(); }
+
+  // The display's image (enabled while it shows an entry) and the texture it shows.
+  Ref<Behaviour> Display;
+  TexturePtr DisplayTexture;
+  std::vector<Ref<GameObject>> DisplayObjects;
+  std::optional<std::vector<PromoEntryPtr>> Entries;
+  int PendingImages = kNoDocumentRead;
+  bool Ready = false;
+  PromoEntryPtr Current;
+  float StartTimer = 0.0f;
+  // The feed's address ("" for the configured one); an http address is allowed and logged.
+  std::string Address;
+  float RequestTimeout = 0.0f;  // seconds; 0 for the configured timeout
+
+  void Reflect(Fields& f) override;
+  void Start() override;
+  void Update() override;
+
+  void OpenCurrent();
+  static void OpenEntry(const PromoEntryPtr& entry);
+  // The entries without a visited flag, in order; none when there are no entries.
+  std::optional<std::vector<PromoEntryPtr>> GetUnvisited() const;
+  bool ShowRandom();
+
+  // ---- names and checks ----
+  static std::string FeedAddress();
+  static std::string HeaderKey();
+  static std::string VisitedKey(const std::string& id);
+  static std::string ImagePath(const std::string& id, bool second);
+  // An absolute https address with a host and no spaces or control characters.
+  static bool IsSafeLink(const std::string& url);
+  // Letters, digits, '.', '-' and '_', at most the configured length.
+  static bool IsValidId(const std::string& id);
+  // Why a document does not have the feed's shape ("" when it has).
+  static std::string ShapeError(const JsonValue& root);
+
+ private:
+  Coroutine DownloadRoutine();
+  Coroutine ImageRoutine(std::string url, std::string id, bool second);
+  // Reads the entries of a parsed document of the feed's shape and starts the missing images' downloads.
+  void ReadEntries(const JsonValue& root);
+  // Takes the image from its file; false when it must be downloaded.
+  bool TakeStoredImage(PromoFeedEntry& entry, bool second);
+  void CountPendingImage();
+  int RequestTimeoutMs() const;
+
+  inline static Ref<PromoFeed> instance_;
+};
+
+}  // namespace trackway

@@ -1,0 +1,85 @@
+#include "progress/rate_prompt.h"
+
+#include <algorithm>
+
+#include "flow/device_settings.h"
+#include "flow/game_state.h"
+#include "flow/level_database.h"
+#include "platform/core/game_object.h"
+#include "platform/math/random.h"
+#include "platform/native/rate_dialog.h"
+#include "progress/player_progress.h"
+#include "progress/progress_config.h"
+#include "ui/localized_text_manager.h"
+
+namespace trackway {
+
+namespace rate = progress_config::rate;
+namespace game_state = progress_config::game_state;
+
+namespace {
+void SetActive(const Ref<GameObject>& go, bool active) {
+  if (go) go->SetActive(active);
+}
+std::string Text(std::string_view key) { return LocalizedTextManager::TextFor(std::string(key)); }
+}  // namespace
+
+void RatePrompt::Reflect(Fields& f) {
+  Super::Reflect(f);
+  f("ShowAlways", ShowAlways);
+  f("RateButton", RateButton);
+}
+
+float RatePrompt::ShowChance(int runsFinished) {
+  return std::min(rate::kChanceCap, static_cast<float>(runsFinished) / rate::kRunsPerChanceUnit) +
+         rate::kChanceBase;
+}
+
+void RatePrompt::Start() {
+  PlayerProgress* progress = PlayerProgress::Instance();
+  if (!GameState::SaveExists(std::string(rate::kRatedKey)) && progress &&
+      progress->GetRunsFinished() > rate::kMinimumRunsFinished) {
+    SetActive(RateButton, ShowAlways);
+  } else {
+    SetActive(RateButton, false);
+    Disabled = true;
+  }
+  std::string language = CurrentLanguageCode ? CurrentLanguageCode() : std::string();
+  if (!language.empty() && language == rate::kExcludedLanguage) {
+    SetActive(RateButton, false);
+    Disabled = true;
+  }
+}
+
+void RatePrompt::Update() {
+  if (Disabled) return;
+  if (DeviceSettings* device = DeviceSettings::Instance(); device && device->AltLayout()) return;
+  if (LevelDatabase* levels = LevelDatabase::Instance()) {
+    if (auto level = levels->CurrentLevel(); level && level->ObjectiveLevel) return;
+  }
+  if (ShowAlways) return;
+  GameState* state = GameState::Instance();
+  if (!ShownThisResult) {
+    if (state && state->State == game_state::kRunOver) {
+      ShownThisResult = true;
+      PlayerProgress* progress = PlayerProgress::Instance();
+      int runs = progress ? progress->GetRunsFinished() : 0;
+      SetActive(RateButton, Random::value() < ShowChance(runs));
+    }
+    return;
+  }
+  if (state && state->State == game_state::kReady) {
+    ShownThisResult = false;
+    SetActive(RateButton, false);
+  }
+}
+
+void RatePrompt::OnRateButton() {
+  RateDialog::Show({Text(rate::kTitleKey), Text(rate::kMessageKey), Text(rate::kRateButtonKey),
+                    Text(rate::kLaterButtonKey), Text(rate::kNeverButtonKey)});
+  dialogSub_ = RateDialog::OnComplete([this](int result) { OnRateResult(result); });
+}
+
+void RatePrompt::OnRateResult(int) {}
+
+}  // namespace trackway

@@ -1,0 +1,40 @@
+#pragma once
+// The HUD button that asks players with more than 9 finished runs to rate the game. Unless it is shown all
+// the time, it decides once per run-over screen, at random with a chance that grows with the finished runs,
+// and hides again when the next run is ready. A tap opens the native rate dialog with five localised texts.
+#include <functional>
+#include <string>
+
+#include "platform/core/event.h"
+#include "platform/core/mono_behaviour.h"
+
+namespace trackway {
+
+class RatePrompt : public MonoBehaviour {
+  TRACKWAY_COMPONENT(RatePrompt, MonoBehaviour)
+
+ public:
+  bool ShowAlways = false;
+  Ref<GameObject> RateButton;
+  bool ShownThisResult = false;
+  bool Disabled = false;
+
+  // The current language's code ("" when it has none). Until the localisation kit is in the engine, the
+  // language comes from here; tests set it.
+  inline static std::function<std::string()> CurrentLanguageCode = [] { return std::string(); };
+
+  void Reflect(Fields& f) override;
+  void Start() override;
+  void Update() override;
+
+  void OnRateButton();
+  void OnRateResult(int result);
+
+  // The chance of showing the button at the run-over screen.
+  static float ShowChance(int runsFinished);
+
+ private:
+  EventSubscription dialogSub_;
+};
+
+}  // namespace trackway
