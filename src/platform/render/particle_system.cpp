@@ -1,5 +1,6 @@
 #include "platform/render/particle_system.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -56,12 +57,37 @@ void ParticleSystem::Clear(bool withChildren) {
   ForSystems(withChildren, [](ParticleSystem& ps) {
     ps.emittedByCalls_ = 0;
     ps.rateEmission_ = 0.0;
+    ps.particles_.clear();
   });
 }
 
 void ParticleSystem::Emit(int count) {
-  if (count > 0)
-    emittedByCalls_ = emittedByCalls_ > 2147483647 - count ? 2147483647 : emittedByCalls_ + count;
+  if (count <= 0) return;
+  emittedByCalls_ = emittedByCalls_ > 2147483647 - count ? 2147483647 : emittedByCalls_ + count;
+  Particle p;
+  p.startSize = startSize_;
+  p.startLifetime = startLifetime_;
+  p.remainingLifetime = startLifetime_;
+  particles_.insert(particles_.end(), static_cast<size_t>(count), p);
+}
+
+int ParticleSystem::GetParticles(Particle* out, int size) const {
+  if (!out || size <= 0) return 0;
+  const int n = std::min(size, particleCount());
+  std::copy(particles_.begin(), particles_.begin() + n, out);
+  return n;
+}
+
+void ParticleSystem::SetParticles(const Particle* p, int size) {
+  if (!p || size <= 0) {
+    particles_.clear();
+    return;
+  }
+  particles_.assign(p, p + size);
+}
+
+void ParticleSystem::SetParticles(const std::vector<Particle>& p, int size) {
+  SetParticles(p.data(), std::min(size, static_cast<int>(p.size())));
 }
 
 void ParticleSystem::setEmissionRate(float perSecond) {
@@ -81,6 +107,9 @@ void ParticleSystem::Reflect(Fields& f) {
   f("duration", duration_);
   f("enableEmission", enableEmission_);
   f("emissionRate", emissionRate_);
+  f("startSize", startSize_);
+  f("startLifetime", startLifetime_);
+  f("simulationSpace", simulationSpace_);
   if (f.reading()) {
     setEmissionRate(emissionRate_);
     setDuration(duration_);
@@ -105,6 +134,15 @@ void ParticleSystem::Advance(float dt) {
       time_ = duration_;
     }
   }
+}
+
+}  // namespace trackway
+
+namespace trackway {
+
+void ParticleSystemRenderer::Reflect(Fields& f) {
+  Super::Reflect(f);
+  f("renderMode", renderMode_);
 }
 
 }  // namespace trackway

@@ -17,6 +17,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<SkinnedMeshRenderer>();
   registry.Register<MeshFilter>();
   registry.Register<ParticleSystem>();
+  registry.Register<ParticleSystemRenderer>();
   registry.Register<Camera>();
   registry.Register<Light>();
 }

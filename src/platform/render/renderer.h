@@ -24,6 +24,9 @@ class Renderer : public Behaviour {
   std::vector<Material*> sharedMaterials() const;
   void setSharedMaterials(const std::vector<Material*>& ms);
   Material* material();
+  // Whether the renderer draws anything this frame: enabled on an active object. There is no view to miss,
+  // so a drawing renderer counts as seen by a camera.
+  bool isVisible() const { return isActiveAndEnabled(); }
   void setMaterial(Material* m) { setSharedMaterial(m); }
   std::vector<Material*> materials();
   void setMaterials(const std::vector<Material*>& ms) { setSharedMaterials(ms); }

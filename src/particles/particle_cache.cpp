@@ -1,0 +1,60 @@
+#include "particles/particle_cache.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+namespace trackway {
+
+namespace {
+constexpr std::size_t kAlign = 64;
+constexpr std::size_t RoundUp(std::size_t n) { return (n + kAlign - 1) / kAlign * kAlign; }
+}  // namespace
+
+void ParticleCache::Free::operator()(std::byte* p) const { std::free(p); }
+
+template <class F>
+void ParticleCache::ForEachArray(F&& f) {
+  f(positions), f(velocities), f(ages), f(birthTimes), f(deathTimes), f(lifetimeCuts), f(flags), f(sizes);
+  f(currentSizes), f(currentRotations), f(rotationSpeeds), f(colors), f(visibility), f(resumeDelays);
+  f(sourcePositions), f(lastSourcePositions), f(lastPositions), f(preMovePositions);
+  f(birthOffsets), f(initialRotations), f(initialVelocities), f(initialLocalVelocities), f(orientedVectors);
+  f(sourceMovements), f(scatterOffsets), f(scriptColors), f(birthColors), f(gradientIndex);
+  f(targetSlots), f(targetOwners), f(colorOwners), f(insideManipulator), f(assignedTransformIds);
+}
+
+ParticleCache::ParticleCache(int count) : count_(count > 0 ? count : 0) {
+  const std::size_t n = static_cast<std::size_t>(count_);
+  std::size_t total = 0;
+  ForEachArray([&](auto*& array) {
+    using T = std::remove_reference_t<decltype(*array)>;
+    static_assert(std::is_trivially_copyable_v<T>);
+    total += RoundUp(sizeof(T) * n);
+  });
+  bytes_ = total;
+  if (total == 0) {
+    ForEachArray([](auto*& array) { array = nullptr; });
+    return;
+  }
+  auto* raw = static_cast<std::byte*>(std::aligned_alloc(kAlign, total));
+  if (!raw) throw std::bad_alloc();
+  std::memset(raw, 0, total);
+  block_.reset(raw);
+  std::size_t offset = 0;
+  ForEachArray([&](auto*& array) {
+    using T = std::remove_reference_t<decltype(*array)>;
+    array = reinterpret_cast<T*>(raw + offset);
+    offset += RoundUp(sizeof(T) * n);
+  });
+}
+
+std::shared_ptr<ParticleCache> ParticleCache::Clone() const {
+  auto copy = std::make_shared<ParticleCache>(count_);
+  if (bytes_ > 0) std::memcpy(copy->block_.get(), block_.get(), bytes_);
+  copy->fadeOrder = fadeOrder;
+  copy->hasFadeOrder = hasFadeOrder;
+  return copy;
+}
+
+}  // namespace trackway

@@ -1,0 +1,16 @@
+#include "particles/particle_components.h"
+
+#include "particles/bezier_spline.h"
+#include "particles/particle_manager.h"
+#include "particles/particle_simulator.h"
+#include "platform/core/component_registry.h"
+
+namespace trackway {
+
+void RegisterParticleComponents(ComponentRegistry& registry) {
+  registry.Register<ParticleManager>();
+  registry.Register<ParticleSimulator>();
+  registry.Register<BezierSpline>();
+}
+
+}  // namespace trackway

@@ -1,0 +1,97 @@
+#pragma once
+// Names, codes and fixed values of the particle framework.
+#include "platform/math/vector3.h"
+
+namespace trackway::particle_config {
+
+// Where hidden and dead particles are put (with start size 0).
+inline constexpr Vector3 kParkingPosition{0.0f, -999.99f, 0.0f};
+inline constexpr float kVersion = 2.23f;
+inline constexpr const char* kVersionText = "trackway";
+inline constexpr int kWarmUpFrames = 20;
+inline constexpr int kMaxPrewarmSteps = 1000;
+inline constexpr int kMaxThreads = 128;
+inline constexpr int kLagCheckFrames = 100;
+
+// Resources and object names.
+inline constexpr const char* kSystemNamePrefix = "Particle System ";
+inline constexpr const char* kManagerObjectName = "ParticleManager";
+inline constexpr const char* kSplineObjectName = "Particle Spline";
+inline constexpr const char* kSourceObjectName = "Particle Source";
+inline constexpr const char* kChildSeparator = " ";
+inline constexpr const char* kAnchorObjectName = "Spline Anchor ";
+inline constexpr const char* kHandleObjectName = "Spline Handle ";
+inline constexpr const char* kSetPointsMismatch = "BezierSpline.SetPoints: the new points (";
+inline constexpr const char* kSetPointsMismatchEnd = ") do not match the spline's points (";
+inline constexpr const char* kSecondManager = "A second ParticleManager was removed: ";
+inline constexpr const char* kJobFailed = "A particle job failed and was dropped for system ";
+
+}  // namespace trackway::particle_config
+
+namespace trackway {
+
+// Particle sources (`source`).
+enum ParticleSourceType : int {
+  kSourceState = 0,
+  kSourceTransform = 1,
+  kSourceMesh = 2,
+  kSourceSkinnedMesh = 3,
+  kSourceScript = 4,
+  kSourcePaint = 5,
+  kSourceProjection = 6,
+  kSourceSpline = 7
+};
+
+// Thread modes of the manager and of a system.
+enum ParticleThreadMode : int {
+  kThreadInline = 0,  // manager: in place on the main thread; system: follow the manager
+  kThreadPerSystem = 1,
+  kThreadOneForAll = 2,
+  kThreadGroups = 3
+};
+
+// Emission patterns (`emissionPattern`).
+enum ParticleEmissionPattern : int {
+  kPatternRandom = 0,
+  kPatternShuffled = 1,
+  kPatternBurst = 2,
+  kPatternEven = 3,
+  kPatternEvenReverse = 4,
+  kPatternNearestFirst = 5,
+  kPatternFarthestFirst = 6,
+  kPatternCurve = 7
+};
+
+// Vector draws (`initialVelocityMethod`, `scatterMethod`).
+enum ParticleVectorMethod : int {
+  kMethodBox = 0,
+  kMethodLinear = 1,
+  kMethodSphere = 2,
+  kMethodSphereLinear = 3
+};
+
+// Colour methods (`colorMode`).
+enum ParticleColorMode : int { kColorFromSource = 0, kColorGradient = 1, kColorGradientList = 2 };
+
+// Fade orders (`fadeOrderMode`).
+enum ParticleFadeOrder : int { kFadeAscending = 0, kFadeDescending = 1, kFadeShuffled = 2 };
+
+// Lifetime modes (`lifetimeMode`): 0 full lifetime; others cut a random part; 1 also dies at the cut.
+enum ParticleLifetimeMode : int { kLifetimeFull = 0, kLifetimeCutDies = 1 };
+
+// Distance origins (`distanceOrigin`).
+enum ParticleDistanceOrigin : int { kOriginParticle = 0, kOriginPoint = 1, kOriginTransform = 2 };
+
+// Overflow modes (`overflowMode`).
+enum ParticleOverflowMode : int { kOverflowLocal = 0, kOverflowWorld = 1, kOverflowNormal = 2 };
+
+// Turbulence types (`turbulenceType`): 0 none, 1 simplex, other values Perlin.
+enum ParticleTurbulenceType : int { kTurbulenceNone = 0, kTurbulenceSimplex = 1, kTurbulencePerlin = 2 };
+
+// Sleep actions (`sleepAction`): 0 deactivate, other values destroy.
+enum ParticleSleepAction : int { kSleepDeactivate = 0, kSleepDestroy = 1 };
+
+// Reflect targets (`reflectForceTarget`).
+enum ParticleReflectTarget : int { kReflectToSource = 0, kReflectToLastPosition = 1 };
+
+}  // namespace trackway

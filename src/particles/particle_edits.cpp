@@ -1,0 +1,121 @@
+// Creating systems and the edits that change every particle of a system at once (main thread).
+#include <algorithm>
+
+#include "particles/particle_manager.h"
+#include "particles/particle_simulator.h"
+#include "platform/core/game_object.h"
+#include "platform/render/material.h"
+
+namespace trackway {
+
+void ParticleSimulator::InitNewSystem(ParticleSimulator& s) {
+  s.cache = std::make_shared<ParticleCache>(0);
+  s.paintSource = std::make_shared<PaintSource>();
+  s.projectionSource = std::make_shared<ProjectionSource>();
+  s.states.clear();
+  s.collisionPlanes.clear();
+  s.systemIndex = ParticleManager::SystemCounter - 1;
+  s.projectionSource->projectorTransform = s.transformRef;
+  s.appliedParticleCount = s.particleCount;
+  s.sizeOverLifetimeCurve = AnimationCurve({Keyframe(0.0f, 1.0f), Keyframe(1.0f, 1.0f)});
+  SetParticleCount(s, s.particleCount);
+  if (ParticleManager* manager = ParticleManager::Instance.get()) {
+    ++ParticleManager::SystemCounter;
+    const bool known = std::any_of(manager->systems.begin(), manager->systems.end(),
+                                   [&s](const Ref<ParticleSimulator>& r) { return r.get() == &s; });
+    if (!known) manager->systems.emplace_back(&s);
+    s.systemIndex = ParticleManager::SystemCounter - 1;
+  }
+}
+
+void ParticleSimulator::SetAllColors(ParticleSimulator& s, Color colour) {
+  const Color32 c(colour);
+  for (auto& p : s.particles) p.startColor = c;
+}
+
+void ParticleSimulator::SetAllAlpha(ParticleSimulator& s, float alpha) {
+  // Cut to a byte as the colour conversion of the engine's byte colours does.
+  const auto a =
+      static_cast<std::uint8_t>(Mathf::Clamp(Mathf::TruncToInt(Mathf::Clamp01(alpha) * 255.0f), 0, 255));
+  for (auto& p : s.particles) p.startColor.a = a;
+}
+
+void ParticleSimulator::SetAllSizes(ParticleSimulator& s, float size) {
+  for (size_t i = 0; i < s.particles.size(); ++i) {
+    if (s.cache && static_cast<int>(i) < s.cache->count()) s.cache->sizes[i] = size;
+    s.particles[i].startSize = size;
+  }
+}
+
+void ParticleSimulator::TranslateAll(ParticleSimulator& s, Vector3 offset) {
+  for (auto& p : s.particles) p.position += offset;
+}
+
+void ParticleSimulator::SetMaterial(ParticleSimulator& s, Material* material) {
+  if (Renderer* r = s.rendererRef.get()) r->setSharedMaterial(material);
+}
+
+void ParticleSimulator::DestroySystem(ParticleSimulator& s) {
+  Clear(s);
+  if (GameObject* go = s.gameObjectRef.get()) Object::DestroyImmediate(go);
+}
+
+Color32 ParticleSimulator::ColorAtTime(const ParticleSimulator& s, float time) {
+  return Color32(s.colorGradient.Evaluate(s.lifetime > 0.0f ? time / s.lifetime : 1.0f));
+}
+
+void ParticleSimulator::SetAllColorsAtTime(ParticleSimulator& s, float time) {
+  const Color32 c = ColorAtTime(s, time);
+  for (int i = 0; i < std::min(s.particleCount, static_cast<int>(s.particles.size())); ++i)
+    s.particles[static_cast<size_t>(i)].startColor = c;
+  s.PushArray();
+}
+
+void ParticleSimulator::RecolorByAge(ParticleSimulator& s) {
+  QueueEmissionSchedule(s, s.emissionPattern, s.lifetime);
+  if (s.scheduleJobPending) {
+    // A schedule is still to run: recolour once it has laid out the new ages.
+    if (!s.recolorPending_) {
+      s.recolorPending_ = true;
+      s.StartCoroutine(s.RecolorAfterSchedule());
+    }
+    return;
+  }
+  s.RecolorNow();
+}
+
+void ParticleSimulator::RecolorNow() {
+  const int n = cache ? std::min({particleCount, cache->count(), static_cast<int>(particles.size())}) : 0;
+  for (int i = 0; i < n; ++i)
+    particles[static_cast<size_t>(i)].startColor =
+        Color32(colorGradient.Evaluate(lifetime > 0.0f ? cache->ages[i] / lifetime : 1.0f));
+  PushArray();
+}
+
+Coroutine ParticleSimulator::RecolorAfterSchedule() {
+  co_await WaitWhile{[this] { return scheduleJobPending; }};
+  recolorPending_ = false;
+  RecolorNow();
+}
+
+ParticleManipulator& ParticleSimulator::CreateManipulator(int type, int layerMask, Transform* transform,
+                                                          ParticleSimulator* system, float size,
+                                                          float strength) {
+  ParticleManipulator m;
+  m.type = type;
+  m.layerMask = layerMask;
+  m.transformSnapshot.SetTransform(transform);
+  m.radius = size;
+  m.strength = strength;
+  m.bounds = Bounds(Vector3::zero(), Vector3(size, size, size));
+  m.Update();
+  if (system) {
+    system->manipulators.push_back(m);
+    return system->manipulators.back();
+  }
+  ParticleManager* manager = ParticleManager::FindOrCreate();
+  manager->globalManipulators.push_back(m);
+  return manager->globalManipulators.back();
+}
+
+}  // namespace trackway

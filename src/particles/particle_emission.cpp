@@ -1,0 +1,382 @@
+// Where particles come from and how a slot is born: source positions, birth, script emission and kills.
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "particles/bezier_spline.h"
+#include "particles/particle_manager.h"
+#include "particles/particle_simulator.h"
+
+namespace trackway {
+
+namespace {
+
+void CheckSlot(const ParticleSimulator& s, int p) {
+  if (!s.cache || p < 0 || p >= s.particleCount || p >= s.cache->count())
+    throw std::out_of_range("particle slot out of range");
+}
+
+}  // namespace
+
+Vector3 ParticleSimulator::RandomVector3(ParticleRandom& random, Vector3 min, Vector3 max) {
+  const float r1 = random.NextFloat();
+  const float r2 = random.NextFloat();
+  const float r3 = random.NextFloat();
+  return Vector3(min.x + (max.x - min.x) * r1, min.y + (max.y - min.y) * r2, min.z + (max.z - min.z) * r3);
+}
+
+Vector3 ParticleSimulator::RandomInSphere(ParticleRandom& random, float min, float max) {
+  const float phi = 2.0f * Mathf::PI * random.NextFloat();
+  const float lambda = std::asin(2.0f * random.NextFloat() - 1.0f);
+  const float m = min + (max - min) * random.NextFloat();
+  return Vector3(std::cos(lambda) * std::sin(phi) * m, std::cos(lambda) * std::cos(phi) * m,
+                 std::sin(lambda) * m);
+}
+
+Vector3 ParticleSimulator::RandomInSphereLinear(ParticleRandom& random, float min, float max, float t) {
+  const float phi = 2.0f * Mathf::PI * random.NextFloat();
+  const float lambda = std::asin(2.0f * random.NextFloat() - 1.0f);
+  const float m = Mathf::Lerp(min, max, t);
+  return Vector3(std::cos(lambda) * std::sin(phi) * m, std::cos(lambda) * std::cos(phi) * m,
+                 std::sin(lambda) * m);
+}
+
+Vector3 ParticleSimulator::OffsetAlongNormal(int p, int pointCount, Vector3 offset, Vector3 normal) {
+  const float k = pointCount > 0 ? static_cast<float>(p / pointCount) : 0.0f;
+  return Vector3(offset.x * normal.x * k, offset.y * normal.y * k, offset.z * normal.z * k);
+}
+
+void ParticleSimulator::UpdateSourcePosition(int p) {
+  ParticleCache& c = *cache;
+  const int n = particleCount;
+  switch (source) {
+    case kSourceState: {
+      if (states.empty()) break;
+      const ParticleState& st =
+          states[static_cast<size_t>(std::clamp(activeState, 0, static_cast<int>(states.size()) - 1))];
+      const int count = st.particleCount();
+      Vector3 point = st.GetPosition(p);
+      if (hasOverflowOffset && count > 0) {
+        if (overflowMode == kOverflowNormal)
+          point += OffsetAlongNormal(p, count, overflowOffset, st.GetNormal(p));
+        else
+          point += overflowOffset * static_cast<float>(p / count);
+      }
+      c.sourcePositions[p] = point;
+      break;
+    }
+    case kSourceTransform: {
+      const int count = static_cast<int>(transformSnapshots.size());
+      if (count == 0) break;
+      int i, k;
+      if (transformsInBlocks) {
+        i = Mathf::TruncToInt(static_cast<float>(p) / static_cast<float>(n) * static_cast<float>(count)) %
+            count;
+        const int block = n / count;  // fewer slots than transforms: one slot each, no laps
+        k = block > 0 ? p % block : 0;
+      } else {
+        i = p % count;
+        k = p / count;
+      }
+      activeTransform = std::min(i, count - 1);
+      const TransformSnapshot& snap = transformSnapshots[static_cast<size_t>(i)];
+      Vector3 point = snap.position;
+      if (hasOverflowOffset) {
+        const Vector3 lap = overflowOffset * static_cast<float>(k);
+        point = overflowMode == kOverflowWorld ? snap.position + lap : snap.matrix.MultiplyPoint3x4(lap);
+      }
+      c.sourcePositions[p] = point;
+      break;
+    }
+    case kSourceSpline: {
+      const int count = static_cast<int>(splines.size());
+      if (count == 0) break;
+      const float fi = static_cast<float>(p) / static_cast<float>(n);
+      int i = splinesInBlocks ? Mathf::TruncToInt(fi * count + splineOffset) : p;
+      i = ((i % count) + count) % count;
+      const float t = splinesInBlocks ? splineOffset + count * fi : splineOffset + fi;
+      if (const BezierSpline* spline = splines[static_cast<size_t>(i)].get())
+        c.sourcePositions[p] = spline->GetPoint(t);
+      break;
+    }
+    default: break;  // script and the sources without points keep the last position
+  }
+  if (scatterSource) c.sourcePositions[p] += Vector3::Scale(c.scatterOffsets[p], scatterScale);
+}
+
+void ParticleSimulator::InitParticleFromSource(ParticleSimulator& s, int p, ParticleRandom& random) {
+  if (!s.active) return;
+  ParticleCache& c = *s.cache;
+  std::uint32_t& fl = c.flags[p];
+  Particle& ep = s.particles[static_cast<size_t>(p)];
+  const int n = s.particleCount;
+  const float f = static_cast<float>(p) / static_cast<float>(n);
+  bool emitted;
+  if (s.source == kSourceScript)
+    emitted = true;
+  else if (!s.emit)
+    emitted = false;
+  else
+    emitted = (fl & kSlotCanEmit) && !(!s.loop && !(fl & kSlotDead));
+  c.Set(p, kSlotEmitted, emitted);
+  c.Set(p, kSlotWasDead, fl & kSlotDead);
+  fl &= ~kSlotDead;
+
+  c.ages[p] = 0.0f;
+  c.birthTimes[p] = c.deathTimes[p];
+  c.deathTimes[p] += s.lifetime;
+  c.velocities[p] = Vector3::zero();
+  fl &= ~(kSlotFrozen | kSlotManipulatorMarks);
+  c.targetSlots[p] = c.targetOwners[p] = c.colorOwners[p] = c.insideManipulator[p] = 0;
+
+  if (s.applyRandomSizeOnBirth) c.sizes[p] = s.sizeMin + (s.sizeMax - s.sizeMin) * random.NextFloat();
+
+  const bool positioned = s.attachToSource || s.followPath;
+  auto stretch = [&] {
+    ep.velocity = s.stretchRender && s.applyStretchVelocity ? s.stretchVelocity : Vector3::zero();
+  };
+  if (!positioned) {
+    if (s.initialVelocity) {
+      if (s.applyInitialVelocityOnBirth)
+        c.initialVelocities[p] =
+            s.initialVelocityMethod == kMethodLinear
+                ? Vector3::Lerp(s.initialVelocityMin, s.initialVelocityMax, f)
+            : s.initialVelocityMethod == kMethodSphere
+                ? RandomInSphere(random, s.initialVelocityMin.x, s.initialVelocityMax.x)
+            : s.initialVelocityMethod == kMethodSphereLinear
+                ? RandomInSphereLinear(random, s.initialVelocityMin.x, s.initialVelocityMax.x, f)
+                : RandomVector3(random, s.initialVelocityMin, s.initialVelocityMax);
+      c.velocities[p] = c.initialVelocities[p];
+      if (s.applyInitialVelocityShape)
+        c.velocities[p] =
+            Vector3::Scale(c.velocities[p], s.initialVelocityShape.Evaluate(f, s.initialVelocityShapeScale));
+    }
+    if (s.initialLocalVelocity && s.source != kSourceScript) {
+      c.initialLocalVelocities[p] =
+          s.initialLocalVelocityMethod == kMethodLinear
+              ? Vector3::Lerp(s.initialLocalVelocityMin, s.initialLocalVelocityMax, f)
+              : RandomVector3(random, s.initialLocalVelocityMin, s.initialLocalVelocityMax);
+      c.velocities[p] += c.orientedVectors[p];
+      if (s.applyInitialVelocityShape)
+        c.velocities[p] =
+            Vector3::Scale(c.velocities[p], s.initialVelocityShape.Evaluate(f, s.initialVelocityShapeScale));
+    }
+    stretch();
+  }
+  if (s.source == kSourceScript) {
+    if (!positioned) c.velocities[p] += s.emitVelocity;
+    c.sourcePositions[p] = s.emitPosition;
+    stretch();
+  }
+
+  // The engine never sees a remaining lifetime below the floor, also for a lifetime of 0.
+  const float floor = s.minRemainingLifetime;
+  if (s.emitLifetime != 0.0f) {
+    c.lifetimeCuts[p] = 0.0f;
+    ep.remainingLifetime = std::max(s.emitLifetime, floor);
+    ep.startLifetime = s.emitLifetime;
+  } else if (s.applyLifetimeOffsetOnBirth) {
+    c.lifetimeCuts[p] = s.lifetimeMode != kLifetimeFull
+                            ? s.lifetime - (s.lifetimeMin + (s.lifetime - s.lifetimeMin) * random.NextFloat())
+                            : 0.0f;
+    if (!s.applyOnMainThread) ep.remainingLifetime = std::max(s.lifetime, floor);
+    ep.startLifetime = s.lifetime - c.lifetimeCuts[p];
+  }
+
+  if (emitted) {
+    ep.startColor = s.ParticleColor(p, 0.0f, f);
+    if (s.scatterSource && s.source != kSourceScript) {
+      if (c.scatterOffsets[p].sqrMagnitude() < 1e-10f || s.applyRandomScatterOnBirth) {
+        switch (s.scatterMethod) {
+          case kMethodBox: c.scatterOffsets[p] = RandomVector3(random, s.scatterMin, s.scatterMax); break;
+          case kMethodLinear: c.scatterOffsets[p] = Vector3::Lerp(s.scatterMin, s.scatterMax, f); break;
+          case kMethodSphereLinear:
+            c.scatterOffsets[p] = RandomInSphereLinear(random, s.scatterMin.x, s.scatterMax.x, f);
+            break;
+          default: c.scatterOffsets[p] = RandomInSphere(random, s.scatterMin.x, s.scatterMax.x); break;
+        }
+      }
+    } else {
+      c.scatterOffsets[p] = Vector3::zero();
+    }
+    bool placed = false;
+    if (!s.followPath) {
+      c.positions[p] = c.sourcePositions[p];
+      placed = true;
+    } else if (!s.attachToSource) {
+      if (s.pathInSourceSpace && s.source != kSourceScript) {
+        c.positions[p] = c.sourcePositions[p] + c.orientedVectors[p];
+      } else {
+        Vector3 pv = s.pathCurve.Evaluate(0.0f, s.pathScale);
+        if (s.pathScaleOverLifetime) pv *= s.pathScaleCurve.Evaluate(0.0f);
+        c.positions[p] = c.sourcePositions[p] + pv;
+      }
+      placed = true;
+    }
+    if (placed) {
+      if (!s.applyOnMainThread) ep.position = c.positions[p];
+      c.lastPositions[p] = c.lastSourcePositions[p] = c.sourcePositions[p];
+    }
+    if (s.applyEmitColorOnBirth) ep.startColor = c.colors[p] = c.birthColors[p];
+  } else {
+    ep.position = ParticleManager::ParkingPosition;
+  }
+
+  if (s.applyRandomRotationOnBirth && !s.rotateTowardsMovement)
+    c.initialRotations[p] = s.rotationMin + (s.rotationMax - s.rotationMin) * random.NextFloat();
+  if (s.rotateTowardsMovement) {
+    const Vector3 up = Vector3::up();
+    const Vector3 d =
+        s.followPath && !s.attachToSource ? s.pathCurve.Evaluate(0.01f, s.pathScale) : c.velocities[p];
+    const float sign =
+        Vector3::Dot(s.rotationAxis.normalized(), Vector3::Cross(up, d)) >= 0.0f ? 1.0f : -1.0f;
+    c.currentRotations[p] = c.initialRotations[p] + Vector3::Angle(up, d) * sign;
+  } else {
+    c.currentRotations[p] = c.initialRotations[p];
+  }
+  if (!s.applyOnMainThread) ep.setRotation(c.currentRotations[p]);
+
+  float size = c.sizes[p];
+  if (s.sizeOverLifetime) size *= s.sizeOverLifetimeCurve.Evaluate(0.0f);
+  if (s.sizeByIndex) size *= s.sizeByIndexCurve.Evaluate(f);
+  c.currentSizes[p] = size * s.sizeMultiplier;
+  if (!s.applyOnMainThread) ep.startSize = c.visibility[p] > 0.0f ? c.currentSizes[p] : 0.0f;
+
+  if (s.colorMode == kColorGradientList && !s.gradients.empty()) {
+    s.gradientCounter = (s.gradientCounter + 1) % static_cast<int>(s.gradients.size());
+    c.gradientIndex[p] = s.gradientCounter;
+  }
+  if (!s.events.empty() && emitted) s.RaiseParticleEvent(kEventBirth, p);
+}
+
+int ParticleSimulator::EmitCore(Vector3 position, Vector3 velocity, Color32 colour) {
+  // Without slots there is nothing to write into: the call changes nothing.
+  if (particleCount <= 0 || !cache || cache->count() <= 0 || particles.empty()) return -1;
+  emitIndex = ((emitIndex % particleCount) + particleCount) % particleCount;
+  emitPosition = position;
+  emitVelocity = velocity;
+  emitColor = static_cast<Color>(colour);
+  active = true;
+  allDead = false;
+  restartPending = false;
+  firstStep = false;
+  const int slot = emitIndex;
+  if (slot >= cache->count() || slot >= static_cast<int>(particles.size())) return -1;
+  ParticleCache& c = *cache;
+  c.flags[slot] |= kSlotInUse;
+  InitParticleFromSource(*this, slot, random);
+  if (c.count() == particleCount) {
+    c.birthColors[slot] = Color32(emitColor);
+    c.birthOffsets[slot] = 0.0f;
+    c.ages[slot] = 0.0f;
+    c.birthTimes[slot] = ParticleManager::GlobalTime;
+    c.deathTimes[slot] = c.birthTimes[slot] + (emitLifetime != 0.0f ? emitLifetime : lifetime);
+    c.flags[slot] |= kSlotCanEmit | kSlotWasDead;
+    c.scriptColors[slot] = colour;
+    emit = true;
+    emitState = true;
+    startTime = systemTime;
+    emissionFinished = false;
+    lastParticle = -1;
+    emitIndex = (emitIndex + 1) % particleCount;
+  }
+  return slot;
+}
+
+int ParticleSimulator::Emit() { return Emit(emitPosition, emitVelocity, Color32(emitColor)); }
+int ParticleSimulator::Emit(Vector3 position) { return Emit(position, emitVelocity, Color32(emitColor)); }
+int ParticleSimulator::Emit(Vector3 position, Vector3 velocity) {
+  return Emit(position, velocity, Color32(emitColor));
+}
+int ParticleSimulator::Emit(Vector3 position, Vector3 velocity, Color32 colour) {
+  source = kSourceScript;
+  return EmitCore(position, velocity, colour);
+}
+int ParticleSimulator::Emit(float lifetimeOverride) {
+  return Emit(emitPosition, emitVelocity, Color32(emitColor), lifetimeOverride);
+}
+int ParticleSimulator::Emit(Vector3 position, float lifetimeOverride) {
+  return Emit(position, emitVelocity, Color32(emitColor), lifetimeOverride);
+}
+int ParticleSimulator::Emit(Vector3 position, Vector3 velocity, float lifetimeOverride) {
+  return Emit(position, velocity, Color32(emitColor), lifetimeOverride);
+}
+int ParticleSimulator::Emit(Vector3 position, Vector3 velocity, Color32 colour, float lifetimeOverride) {
+  emitLifetime = lifetimeOverride;
+  const int slot = Emit(position, velocity, colour);
+  emitLifetime = 0.0f;
+  return slot;
+}
+
+void ParticleSimulator::EmitKeepSource(Vector3 position, Vector3 velocity, Color32 colour) {
+  EmitCore(position, velocity, colour);
+}
+
+void ParticleSimulator::EmitBurstKeepSource(int count, Vector3 position, Vector3 velocityMin,
+                                            Vector3 velocityMax, Color32 colour) {
+  for (int i = 0; i < count; ++i) {
+    Vector3 v = RandomVector3(random, velocityMin, velocityMax);
+    if (applyInitialVelocityShape)
+      v = Vector3::Scale(v, initialVelocityShape.Evaluate(static_cast<float>(i) / static_cast<float>(count),
+                                                          initialVelocityShapeScale));
+    EmitCore(position, v, colour);
+  }
+}
+
+void ParticleSimulator::EmitBurst(int count, Vector3 position, Vector3 velocityMin, Vector3 velocityMax,
+                                  Color32 colour) {
+  source = kSourceScript;
+  EmitBurstKeepSource(count, position, velocityMin, velocityMax, colour);
+}
+
+void ParticleSimulator::EmitInVolume(int count, Vector3 positionMin, Vector3 positionMax, Vector3 velocityMin,
+                                     Vector3 velocityMax, Color32 colour) {
+  source = kSourceScript;
+  for (int i = 0; i < count; ++i) {
+    const Vector3 position = RandomVector3(random, positionMin, positionMax);
+    Vector3 v = RandomVector3(random, velocityMin, velocityMax);
+    if (applyInitialVelocityShape)
+      v = Vector3::Scale(v, initialVelocityShape.Evaluate(static_cast<float>(i) / static_cast<float>(count),
+                                                          initialVelocityShapeScale));
+    EmitCore(position, v, colour);
+  }
+}
+
+void ParticleSimulator::KillParticleQuietly(int p) {
+  if (!cache || p < 0 || p >= particleCount || p >= cache->count()) return;
+  cache->flags[p] |= kSlotKilled;
+  cache->ages[p] = lifetime;
+  cache->positions[p] = ParticleManager::ParkingPosition;
+  if (p < static_cast<int>(particles.size()))
+    particles[static_cast<size_t>(p)].position = cache->positions[p];
+  cache->insideManipulator[p] = 0;
+}
+
+void ParticleSimulator::KillParticle(int p) { KillParticleQuietly(p); }
+
+void ParticleSimulator::SetParticleFrozen(int p, bool frozen) {
+  CheckSlot(*this, p);
+  cache->Set(p, kSlotFrozen, frozen);
+}
+
+bool ParticleSimulator::IsParticleFrozen(int p) const {
+  CheckSlot(*this, p);
+  return cache->Has(p, kSlotFrozen);
+}
+
+Vector3 ParticleSimulator::TranslateParticle(int p, Vector3 delta) {
+  CheckSlot(*this, p);
+  return cache->positions[p] += delta;
+}
+
+void ParticleSimulator::SetParticlePosition(int p, Vector3 position) {
+  CheckSlot(*this, p);
+  cache->positions[p] = position;
+}
+
+Vector3 ParticleSimulator::GetParticlePosition(int p) const {
+  CheckSlot(*this, p);
+  return cache->positions[p];
+}
+
+}  // namespace trackway

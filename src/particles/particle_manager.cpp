@@ -1,0 +1,401 @@
+#include "particles/particle_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "particles/bezier_spline.h"
+#include "particles/particle_event_settings.h"
+#include "particles/particle_simulator.h"
+#include "platform/core/debug.h"
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+
+namespace trackway {
+
+namespace {
+// Runs the framework's jobs while no manager is live (inline).
+WorkerPool& InlinePool() {
+  static WorkerPool pool(0);
+  return pool;
+}
+}  // namespace
+
+ParticleManager::ParticleManager() = default;
+ParticleManager::~ParticleManager() {
+  if (pool_) pool_->WaitIdle();
+}
+
+ParticleRandom& ParticleManager::SharedRandom() {
+  static ParticleRandom shared(0);
+  return shared;
+}
+
+WorkerPool& ParticleManager::pool() {
+  if (!pool_) pool_ = std::make_unique<WorkerPool>(std::clamp(workerThreads, 0, WorkerPool::kMaxThreads));
+  return *pool_;
+}
+
+void ParticleManager::WaitForJobs() { pool().WaitIdle(); }
+
+void ParticleManager::Reflect(Fields& f) {
+  Super::Reflect(f);
+  f("maxPaintPoints", maxPaintPoints);
+  f("simulationEnabled", simulationEnabled);
+  f("pixelReadMode", pixelReadMode);
+  f("parentSystems", parentSystems);
+  f("includeTransparentPixels", includeTransparentPixels);
+  f("threadMode", threadMode);
+  f("skinnedThreadMode", skinnedThreadMode);
+  f("turbulenceThreadMode", turbulenceThreadMode);
+  f("maxThreads", maxThreads);
+  f("workerThreads", workerThreads);
+}
+
+void ParticleManager::Awake() { StartCoroutine(StartupRoutine()); }
+
+void ParticleManager::OnDestroy() {
+  if (Instance.get() == this) Instance = nullptr;
+}
+
+void ParticleManager::Startup() {
+  Instance = this;
+  SharedRandom().SetSeed(0);
+  ResetGlobalTime();
+  systems.erase(
+      std::remove_if(systems.begin(), systems.end(), [](const Ref<ParticleSimulator>& s) { return !s; }),
+      systems.end());
+  for (size_t i = 0; i < systems.size(); ++i) systems[i]->systemIndex = static_cast<int>(i);
+  SystemCounter = static_cast<int>(systems.size());
+  frameCounter = 0;
+  dispatchCounter = 0;
+  managerReady = true;
+  calculateJobIdle = groupJobIdle = skinnedJobIdle = turbulenceJobIdle = true;
+  maxThreads = std::clamp(maxThreads, 1, particle_config::kMaxThreads);
+  ProcessorCount = WorkerPool::ProcessorCount();
+  workerCount = std::clamp(ProcessorCount < 2 ? 1 : ProcessorCount - 1, 1, maxThreads);
+}
+
+Coroutine ParticleManager::StartupRoutine() {
+  if (Instance && Instance.get() != this) {
+    handOverStarted_ = true;
+    co_await NextFrame{};
+    Debug::LogWarning(std::string(particle_config::kSecondManager) + gameObject()->name());
+    std::vector<Transform*> children = transform()->children();
+    for (Transform* child : children) child->SetParent(nullptr, true);
+    Object::DestroyImmediate(gameObject());
+    co_return;
+  }
+  Startup();
+}
+
+void ParticleManager::AdvanceGlobalTime() {
+  GlobalTime += Time::deltaTime() * GlobalTimeScale;
+  GlobalDeltaTime = GlobalTime - PreviousGlobalTime;
+  PreviousGlobalTime = GlobalTime;
+}
+
+void ParticleManager::ResetGlobalTime() {
+  GlobalDeltaTime = 0.0f;
+  GlobalTime = PreviousGlobalTime = Time::timeSinceLevelLoad();
+}
+
+bool ParticleManager::IsManagerReady() {
+  ParticleManager* m = Instance.get();
+  return m && m->managerReady;
+}
+
+bool ParticleManager::HasActiveGlobalManipulator() {
+  ParticleManager* m = Instance.get();
+  if (!m) return false;
+  return std::any_of(m->globalManipulators.begin(), m->globalManipulators.end(),
+                     [](const ParticleManipulator& g) { return g.enabled && g.transformSnapshot.transform; });
+}
+
+void ParticleManager::QueueJob(std::function<void()> job, std::function<void()> onFailure) {
+  JobsThisFrame.fetch_add(1);
+  ParticleManager* m = Instance.get();
+  WorkerPool& p = m ? m->pool() : InlinePool();
+  p.Queue([job = std::move(job), onFailure = std::move(onFailure)] {
+    try {
+      job();
+    } catch (...) {
+      // The job's own guards have released its flags; the owner hears of it once, the pool counts it.
+      if (onFailure) onFailure();
+      throw;
+    }
+  });
+}
+
+void ParticleManager::Update() {
+  JobsThisFrame.store(0);
+  jobList.clear();
+  ++frameCounter;
+  warmingUp = frameCounter < WarmUpFrames || dispatchCounter < WarmUpFrames;
+  if (Instance.get() != this) {
+    if (!handOverStarted_ && !Instance) StartCoroutine(StartupRoutine());
+    return;
+  }
+  AdvanceGlobalTime();
+  for (auto& g : globalManipulators) g.Update();
+  if (systems.empty()) return;
+  anyToCalculate = anySystemMode1 = anySystemMode2 = anySystemMode3 = false;
+  skinnedJobNeeded = turbulenceJobNeeded = false;
+  if (threadMode != lastThreadMode) {
+    calculateJobIdle = true;
+    lastThreadMode = threadMode;
+  }
+  if (threadMode != kThreadOneForAll) calculateJobIdle = true;
+  Camera* camera = Camera::main();
+  bool planesThisFrame = false;
+  bool pushInUpdate = false;
+  for (size_t j = 0; j < systems.size(); ++j) {
+    ParticleSimulator* s = systems[j].get();
+    if (!s) continue;
+    const bool due = !s->isSnapshotHolder && s->engineSystem && s->gameObject()->activeInHierarchy() &&
+                     s->ready && !s->paused && !s->cacheRebuildPending && !s->scheduleJobPending &&
+                     !s->starting && !s->busy && !s->loadingSnapshot;
+    if (!due) {
+      s->prepared = false;
+      if (s->paused && s->IsTurbulenceEligible()) turbulenceJobNeeded = anyToCalculate = true;
+      continue;
+    }
+    const int interval = std::max(1, s->frameInterval);
+    if (Time::frameCount() % interval != 0) {
+      if (s->cache && s->cache->count() == static_cast<int>(s->particles.size())) {
+        const ParticleCache& c = *s->cache;
+        for (int i = 0; i < c.count(); ++i)
+          s->particles[static_cast<size_t>(i)].remainingLifetime =
+              std::max(c.deathTimes[i] - c.birthTimes[i] - c.lifetimeCuts[i], s->minRemainingLifetime);
+      }
+      s->prepared = false;
+      continue;
+    }
+    if (s->cullByCamera && !planesThisFrame && camera && camera->isActiveAndEnabled()) {
+      FrustumPlanes = GeometryUtility::CalculateFrustumPlanes(*camera);
+      planesThisFrame = true;
+    }
+    if ((s->attachToSource || s->followPath) && !s->ApplySettingChanges()) continue;
+    s->prepared = ParticleSimulator::PrepareFrame(*s);
+    if (s->inView && s->active) {
+      anyToCalculate = true;
+      if (s->attachToSource || s->followPath) pushInUpdate = true;
+      if (threadMode == kThreadGroups) jobList.push_back(static_cast<int>(j));
+      if (s->IsTurbulenceEligible()) turbulenceJobNeeded = true;
+      if (s->threadMode == kThreadGroups) anySystemMode3 = true;
+      if (s->threadMode == kThreadOneForAll) anySystemMode2 = true;
+      if (s->threadMode == kThreadPerSystem) anySystemMode1 = true;
+    } else {
+      s->prepared = false;
+    }
+  }
+  if (!anyToCalculate) return;
+  Dispatch();
+  if (pushInUpdate)
+    for (auto& ref : systems)
+      if (ParticleSimulator* s = ref.get())
+        if ((s->attachToSource || s->followPath) && s->prepared && !s->busy && !s->loadingSnapshot &&
+            s->ready && !s->paused)
+          ParticleSimulator::ApplyToEngine(*s);
+}
+
+void ParticleManager::Dispatch() {
+  // Every due system is calculated in registry order. The main-thread modes calculate in place; the job
+  // modes hand each system to the job queue as one job, so that a pool without threads runs them in order.
+  for (auto& ref : systems) {
+    ParticleSimulator* s = ref.get();
+    if (!s || !s->prepared) continue;
+    if (threadMode == kThreadInline || s->threadMode == kThreadPerSystem) {
+      ParticleSimulator::CalculateParticles(*s);
+      continue;
+    }
+    if (!s->calculated || s->starting) continue;  // its previous calculation has not finished
+    s->calculated = false;
+    Ref<ParticleSimulator> sys(s);
+    QueueJob(
+        [sys] {
+          if (ParticleSimulator* p = sys.get()) {
+            struct Release {
+              ParticleSimulator& s;
+              ~Release() { s.calculated = true; }
+            } release{*p};
+            if (p->prepared) ParticleSimulator::CalculateParticles(*p);
+          }
+        },
+        [sys] {
+          if (ParticleSimulator* p = sys.get()) p->NoteJobFailure("calculation");
+        });
+  }
+  if (threadMode != kThreadInline && JobsThisFrame.load() == 0) JobsThisFrame.store(1);
+  ++dispatchCounter;
+}
+
+void ParticleManager::LateUpdate() {
+  if (Instance.get() != this) return;
+  for (size_t j = 0; j < systems.size(); ++j) {
+    ParticleSimulator* s = systems[j].get();
+    if (!s || s->attachToSource || s->followPath) continue;
+    if (s->ApplySettingChanges() && s->prepared && !s->busy && !s->loadingSnapshot && s->ready && !s->paused)
+      ParticleSimulator::ApplyToEngine(*s);
+  }
+}
+
+ParticleManager* ParticleManager::FindOrCreate() {
+  if (ParticleManager* m = Instance.get()) return m;
+  if (ParticleManager* m = Object::FindObjectOfType<ParticleManager>()) return m;
+  GameObject* go = GameObject::Create(particle_config::kManagerObjectName);
+  return go->AddComponent<ParticleManager>();
+}
+
+int ParticleManager::WrapIndex(int index, int count) {
+  if (count <= 0) return -1;
+  const int r = index % count;
+  return r < 0 ? r + count : r;
+}
+
+int ParticleManager::Emit(ParticleSimulator& system) { return system.Emit(); }
+
+int ParticleManager::Emit(ParticleSimulator& system, Vector3 position, Vector3 velocity, Color colour) {
+  return system.Emit(position, velocity, Color32(colour));
+}
+
+void ParticleManager::SetEmit(ParticleSimulator& system, bool emit) { system.SetEmit(emit); }
+
+void ParticleManager::RestartSlots(ParticleSimulator& system, bool emit, bool reschedule) {
+  ParticleSimulator::QueueSlotRevival(system, emit, reschedule);
+}
+
+void ParticleManager::SetParticleCount(ParticleSimulator& system, int count) {
+  ParticleSimulator::SetParticleCount(system, count);
+}
+
+void ParticleManager::QueueEmissionSchedule(ParticleSimulator& system, float lifetime) {
+  ParticleSimulator::QueueEmissionSchedule(system, system.emissionPattern, lifetime);
+}
+
+void ParticleManager::ResetParticles(ParticleSimulator& system, Vector3 point) {
+  ParticleSimulator::ResetParticles(system, true, point);
+}
+
+void ParticleManager::ClearSystem(ParticleSimulator& system) { ParticleSimulator::Clear(system); }
+
+void ParticleManager::FillScatterOffsets(ParticleSimulator& system) { system.FillScatterOffsets(); }
+
+ParticleSimulator* ParticleManager::GetSystem(int index) {
+  ParticleManager* m = Instance.get();
+  if (!m) return nullptr;
+  const int k = WrapIndex(index, static_cast<int>(m->systems.size()));
+  return k < 0 ? nullptr : m->systems[static_cast<size_t>(k)].get();
+}
+
+ParticleEventSettings* ParticleManager::GetEvent(int index, ParticleSimulator& system) {
+  const int k = WrapIndex(index, static_cast<int>(system.events.size()));
+  return k < 0 ? nullptr : &system.events[static_cast<size_t>(k)];
+}
+
+ParticleManipulator* ParticleManager::GetGlobalManipulator(int index) {
+  ParticleManager* m = Instance.get();
+  if (!m) return nullptr;
+  const int k = WrapIndex(index, static_cast<int>(m->globalManipulators.size()));
+  return k < 0 ? nullptr : &m->globalManipulators[static_cast<size_t>(k)];
+}
+
+ParticleManipulator* ParticleManager::GetManipulator(int index, ParticleSimulator& system) {
+  const int k = WrapIndex(index, static_cast<int>(system.manipulators.size()));
+  return k < 0 ? nullptr : &system.manipulators[static_cast<size_t>(k)];
+}
+
+std::vector<float> ParticleManager::RandomFloats(int count, float min, float max) {
+  std::vector<float> out(static_cast<size_t>(std::max(count, 0)));
+  for (float& v : out) v = min + (max - min) * SharedRandom().NextFloat();
+  return out;
+}
+
+std::vector<Vector3> ParticleManager::RandomVectors(int count, Vector3 min, Vector3 max) {
+  std::vector<Vector3> out(static_cast<size_t>(std::max(count, 0)));
+  for (Vector3& v : out) v = ParticleSimulator::RandomVector3(SharedRandom(), min, max);
+  return out;
+}
+
+void ParticleManager::Shuffle(std::vector<int>& values) {
+  for (int i = static_cast<int>(values.size()) - 1; i >= 1; --i)
+    std::swap(values[static_cast<size_t>(i)], values[static_cast<size_t>(SharedRandom().Next(0, i))]);
+}
+
+int ParticleManager::IndexOfLargest(const std::vector<int>& values) {
+  if (values.empty()) return 0;
+  return static_cast<int>(std::max_element(values.begin(), values.end()) - values.begin());
+}
+
+Vector3 ParticleManager::AlignmentOffset(int alignment, int width, int height, float cellSize) {
+  const float w = static_cast<float>(width) * cellSize, h = static_cast<float>(height) * cellSize;
+  switch (alignment) {
+    case 0: return Vector3(0.0f, -h, 0.0f);
+    case 1: return Vector3(-w / 2.0f, -h, 0.0f);
+    case 2: return Vector3(-w, -h, 0.0f);
+    case 3: return Vector3(0.0f, -h / 2.0f, 0.0f);
+    case 4: return Vector3(-w / 2.0f, -h / 2.0f, 0.0f);
+    case 5: return Vector3(-w, -h / 2.0f, 0.0f);
+    case 7: return Vector3(-w / 2.0f, 0.0f, 0.0f);
+    case 8: return Vector3(-w, 0.0f, 0.0f);
+    default: return Vector3::zero();
+  }
+}
+
+BezierSpline* ParticleManager::CreateSpline() {
+  GameObject* go = GameObject::Create(particle_config::kSplineObjectName);
+  return go->AddComponent<BezierSpline>();
+}
+
+BezierSpline* ParticleManager::AddSpline(ParticleSimulator& system) {
+  BezierSpline* spline = CreateSpline();
+  spline->Reset();
+  if (system.splines.size() == 1 && !system.splines.front())
+    system.splines.front() = spline;
+  else
+    system.splines.emplace_back(spline);
+  Transform* t = spline->transform();
+  t->SetParent(system.transform(), false);
+  t->setLocalPosition(Vector3::zero());
+  t->gameObject()->setName(system.gameObject()->name() + particle_config::kChildSeparator +
+                           std::to_string(system.splines.size()));
+  spline->AddUser(system.transform());
+  return spline;
+}
+
+Transform* ParticleManager::AddSourceTransform(ParticleSimulator& system) {
+  GameObject* go = GameObject::Create(particle_config::kSourceObjectName);
+  Transform* t = go->transform();
+  if (system.transformSnapshots.size() == 1 && !system.transformSnapshots.front().transform)
+    system.transformSnapshots.front().SetTransform(t);
+  else
+    system.transformSnapshots.emplace_back(t);
+  t->SetParent(system.transform(), false);
+  t->setLocalPosition(Vector3::zero());
+  go->setName(system.gameObject()->name() + particle_config::kChildSeparator +
+              std::to_string(system.transformSnapshots.size()));
+  return t;
+}
+
+ParticleSimulator* ParticleManager::CreateSystem() {
+  ParticleManager* manager = FindOrCreate();
+  GameObject* go = GameObject::Create(particle_config::kSystemNamePrefix + std::to_string(SystemCounter));
+  go->AddComponent<ParticleSystem>();
+  go->AddComponent<ParticleSystemRenderer>();
+  auto* s = go->AddComponent<ParticleSimulator>();
+  s->gameObjectRef = go;
+  s->engineSystem = go->GetComponent<ParticleSystem>();
+  s->rendererRef = go->GetComponent<Renderer>();
+  s->engineRenderer = go->GetComponent<ParticleSystemRenderer>();
+  s->transformRef = s->sourceTransform = go->transform();
+  s->source = kSourceTransform;
+  if (manager->parentSystems && !go->transform()->parent())
+    go->transform()->SetParent(manager->transform(), true);
+  ParticleSimulator::InitNewSystem(*s);
+  return s;
+}
+
+}  // namespace trackway

@@ -1,0 +1,132 @@
+#pragma once
+// The one live manager of a scene's particle systems: the registry, the framework clock, the frame loop that
+// prepares due systems, calculates them by thread mode and pushes the results, and the job queue through
+// which every framework job runs. Systems of this build are calculated in place on the main thread; the job
+// queue runs its jobs on a worker pool, inline when the pool has no threads.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "particles/particle_config.h"
+#include "particles/particle_manipulator.h"
+#include "particles/particle_random.h"
+#include "platform/core/mono_behaviour.h"
+#include "platform/render/geometry_utility.h"
+#include "platform/threading/worker_pool.h"
+
+namespace trackway {
+
+class ParticleSimulator;
+class BezierSpline;
+class ParticleEventSettings;
+
+class ParticleManager : public MonoBehaviour {
+  TRACKWAY_COMPONENT(ParticleManager, MonoBehaviour)
+
+ public:
+  ParticleManager();
+  ~ParticleManager() override;
+
+  // Settings.
+  std::vector<Ref<ParticleSimulator>> systems;
+  std::vector<ParticleManipulator> globalManipulators;
+  int maxPaintPoints = 10000;
+  bool simulationEnabled = true;
+  int pixelReadMode = 1;
+  bool parentSystems = true;
+  bool includeTransparentPixels = false;
+  int threadMode = kThreadGroups;
+  int skinnedThreadMode = 0;
+  int turbulenceThreadMode = 0;
+  int maxThreads = particle_config::kMaxThreads;
+  // Worker threads of the job queue: 0 runs every job inline, in the queueing call.
+  int workerThreads = 0;
+
+  // Run-time state.
+  bool calculateJobIdle = true, groupJobIdle = true, skinnedJobIdle = true, turbulenceJobIdle = true;
+  int workerCount = 1;
+  int frameCounter = 0;
+  bool managerReady = false;
+  bool anyToCalculate = false, anySystemMode1 = false, anySystemMode2 = false, anySystemMode3 = false;
+  bool skinnedJobNeeded = false, turbulenceJobNeeded = false;
+  bool warmingUp = false;
+  int dispatchCounter = 0;
+  std::vector<int> jobList;
+  int lastThreadMode = 0, lastSkinnedThreadMode = 0, lastTurbulenceThreadMode = 0;
+
+  // Process-wide state (reset by each manager's start-up).
+  static inline int SystemCounter = 0;
+  static constexpr float Version = particle_config::kVersion;
+  static inline float GlobalTime = 0.0f;
+  static inline float PreviousGlobalTime = 0.0f;
+  static inline float GlobalDeltaTime = 0.0f;
+  static inline float GlobalTimeScale = 1.0f;
+  static constexpr Vector3 ParkingPosition = particle_config::kParkingPosition;
+  static inline int SkinnedFrameInterval = 1;
+  static constexpr int WarmUpFrames = particle_config::kWarmUpFrames;
+  static inline std::optional<GeometryUtility::FrustumPlanes> FrustumPlanes;
+  static inline Ref<ParticleManager> Instance;
+  static inline int ProcessorCount = 1;
+  static inline std::atomic<int> JobsThisFrame{0};
+  static ParticleRandom& SharedRandom();
+
+  void Awake() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+  void Reflect(Fields& f) override;
+
+  // Runs the job on the pool through RunJob: a job that throws ends there and is reported to onFailure.
+  static void QueueJob(std::function<void()> job, std::function<void()> onFailure = {});
+  static void AdvanceGlobalTime();
+  static void ResetGlobalTime();
+  static bool IsManagerReady();
+  static int GetJobsThisFrame() { return JobsThisFrame.load(); }
+  static int GetProcessorCount() { return ProcessorCount; }
+  bool IsCalculateJobIdle() const { return calculateJobIdle; }
+  bool IsWarmingUp() const { return warmingUp; }
+  static bool HasActiveGlobalManipulator();
+  // Blocks until every queued job has run (tests and benchmarks; the frame never waits).
+  void WaitForJobs();
+  WorkerPool& pool();
+
+  // Static operations used by game code.
+  static ParticleManager* FindOrCreate();
+  static int Emit(ParticleSimulator& system);
+  static int Emit(ParticleSimulator& system, Vector3 position, Vector3 velocity, Color colour);
+  static void SetEmit(ParticleSimulator& system, bool emit);
+  static void RestartSlots(ParticleSimulator& system, bool emit, bool reschedule = false);
+  static void SetParticleCount(ParticleSimulator& system, int count);
+  static void QueueEmissionSchedule(ParticleSimulator& system, float lifetime);
+  static void ResetParticles(ParticleSimulator& system, Vector3 point);
+  static void ClearSystem(ParticleSimulator& system);
+  static void FillScatterOffsets(ParticleSimulator& system);
+  static ParticleSimulator* GetSystem(int index);
+  static ParticleEventSettings* GetEvent(int index, ParticleSimulator& system);
+  static ParticleManipulator* GetGlobalManipulator(int index);
+  static ParticleManipulator* GetManipulator(int index, ParticleSimulator& system);
+  static std::vector<float> RandomFloats(int count, float min, float max);
+  static std::vector<Vector3> RandomVectors(int count, Vector3 min, Vector3 max);
+  static void Shuffle(std::vector<int>& values);
+  static int IndexOfLargest(const std::vector<int>& values);
+  static Vector3 AlignmentOffset(int alignment, int width, int height, float cellSize);
+  static BezierSpline* CreateSpline();
+  static BezierSpline* AddSpline(ParticleSimulator& system);
+  static Transform* AddSourceTransform(ParticleSimulator& system);
+  static ParticleSimulator* CreateSystem();
+
+  // The list index wrapped as a true modulo (a negative index counts from the end); -1 for an empty list.
+  static int WrapIndex(int index, int count);
+
+ private:
+  Coroutine StartupRoutine();
+  void Dispatch();
+  void Startup();
+  std::unique_ptr<WorkerPool> pool_;
+  bool handOverStarted_ = false;
+};
+
+}  // namespace trackway

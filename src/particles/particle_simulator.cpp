@@ -1,0 +1,309 @@
+#include "particles/particle_simulator.h"
+
+#include <algorithm>
+#include <string>
+
+#include "particles/bezier_spline.h"
+#include "particles/particle_manager.h"
+#include "platform/core/debug.h"
+#include "platform/core/fields.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/render/particle_system.h"
+
+namespace trackway {
+
+ParticleSimulator::ParticleSimulator() {
+  sizeOverLifetimeCurve = AnimationCurve({Keyframe(0.0f, 1.0f), Keyframe(1.0f, 1.0f)});
+  pathTimeWarpCurve = AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
+}
+
+ParticleSimulator::~ParticleSimulator() = default;
+
+void ParticleSimulator::Reflect(Fields& f) {
+  Super::Reflect(f);
+  ReflectSettings(f);
+  f("randomSeed", randomSeed_);
+  if (f.reading()) random.SetSeed(randomSeed_);
+}
+
+void ParticleSimulator::CreateRandom() { random.SetSeed(randomSeed_); }
+
+bool ParticleSimulator::IsTurbulenceEligible() const {
+  return inView && !attachToSource && !followPath && turbulenceStrength > 0.0f &&
+         turbulenceType != kTurbulenceNone;
+}
+
+void ParticleSimulator::NoteJobFailure(const char* what) {
+  if (jobFailures++ == 0)
+    Debug::LogError(std::string(particle_config::kJobFailed) + (gameObjectRef ? gameObjectRef->name() : "?") +
+                    ": " + what);
+}
+
+void ParticleSimulator::SetUpReferences() {
+  ParticleManager::FindOrCreate();
+  if (!cache) cache = std::make_shared<ParticleCache>(0);
+  if (!self) self = this;
+  if (!gameObjectRef) {
+    gameObjectRef = gameObject();
+    transformRef = transform();
+    rendererRef = gameObject()->GetComponent<Renderer>();
+    engineSystem = gameObject()->GetComponent<ParticleSystem>();
+    engineRenderer = gameObject()->GetComponent<ParticleSystemRenderer>();
+  }
+}
+
+void ParticleSimulator::Awake() {
+  if (isSnapshotHolder) return;
+  SetUpReferences();
+  if (enabled()) {
+    for (auto& s : states) s.Initialize();
+    for (auto& m : manipulators) m.Update();
+  }
+  if (ParticleManager* manager = ParticleManager::Instance.get()) {
+    const bool known = std::any_of(manager->systems.begin(), manager->systems.end(),
+                                   [this](const Ref<ParticleSimulator>& s) { return s.get() == this; });
+    if (!known) manager->systems.emplace_back(this);
+    if (!transform()->parent() && manager->parentSystems) transform()->SetParent(manager->transform(), true);
+  }
+  for (auto& spline : splines)
+    if (BezierSpline* s = spline.get()) s->AddUser(transform());
+  eventSenders.clear();
+}
+
+void ParticleSimulator::OnEnable() {
+  if (isSnapshotHolder || loadingSnapshot) return;
+  self = this;
+  layer = gameObject()->layer();
+  ready = starting = cacheRebuildPending = scheduleJobPending = false;
+  active = true;
+  allDead = false;
+  calculated = true;
+  inView = true;
+  systemTime = lastManagerTime = ParticleManager::GlobalTime;
+  stopTime = 0.0f;
+  sleeping = false;
+  CreateRandom();
+  if (ParticleSystem* es = engineSystem.get()) {
+    es->setStartSize(0.0f);
+    if (es->isPaused() || es->isStopped()) es->Play();
+  }
+  appliedLifetimeMode = lifetimeMode;
+  appliedLifetime = lifetime;
+  appliedLifetimeMin = lifetimeMin;
+  emitState = emit;
+  loopState = loop;
+  appliedDistanceOriginParticle = distanceOriginParticle;
+  appliedDistanceOrigin = distanceOrigin;
+  appliedDistanceOriginPoint = distanceOriginPoint;
+  appliedDistanceOriginTransform = distanceOriginTransform;
+  appliedEmissionPattern = emissionPattern;
+  appliedParticleCount = particleCount;
+  appliedEmissionSpread = emissionSpread;
+  appliedSource = source;
+  emissionFinished = false;
+  lastParticle = -1;
+  sourceRotation = Quaternion::identity();
+  overflowOffsetRotated = Vector3::zero();
+  if (!cache || cache->count() != particleCount || static_cast<int>(particles.size()) != particleCount) {
+    // No engine array of this count yet: make it; the start-up waits for the cache rebuild it queues.
+    SetParticleCount(*this, particleCount);
+  } else {
+    ResetParticles(*this, true, ParticleManager::ParkingPosition);
+  }
+  StartCoroutine(StartupRoutine());
+}
+
+void ParticleSimulator::OnDisable() { ready = false; }
+
+void ParticleSimulator::OnDestroy() {
+  for (auto& spline : splines)
+    if (BezierSpline* s = spline.get()) s->RemoveUser(transform());
+  if (ParticleManager* manager = ParticleManager::Instance.get()) {
+    auto& list = manager->systems;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [this](const Ref<ParticleSimulator>& s) { return s.get() == this || !s; }),
+               list.end());
+  }
+}
+
+void ParticleSimulator::Restart() {
+  if (gameObject()->activeInHierarchy() && gameObject()->activeSelf()) StartCoroutine(ActivationRoutine());
+}
+
+Coroutine ParticleSimulator::ActivationRoutine() {
+  if (!gameObject()->activeInHierarchy() || loadingSnapshot || !enabled()) co_return;
+  while (!ParticleManager::Instance) co_await NextFrame{};
+  ParticleManager* manager = ParticleManager::Instance.get();
+  if (ParticleManager::HasActiveGlobalManipulator())
+    for (const auto& m : manager->globalManipulators)
+      if (m.trackParticles && (m.layerMask & (1 << (layer & 31))) && manager->threadMode != kThreadInline)
+        threadMode = kThreadGroups;
+  systemTime = ParticleManager::GlobalTime;
+  lastManagerTime = systemTime;
+  for (const auto& other : manager->systems)
+    if (other && other.get() != this && other->systemIndex == systemIndex) {
+      systemIndex = static_cast<int>(manager->systems.size()) - 1;
+      break;
+    }
+  if (!starting) StartCoroutine(StartupRoutine());
+}
+
+Coroutine ParticleSimulator::StartupRoutine() {
+  if (isSnapshotHolder || starting) co_return;
+  co_await WaitUntil{[] { return ParticleManager::IsManagerReady(); }};
+  co_await WaitWhile{[this] { return cacheRebuildPending; }};
+  co_await WaitWhile{[this] { return scheduleJobPending; }};
+  co_await WaitWhile{[this] { return cacheRebuildPending || scheduleJobPending; }};
+  starting = true;
+  QueueEmissionSchedule(*this, emissionPattern, lifetime);
+  co_await WaitWhile{[this] { return scheduleJobPending; }};
+  co_await NextFrame{};
+  started = true;
+  active = true;
+  allDead = false;
+  starting = false;
+  stopTime = 0.0f;
+  if (prewarm) {
+    prewarmSteps = std::clamp(prewarmSteps, 0, particle_config::kMaxPrewarmSteps);
+    StartPrewarm(prewarmSteps, prewarmTime);
+  }
+  co_await WaitWhile{[this] { return paused; }};
+  ready = true;
+}
+
+void ParticleSimulator::SetEmit(bool on) {
+  emit = on;
+  if (on) {
+    startTime = systemTime;
+    inView = true;
+    active = true;
+    allDead = false;
+    emissionFinished = false;
+    lastParticle = -1;
+    if (!self) self = this;
+    gameObject()->SetActive(true);
+    QueueSlotRevival(*this, true, true);
+  } else {
+    stopTime = systemTime;
+    if (clearOnStop) ClearParticles();
+  }
+  emitState = on;
+}
+
+void ParticleSimulator::QueueSlotRevival(ParticleSimulator& system, bool emit, bool reschedule) {
+  system.emitState = emit;
+  if (!emit) return;
+  system.active = true;
+  system.allDead = false;
+  Ref<ParticleSimulator> ref(&system);
+  ParticleManager::QueueJob([ref, reschedule] {
+    if (ParticleSimulator* s = ref.get()) RunSlotRevival(*s, reschedule);
+  });
+}
+
+bool ParticleSimulator::IsLagging() {
+  if (paused || busy) return false;
+  if (--lagCheckCountdown <= 0) {
+    lagCheckCountdown = particle_config::kLagCheckFrames;
+    lagging = systemTime > 1.0f && deltaTime > 0.04f;
+  }
+  return lagging;
+}
+
+bool ParticleSimulator::ApplySettingChanges() {
+  if (starting || loadingSnapshot || !cache || !self || !gameObject()->activeInHierarchy() || !enabled() ||
+      scheduleJobPending || cacheRebuildPending || paused)
+    return false;
+  if (sleeping && (!inView || !active) && !loop) {
+    if (sleepAction == kSleepDeactivate) {
+      gameObject()->SetActive(false);
+    } else {
+      Object::DestroyImmediate(gameObject());
+      return false;
+    }
+  }
+  if (source != appliedSource) {
+    appliedSource = source;
+    return false;
+  }
+  if (particleCount != appliedParticleCount) {
+    SetParticleCount(*this, particleCount);
+    calculated = true;
+    if (particleCount > 0) StartCoroutine(ActivationRoutine());
+    return false;
+  }
+  if (emit != emitState) {
+    SetEmit(emit);
+    return false;
+  }
+  if (loop != loopState) {
+    if (emit && loop) SetEmit(true);
+    loopState = loop;
+    return false;
+  }
+  if (sizeMin != appliedSizeMin || sizeMax != appliedSizeMax) SetSizes(*this, sizeMin, sizeMax);
+  if (rotationMin != appliedRotationMin || rotationMax != appliedRotationMax)
+    SetInitialRotations(*this, rotationMin, rotationMax);
+  if (rotationSpeedMin != appliedRotationSpeedMin || rotationSpeedMax != appliedRotationSpeedMax)
+    SetRotationSpeeds(*this, rotationSpeedMin, rotationSpeedMax);
+  if (initialVelocity &&
+      (initialVelocityMin != appliedInitialVelocityMin || initialVelocityMax != appliedInitialVelocityMax ||
+       initialVelocityMethod != appliedInitialVelocityMethod)) {
+    SetInitialVelocities(*this, initialVelocityMin, initialVelocityMax);
+    return false;
+  }
+  if (initialLocalVelocity && (initialLocalVelocityMin != appliedInitialLocalVelocityMin ||
+                               initialLocalVelocityMax != appliedInitialLocalVelocityMax ||
+                               initialLocalVelocityMethod != appliedInitialLocalVelocityMethod)) {
+    SetInitialLocalVelocities(*this, initialLocalVelocityMin, initialLocalVelocityMax);
+    return false;
+  }
+  if (appliedLifetime == lifetime &&
+      (lifetimeMode != kLifetimeFull || appliedLifetimeMode == kLifetimeFull) &&
+      appliedDistanceOrigin == distanceOrigin) {
+    if (emissionPattern == kPatternNearestFirst || emissionPattern == kPatternFarthestFirst) {
+      const bool changed =
+          (distanceOrigin == kOriginParticle && distanceOriginParticle != appliedDistanceOriginParticle) ||
+          (distanceOrigin == kOriginPoint && distanceOriginPoint != appliedDistanceOriginPoint) ||
+          (distanceOrigin == kOriginTransform &&
+           distanceOriginTransform.get() != appliedDistanceOriginTransform.get());
+      if (changed) {
+        Restart();
+        return false;
+      }
+    }
+    if (appliedEmissionPattern == emissionPattern && appliedEmissionSpread == emissionSpread) {
+      if (lifetimeMode == kLifetimeCutDies &&
+          (appliedLifetimeMin != lifetimeMin || appliedLifetime != lifetime ||
+           appliedLifetimeMode != kLifetimeCutDies))
+        SetLifetimeCuts(*this);
+      if (appliedEmissionRate != emissionRate && source != kSourceScript) SetEmissionFlags(*this);
+      if (source != kSourceState) return true;
+      if (activeState == appliedActiveState) return true;
+      const int k = std::clamp(activeState, 0, std::max(0, static_cast<int>(states.size()) - 1));
+      if (!states.empty() && particleCount < states[static_cast<size_t>(k)].particleCount())
+        SetParticleCount(*this, states[static_cast<size_t>(k)].particleCount());
+      appliedActiveState = activeState;
+      return true;
+    }
+  }
+  Restart();
+  return false;
+}
+
+void ParticleSimulator::CopySettingsTo(ParticleSimulator& target) const {
+  const ParticleAxisLock keepLock = target.axisLock;
+  static_cast<ParticleSettings&>(target) = static_cast<const ParticleSettings&>(*this);
+  target.axisLock = keepLock;
+  // Value lists copy their elements; the ones whose copies differ from a plain copy take their clones.
+  for (size_t i = 0; i < transformSnapshots.size(); ++i)
+    target.transformSnapshots[i] = transformSnapshots[i].Clone();
+  for (size_t i = 0; i < collisionPlanes.size(); ++i) target.collisionPlanes[i] = collisionPlanes[i].Clone();
+  for (size_t i = 0; i < manipulators.size(); ++i) target.manipulators[i] = manipulators[i].Clone();
+  target.paintSource = paintSource ? std::make_shared<PaintSource>(paintSource->Clone()) : nullptr;
+  target.projectionSource =
+      projectionSource ? std::make_shared<ProjectionSource>(projectionSource->Clone()) : nullptr;
+}
+
+}  // namespace trackway

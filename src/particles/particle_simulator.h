@@ -1,0 +1,239 @@
+#pragma once
+// One particle effect: its settings (ParticleSettings), its run-time state and its per-slot cache, and the
+// engine particle array it hands to the engine's particle system. Slots are never allocated or freed during a
+// run: each is born, lives for its lifetime and is born again in place, on the schedule that the emission
+// clock lays out. The calculation of one step (CalculateParticles) touches only this system's settings and
+// cache, the manager's clock and parking position, so it may run on any thread; everything that needs the
+// engine runs on the main thread (PrepareFrame, ApplyToEngine and the life-cycle messages).
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "particles/particle_cache.h"
+#include "particles/particle_random.h"
+#include "particles/particle_settings.h"
+#include "particles/simplex_noise.h"
+#include "platform/core/coroutine.h"
+#include "platform/core/mono_behaviour.h"
+#include "platform/math/color.h"
+#include "platform/math/matrix4x4.h"
+#include "platform/math/quaternion.h"
+#include "platform/render/particle_system.h"
+
+namespace trackway {
+
+class ParticleManager;
+class Material;
+
+class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
+  TRACKWAY_COMPONENT(ParticleSimulator, MonoBehaviour)
+
+ public:
+  using Particle = ParticleSystem::Particle;
+
+  ParticleSimulator();
+  ~ParticleSimulator() override;
+
+  // ---- run-time state (not copied between systems) ----
+  std::shared_ptr<ParticleCache> cache;
+  std::vector<Particle> particles;
+  Ref<ParticleSystem> engineSystem;
+  Ref<GameObject> gameObjectRef;
+  Ref<Transform> transformRef;
+  Ref<Renderer> rendererRef;
+  Ref<ParticleSystemRenderer> engineRenderer;
+  Ref<ParticleSimulator> self;
+  ParticleRandom random;
+  std::unique_ptr<SimplexNoise> simplexNoise;
+  std::vector<Ref<ParticleSimulator>> eventSenders;
+  bool isSnapshotHolder = false;
+  Color emitColor = Color::white();
+  float emitLifetime = 0.0f;
+
+  float systemTime = 0.0f, deltaTime = 0.0f, calcDeltaTime = 0.0f, lastManagerTime = 0.0f;
+  float startTime = 0.0f, stopTime = 0.0f, scaledTimeScale = 1.0f;
+
+  int systemIndex = 0, layer = 0;
+  bool ready = false, started = false, starting = false, prepared = false, calculated = true, active = true;
+  bool allDead = false, sleeping = false, paused = false, busy = false, transitionStopPending = false;
+  bool restartPending = false, firstStep = true, emissionFinished = false;
+  int lastParticle = -1;
+  bool cacheRebuildPending = false, scheduleJobPending = false, savingSnapshot = false,
+       loadingSnapshot = false;
+  bool stretchRender = false, localSpace = false, hasOverflowOffset = false, skinnedReady = false;
+  bool stateHasPositions = false, hasEvents = false, timeEventDue = false, hasLocalTracking = false;
+  bool hasGlobalTracking = false, severalTracking = false, globalManipulatorHit = false;
+  int trackingCount = 0, gradientCounter = 0, currentSpline = 0, activeTransform = 0;
+  int transformSnapshotIndex = -1;
+  bool sourceIsOwnTransform = false;
+  int lagCheckCountdown = 100;
+  bool lagging = false;
+
+  Quaternion rotation = Quaternion::identity(), negatedRotation = Quaternion::identity();
+  Quaternion sourceRotation = Quaternion::identity();
+  Vector3 overflowOffsetRotated, originPosition, manipulatorOffset{0.0f, 0.0001f, 0.0f};
+
+  // The applied copies: the values a setting had when it was last applied.
+  int appliedParticleCount = -1;
+  float appliedEmissionRate = 1.0f;
+  float appliedSizeMin = 0.0f, appliedSizeMax = 0.0f, appliedRotationMin = 0.0f, appliedRotationMax = 0.0f;
+  float appliedRotationSpeedMin = 0.0f, appliedRotationSpeedMax = 0.0f;
+  Vector3 appliedInitialVelocityMin, appliedInitialVelocityMax;
+  Vector3 appliedInitialLocalVelocityMin, appliedInitialLocalVelocityMax;
+  int appliedInitialLocalVelocityMethod = 0, appliedInitialVelocityMethod = 0;
+  int appliedEmissionPattern = 0, appliedDistanceOriginParticle = 0, appliedDistanceOrigin = 0;
+  Vector3 appliedDistanceOriginPoint;
+  Ref<Transform> appliedDistanceOriginTransform;
+  int appliedFadeOrderMode = 0, appliedLifetimeMode = 0;
+  float appliedLifetime = 0.0f, appliedLifetimeMin = 0.0f, appliedEmissionSpread = 0.0f;
+  bool emitState = true, loopState = false;
+  int appliedActiveState = 0, appliedSource = 0;
+
+  // Jobs of this system that failed (each failure is logged once per system, see NoteJobFailure).
+  int jobFailures = 0;
+
+  // ---- engine messages and life cycle (main thread) ----
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Reflect(Fields& f) override;
+
+  void SetUpReferences();
+  void Restart();
+  bool ApplySettingChanges();
+  void SetEmit(bool on);
+  static void QueueSlotRevival(ParticleSimulator& system, bool emit, bool reschedule);
+  bool IsReady() const { return ready && !paused; }
+  bool IsLagging();
+  bool IsInViewAndActive() const { return inView && active; }
+  bool IsTurbulenceEligible() const;
+  // Seeds the system's generator: the same seed gives the same run.
+  void SetRandomSeed(int seed) {
+    randomSeed_ = seed;
+    random.SetSeed(seed);
+  }
+  void CreateRandom();
+
+  // Copies every setting into target (curves, gradients, lists and sources as copies; splines shared).
+  void CopySettingsTo(ParticleSimulator& target) const;
+
+  // ---- frame (main thread) ----
+  static bool PrepareFrame(ParticleSimulator& system);
+  static void ApplyToEngine(ParticleSimulator& system);
+  static void ResetParticles(ParticleSimulator& system, bool push, Vector3 point);
+  static void Clear(ParticleSimulator& system);
+  // Sets the slot count: a new engine array now, the cache rebuilt by a job.
+  static void SetParticleCount(ParticleSimulator& system, int count);
+
+  // ---- the step (any thread) ----
+  static void CalculateParticles(ParticleSimulator& system);
+  void ResetSlot(int i);
+  static void NotifyDeath(ParticleSimulator& system, int i);
+  void RaiseParticleEvent(int type, int i);
+  void ClearParticles();
+  Color32 ParticleColor(int i, float t, float indexFraction) const;
+  static void ApplyTurbulence(ParticleSimulator& s, const SimplexNoise* noise, int i, int noiseType,
+                              bool flag, float dt, float timeScale, float scale, float strength);
+
+  // ---- emission and birth ----
+  int Emit();
+  int Emit(Vector3 position);
+  int Emit(Vector3 position, Vector3 velocity);
+  int Emit(Vector3 position, Vector3 velocity, Color32 colour);
+  int Emit(float lifetime);
+  int Emit(Vector3 position, float lifetime);
+  int Emit(Vector3 position, Vector3 velocity, float lifetime);
+  int Emit(Vector3 position, Vector3 velocity, Color32 colour, float lifetime);
+  void EmitKeepSource(Vector3 position, Vector3 velocity, Color32 colour);
+  void EmitBurst(int count, Vector3 position, Vector3 velocityMin, Vector3 velocityMax, Color32 colour);
+  void EmitBurstKeepSource(int count, Vector3 position, Vector3 velocityMin, Vector3 velocityMax,
+                           Color32 colour);
+  void EmitInVolume(int count, Vector3 positionMin, Vector3 positionMax, Vector3 velocityMin,
+                    Vector3 velocityMax, Color32 colour);
+  // Writes one particle into the ring's slot; returns that slot, or -1 (nothing written) without slots.
+  int EmitCore(Vector3 position, Vector3 velocity, Color32 colour);
+  static void InitParticleFromSource(ParticleSimulator& system, int p, ParticleRandom& random);
+  void UpdateSourcePosition(int p);
+  void KillParticle(int p);
+  void KillParticleQuietly(int p);
+  void SetParticleFrozen(int p, bool frozen);
+  bool IsParticleFrozen(int p) const;
+  Vector3 TranslateParticle(int p, Vector3 delta);
+  void SetParticlePosition(int p, Vector3 position);
+  Vector3 GetParticlePosition(int p) const;
+  void MarkActive() {
+    active = true;
+    allDead = false;
+  }
+  bool IsScheduleJobPending() const { return scheduleJobPending; }
+  bool IsPaused() const { return paused; }
+  int GetActiveSplineIndex() const { return currentSpline; }
+  int GetActiveTransformIndex() const { return activeTransform; }
+
+  static Vector3 RandomVector3(ParticleRandom& random, Vector3 min, Vector3 max);
+  static Vector3 RandomInSphere(ParticleRandom& random, float min, float max);
+  static Vector3 RandomInSphereLinear(ParticleRandom& random, float min, float max, float t);
+  static Vector3 OffsetAlongNormal(int p, int pointCount, Vector3 offset, Vector3 normal);
+
+  // ---- per-slot set-up and the emission clock ----
+  static void RandomValues(float* out, int count, ParticleRandom& random, float min, float max);
+  static float RandomRange(ParticleRandom& random, float min, float max) {
+    return min + (max - min) * random.NextFloat();
+  }
+  static void SetSizes(ParticleSimulator& s, float min, float max);
+  static void SetInitialRotations(ParticleSimulator& s, float min, float max);
+  static void SetRotationSpeeds(ParticleSimulator& s, float min, float max);
+  static void SetInitialVelocities(ParticleSimulator& s, Vector3 min, Vector3 max);
+  static void SetInitialLocalVelocities(ParticleSimulator& s, Vector3 min, Vector3 max);
+  void FillScatterOffsets();
+  static void SetLifetimeCuts(ParticleSimulator& s);
+  static void SetEmissionFlags(ParticleSimulator& s);
+  static void RestartEmissionClock(ParticleSimulator& s);
+  static void ResumeEmissionClock(ParticleSimulator& s);
+  static void QueueEmissionSchedule(ParticleSimulator& s, int pattern, float lifetime);
+  void BuildFadeOrder();
+
+  // ---- jobs ----
+  // The emission schedule: birth offsets by pattern, then the emission flags and the clock.
+  static void RunEmissionSchedule(ParticleSimulator& s, int pattern, float lifetime);
+  static void RunSlotRevival(ParticleSimulator& s, bool reschedule);
+  void PrewarmStep(int steps, float fraction);
+  // Runs the prewarm: steps + 1 calculation steps of lifetime × fraction / steps each.
+  void StartPrewarm(int steps, float fraction);
+
+  // ---- whole-system edits (main thread) ----
+  static void InitNewSystem(ParticleSimulator& system);
+  static void SetAllColors(ParticleSimulator& s, Color colour);
+  static void SetAllAlpha(ParticleSimulator& s, float alpha);
+  static void SetAllSizes(ParticleSimulator& s, float size);
+  static void TranslateAll(ParticleSimulator& s, Vector3 offset);
+  static void SetMaterial(ParticleSimulator& s, Material* material);
+  static void DestroySystem(ParticleSimulator& s);
+  static Color32 ColorAtTime(const ParticleSimulator& s, float time);
+  static void SetAllColorsAtTime(ParticleSimulator& s, float time);
+  // Queues the emission schedule, then recolours every particle by its age once that schedule has run (at
+  // once when none was queued).
+  static void RecolorByAge(ParticleSimulator& s);
+  static ParticleManipulator& CreateManipulator(int type, int layerMask, Transform* transform,
+                                                ParticleSimulator* system, float size, float strength);
+
+  // Logs a failed job of this system once, and counts it.
+  void NoteJobFailure(const char* what);
+
+ private:
+  Coroutine ActivationRoutine();
+  Coroutine StartupRoutine();
+  Coroutine PrewarmRoutine(int steps, float fraction);
+  Coroutine RecolorAfterSchedule();
+  void RecolorNow();
+  void TrackSource(int i, float t, float w, const Matrix4x4& M);
+  void MoveParticle(int i, float t, float w, float dt, float L);
+  void PushArray();
+  int randomSeed_ = 0;
+  bool recolorPending_ = false;
+  bool prewarmRunning_ = false;
+};
+
+}  // namespace trackway

@@ -1,0 +1,502 @@
+// One calculation step of a system, and the per-particle motion, size, rotation and colour it applies.
+#include <algorithm>
+#include <cmath>
+
+#include "particles/bezier_spline.h"
+#include "particles/particle_manager.h"
+#include "particles/particle_simulator.h"
+#include "platform/math/matrix4x4.h"
+
+namespace trackway {
+
+namespace {
+
+constexpr float kParkingY = particle_config::kParkingPosition.y;
+
+Vector3 Rotate(const Matrix4x4& m, const Quaternion& q, bool useMatrix, Vector3 v) {
+  return useMatrix ? m.MultiplyPoint3x4(v) : q * v;
+}
+
+}  // namespace
+
+void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
+  if (!s.paused) {
+    const float T = ParticleManager::GlobalTime;
+    s.deltaTime = (T - s.lastManagerTime) * s.timeScale;
+    s.systemTime += s.deltaTime;
+    s.lastManagerTime = T;
+  }
+  s.calcDeltaTime = s.deltaTime;
+  const int count = s.particleCount;
+  std::shared_ptr<ParticleCache> held = s.cache;  // the arrays this step works on stay until it ends
+  auto leave = [&s] {
+    s.calculated = true;
+    s.allDead = false;
+  };
+  if (count < 1 || !held || held->count() != count || static_cast<int>(s.particles.size()) != count)
+    return leave();
+  if (s.source == kSourceState && !s.states.empty() &&
+      s.states[static_cast<size_t>(std::clamp(s.activeState, 0, static_cast<int>(s.states.size()) - 1))]
+          .initializing)
+    return leave();
+  if (s.starting || !ParticleManager::IsManagerReady()) return leave();
+  ParticleManager* manager = ParticleManager::Instance.get();
+  if (!manager->simulationEnabled || !s.inView || s.busy || !s.active) {
+    s.calculated = true;
+    if (s.source != kSourceScript) s.restartPending = true;
+    return;
+  }
+  if (!s.attachToSource && !s.followPath && s.turbulenceStrength > 0.0f &&
+      s.turbulenceType == kTurbulenceSimplex && !s.simplexNoise)
+    return leave();
+
+  ParticleCache& c = *held;
+  const bool useMatrix =
+      s.source == kSourceState || s.source == kSourceMesh || s.source == kSourceSkinnedMesh;
+  const Matrix4x4 M =
+      useMatrix ? Matrix4x4::TRS(Vector3::zero(), s.sourceRotation, Vector3::one()) : Matrix4x4::zero();
+  if (s.source == kSourceTransform)
+    for (auto& snap : s.transformSnapshots) snap.UpdateMatrix();
+  if (s.fadeByIndex && (!c.hasFadeOrder || static_cast<int>(c.fadeOrder.size()) != count ||
+                        s.fadeOrderMode != s.appliedFadeOrderMode))
+    s.BuildFadeOrder();
+
+  const float dt = s.calcDeltaTime;
+  const Vector3 parking = ParticleManager::ParkingPosition;
+  const int n = count;
+  bool idle = true;
+  Particle* engine = s.particles.data();
+
+  for (int i = 0; i < s.particleCount; ++i) {
+    if (static_cast<int>(s.particles.size()) != n || s.starting) {
+      s.firstStep = false;
+      s.calculated = true;
+      s.allDead = false;
+      return;
+    }
+    std::uint32_t& fl = c.flags[i];
+    Particle& ep = engine[i];
+    if (!(fl & kSlotInUse)) {
+      if ((fl & kSlotEmitted) && s.loop) s.ResetSlot(i);
+      continue;
+    }
+    fl &= ~kSlotCalculatedThisStep;
+    const float full = c.deathTimes[i] - c.birthTimes[i];
+    const float L = full - c.lifetimeCuts[i];
+    // A lifetime of 0 has no fraction: such a particle is over at once and never shown.
+    const float t = L > 0.0f ? Mathf::Clamp01(c.ages[i] / L) : 1.0f;
+    const float w = s.pathTimeWarp ? s.pathTimeWarpCurve.Evaluate(t) : 1.0f;
+
+    // Visibility fade by index.
+    if (!s.fadeByIndex) {
+      fl &= ~kSlotHidden;
+      c.visibility[i] = 1.0f;
+    } else {
+      const int j = c.fadeOrder[static_cast<size_t>(i)];
+      if (j >= 0 && j < n) {
+        const float v = c.visibility[j];
+        if (i >= s.hiddenCount) {
+          if (v >= 1.0f || s.fadeTime <= 0.0f) {
+            c.Set(j, kSlotHidden, false);
+            c.visibility[j] = 1.0f;
+          } else {
+            c.visibility[j] = v + s.deltaTime / s.fadeTime;
+          }
+        } else if (v <= 0.0f || s.fadeTime <= 0.0f) {
+          c.Set(j, kSlotHidden, true);
+          c.visibility[j] = 0.0f;
+          engine[j].startSize = 0.0f;
+        } else {
+          c.visibility[j] = v - s.deltaTime / s.fadeTime;
+        }
+      }
+    }
+
+    const Color32 colour = s.ParticleColor(i, t, static_cast<float>(i) / static_cast<float>(n));
+    ep.startColor = colour;
+    c.colors[i] = colour;
+
+    if (s.emit) {
+      if (!s.applyOnMainThread) c.lastSourcePositions[i] = c.sourcePositions[i];
+      if ((fl & kSlotEmitted) || s.attachToSource || s.followPath) s.TrackSource(i, t, w, M);
+    }
+
+    if (c.ages[i] == 0.0f) {
+      if (!s.followPath) {
+        c.positions[i] = c.sourcePositions[i];
+        if (s.compensateBirthTime && !s.firstStep && s.systemTime - s.stopTime > s.lifetime &&
+            c.resumeDelays[i] == 0.0f && !s.attachToSource) {
+          float d = s.systemTime - c.birthTimes[i];
+          if (s.paused) d *= 0.5f;
+          c.positions[i] += c.velocities[i] * (s.velocityScale * d);
+        }
+      }
+      c.birthColors[i] = colour;
+      if (!s.firstStep && s.inheritMovement && !s.paused && s.source != kSourceScript &&
+          s.scaledTimeScale != 0.0f)
+        c.velocities[i] +=
+            (c.sourcePositions[i] - c.lastSourcePositions[i]) * (s.inheritMovementFactor / s.scaledTimeScale);
+      c.resumeDelays[i] = 0.0f;
+    }
+
+    bool mortality = true;
+    if (c.birthTimes[i] > s.systemTime) {
+      ep.startSize = 0.0f;
+      c.positions[i] = parking;
+    }
+    if (!(fl & kSlotEmitted)) {
+      s.ResetSlot(i);
+      mortality = false;
+    } else if (L <= 0.0f || c.birthTimes[i] + c.ages[i] > s.systemTime + L ||
+               ((fl & kSlotDead) && !s.attachToSource && !s.followPath)) {
+      ep.startSize = 0.0f;
+      c.positions[i] = parking;
+    } else {
+      s.MoveParticle(i, t, w, dt, L);
+    }
+
+    if (mortality) {
+      const float F = L > 0.0f ? (s.systemTime - c.birthTimes[i]) / L : 3.0f;
+      if (c.ages[i] < full) {
+        c.ages[i] = s.systemTime - c.birthTimes[i];
+        if (!s.applyOnMainThread)
+          ep.remainingLifetime =
+              Mathf::Clamp(L * (1.0f - F), s.minRemainingLifetime, std::max(full, s.minRemainingLifetime));
+        if (s.lifetimeMode == kLifetimeCutDies && c.ages[i] > L) {
+          if ((s.hasEvents || s.hasLocalTracking || s.hasGlobalTracking) && !(fl & kSlotDead))
+            NotifyDeath(s, i);
+          ep.startSize = 0.0f;
+          ep.velocity = Vector3::zero();
+          c.positions[i] = parking;
+        }
+      } else {
+        if (!s.loop && s.systemTime > s.startTime + full - 0.01f) {
+          s.emissionFinished = true;
+          if (F > 2.0f && s.lastParticle == i) {
+            if (s.sleepWhenDead) s.sleeping = true;
+            s.active = false;
+          }
+          if (s.lastParticle == -1) s.lastParticle = i;
+        }
+        ep.velocity = Vector3::zero();
+        if ((s.hasEvents || s.hasLocalTracking || s.hasGlobalTracking) && !(fl & kSlotDead))
+          NotifyDeath(s, i);
+        if (s.systemTime < c.birthTimes[i] + c.resumeDelays[i] || s.emissionFinished ||
+            s.source == kSourceScript || !s.emit) {
+          s.ResetSlot(i);
+          idle = false;
+          continue;
+        }
+        if ((fl & kSlotKilled) && s.systemTime <= c.deathTimes[i]) {
+          ep.velocity = Vector3::zero();
+          ep.startSize = 0.0f;
+          c.positions[i] = parking;
+        } else {
+          InitParticleFromSource(s, i, s.random);
+        }
+      }
+      if (!s.applyOnMainThread) {
+        // A slot whose (new) lifetime is 0 is over as soon as it is born: it is never shown.
+        const bool noLife = c.deathTimes[i] - c.birthTimes[i] - c.lifetimeCuts[i] <= 0.0f;
+        if (noLife || c.visibility[i] <= 0.0f || ep.position.y == kParkingY)
+          ep.startSize = 0.0f;
+        else
+          ep.startSize = c.currentSizes[i];
+      }
+    }
+    if (!s.applyOnMainThread) ep.position = c.positions[i];
+    fl |= kSlotCalculatedThisStep;
+    idle = false;
+  }
+  s.allDead = idle;
+  s.firstStep = false;
+  s.calculated = true;
+}
+
+void ParticleSimulator::TrackSource(int i, float t, float w, const Matrix4x4& M) {
+  ParticleCache& c = *cache;
+  Vector3 dir = Vector3::one();
+  Quaternion R = Quaternion::identity();
+  bool useMatrix = false;
+  switch (source) {
+    case kSourceState: {
+      if (states.empty()) return;
+      dir = states[static_cast<size_t>(std::clamp(activeState, 0, static_cast<int>(states.size()) - 1))]
+                .GetLocalNormal(i);
+      useMatrix = true;
+      break;
+    }
+    case kSourceTransform: {
+      const int count = static_cast<int>(transformSnapshots.size());
+      if (count == 0) return;
+      // The orientation of this particle's own snapshot (the one UpdateSourcePosition picks for it).
+      int k = i % count;
+      if (transformsInBlocks)
+        k = Mathf::TruncToInt(static_cast<float>(i) / static_cast<float>(particleCount) * count) % count;
+      R = transformSnapshots[static_cast<size_t>(k)].rotation;
+      if (localSpace && k != transformSnapshotIndex) R = negatedRotation * R;
+      break;
+    }
+    case kSourceSpline: {
+      const int count = static_cast<int>(splines.size());
+      if (count == 0) return;
+      const float fi = static_cast<float>(i) / static_cast<float>(particleCount);
+      int k = splinesInBlocks ? Mathf::TruncToInt(fi * count + splineOffset) : i;
+      k = ((k % count) + count) % count;
+      currentSpline = k;
+      const float f = splinesInBlocks ? count * fi + splineOffset : fi + splineOffset;
+      const BezierSpline* spline = splines[static_cast<size_t>(k)].get();
+      if (!spline) return;
+      const Vector3 d = spline->GetDirection(f);
+      if (initialLocalVelocity && !followPath)
+        c.orientedVectors[i] = Vector3::Scale(d, c.initialLocalVelocities[i]);
+      if (followPath) {
+        Vector3 pv = pathCurve.Evaluate(t * w, pathScale);
+        if (pathScaleOverLifetime) pv *= pathScaleCurve.Evaluate(t * w);
+        c.orientedVectors[i] = Vector3::Scale(d, pv);
+      }
+      c.sourcePositions[i] = spline->GetPoint(f);
+      if (scatterSource) c.sourcePositions[i] += Vector3::Scale(c.scatterOffsets[i], scatterScale);
+      if (localSpace && followSourceMovement)
+        c.sourceMovements[i] = c.sourcePositions[i] - c.lastSourcePositions[i];
+      return;
+    }
+    case kSourceScript: return;
+    default: break;
+  }
+  if (initialLocalVelocity && !followPath)
+    c.orientedVectors[i] = Rotate(M, R, useMatrix, Vector3::Scale(c.initialLocalVelocities[i], dir));
+  if (followPath) {
+    Vector3 pv = Rotate(M, R, useMatrix, Vector3::Scale(pathCurve.Evaluate(t * w, pathScale), dir));
+    if (pathScaleOverLifetime) pv *= pathScaleCurve.Evaluate(source == kSourceTransform ? t * w : t);
+    c.orientedVectors[i] = pv;
+  }
+  UpdateSourcePosition(i);
+  if (localSpace && followSourceMovement)
+    c.sourceMovements[i] = c.sourcePositions[i] - c.lastSourcePositions[i];
+}
+
+void ParticleSimulator::MoveParticle(int i, float t, float w, float dt, float L) {
+  ParticleCache& c = *cache;
+  std::uint32_t fl = c.flags[i];
+  Particle& ep = particles[static_cast<size_t>(i)];
+  if (!(fl & kSlotSizeLocked)) {
+    float size = c.sizes[i];
+    if (sizeOverLifetime) size *= sizeOverLifetimeCurve.Evaluate(t);
+    if (sizeByIndex)
+      size *= sizeByIndexCurve.Evaluate(static_cast<float>(i) / static_cast<float>(particleCount));
+    c.currentSizes[i] = size * sizeMultiplier;
+  }
+  bool moved = true;
+  if (attachToSource) {
+    if (source != kSourceScript && !(fl & kSlotDead)) c.positions[i] = c.sourcePositions[i];
+  } else if (followPath) {
+    if (!(fl & kSlotPositionLocked)) {
+      Vector3 P;
+      if (pathInSourceSpace && source != kSourceScript) {
+        P = c.orientedVectors[i];
+      } else {
+        P = pathCurve.Evaluate(t * w, pathScale);
+        if (pathScaleOverLifetime) P *= pathScaleCurve.Evaluate(t * w);
+      }
+      c.positions[i] = c.sourcePositions[i] + P;
+    }
+  } else if ((fl & kSlotFrozen) || c.ages[i] <= 0.0f) {
+    moved = false;
+  } else {
+    Vector3 v = c.velocities[i];
+    if (reflectForce) {
+      const Vector3 a = Vector3::Scale(v, reflectForceScale);
+      const Vector3 target =
+          reflectForceTarget == kReflectToSource ? c.sourcePositions[i] : c.lastPositions[i];
+      v += Vector3::Reflect(a, (target - c.positions[i]).normalized()) * dt;
+    }
+    c.lastSourcePositions[i] = c.sourcePositions[i];
+    Vector3 g = gravity;
+    if (localSpace && source == kSourceTransform && activeTransform != transformSnapshotIndex &&
+        activeTransform >= 0 && activeTransform < static_cast<int>(transformSnapshots.size()))
+      g = transformSnapshots[static_cast<size_t>(activeTransform)].rotation * g;
+    v -= g * dt;
+    if (velocityOverLifetime) v += velocityOverLifetimeCurve.Evaluate(t, velocityOverLifetimeScale) * dt;
+    if (turbulenceStrength > 0.0f && turbulenceType != kTurbulenceNone) {
+      ParticleManager* manager = ParticleManager::Instance.get();
+      if (manager && manager->turbulenceThreadMode == kThreadInline) {
+        c.velocities[i] = v;
+        ApplyTurbulence(*this, simplexNoise.get(), i, turbulenceType, false, dt, turbulenceTimeScale,
+                        velocityScale != 0.0f ? turbulenceScale / velocityScale : turbulenceScale,
+                        turbulenceStrength);
+        v = c.velocities[i];
+      }
+    }
+    if (v.sqrMagnitude() > maxSpeed * maxSpeed) v = Vector3::ClampMagnitude(v, maxSpeed);
+    if (damping > 0.0f) v = Vector3::Lerp(v, Vector3::zero(), dt * damping);
+    if (attractToSource) {
+      const float k = attractToSourceCurve.Evaluate(t) * timeScale;
+      c.positions[i] = Vector3::Lerp(c.positions[i], c.sourcePositions[i], k);
+      v *= 1.0f - k;
+    }
+    if (axisLock.lockX) v.x = 0.0f;
+    if (axisLock.lockY) v.y = 0.0f;
+    if (axisLock.lockZ) v.z = 0.0f;
+    c.velocities[i] = v;
+    c.preMovePositions[i] = c.positions[i];
+    c.positions[i] += v * (velocityScale * dt);
+    if (localSpace && followSourceMovement)
+      c.positions[i] +=
+          followSourceByCurve ? c.sourceMovements[i] * followSourceCurve.Evaluate(t) : c.sourceMovements[i];
+  }
+  if (moved && stretchRender && scaledTimeScale > 0.0f) {
+    const Vector3 u = (c.positions[i] - c.lastPositions[i]) / scaledTimeScale;
+    if (stretchVelocityByCurve)
+      ep.velocity = Vector3::Slerp(ep.velocity, u, dt * stretchAlignSpeed) *
+                    stretchVelocityCurve.Evaluate(L > 0.0f ? c.ages[i] / L : 1.0f);
+    else if (stretchAlignSpeed > 0.0f)
+      ep.velocity = Vector3::Slerp(ep.velocity, u, dt * stretchAlignSpeed);
+    else
+      ep.velocity = stretchVelocity;
+  }
+  if (attachToSource || followPath) c.lastSourcePositions[i] = c.sourcePositions[i];
+  if (dt != 0.0f) {
+    if (!rotateTowardsMovement) {
+      c.currentRotations[i] += dt * c.rotationSpeeds[i];
+    } else if (c.ages[i] != 0.0f) {
+      const Vector3 m = c.positions[i] - c.lastPositions[i];
+      const Vector3 up = Vector3::up();
+      const float sign =
+          Vector3::Dot(rotationAxis.normalized(), Vector3::Cross(up, m)) >= 0.0f ? 1.0f : -1.0f;
+      c.currentRotations[i] = c.initialRotations[i] + Vector3::Angle(up, m) * sign;
+    }
+  }
+  if (!applyOnMainThread && c.ages[i] > 0.0f) ep.setRotation(c.currentRotations[i]);
+  c.lastPositions[i] = c.positions[i];
+  if (timeEventDue) RaiseParticleEvent(kEventTime, i);
+}
+
+Color32 ParticleSimulator::ParticleColor(int i, float t, float x) const {
+  const ParticleCache& c = *cache;
+  const float g = gradientTime == 0 ? t : x;
+  Color col;
+  const std::uint32_t fl = c.flags[i];
+  if (fl & (kSlotColorLocked | kSlotColorBlended)) {
+    col = static_cast<Color>(particles[static_cast<size_t>(i)].startColor);
+    if (fl & kSlotAlphaFromGradient) col.a = Mathf::Clamp(colorGradient.Evaluate(g).a, 0.0f, col.a);
+  } else {
+    bool fromSource = false;
+    switch (colorMode) {
+      case kColorGradientList:
+        if (!gradients.empty()) {
+          const int k = ParticleManager::WrapIndex(c.gradientIndex[i], static_cast<int>(gradients.size()));
+          col = gradients[static_cast<size_t>(k)].gradient.Evaluate(g);
+        } else {
+          col = colorGradient.Evaluate(g);
+        }
+        break;
+      case kColorGradient: col = colorGradient.Evaluate(g); break;
+      case kColorFromSource:
+        if (source == kSourceState && stateHasPositions && !states.empty()) {
+          col = static_cast<Color>(
+              states[static_cast<size_t>(std::clamp(activeState, 0, static_cast<int>(states.size()) - 1))]
+                  .GetColor(i));
+          fromSource = true;
+        } else if (source == kSourceScript) {
+          col = static_cast<Color>(c.scriptColors[i]);
+          fromSource = true;
+        } else if (source == kSourcePaint && paintSource) {
+          col = static_cast<Color>(paintSource->GetColor(i));
+          fromSource = true;
+        } else if (source == kSourceProjection && projectionSource) {
+          col = static_cast<Color>(projectionSource->GetColor(i));
+          fromSource = true;
+        } else {
+          col = colorGradient.Evaluate(g);
+        }
+        break;
+      default: col = Color(0.0f, 0.0f, 0.0f, 0.0f); break;
+    }
+    if (fromSource && limitAlphaByGradient) col.a = Mathf::Clamp(colorGradient.Evaluate(g).a, 0.0f, col.a);
+  }
+  if (gradientTime == 1 && alphaOverLifetime) col.a = alphaGradient.Evaluate(t).a;
+  if (fadeByIndex) col.a *= c.visibility[i];
+  return Color32(col);
+}
+
+void ParticleSimulator::ResetSlot(int i) {
+  ParticleCache& c = *cache;
+  c.flags[i] &= ~(kSlotInUse | kSlotEmitted | kSlotCalculatedThisStep | kSlotManipulatorMarks);
+  c.flags[i] |= kSlotDead | kSlotWasDead;
+  c.positions[i] = c.sourcePositions[i] = c.lastSourcePositions[i] = ParticleManager::ParkingPosition;
+  c.velocities[i] = Vector3::zero();
+  if (i < static_cast<int>(particles.size())) {
+    particles[static_cast<size_t>(i)].position = c.positions[i];
+    particles[static_cast<size_t>(i)].startSize = 0.0f;
+  }
+  c.targetSlots[i] = c.targetOwners[i] = c.colorOwners[i] = c.insideManipulator[i] = 0;
+}
+
+void ParticleSimulator::NotifyDeath(ParticleSimulator& s, int i) {
+  ParticleCache& c = *s.cache;
+  if (c.ages[i] > 0.0f && !c.Has(i, kSlotDead) && (s.loop || c.Has(i, kSlotWasDead)))
+    s.RaiseParticleEvent(kEventDeath, i);
+  c.Set(i, kSlotDead, true);
+}
+
+void ParticleSimulator::RaiseParticleEvent(int /*type*/, int /*i*/) {
+  // Particle events reach listeners through the event entries, which this build does not send.
+}
+
+void ParticleSimulator::ClearParticles() {
+  if (cache)
+    for (int i = 0; i < std::min(particleCount, cache->count()); ++i) ResetSlot(i);
+  active = false;
+  allDead = true;
+  calculated = true;
+  if (!particles.empty())
+    if (ParticleSystem* es = engineSystem.get())
+      es->SetParticles(particles, static_cast<int>(particles.size()));
+}
+
+void ParticleSimulator::ApplyTurbulence(ParticleSimulator& s, const SimplexNoise* /*noise*/, int i, int type,
+                                        bool /*flag*/, float dt, float timeScale, float scale,
+                                        float strength) {
+  ParticleCache& c = *s.cache;
+  if (!c.Has(i, kSlotInUse)) return;
+  const Vector3 P = c.positions[i];
+  if (P.y == kParkingY) return;
+  Vector3& V = c.velocities[i];
+  const float T = s.systemTime;
+  auto weight = [&](float& h) {
+    h = 1.0f;
+    if (!s.turbulenceOverLifetime) return true;
+    const float L = c.deathTimes[i] - c.birthTimes[i] - c.lifetimeCuts[i];
+    h = s.turbulenceLifetimeCurve.Evaluate(L > 0.0f ? Mathf::Clamp01(c.ages[i] / L) : 1.0f);
+    return h > 0.0f;
+  };
+  const ParticleAxisLock& lock = s.axisLock;
+  if (type == kTurbulenceSimplex) {
+    const double x = (static_cast<double>(P.x) + 1.0) * scale, y = (static_cast<double>(P.y) + 2.0) * scale,
+                 z = (static_cast<double>(P.z) + 3.0) * scale;
+    if (timeScale > 0.0f) {
+      float h;
+      if (!weight(h)) return;
+      const double tau = static_cast<double>(T) * timeScale;
+      if (!lock.lockX) V.x += h * static_cast<float>(SimplexNoise::Noise4(x, y, z, tau) * strength * dt);
+      if (!lock.lockY) V.y += h * static_cast<float>(SimplexNoise::Noise4(y, x, z, tau) * strength * dt);
+      if (!lock.lockZ) V.z += h * static_cast<float>(SimplexNoise::Noise4(z, x, y, tau) * strength * dt);
+    } else {
+      if (!lock.lockX) V.x += static_cast<float>(SimplexNoise::Noise3(x, y, z) * strength * dt);
+      if (!lock.lockY) V.y += static_cast<float>(SimplexNoise::Noise3(y, x, z) * strength * dt);
+      if (!lock.lockZ) V.z += static_cast<float>(SimplexNoise::Noise3(z, x, y) * strength * dt);
+    }
+    return;
+  }
+  if (type == kTurbulenceNone) return;
+  float h;
+  if (!weight(h)) return;
+  if (!(s.turbulenceStrength > 0.0f)) return;
+  const float ts = T * timeScale;
+  if (!lock.lockX) V.x += h * ((Mathf::PerlinNoise(ts, P.z * scale) - 0.5f) * strength * dt);
+  if (!lock.lockY) V.y += h * ((Mathf::PerlinNoise(ts, P.x * scale) - 0.5f) * strength * dt);
+  if (!lock.lockZ) V.z += h * ((Mathf::PerlinNoise(ts, P.y * scale) - 0.5f) * strength * dt);
+}
+
+}  // namespace trackway

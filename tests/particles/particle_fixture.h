@@ -1,0 +1,56 @@
+#pragma once
+// A scene with one particle manager calculating in place, and systems built in code on the transform
+// source of their own object, simulating in world space with a fixed random seed.
+#include <functional>
+
+#include "particles/particle_components.h"
+#include "particles/particle_config.h"
+#include "particles/particle_manager.h"
+#include "particles/particle_simulator.h"
+#include "support/scene_fixture.h"
+
+namespace trackway::testing {
+
+class ParticleFixture : public SceneFixture {
+ protected:
+  ParticleFixture() : SceneFixture(kTestContent) {
+    AddRegistration(RegisterParticleComponents);
+    GameObject* go = Create("Manager");
+    manager_ = go->AddComponent<ParticleManager>();
+    manager_->threadMode = kThreadInline;
+  }
+
+  ParticleManager& manager() { return *manager_; }
+
+  // The system is woken after setup has run, as a scene's object is.
+  ParticleSimulator* MakeSystem(const std::function<void(ParticleSimulator&)>& setup,
+                                const char* name = "System") {
+    GameObject* go = Create(name);
+    go->SetActive(false);
+    auto* engine = go->AddComponent<ParticleSystem>();
+    engine->setSimulationSpace(ParticleSystemSimulationSpace::World);
+    go->AddComponent<ParticleSystemRenderer>();
+    auto* s = go->AddComponent<ParticleSimulator>();
+    s->source = kSourceTransform;
+    s->sourceTransform = go->transform();
+    s->SetRandomSeed(7);
+    setup(*s);
+    go->SetActive(true);
+    return s;
+  }
+
+  // Runs frames until the system is ready (at most 10).
+  void WaitReady(ParticleSimulator& s) {
+    for (int i = 0; i < 10 && !s.IsReady(); ++i) RunFrames(1);
+    ASSERT_TRUE(s.IsReady());
+  }
+
+  static bool Parked(const ParticleSimulator& s, int i) {
+    return s.cache->positions[i].y == particle_config::kParkingPosition.y;
+  }
+
+ private:
+  ParticleManager* manager_ = nullptr;
+};
+
+}  // namespace trackway::testing
