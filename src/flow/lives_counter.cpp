@@ -61,16 +61,7 @@ void LivesCounter::SetContinues(int n) {
 }
 
 void LivesCounter::UseContinue(bool refill, bool flag) {
-  if (AnalyticsEvents* analytics = AnalyticsEvents::Instance()) {
-    namespace key = progress_config::analytics;
-    GameFlowManager* flow = GameFlowManager::Instance();
-    RunStats* stats = RunStats::Instance();
-    JsonDictionary entries;
-    entries.Add(std::string(key::kLevelKey), flow ? flow->CurrentLevelName : std::string());
-    entries.Add(std::string(key::kFlagKey), flag);
-    entries.Add(std::string(key::kCrashesKey), stats ? stats->CrashCount() : 0);
-    analytics->Send(key::kContinueUsedEvent, entries);
-  }
+  AnalyticsEvents::SendContinueUsed(flag);
   if (continuesLeft_ >= 1) --continuesLeft_;
   lives_ = refill ? minimumLives_ : 1;
 }

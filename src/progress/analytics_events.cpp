@@ -56,6 +56,16 @@ void AnalyticsEvents::SendRunResult(int value) {
   analytics->Send(key::kRunResultEvent, entries);
 }
 
+void AnalyticsEvents::SendContinueUsed(bool flag) {
+  AnalyticsEvents* analytics = Instance();
+  if (!analytics) return;
+  JsonDictionary entries;
+  entries.Add(std::string(key::kLevelKey), CurrentLevelName());
+  entries.Add(std::string(key::kFlagKey), flag);
+  entries.Add(std::string(key::kCrashesKey), RunCrashes());
+  analytics->Send(key::kContinueUsedEvent, entries);
+}
+
 void AnalyticsEvents::SendLevelLoaded(float bestCount) {
   AnalyticsEvents* analytics = Instance();
   if (!analytics) return;

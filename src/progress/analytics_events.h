@@ -22,6 +22,8 @@ class AnalyticsEvents : public MonoBehaviour {
   // The senders' events, each with a new dictionary, skipped when no instance exists:
   // run result (level, value: the tally's int result, crashes of this run), sent by the result tallies;
   static void SendRunResult(int value);
+  // continue used (level, flag: the caller's flag, crashes of this run), sent by the lives counter;
+  static void SendContinueUsed(bool flag);
   // level loaded (level, value: the level record's best count as a float), sent by the level catalogue;
   static void SendLevelLoaded(float bestCount);
   // the feed's three events (link: the entry's link).

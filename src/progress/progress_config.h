@@ -75,16 +75,6 @@ inline constexpr std::string_view kFlagKey = "flag";
 inline constexpr std::string_view kCrashesKey = "crashes";
 }  // namespace analytics
 
-// ---- Codes of other areas that the platform services read. ----
-namespace game_state {
-inline constexpr int kReady = 0;
-inline constexpr int kRunOver = 5;
-inline constexpr int kPaused = 6;
-}  // namespace game_state
-namespace hud_state {
-inline constexpr int kPaused = 3;
-}  // namespace hud_state
-
 // ---- Rate prompt. ----
 namespace rate {
 // A value under this key (written by no operation of ours) keeps the prompt off.

@@ -15,7 +15,6 @@
 namespace trackway {
 
 namespace rate = progress_config::rate;
-namespace game_state = progress_config::game_state;
 
 namespace {
 void SetActive(const Ref<GameObject>& go, bool active) {
@@ -60,7 +59,7 @@ void RatePrompt::Update() {
   if (ShowAlways) return;
   GameState* state = GameState::Instance();
   if (!ShownThisResult) {
-    if (state && state->State == game_state::kRunOver) {
+    if (state && state->State == GameState::kRunOver) {
       ShownThisResult = true;
       PlayerProgress* progress = PlayerProgress::Instance();
       int runs = progress ? progress->GetRunsFinished() : 0;
@@ -68,7 +67,7 @@ void RatePrompt::Update() {
     }
     return;
   }
-  if (state && state->State == game_state::kReady) {
+  if (state && state->State == GameState::kReady) {
     ShownThisResult = false;
     SetActive(RateButton, false);
   }

@@ -15,7 +15,6 @@
 namespace trackway {
 
 namespace share = progress_config::share;
-namespace game_state = progress_config::game_state;
 
 namespace {
 void SetActive(const Ref<GameObject>& go, bool active) {
@@ -70,10 +69,10 @@ void SharePanel::RefreshButtons() {
   GameState* state = GameState::Instance();
   if (!state) return;
   bool recording = ReplayRecorder::Instance()->IsRecording();
-  if (state->State == game_state::kRunOver && recording) {
+  if (state->State == GameState::kRunOver && recording) {
     SetActive(StopButton, true);
     SetActive(RecordButton, false);
-  } else if (state->State == game_state::kPaused) {
+  } else if (state->State == GameState::kPaused) {
     SetActive(StopButton, recording);
     SetActive(RecordButton, !recording);
   }
@@ -86,7 +85,7 @@ void SharePanel::ShowShareOptions(bool show) {
     SetVisible(true);
     return;
   }
-  bool paused = Controller && Controller->HudState == progress_config::hud_state::kPaused;
+  bool paused = Controller && Controller->HudState == RunController::kHudPaused;
   if (OptionsComponent) OptionsComponent->setEnabled(!paused);
   if (!paused) {
     SetVisible(false);

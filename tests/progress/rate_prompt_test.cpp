@@ -16,7 +16,6 @@ namespace trackway {
 namespace {
 
 namespace rate = progress_config::rate;
-namespace code = progress_config::game_state;
 
 class RatePromptTest : public testing::GameFixture {
  protected:
@@ -60,7 +59,7 @@ TEST_F(RatePromptTest, NineRunsNeverShow) {
   RatePrompt* prompt = Make(9);
   EXPECT_TRUE(prompt->Disabled);
   Random::SetState(NextValueBits(0));  // a draw of 0 would show it
-  state->SetState(code::kRunOver);
+  state->SetState(GameState::kRunOver);
   RunFrames(3);
   EXPECT_FALSE(button->activeSelf());
 }
@@ -77,7 +76,7 @@ TEST_F(RatePromptTest, OneDrawPerRunOverScreenAgainstAStrictThreshold) {
 
   // A draw of exactly the chance does not show the button.
   Random::SetState(NextValueBits(*exact));
-  state->SetState(code::kRunOver);
+  state->SetState(GameState::kRunOver);
   RunFrames(1);
   EXPECT_TRUE(prompt->ShownThisResult);
   EXPECT_FALSE(button->activeSelf());
@@ -87,14 +86,14 @@ TEST_F(RatePromptTest, OneDrawPerRunOverScreenAgainstAStrictThreshold) {
   EXPECT_EQ(Random::state(), after);
 
   // The next run: ready resets the decision and hides the button; the next run-over draws just below.
-  state->SetState(code::kReady);
+  state->SetState(GameState::kReady);
   RunFrames(1);
   EXPECT_FALSE(prompt->ShownThisResult);
   Random::SetState(NextValueBits(*exact - 1));
-  state->SetState(code::kRunOver);
+  state->SetState(GameState::kRunOver);
   RunFrames(1);
   EXPECT_TRUE(button->activeSelf());
-  state->SetState(code::kReady);
+  state->SetState(GameState::kReady);
   RunFrames(1);
   EXPECT_FALSE(button->activeSelf());
 }
@@ -106,11 +105,11 @@ TEST_F(RatePromptTest, SeededDrawsShowAboutOneInFiveAtTenRuns) {
   int shown = 0;
   for (int run = 0; run < 200; ++run) {
     bool expectShown = expected.Value() < 0.2f;
-    state->SetState(code::kRunOver);
+    state->SetState(GameState::kRunOver);
     RunFrames(2);
     EXPECT_EQ(button->activeSelf(), expectShown) << run;
     shown += button->activeSelf();
-    state->SetState(code::kReady);
+    state->SetState(GameState::kReady);
     RunFrames(1);
   }
   EXPECT_FALSE(prompt->Disabled);
@@ -122,7 +121,7 @@ TEST_F(RatePromptTest, ShowAlwaysKeepsTheButtonThroughTheRun) {
   Make(10, true);
   EXPECT_TRUE(button->activeSelf());
   RandomGenerator::State before = Random::state();
-  for (int c : {code::kRunOver, code::kReady, code::kRunOver}) {
+  for (int c : {GameState::kRunOver, GameState::kReady, GameState::kRunOver}) {
     state->SetState(c);
     RunFrames(2);
     EXPECT_TRUE(button->activeSelf());
@@ -154,7 +153,7 @@ TEST_F(RatePromptTest, ObjectiveLevelsAndTheAlternativeLayoutTakeNoDecision) {
   auto level = std::make_shared<LevelDefinition>();
   level->ObjectiveLevel = true;
   levels->SetCurrentLevel(level);
-  state->SetState(code::kRunOver);
+  state->SetState(GameState::kRunOver);
   RunFrames(2);
   EXPECT_FALSE(prompt->ShownThisResult);
   auto* device = Create("Device")->AddComponent<DeviceSettings>();

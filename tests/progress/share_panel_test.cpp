@@ -19,7 +19,6 @@
 namespace trackway {
 namespace {
 
-namespace code = progress_config::game_state;
 namespace share = progress_config::share;
 
 class SharePanelTest : public testing::GameFixture {
@@ -75,12 +74,12 @@ TEST_F(SharePanelTest, ButtonsByGameStateAndRecording) {
     bool recordBefore, stopBefore;
     bool recordAfter, stopAfter;
   } cases[] = {
-      {code::kRunOver, true, true, false, false, true},
-      {code::kRunOver, false, true, false, true, false},  // unchanged
-      {code::kRunOver, false, false, true, false, true},  // unchanged
-      {code::kPaused, true, true, false, false, true},
-      {code::kPaused, false, false, true, true, false},
-      {code::kReady, true, true, false, true, false},  // other states keep them
+      {GameState::kRunOver, true, true, false, false, true},
+      {GameState::kRunOver, false, true, false, true, false},  // unchanged
+      {GameState::kRunOver, false, false, true, false, true},  // unchanged
+      {GameState::kPaused, true, true, false, false, true},
+      {GameState::kPaused, false, false, true, true, false},
+      {GameState::kReady, true, true, false, true, false},  // other states keep them
   };
   for (const Case& c : cases) {
     if (c.recording != ReplayKit::IsRecording())
@@ -96,7 +95,7 @@ TEST_F(SharePanelTest, ButtonsByGameStateAndRecording) {
 
 TEST_F(SharePanelTest, RecordingFromThePauseScreen) {
   Build();
-  state->SetState(code::kPaused);
+  state->SetState(GameState::kPaused);
   panel->SetVisible(true);
   EXPECT_TRUE(Playing(share::kShowState));
   EXPECT_TRUE(record->activeSelf());
@@ -120,7 +119,7 @@ TEST_F(SharePanelTest, NoRecorderOrAnotherLevelKindShowsNoRecordButtons) {
   ReplayKit::SetAvailable(false);
   Build();
   EXPECT_FALSE(recorder->Supported);
-  state->SetState(code::kPaused);
+  state->SetState(GameState::kPaused);
   panel->SetVisible(true);
   panel->ToggleRecording(true);
   EXPECT_FALSE(ReplayKit::IsRecording());
@@ -153,7 +152,7 @@ TEST_F(SharePanelTest, HidingTwicePlaysTheHideStateOnce) {
 TEST_F(SharePanelTest, PostFromRunOverHidesThePanelAndSendsAnRgbShotOfTheScreen) {
   Build();
   Screen::SetResolution(320, 180);
-  controller->SetHudState(5);
+  controller->SetHudState(RunController::kHudRunOver);
   panel->ShowShareOptions(true);
   EXPECT_TRUE(panel->Visible);
   panel->PostToTwitter();
@@ -181,7 +180,7 @@ TEST_F(SharePanelTest, PostFromRunOverHidesThePanelAndSendsAnRgbShotOfTheScreen)
 
 TEST_F(SharePanelTest, PostWhilePausedLeavesThePanelInTheShot) {
   Build();
-  controller->SetHudState(progress_config::hud_state::kPaused);
+  controller->SetHudState(RunController::kHudPaused);
   panel->ShowShareOptions(true);
   panel->PostToFacebook();
   EXPECT_TRUE(panel->Visible);
