@@ -28,6 +28,12 @@ void ParticleSimulator::InitNewSystem(ParticleSimulator& s) {
   }
 }
 
+void ParticleSimulator::ApplyStateColors(ParticleSimulator& s, int stateIndex) {
+  const ParticleState& state = s.states.at(static_cast<size_t>(stateIndex));
+  for (size_t i = 0; i < s.particles.size(); ++i)
+    s.particles[i].startColor = state.GetColor(static_cast<int>(i));
+}
+
 void ParticleSimulator::SetAllColors(ParticleSimulator& s, Color colour) {
   const Color32 c(colour);
   for (auto& p : s.particles) p.startColor = c;

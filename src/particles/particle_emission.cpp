@@ -41,6 +41,26 @@ Vector3 ParticleSimulator::RandomInSphereLinear(ParticleRandom& random, float mi
                  std::sin(lambda) * m);
 }
 
+Vector3 ParticleSimulator::RandomInSphereSector(ParticleRandom& random, float min, float max, float azimuth,
+                                                float height) {
+  const float phi = 2.0f * Mathf::PI * azimuth * random.NextFloat();
+  const float lambda =
+      std::asin(Mathf::Clamp(2.0f * std::max(height, 0.0f) * random.NextFloat() - 1.0f, -1.0f, 1.0f));
+  const float m = min + (max - min) * random.NextFloat();
+  return Vector3(std::cos(lambda) * std::sin(phi) * m, std::cos(lambda) * std::cos(phi) * m,
+                 std::sin(lambda) * m);
+}
+
+Vector3 ParticleSimulator::RandomInSphereSectorLinear(ParticleRandom& random, float min, float max,
+                                                      float azimuth, float height, float t) {
+  const float phi = 2.0f * Mathf::PI * azimuth * random.NextFloat();
+  const float lambda =
+      std::asin(Mathf::Clamp(2.0f * std::max(height, 0.0f) * random.NextFloat() - 1.0f, -1.0f, 1.0f));
+  const float m = Mathf::Lerp(min, max, t);
+  return Vector3(std::cos(lambda) * std::sin(phi) * m, std::cos(lambda) * std::cos(phi) * m,
+                 std::sin(lambda) * m);
+}
+
 Vector3 ParticleSimulator::OffsetAlongNormal(int p, int pointCount, Vector3 offset, Vector3 normal) {
   const float k = pointCount > 0 ? static_cast<float>(p / pointCount) : 0.0f;
   return Vector3(offset.x * normal.x * k, offset.y * normal.y * k, offset.z * normal.z * k);
@@ -377,6 +397,28 @@ void ParticleSimulator::SetParticlePosition(int p, Vector3 position) {
 Vector3 ParticleSimulator::GetParticlePosition(int p) const {
   CheckSlot(*this, p);
   return cache->positions[p];
+}
+
+void ParticleSimulator::SetParticlePositionFromLocal(int p, const Transform& space, Vector3 local) {
+  CheckSlot(*this, p);
+  cache->positions[p] = space.TransformPoint(local);
+}
+
+void ParticleSimulator::SetParticlePositionToLocal(int p, const Transform& space, Vector3 world) {
+  CheckSlot(*this, p);
+  cache->positions[p] = space.InverseTransformPoint(world);
+}
+
+bool ParticleSimulator::SetParticleTarget(int p, ParticleManipulator& manipulator) {
+  CheckSlot(*this, p);
+  if (!manipulator.transformSnapshot.Refresh()) return false;
+  cache->assignedTransformIds[p] = manipulator.transformSnapshot.InstanceId();
+  return true;
+}
+
+void ParticleSimulator::ClearParticleTarget(int p) {
+  CheckSlot(*this, p);
+  cache->assignedTransformIds[p] = 0;
 }
 
 }  // namespace trackway

@@ -398,4 +398,34 @@ ParticleSimulator* ParticleManager::CreateSystem() {
   return s;
 }
 
+void ParticleManager::DestroySystem(ParticleSimulator& system) { ParticleSimulator::DestroySystem(system); }
+void ParticleManager::SetMaterial(ParticleSimulator& system, Material* material) {
+  ParticleSimulator::SetMaterial(system, material);
+}
+void ParticleManager::ApplyStateColors(ParticleSimulator& system, int stateIndex) {
+  ParticleSimulator::ApplyStateColors(system, stateIndex);
+}
+void ParticleManager::SetColor(ParticleSimulator& system, Color colour) {
+  ParticleSimulator::SetAllColors(system, colour);
+}
+void ParticleManager::SetAlpha(ParticleSimulator& system, float alpha) {
+  ParticleSimulator::SetAllAlpha(system, alpha);
+}
+void ParticleManager::SetSize(ParticleSimulator& system, float size) {
+  ParticleSimulator::SetAllSizes(system, size);
+}
+void ParticleManager::Translate(ParticleSimulator& system, Vector3 offset) {
+  ParticleSimulator::TranslateAll(system, offset);
+}
+
+ParticleManipulator& ParticleManager::CreateManipulator(int type, int layerMask, Transform* transform,
+                                                        float size, float strength,
+                                                        ParticleSimulator* system) {
+  return ParticleSimulator::CreateManipulator(type, layerMask, transform, system, size, strength);
+}
+
+ParticleManipulator& ParticleManager::CreateManipulator(Transform* transform, ParticleSimulator* system) {
+  return ParticleSimulator::CreateManipulator(1, -1, transform, system, 1.0f, 1.0f);
+}
+
 }  // namespace trackway

@@ -22,6 +22,7 @@ namespace trackway {
 class ParticleSimulator;
 class BezierSpline;
 class ParticleEventSettings;
+class Material;
 
 class ParticleManager : public MonoBehaviour {
   TRACKWAY_COMPONENT(ParticleManager, MonoBehaviour)
@@ -117,6 +118,18 @@ class ParticleManager : public MonoBehaviour {
   static BezierSpline* AddSpline(ParticleSimulator& system);
   static Transform* AddSourceTransform(ParticleSimulator& system);
   static ParticleSimulator* CreateSystem();
+  static void DestroySystem(ParticleSimulator& system);
+  static void SetMaterial(ParticleSimulator& system, Material* material);
+  static void ApplyStateColors(ParticleSimulator& system, int stateIndex);
+  static void SetColor(ParticleSimulator& system, Color colour);
+  static void SetAlpha(ParticleSimulator& system, float alpha);
+  static void SetSize(ParticleSimulator& system, float size);
+  static void Translate(ParticleSimulator& system, Vector3 offset);
+  // Without a system the manipulator is global; the short forms attract (type 1) on all layers, size and
+  // strength 1.
+  static ParticleManipulator& CreateManipulator(int type, int layerMask, Transform* transform, float size,
+                                                float strength, ParticleSimulator* system = nullptr);
+  static ParticleManipulator& CreateManipulator(Transform* transform, ParticleSimulator* system = nullptr);
 
   // The list index wrapped as a true modulo (a negative index counts from the end); -1 for an empty list.
   static int WrapIndex(int index, int count);

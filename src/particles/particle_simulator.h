@@ -163,6 +163,11 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   Vector3 TranslateParticle(int p, Vector3 delta);
   void SetParticlePosition(int p, Vector3 position);
   Vector3 GetParticlePosition(int p) const;
+  void SetParticlePositionFromLocal(int p, const Transform& space, Vector3 local);
+  void SetParticlePositionToLocal(int p, const Transform& space, Vector3 world);
+  // The manipulator then ignores the particle; false when its transform is gone.
+  bool SetParticleTarget(int p, ParticleManipulator& manipulator);
+  void ClearParticleTarget(int p);
   void MarkActive() {
     active = true;
     allDead = false;
@@ -175,6 +180,10 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   static Vector3 RandomVector3(ParticleRandom& random, Vector3 min, Vector3 max);
   static Vector3 RandomInSphere(ParticleRandom& random, float min, float max);
   static Vector3 RandomInSphereLinear(ParticleRandom& random, float min, float max, float t);
+  static Vector3 RandomInSphereSector(ParticleRandom& random, float min, float max, float azimuth,
+                                      float height);
+  static Vector3 RandomInSphereSectorLinear(ParticleRandom& random, float min, float max, float azimuth,
+                                            float height, float t);
   static Vector3 OffsetAlongNormal(int p, int pointCount, Vector3 offset, Vector3 normal);
 
   // ---- per-slot set-up and the emission clock ----
@@ -205,6 +214,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
 
   // ---- whole-system edits (main thread) ----
   static void InitNewSystem(ParticleSimulator& system);
+  // Colours of state stateIndex in turn (std::out_of_range for an index outside the states).
+  static void ApplyStateColors(ParticleSimulator& s, int stateIndex);
   static void SetAllColors(ParticleSimulator& s, Color colour);
   static void SetAllAlpha(ParticleSimulator& s, float alpha);
   static void SetAllSizes(ParticleSimulator& s, float size);
