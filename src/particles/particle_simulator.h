@@ -245,6 +245,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   int randomSeed_ = 0;
   bool recolorPending_ = false;
   bool prewarmRunning_ = false;
+  // This step applies the turbulence inside the motion.
+  bool stepTurbulenceInline_ = false;
 };
 
 }  // namespace trackway

@@ -51,6 +51,8 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
     return leave();
 
   ParticleCache& c = *held;
+  s.stepTurbulenceInline_ = s.turbulenceStrength > 0.0f && s.turbulenceType != kTurbulenceNone &&
+                            manager->turbulenceThreadMode == kThreadInline;
   const bool useMatrix =
       s.source == kSourceState || s.source == kSourceMesh || s.source == kSourceSkinnedMesh;
   const Matrix4x4 M =
@@ -318,15 +320,12 @@ void ParticleSimulator::MoveParticle(int i, float t, float w, float dt, float L)
       g = transformSnapshots[static_cast<size_t>(activeTransform)].rotation * g;
     v -= g * dt;
     if (velocityOverLifetime) v += velocityOverLifetimeCurve.Evaluate(t, velocityOverLifetimeScale) * dt;
-    if (turbulenceStrength > 0.0f && turbulenceType != kTurbulenceNone) {
-      ParticleManager* manager = ParticleManager::Instance.get();
-      if (manager && manager->turbulenceThreadMode == kThreadInline) {
-        c.velocities[i] = v;
-        ApplyTurbulence(*this, simplexNoise.get(), i, turbulenceType, false, dt, turbulenceTimeScale,
-                        velocityScale != 0.0f ? turbulenceScale / velocityScale : turbulenceScale,
-                        turbulenceStrength);
-        v = c.velocities[i];
-      }
+    if (stepTurbulenceInline_ && !(fl & kSlotFrozen)) {
+      c.velocities[i] = v;
+      ApplyTurbulence(*this, simplexNoise.get(), i, turbulenceType, false, dt, turbulenceTimeScale,
+                      velocityScale != 0.0f ? turbulenceScale / velocityScale : turbulenceScale,
+                      turbulenceStrength);
+      v = c.velocities[i];
     }
     if (v.sqrMagnitude() > maxSpeed * maxSpeed) v = Vector3::ClampMagnitude(v, maxSpeed);
     if (damping > 0.0f) v = Vector3::Lerp(v, Vector3::zero(), dt * damping);

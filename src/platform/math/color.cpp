@@ -1,5 +1,7 @@
 #include "platform/math/color.h"
 
+#include <cmath>
+
 #include "platform/math/math_format.h"
 
 namespace trackway {
@@ -7,8 +9,11 @@ namespace trackway {
 namespace {
 
 std::uint8_t ToByte(float v01) {
-  int i = Mathf::RoundToInt(Mathf::Clamp01(v01) * 255.0f);
-  return static_cast<std::uint8_t>(Mathf::Clamp(i, 0, 255));
+  const float x = v01 * 255.0f;
+  if (!(x > 0.0f)) return 0;  // also NaN
+  if (x >= 255.0f) return 255;
+  // The default rounding mode rounds half to even, as Mathf::RoundToInt does; this is the colour hot path.
+  return static_cast<std::uint8_t>(std::nearbyint(x));
 }
 
 std::uint8_t LerpByte(std::uint8_t x, std::uint8_t y, float t) {
