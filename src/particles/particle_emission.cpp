@@ -25,40 +25,38 @@ Vector3 ParticleSimulator::RandomVector3(ParticleRandom& random, Vector3 min, Ve
   return Vector3(min.x + (max.x - min.x) * r1, min.y + (max.y - min.y) * r2, min.z + (max.z - min.z) * r3);
 }
 
-Vector3 ParticleSimulator::RandomInSphere(ParticleRandom& random, float min, float max) {
-  const float phi = 2.0f * Mathf::PI * random.NextFloat();
-  const float lambda = std::asin(2.0f * random.NextFloat() - 1.0f);
-  const float m = min + (max - min) * random.NextFloat();
+namespace {
+
+// A point at azimuth 2·pi·azimuth·r1 and latitude asin(2·height·r2 - 1) (height 1: the whole sphere) at
+// distance m, or at a distance drawn between min and max (r3) when drawDistance is set.
+Vector3 SpherePoint(ParticleRandom& random, float azimuth, float height, float m, bool drawDistance,
+                    float min, float max) {
+  const float phi = 2.0f * Mathf::PI * azimuth * random.NextFloat();
+  const float lambda =
+      std::asin(Mathf::Clamp(2.0f * std::max(height, 0.0f) * random.NextFloat() - 1.0f, -1.0f, 1.0f));
+  if (drawDistance) m = min + (max - min) * random.NextFloat();
   return Vector3(std::cos(lambda) * std::sin(phi) * m, std::cos(lambda) * std::cos(phi) * m,
                  std::sin(lambda) * m);
 }
 
+}  // namespace
+
+Vector3 ParticleSimulator::RandomInSphere(ParticleRandom& random, float min, float max) {
+  return SpherePoint(random, 1.0f, 1.0f, 0.0f, true, min, max);
+}
+
 Vector3 ParticleSimulator::RandomInSphereLinear(ParticleRandom& random, float min, float max, float t) {
-  const float phi = 2.0f * Mathf::PI * random.NextFloat();
-  const float lambda = std::asin(2.0f * random.NextFloat() - 1.0f);
-  const float m = Mathf::Lerp(min, max, t);
-  return Vector3(std::cos(lambda) * std::sin(phi) * m, std::cos(lambda) * std::cos(phi) * m,
-                 std::sin(lambda) * m);
+  return SpherePoint(random, 1.0f, 1.0f, Mathf::Lerp(min, max, t), false, min, max);
 }
 
 Vector3 ParticleSimulator::RandomInSphereSector(ParticleRandom& random, float min, float max, float azimuth,
                                                 float height) {
-  const float phi = 2.0f * Mathf::PI * azimuth * random.NextFloat();
-  const float lambda =
-      std::asin(Mathf::Clamp(2.0f * std::max(height, 0.0f) * random.NextFloat() - 1.0f, -1.0f, 1.0f));
-  const float m = min + (max - min) * random.NextFloat();
-  return Vector3(std::cos(lambda) * std::sin(phi) * m, std::cos(lambda) * std::cos(phi) * m,
-                 std::sin(lambda) * m);
+  return SpherePoint(random, azimuth, height, 0.0f, true, min, max);
 }
 
 Vector3 ParticleSimulator::RandomInSphereSectorLinear(ParticleRandom& random, float min, float max,
                                                       float azimuth, float height, float t) {
-  const float phi = 2.0f * Mathf::PI * azimuth * random.NextFloat();
-  const float lambda =
-      std::asin(Mathf::Clamp(2.0f * std::max(height, 0.0f) * random.NextFloat() - 1.0f, -1.0f, 1.0f));
-  const float m = Mathf::Lerp(min, max, t);
-  return Vector3(std::cos(lambda) * std::sin(phi) * m, std::cos(lambda) * std::cos(phi) * m,
-                 std::sin(lambda) * m);
+  return SpherePoint(random, azimuth, height, Mathf::Lerp(min, max, t), false, min, max);
 }
 
 Vector3 ParticleSimulator::OffsetAlongNormal(int p, int pointCount, Vector3 offset, Vector3 normal) {
@@ -68,7 +66,6 @@ Vector3 ParticleSimulator::OffsetAlongNormal(int p, int pointCount, Vector3 offs
 
 void ParticleSimulator::UpdateSourcePosition(int p) {
   ParticleCache& c = *cache;
-  const int n = particleCount;
   switch (source) {
     case kSourceState: {
       if (states.empty()) break;
@@ -86,19 +83,9 @@ void ParticleSimulator::UpdateSourcePosition(int p) {
       break;
     }
     case kSourceTransform: {
-      const int count = static_cast<int>(transformSnapshots.size());
-      if (count == 0) break;
       int i, k;
-      if (transformsInBlocks) {
-        i = Mathf::TruncToInt(static_cast<float>(p) / static_cast<float>(n) * static_cast<float>(count)) %
-            count;
-        const int block = n / count;  // fewer slots than transforms: one slot each, no laps
-        k = block > 0 ? p % block : 0;
-      } else {
-        i = p % count;
-        k = p / count;
-      }
-      activeTransform = std::min(i, count - 1);
+      if (!TransformSlot(p, i, k)) break;
+      activeTransform = i;
       const TransformSnapshot& snap = transformSnapshots[static_cast<size_t>(i)];
       Vector3 point = snap.position;
       if (hasOverflowOffset) {
@@ -109,12 +96,9 @@ void ParticleSimulator::UpdateSourcePosition(int p) {
       break;
     }
     case kSourceSpline: {
-      const int count = static_cast<int>(splines.size());
-      if (count == 0) break;
-      const float fi = static_cast<float>(p) / static_cast<float>(n);
-      int i = splinesInBlocks ? Mathf::TruncToInt(fi * count + splineOffset) : p;
-      i = ((i % count) + count) % count;
-      const float t = splinesInBlocks ? splineOffset + count * fi : splineOffset + fi;
+      int i;
+      float t;
+      if (!SplineSlot(p, i, t)) break;
       if (const BezierSpline* spline = splines[static_cast<size_t>(i)].get())
         c.sourcePositions[p] = spline->GetPoint(t);
       break;
@@ -122,6 +106,30 @@ void ParticleSimulator::UpdateSourcePosition(int p) {
     default: break;  // script and the sources without points keep the last position
   }
   if (scatterSource) c.sourcePositions[p] += Vector3::Scale(c.scatterOffsets[p], scatterScale);
+}
+
+bool ParticleSimulator::TransformSlot(int p, int& snapshot, int& lap) const {
+  const int count = static_cast<int>(transformSnapshots.size());
+  if (count == 0) return false;
+  if (transformsInBlocks) {
+    snapshot = Mathf::TruncToInt(static_cast<float>(p) / static_cast<float>(particleCount) * count) % count;
+    const int block = particleCount / count;  // fewer slots than transforms: one slot each, no laps
+    lap = block > 0 ? p % block : 0;
+  } else {
+    snapshot = p % count;
+    lap = p / count;
+  }
+  return true;
+}
+
+bool ParticleSimulator::SplineSlot(int p, int& spline, float& t) const {
+  const int count = static_cast<int>(splines.size());
+  if (count == 0) return false;
+  const float fi = static_cast<float>(p) / static_cast<float>(particleCount);
+  spline =
+      ParticleManager::WrapIndex(splinesInBlocks ? Mathf::TruncToInt(fi * count + splineOffset) : p, count);
+  t = splinesInBlocks ? splineOffset + count * fi : splineOffset + fi;
+  return true;
 }
 
 void ParticleSimulator::InitParticleFromSource(ParticleSimulator& s, int p, ParticleRandom& random) {

@@ -18,6 +18,12 @@ Vector3 DrawByMethod(ParticleRandom& random, int method, Vector3 min, Vector3 ma
   }
 }
 
+void DrawVectors(ParticleSimulator& s, int method, Vector3 min, Vector3 max, Vector3* out) {
+  const int n = s.cache->count();
+  for (int i = 0; i < n; ++i)
+    out[i] = DrawByMethod(s.random, method, min, max, static_cast<float>(i) / static_cast<float>(n));
+}
+
 int Slots(const ParticleSimulator& s) {
   return s.cache ? std::min(s.cache->count(), static_cast<int>(s.particles.size())) : 0;
 }
@@ -51,22 +57,14 @@ void ParticleSimulator::SetRotationSpeeds(ParticleSimulator& s, float min, float
 }
 
 void ParticleSimulator::SetInitialVelocities(ParticleSimulator& s, Vector3 min, Vector3 max) {
-  ParticleCache& c = *s.cache;
-  const int n = c.count();
-  for (int i = 0; i < n; ++i)
-    c.initialVelocities[i] = DrawByMethod(s.random, s.initialVelocityMethod, min, max,
-                                          static_cast<float>(i) / static_cast<float>(n));
+  DrawVectors(s, s.initialVelocityMethod, min, max, s.cache->initialVelocities);
   s.initialVelocityMin = s.appliedInitialVelocityMin = min;
   s.initialVelocityMax = s.appliedInitialVelocityMax = max;
   s.appliedInitialVelocityMethod = s.initialVelocityMethod;
 }
 
 void ParticleSimulator::SetInitialLocalVelocities(ParticleSimulator& s, Vector3 min, Vector3 max) {
-  ParticleCache& c = *s.cache;
-  const int n = c.count();
-  for (int i = 0; i < n; ++i)
-    c.initialLocalVelocities[i] = DrawByMethod(s.random, s.initialLocalVelocityMethod, min, max,
-                                               static_cast<float>(i) / static_cast<float>(n));
+  DrawVectors(s, s.initialLocalVelocityMethod, min, max, s.cache->initialLocalVelocities);
   s.initialLocalVelocityMin = s.appliedInitialLocalVelocityMin = min;
   s.initialLocalVelocityMax = s.appliedInitialLocalVelocityMax = max;
   s.appliedInitialLocalVelocityMethod = s.initialLocalVelocityMethod;

@@ -240,6 +240,10 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   Coroutine RecolorAfterSchedule();
   void RecolorNow();
   void TrackSource(int i, float t, float w, const Matrix4x4& M);
+  // The spline of slot p and its fraction along it; false without splines.
+  bool SplineSlot(int p, int& spline, float& t) const;
+  // The transform snapshot of slot p and its lap over the snapshots; false without snapshots.
+  bool TransformSlot(int p, int& snapshot, int& lap) const;
   void MoveParticle(int i, float t, float w, float dt, float L);
   void PushArray();
   int randomSeed_ = 0;

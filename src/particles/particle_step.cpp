@@ -229,24 +229,18 @@ void ParticleSimulator::TrackSource(int i, float t, float w, const Matrix4x4& M)
       break;
     }
     case kSourceTransform: {
-      const int count = static_cast<int>(transformSnapshots.size());
-      if (count == 0) return;
       // The orientation of this particle's own snapshot (the one UpdateSourcePosition picks for it).
-      int k = i % count;
-      if (transformsInBlocks)
-        k = Mathf::TruncToInt(static_cast<float>(i) / static_cast<float>(particleCount) * count) % count;
+      int k, lap;
+      if (!TransformSlot(i, k, lap)) return;
       R = transformSnapshots[static_cast<size_t>(k)].rotation;
       if (localSpace && k != transformSnapshotIndex) R = negatedRotation * R;
       break;
     }
     case kSourceSpline: {
-      const int count = static_cast<int>(splines.size());
-      if (count == 0) return;
-      const float fi = static_cast<float>(i) / static_cast<float>(particleCount);
-      int k = splinesInBlocks ? Mathf::TruncToInt(fi * count + splineOffset) : i;
-      k = ((k % count) + count) % count;
+      int k;
+      float f;
+      if (!SplineSlot(i, k, f)) return;
       currentSpline = k;
-      const float f = splinesInBlocks ? count * fi + splineOffset : fi + splineOffset;
       const BezierSpline* spline = splines[static_cast<size_t>(k)].get();
       if (!spline) return;
       const Vector3 d = spline->GetDirection(f);
