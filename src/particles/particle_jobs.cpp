@@ -117,10 +117,21 @@ Coroutine ParticleSimulator::PrewarmRoutine(int steps, float fraction) {
   prepared = PrepareFrame(*this);
   if (prepared) {
     systemTime = lastManagerTime = ParticleManager::GlobalTime;
-    if ((emissionPattern == kPatternNearestFirst || emissionPattern == kPatternFarthestFirst) &&
-        distanceOrigin == kOriginTransform && distanceOriginTransform) {
-      const Vector3 p = distanceOriginTransform->position();
-      originPosition = localSpace ? transform()->InverseTransformPoint(p) : p;
+    if (emissionPattern == kPatternNearestFirst || emissionPattern == kPatternFarthestFirst) {
+      if (distanceOrigin == kOriginTransform && distanceOriginTransform) {
+        const Vector3 p = distanceOriginTransform->position();
+        originPosition = localSpace ? transform()->InverseTransformPoint(p) : p;
+      }
+      // The distances need the source points: a burst schedule places every slot, then the distance
+      // schedule orders the births by them.
+      for (const int pattern : {static_cast<int>(kPatternBurst), emissionPattern}) {
+        const float savedTime = systemTime;
+        QueueEmissionSchedule(*this, pattern, lifetime);
+        co_await WaitWhile{[this] { return scheduleJobPending; }};
+        systemTime = savedTime;
+        if (cache)
+          for (int i = 0; i < std::min(particleCount, cache->count()); ++i) UpdateSourcePosition(i);
+      }
     }
     co_await WaitWhile{[this] { return scheduleJobPending; }};
     if (steps > 0) {

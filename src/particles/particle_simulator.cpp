@@ -154,6 +154,20 @@ Coroutine ParticleSimulator::StartupRoutine() {
   co_await WaitUntil{[] { return ParticleManager::IsManagerReady(); }};
   co_await WaitWhile{[this] { return cacheRebuildPending; }};
   co_await WaitWhile{[this] { return scheduleJobPending; }};
+  if (!prewarm && (emissionPattern == kPatternNearestFirst || emissionPattern == kPatternFarthestFirst)) {
+    // The distance patterns order births by source points, which a prewarm of no steps lays out first.
+    if (ParticleSystem* es = engineSystem.get()) es->Clear();
+    if (source == kSourceSkinnedMesh) co_await NextFrame{};
+    QueueEmissionSchedule(*this, kPatternBurst, lifetime);
+    co_await WaitWhile{[this] { return scheduleJobPending; }};
+    starting = false;
+    StartPrewarm(0, loop ? prewarmTime : 0.0f);
+    co_await NextFrame{};
+    co_await WaitWhile{[this] { return paused; }};
+    RestartEmissionClock(*this);
+    ready = true;
+    co_return;
+  }
   co_await WaitWhile{[this] { return cacheRebuildPending || scheduleJobPending; }};
   starting = true;
   QueueEmissionSchedule(*this, emissionPattern, lifetime);

@@ -193,3 +193,42 @@ TEST_F(ParticleSetupTest, WholeSystemEdits) {
 
 }  // namespace
 }  // namespace trackway::testing
+
+namespace trackway::testing {
+namespace {
+
+TEST_F(ParticleSetupTest, DistancePatternsOrderBirthsBySourcePoints) {
+  const std::pair<int, std::vector<float>> cases[] = {
+      {kPatternNearestFirst,
+       {0.0f, 0.999f / 4.0f, 0.999f}},  // (S - 0.001) x lifetime, squared distances 0, 1, 4
+      {kPatternFarthestFirst, {0.999f, 0.999f * 0.75f, 0.0f}},
+  };
+  for (const auto& [pattern, offsets] : cases) {
+    ParticleSimulator* s = MakeSystem([&](ParticleSimulator& p) {
+      p.particleCount = 3;
+      p.lifetime = 1.0f;
+      p.emissionPattern = pattern;
+      p.distanceOrigin = kOriginPoint;
+      for (int k = 0; k < 3; ++k) {
+        GameObject* t = Create("Source");
+        t->transform()->setPosition({static_cast<float>(k), 0, 0});
+        p.transformSnapshots.emplace_back(t->transform());
+      }
+    });
+    WaitReady(*s);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(s->cache->birthOffsets[i], offsets[static_cast<size_t>(i)], 1e-4f) << pattern;
+  }
+  // Every source point at the origin: all offsets 0.
+  ParticleSimulator* same = MakeSystem([](ParticleSimulator& p) {
+    p.particleCount = 3;
+    p.lifetime = 1.0f;
+    p.emissionPattern = kPatternNearestFirst;
+    p.distanceOrigin = kOriginPoint;
+  });
+  WaitReady(*same);
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(same->cache->birthOffsets[i], 0.0f);
+}
+
+}  // namespace
+}  // namespace trackway::testing
