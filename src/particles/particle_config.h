@@ -14,6 +14,9 @@ inline constexpr int kMaxThreads = 128;
 inline constexpr int kLagCheckFrames = 100;
 
 // Resources and object names.
+inline constexpr const char* kManagerResource = "particles/ParticleManager";
+inline constexpr const char* kSystemResource = "particles/ParticleSystem";
+inline constexpr const char* kPrefabPathPrefix = "particles/";
 inline constexpr const char* kSystemNamePrefix = "Particle System ";
 inline constexpr const char* kManagerObjectName = "ParticleManager";
 inline constexpr const char* kSplineObjectName = "Particle Spline";

@@ -13,6 +13,7 @@
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
+#include "platform/storage/resources.h"
 
 namespace trackway {
 
@@ -246,8 +247,33 @@ void ParticleManager::LateUpdate() {
 ParticleManager* ParticleManager::FindOrCreate() {
   if (ParticleManager* m = Instance.get()) return m;
   if (ParticleManager* m = Object::FindObjectOfType<ParticleManager>()) return m;
+  if (GameObject* go = CreateFromResource(particle_config::kManagerResource))
+    if (ParticleManager* m = go->GetComponent<ParticleManager>()) return m;
   GameObject* go = GameObject::Create(particle_config::kManagerObjectName);
   return go->AddComponent<ParticleManager>();
+}
+
+GameObject* ParticleManager::CreateFromResource(const std::string& resource) {
+  GameObject* prefab = Resources::Load<GameObject>(resource);
+  if (!prefab) return nullptr;
+  GameObject* go = Object::Instantiate(prefab);
+  if (go) go->setName(resource);
+  return go;
+}
+
+ParticleSimulator* ParticleManager::CreateSystemFromPrefab(const std::string& name) {
+  ParticleManager* manager = FindOrCreate();
+  GameObject* go = CreateFromResource(particle_config::kPrefabPathPrefix + name);
+  if (!go) return nullptr;
+  ParticleSimulator* s = go->GetComponent<ParticleSimulator>();
+  if (!s) {
+    go->setName(name);
+    return nullptr;
+  }
+  if (manager->parentSystems && !go->transform()->parent())
+    go->transform()->SetParent(manager->transform(), true);
+  s->systemIndex = SystemCounter++;
+  return s;
 }
 
 int ParticleManager::WrapIndex(int index, int count) {
@@ -382,18 +408,24 @@ Transform* ParticleManager::AddSourceTransform(ParticleSimulator& system) {
 
 ParticleSimulator* ParticleManager::CreateSystem() {
   ParticleManager* manager = FindOrCreate();
-  GameObject* go = GameObject::Create(particle_config::kSystemNamePrefix + std::to_string(SystemCounter));
-  go->AddComponent<ParticleSystem>();
-  go->AddComponent<ParticleSystemRenderer>();
-  auto* s = go->AddComponent<ParticleSimulator>();
-  s->gameObjectRef = go;
-  s->engineSystem = go->GetComponent<ParticleSystem>();
-  s->rendererRef = go->GetComponent<Renderer>();
-  s->engineRenderer = go->GetComponent<ParticleSystemRenderer>();
-  s->transformRef = s->sourceTransform = go->transform();
-  s->source = kSourceTransform;
-  if (manager->parentSystems && !go->transform()->parent())
-    go->transform()->SetParent(manager->transform(), true);
+  const std::string name = particle_config::kSystemNamePrefix + std::to_string(SystemCounter);
+  ParticleSimulator* s =
+      ParticleSimulator::CreateSystemObject(name, nullptr, Vector3::zero(), Quaternion::identity());
+  if (!s) {
+    // Without the prefab the same object is built in code.
+    GameObject* go = GameObject::Create(name);
+    go->AddComponent<ParticleSystem>();
+    go->AddComponent<ParticleSystemRenderer>();
+    s = go->AddComponent<ParticleSimulator>();
+    s->gameObjectRef = go;
+    s->engineSystem = go->GetComponent<ParticleSystem>();
+    s->rendererRef = go->GetComponent<Renderer>();
+    s->engineRenderer = go->GetComponent<ParticleSystemRenderer>();
+    s->transformRef = s->sourceTransform = go->transform();
+    s->source = kSourceTransform;
+    if (manager->parentSystems && !go->transform()->parent())
+      go->transform()->SetParent(manager->transform(), true);
+  }
   ParticleSimulator::InitNewSystem(*s);
   return s;
 }

@@ -117,7 +117,13 @@ class ParticleManager : public MonoBehaviour {
   static BezierSpline* CreateSpline();
   static BezierSpline* AddSpline(ParticleSimulator& system);
   static Transform* AddSourceTransform(ParticleSimulator& system);
+  // A created system: from the system prefab (built in code when the prefab is missing), named from the
+  // prefix and SystemCounter, at the origin, initialised and registered.
   static ParticleSimulator* CreateSystem();
+  // The prefab resource instantiated and named after the resource; null when missing.
+  static GameObject* CreateFromResource(const std::string& resource);
+  // The prefab "particles/" + name; null (and the instance named without the prefix) when it is no system.
+  static ParticleSimulator* CreateSystemFromPrefab(const std::string& name);
   static void DestroySystem(ParticleSimulator& system);
   static void SetMaterial(ParticleSimulator& system, Material* material);
   static void ApplyStateColors(ParticleSimulator& system, int stateIndex);

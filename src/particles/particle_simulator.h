@@ -212,7 +212,11 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // Runs the prewarm: steps + 1 calculation steps of lifetime × fraction / steps each.
   void StartPrewarm(int steps, float fraction);
 
-  // ---- whole-system edits (main thread) ----
+  // ---- creating systems and whole-system edits (main thread) ----
+  // A new system object from the system prefab, named, posed and given the material when its renderer has
+  // none; null when the prefab is missing or carries no system.
+  static ParticleSimulator* CreateSystemObject(const std::string& name, Material* material, Vector3 position,
+                                               Quaternion rotation);
   static void InitNewSystem(ParticleSimulator& system);
   // Colours of state stateIndex in turn (std::out_of_range for an index outside the states).
   static void ApplyStateColors(ParticleSimulator& s, int stateIndex);

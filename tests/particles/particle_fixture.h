@@ -13,7 +13,7 @@ namespace trackway::testing {
 
 class ParticleFixture : public SceneFixture {
  protected:
-  ParticleFixture() : SceneFixture(kTestContent) {
+  ParticleFixture() {
     AddRegistration(RegisterParticleComponents);
     GameObject* go = Create("Manager");
     manager_ = go->AddComponent<ParticleManager>();

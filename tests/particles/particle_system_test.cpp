@@ -400,6 +400,15 @@ TEST_F(ParticleSystemTest, CreatedSystemsRegisterInOrderUnderTheManager) {
   EXPECT_EQ(first->transform()->parent(), manager().transform());
   EXPECT_EQ(first->source, kSourceTransform);
   EXPECT_EQ(first->sizeOverLifetimeCurve.length(), 2);
+  // Made from the system prefab, which simulates in world space.
+  EXPECT_EQ(first->gameObject()->name().rfind(particle_config::kSystemNamePrefix, 0), 0u);
+  EXPECT_EQ(first->engineSystem->simulationSpace(), ParticleSystemSimulationSpace::World);
+  ParticleSimulator* fromPrefab = ParticleManager::CreateSystemFromPrefab("ParticleSystem");
+  ASSERT_NE(fromPrefab, nullptr);
+  EXPECT_EQ(fromPrefab->transform()->parent(), manager().transform());
+  EXPECT_EQ(ParticleManager::CreateSystemFromPrefab("NoSuchEffect"), nullptr);
+  EXPECT_EQ(ParticleManager::CreateSystemFromPrefab("ParticleManager"), nullptr);  // not a system
+  EXPECT_NE(GameObject::Find("ParticleManager"), nullptr);
 }
 
 }  // namespace
