@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/text/utf.h"
+
 namespace trackway {
 
 namespace {
@@ -25,6 +27,17 @@ constexpr std::array<bool, 256> MakeWordBreaks() {
 }
 constexpr std::array<bool, 256> kWordBreaks = MakeWordBreaks();
 
+// Bytes that end a plain run inside a string: the closing quote, a backslash, controls and every byte of a
+// multi-byte character.
+constexpr std::array<bool, 256> MakeStringSpecials() {
+  std::array<bool, 256> specials{};
+  for (int c = 0; c < 256; ++c) {
+    specials[static_cast<std::size_t>(c)] = c < 0x20 || c >= 0x80 || c == '"' || c == '\\';
+  }
+  return specials;
+}
+constexpr std::array<bool, 256> kStringSpecials = MakeStringSpecials();
+
 // Bytes a written string cannot carry as they are: controls, '"', '\\', DEL and every byte of a multi-byte
 // character.
 constexpr std::array<bool, 256> MakeEscapedBytes() {
@@ -35,68 +48,6 @@ constexpr std::array<bool, 256> MakeEscapedBytes() {
   return escaped;
 }
 constexpr std::array<bool, 256> kEscapedBytes = MakeEscapedBytes();
-
-// Length of the valid UTF-8 sequence at the start of bytes (1..4) with its code point, or 0 when the bytes
-// there are not valid UTF-8 (overlong forms, encoded surrogates and values beyond U+10FFFF included).
-std::size_t DecodeUtf8(std::string_view bytes, char32_t& codePoint) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const auto continuation = [&](std::size_t i) { return i < bytes.size() && (byte(i) & 0xC0) == 0x80; };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) {
-    codePoint = lead;
-    return 1;
-  }
-  if (lead < 0xC2) {
-    return 0;
-  }
-  if (lead < 0xE0) {
-    if (!continuation(1)) {
-      return 0;
-    }
-    codePoint = (char32_t{lead} & 0x1F) << 6 | (byte(1) & 0x3F);
-    return 2;
-  }
-  if (lead < 0xF0) {
-    if (!continuation(1) || !continuation(2)) {
-      return 0;
-    }
-    if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) >= 0xA0)) {
-      return 0;
-    }
-    codePoint = (char32_t{lead} & 0x0F) << 12 | (char32_t{byte(1)} & 0x3F) << 6 | (byte(2) & 0x3F);
-    return 3;
-  }
-  if (lead < 0xF5) {
-    if (!continuation(1) || !continuation(2) || !continuation(3)) {
-      return 0;
-    }
-    if ((lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) >= 0x90)) {
-      return 0;
-    }
-    codePoint = (char32_t{lead} & 0x07) << 18 | (char32_t{byte(1)} & 0x3F) << 12 |
-                (char32_t{byte(2)} & 0x3F) << 6 | (byte(3) & 0x3F);
-    return 4;
-  }
-  return 0;
-}
-
-void AppendUtf8(std::string& out, char32_t codePoint) {
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (codePoint >> 18));
-    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-}
 
 constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -143,6 +94,21 @@ bool IsRealSyntax(std::string_view word) {
     if (exponentDigits == 0) return false;
   }
   return i == word.size();
+}
+
+// For a number word the reader accepts: why it is not in JSON's own form (a leading zero, or a '.' without a
+// digit on both sides), or nullptr when it is.
+const char* NonJsonNumberForm(std::string_view word) {
+  std::size_t i = word[0] == '-' ? 1 : 0;
+  if (i + 1 < word.size() && word[i] == '0' && IsDigit(word[i + 1])) {
+    return "leading zero";
+  }
+  const std::size_t point = word.find('.');
+  if (point != std::string_view::npos &&
+      (point == 0 || !IsDigit(word[point - 1]) || point + 1 >= word.size() || !IsDigit(word[point + 1]))) {
+    return "'.' without a digit on both sides";
+  }
+  return nullptr;
 }
 
 // For a well-formed real whose value lies beyond the double range: true when it is too large (rather than too
@@ -258,7 +224,12 @@ JsonValue JsonCodec::Parser::Parse() {
     NoteProblem("empty document", tokenStart_);
     return JsonValue();
   }
-  return ParseByToken(token);
+  JsonValue value = ParseByToken(token);
+  SkipWhitespace();
+  if (position_ < text_.size()) {
+    NoteProblem("text after the document", position_);
+  }
+  return value;
 }
 
 int JsonCodec::Parser::Peek() const {
@@ -329,11 +300,36 @@ void JsonCodec::Parser::NoteUnexpected(Token token) {
   }
 }
 
-void JsonCodec::Parser::EnterNested() {
-  if (++depth_ > kMaxDepth) {
+JsonCodec::Parser::NestingScope::NestingScope(Parser& parser) : parser_(parser) {
+  if (++parser_.depth_ > kMaxDepth) {
     throw JsonParseError(
-        fmt::format("JSON nesting deeper than {} levels at offset {}", kMaxDepth, position_));
+        fmt::format("JSON nesting deeper than {} levels at offset {}", kMaxDepth, parser_.position_));
   }
+}
+
+JsonCodec::Parser::NestingScope::~NestingScope() { --parser_.depth_; }
+
+void JsonCodec::Parser::NoteSeparator(Token token, Token close, Separation& separation) {
+  if (token == Token::Comma) {
+    if (!separation.afterValue) {
+      NoteProblem("unexpected ','", tokenStart_);
+    }
+    separation.afterValue = false;
+    separation.afterComma = true;
+    separation.commaOffset = tokenStart_;
+    return;
+  }
+  if (token == close) {
+    if (separation.afterComma) {
+      NoteProblem("trailing ','", separation.commaOffset);
+    }
+    return;
+  }
+  if (separation.afterValue) {
+    NoteProblem("missing ','", tokenStart_);
+  }
+  separation.afterValue = true;
+  separation.afterComma = false;
 }
 
 JsonValue JsonCodec::Parser::ParseByToken(Token token) {
@@ -350,15 +346,17 @@ JsonValue JsonCodec::Parser::ParseByToken(Token token) {
 }
 
 JsonValue JsonCodec::Parser::ParseObject() {
-  EnterNested();
+  const NestingScope nesting(*this);
   Read();  // '{'
   JsonDictionary dictionary;
+  Separation separation;
   for (;;) {
     const Token token = NextToken();
     if (token == Token::End) {
       NoteUnexpected(token);
       return JsonValue();
     }
+    NoteSeparator(token, Token::ObjectClose, separation);
     if (token == Token::ObjectClose) {
       break;
     }
@@ -377,22 +375,16 @@ JsonValue JsonCodec::Parser::ParseObject() {
     Read();  // ':'
     dictionary.Set(std::move(key), ParseByToken(NextToken()));
   }
-  --depth_;
   return dictionary;
 }
 
 JsonValue JsonCodec::Parser::ParseArray() {
-  EnterNested();
+  const NestingScope nesting(*this);
   Read();  // '['
   JsonList list;
+  Separation separation;
   for (;;) {
     const Token token = NextToken();
-    if (token == Token::Comma) {
-      continue;
-    }
-    if (token == Token::ArrayClose) {
-      break;
-    }
     if (token == Token::End) {
       NoteUnexpected(token);
       return JsonValue();
@@ -402,11 +394,19 @@ JsonValue JsonCodec::Parser::ParseArray() {
       NoteUnexpected(token);
       Read();
       list.emplace_back();
+      separation.afterValue = true;
+      separation.afterComma = false;
       continue;
+    }
+    NoteSeparator(token, Token::ArrayClose, separation);
+    if (token == Token::Comma) {
+      continue;
+    }
+    if (token == Token::ArrayClose) {
+      break;
     }
     list.push_back(ParseByToken(token));
   }
-  --depth_;
   return list;
 }
 
@@ -429,6 +429,7 @@ char32_t JsonCodec::Parser::ReadHexUnit() {
 }
 
 void JsonCodec::Parser::ReadUnicodeEscape(std::string& out) {
+  std::size_t escapeStart = position_ - 2;  // the backslash
   char32_t unit = ReadHexUnit();
   for (;;) {
     if (IsHighSurrogate(unit)) {
@@ -437,26 +438,34 @@ void JsonCodec::Parser::ReadUnicodeEscape(std::string& out) {
         position_ += 2;
         const char32_t next = ReadHexUnit();
         if (IsLowSurrogate(next)) {
-          AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+          Utf::AppendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
           return;
         }
-        AppendUtf8(out, kReplacementCharacter);
+        NoteProblem("lone surrogate escape replaced by U+FFFD", escapeStart);
+        Utf::AppendCodePoint(out, kReplacementCharacter);
+        escapeStart = position_ - 6;
         unit = next;
         continue;
       }
-      AppendUtf8(out, kReplacementCharacter);
+      NoteProblem("lone surrogate escape replaced by U+FFFD", escapeStart);
+      Utf::AppendCodePoint(out, kReplacementCharacter);
       return;
     }
-    AppendUtf8(out, IsLowSurrogate(unit) ? kReplacementCharacter : unit);
+    if (IsLowSurrogate(unit)) {
+      NoteProblem("lone surrogate escape replaced by U+FFFD", escapeStart);
+      unit = kReplacementCharacter;
+    }
+    Utf::AppendCodePoint(out, unit);
     return;
   }
 }
 
 void JsonCodec::Parser::ReadRawCharacter(std::string& out) {
   char32_t codePoint = 0;
-  const std::size_t length = DecodeUtf8(text_.substr(position_), codePoint);
+  const std::size_t length = Utf::DecodeCodePoint(text_.substr(position_), codePoint);
   if (length == 0) {
-    AppendUtf8(out, kReplacementCharacter);
+    NoteProblem("byte that is not UTF-8 replaced by U+FFFD", position_);
+    Utf::AppendCodePoint(out, kReplacementCharacter);
     ++position_;
     return;
   }
@@ -471,8 +480,7 @@ std::string JsonCodec::Parser::ParseString() {
   for (;;) {
     const std::size_t run = position_;
     while (position_ < text_.size()) {
-      const auto c = static_cast<unsigned char>(text_[position_]);
-      if (c == '"' || c == '\\' || c >= 0x80) {
+      if (kStringSpecials[static_cast<unsigned char>(text_[position_])]) {
         break;
       }
       ++position_;
@@ -491,6 +499,11 @@ std::string JsonCodec::Parser::ParseString() {
       ReadRawCharacter(out);
       continue;
     }
+    if (c < 0x20) {
+      NoteProblem("control character in a string", position_ - 1);
+      out += static_cast<char>(c);
+      continue;
+    }
     // A backslash.
     const int escaped = Read();
     switch (escaped) {
@@ -506,15 +519,34 @@ std::string JsonCodec::Parser::ParseString() {
       case 'u': ReadUnicodeEscape(out); break;
       default:
         // An unknown escape: the backslash and the whole character behind it are dropped.
+        NoteProblem("unknown escape", position_ - 2);
         if (escaped >= 0x80) {
           --position_;
           char32_t ignored = 0;
-          const std::size_t length = DecodeUtf8(text_.substr(position_), ignored);
+          const std::size_t length = Utf::DecodeCodePoint(text_.substr(position_), ignored);
           position_ += length == 0 ? 1 : length;
         }
         break;
     }
   }
+}
+
+void JsonCodec::Parser::NoteNumberForm(std::string_view word, std::size_t start) {
+  if (const char* reason = NonJsonNumberForm(word)) {
+    NoteProblem(fmt::format("number '{}' has a {}", Excerpt(word), reason), start);
+  }
+}
+
+JsonValue JsonCodec::Parser::ReadReal(std::string_view word, std::size_t start) {
+  double real = 0.0;
+  if (!ParseReal(word, real)) {
+    return JsonValue();
+  }
+  NoteNumberForm(word, start);
+  if (std::isinf(real)) {
+    NoteProblem(fmt::format("number '{}' is beyond the double range", Excerpt(word)), start);
+  }
+  return real;
 }
 
 JsonValue JsonCodec::Parser::ParseNumber() {
@@ -527,18 +559,20 @@ JsonValue JsonCodec::Parser::ParseNumber() {
     const auto [end, error] = std::from_chars(first, last, integer);
     if (end == last) {
       if (error == std::errc()) {
+        NoteNumberForm(word, start);
         return integer;
       }
-      double real = 0.0;
-      if (error == std::errc::result_out_of_range && ParseReal(word, real)) {
-        return real;  // beyond the int64 range: the double it denotes
+      if (error == std::errc::result_out_of_range) {
+        JsonValue real = ReadReal(word, start);
+        if (!real.isNull()) {
+          return real;  // beyond the int64 range: the double it denotes
+        }
       }
     }
     NoteProblem(fmt::format("malformed number '{}'", Excerpt(word)), start);
     return std::int64_t{0};
   }
-  double real = 0.0;
-  if (ParseReal(word, real)) {
+  if (JsonValue real = ReadReal(word, start); !real.isNull()) {
     return real;
   }
   NoteProblem(fmt::format("malformed number '{}'", Excerpt(word)), start);
@@ -691,7 +725,7 @@ void JsonCodec::Serializer::SerializeString(std::string_view text) {
       break;
     }
     char32_t codePoint = 0;
-    const std::size_t length = DecodeUtf8(text.substr(i), codePoint);
+    const std::size_t length = Utf::DecodeCodePoint(text.substr(i), codePoint);
     if (length == 0) {
       codePoint = kReplacementCharacter;  // a byte that is not UTF-8
       i += 1;

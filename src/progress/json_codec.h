@@ -9,9 +9,8 @@
 //   - an unknown escape such as \q is dropped together with its backslash;
 //   - control characters inside strings are taken as they are;
 //   - numbers may have leading zeros and a '.' without digits on one side (01, 1., -.5);
-//   - a malformed part (unrecognised word, missing ':', text ending early, a stray '}' or ']') reads as null,
-//   and
-//     a null where an object or array ended early makes that whole object or array null.
+//   - a malformed part (unrecognised word, missing ':', text ending early, a stray '}' or ']') reads as
+//     null, and a null where an object or array ended early makes that whole object or array null.
 // Numbers: a word of only an optional '-' and digits is an Integer (int64); one with a '.' or an exponent is
 // a Double (1e5 is 100000.0). An integer beyond the int64 range reads as the Double it denotes; a Double
 // beyond the double range reads as an infinity (or 0.0 when it is too small). A number word that does not
@@ -20,16 +19,18 @@
 // inside a string becomes U+FFFD as well.
 //
 // Errors:
-//   - Deserialize throws JsonParseError when a \u escape is not four hexadecimal digits or runs past the end
-//   of
-//     the text, when objects and arrays nest deeper than kMaxDepth, or when the text is longer than
+//   - Deserialize throws JsonParseError when a \u escape is not four hexadecimal digits or runs past the
+//     end of the text, when objects and arrays nest deeper than kMaxDepth, or when the text is longer than
 //     kMaxDocumentSize bytes. Everything else malformed reads leniently, as above (an empty text reads as
 //     null).
 //   - TryDeserialize never throws for bad input: it returns the value, or an error text (and a null value)
-//   when
-//     Deserialize would throw or when any part of the text was malformed and read leniently as null or 0 (an
-//     empty document included). Callers that merge a received document use it so that a damaged document is
-//     refused whole instead of merged in part. The document "null" is a success with a null value.
+//     when Deserialize would throw or when the text is not plain JSON, which is whenever the reader applied
+//     any of its leniencies: a missing, leading, repeated or trailing comma, text after the document, a
+//     number with a leading zero or a bare '.', a number beyond the double range, an unknown escape, a raw
+//     control character, a byte that is not UTF-8 or a lone surrogate replaced by U+FFFD, or a malformed
+//     part read as null or 0 (an empty document included). Callers that merge a received document use it so
+//     that a damaged document is refused whole instead of merged in part. The document "null" is a success
+//     with a null value.
 //
 // Writing: numbers are written so that reading gives the same value back. Integers are decimal digits; a
 // Float or Double is written with the shortest digits that read back exactly and always with a '.'
@@ -119,10 +120,30 @@ class JsonCodec {
    private:
     void NoteProblem(std::string_view what, std::size_t offset);
     void NoteUnexpected(Token token);
+    // Commas between values: tells apart a missing, leading, repeated or trailing ','.
+    struct Separation {
+      bool afterValue = false;
+      bool afterComma = false;
+      std::size_t commaOffset = 0;
+    };
+    void NoteSeparator(Token token, Token close, Separation& separation);
+    void NoteNumberForm(std::string_view word, std::size_t start);
+    // The double of a real-number word (a null value when it does not parse), noting a form that is not JSON.
+    JsonValue ReadReal(std::string_view word, std::size_t start);
+    // Counts one level of nesting for the life of an object or array, however its reading ends.
+    class NestingScope {
+     public:
+      explicit NestingScope(Parser& parser);
+      ~NestingScope();
+      NestingScope(const NestingScope&) = delete;
+      NestingScope& operator=(const NestingScope&) = delete;
+
+     private:
+      Parser& parser_;
+    };
     char32_t ReadHexUnit();
     void ReadUnicodeEscape(std::string& out);
     void ReadRawCharacter(std::string& out);
-    void EnterNested();
 
     std::string_view text_;
     std::size_t position_ = 0;

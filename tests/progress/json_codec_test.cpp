@@ -222,6 +222,76 @@ TEST(JsonCodecRead, TryDeserializeReportsMalformedDocuments) {
   EXPECT_TRUE(nullDocument.value.isNull());
 }
 
+// Every leniency of the reader: Deserialize keeps its lenient value, TryDeserialize refuses the document and
+// says where, so a merge takes nothing from it.
+TEST(JsonCodecRead, TryDeserializeReportsEveryLeniency) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::string text;
+    JsonValue lenient;  // what Deserialize reads
+    const char* error;  // part of TryDeserialize's message
+  };
+  const Case cases[] = {
+      {"[1 2]", JsonList{std::int64_t{1}, std::int64_t{2}}, "missing ',' at offset 3"},
+      {R"({"a":1 "b":2})", JsonDictionary{{"a", std::int64_t{1}}, {"b", std::int64_t{2}}}, "missing ','"},
+      {"[1,]", JsonList{std::int64_t{1}}, "trailing ',' at offset 2"},
+      {R"({"a":1,})", JsonDictionary{{"a", std::int64_t{1}}}, "trailing ','"},
+      {"[,1]", JsonList{std::int64_t{1}}, "unexpected ',' at offset 1"},
+      {"[1,,2]", JsonList{std::int64_t{1}, std::int64_t{2}}, "unexpected ',' at offset 3"},
+      {R"({,"a":1})", JsonDictionary{{"a", std::int64_t{1}}}, "unexpected ','"},
+      {R"({"a":1}x)", JsonDictionary{{"a", std::int64_t{1}}}, "text after the document at offset 7"},
+      {"[1]]", JsonList{std::int64_t{1}}, "text after the document"},
+      {R"("a" "b")", "a", "text after the document at offset 4"},
+      {"01", std::int64_t{1}, "leading zero"},
+      {"[-01.5]", JsonList{-1.5}, "leading zero"},
+      {"[1.]", JsonList{1.0}, "'.' without a digit"},
+      {"[-.5e1]", JsonList{-5.0}, "'.' without a digit"},
+      {R"("a\qb")", "ab", "unknown escape at offset 2"},
+      {"\"a\tb\"", "a\tb", "control character in a string at offset 2"},
+      {"\"\x01\"", "\x01", "control character"},
+      {"{\"\xff\":1,\"\xfe\":2}", JsonDictionary{{"\xEF\xBF\xBD", std::int64_t{2}}}, "not UTF-8 replaced"},
+      {"\"a\xC3(\"", "a\xEF\xBF\xBD(", "not UTF-8 replaced by U+FFFD at offset 2"},
+      {R"("\ud83d")", "\xEF\xBF\xBD", "lone surrogate escape replaced by U+FFFD at offset 1"},
+      {R"("x\ude00")", "x\xEF\xBF\xBD", "lone surrogate escape replaced by U+FFFD at offset 2"},
+      {R"("\ud83d\u0041")",
+       "\xEF\xBF\xBD"
+       "A",
+       "lone surrogate"},
+      {"[1e400]", JsonList{infinity}, "beyond the double range"},
+      {"[-1" + std::string(400, '0') + "]", JsonList{-infinity}, "beyond the double range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Read(c.text), c.lenient);
+    const JsonParseResult result = JsonCodec::TryDeserialize(c.text);
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+    EXPECT_TRUE(result.value.isNull());
+  }
+
+  // Plain JSON near those edges is accepted as it stands.
+  for (const char* text : {"[0,-0,0.5,-0.5e-1,1E+2,10]", "[1e-400]", R"("\u0000\u007f\ud83d\ude00")",
+                           "\"\x7F\xC3\xA9\"", R"({"a":[],"b":{}})", " [ 1 , 2 ] \n"}) {
+    SCOPED_TRACE(text);
+    const JsonParseResult result = JsonCodec::TryDeserialize(text);
+    EXPECT_TRUE(result.ok()) << result.error;
+  }
+}
+
+// A member that fails (no ':' behind its key) leaves its object's nesting level, so many failed members at
+// a shallow depth never add up to the nesting limit.
+TEST(JsonCodecRead, FailedMembersDoNotAddUpNesting) {
+  std::string text = "[";
+  for (int i = 0; i < 600; ++i) text += R"([{"a" 1}],)";
+  text += "]";
+  JsonValue value;
+  ASSERT_NO_THROW(value = Read(text));
+  ASSERT_TRUE(value.isList());
+  EXPECT_FALSE(value.AsList().empty());
+  const JsonParseResult result = JsonCodec::TryDeserialize(text);
+  EXPECT_NE(result.error.find("missing ':'"), std::string::npos) << result.error;
+}
+
 // ---- Writing
 // ----------------------------------------------------------------------------------------------------
 

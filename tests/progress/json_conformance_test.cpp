@@ -1,6 +1,6 @@
 // Runs the codec over the public JSON parsing test suite: y_ cases must be read as the value they denote
-// (checked against nlohmann::json), n_ cases must be refused unless one of the reader's leniency rules below
-// accepts them, and no case (i_ included) may crash or hang.
+// (checked against nlohmann::json), TryDeserialize must refuse every n_ case, Deserialize reads the n_ cases
+// of the reader's leniency rules below as a value, and no case (i_ included) may crash or hang.
 
 #include "progress/json_codec.h"
 
@@ -22,7 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The reader's leniency, one rule a line, with the n_ cases it lets through (as a value that is not null).
+// The lenient reader's rules, one a line, with the n_ cases Deserialize reads through them (as a value that
+// is not null). TryDeserialize refuses each of them.
 struct LeniencyRule {
   const char* rule;
   std::vector<const char*> cases;
@@ -140,8 +141,9 @@ TEST(JsonConformance, PublicParsingSuite) {
     SCOPED_TRACE(name);
 
     // The lenient reader never fails other than with its own error.
+    JsonValue lenient;
     try {
-      (void)JsonCodec::Deserialize(text);
+      lenient = JsonCodec::Deserialize(text);
     } catch (const JsonParseError&) {
     }
     const JsonParseResult result = JsonCodec::TryDeserialize(text);
@@ -154,11 +156,9 @@ TEST(JsonConformance, PublicParsingSuite) {
           << "written and read again";
     } else if (name.starts_with("n_")) {
       ++invalid;
-      const bool accepted = result.ok() && !result.value.isNull();
-      if (accepted) {
+      EXPECT_FALSE(result.ok()) << "accepted as " << JsonCodec::Serialize(result.value);
+      if (!lenient.isNull()) {
         acceptedInvalid.insert(name);
-        EXPECT_TRUE(lenientCases.count(name) == 1)
-            << "accepted as " << JsonCodec::Serialize(result.value) << " with no leniency rule for it";
       }
     }
   }
@@ -166,7 +166,7 @@ TEST(JsonConformance, PublicParsingSuite) {
   EXPECT_GT(invalid, 0);
   for (const auto& [name, rule] : lenientCases) {
     EXPECT_TRUE(acceptedInvalid.count(name) == 1)
-        << name << " is listed under \"" << rule << "\" but is refused";
+        << name << " is listed under \"" << rule << "\" but Deserialize reads it as null";
   }
 }
 

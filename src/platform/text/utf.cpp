@@ -35,38 +35,38 @@ void Utf::AppendCodePoint(std::string& out, char32_t cp) {
   }
 }
 
+std::size_t Utf::DecodeCodePoint(std::string_view bytes, char32_t& codePoint) {
+  if (bytes.empty()) return 0;
+  const auto lead = static_cast<uint8_t>(bytes[0]);
+  const int len = SequenceLength(lead);
+  if (len == 1) {
+    codePoint = lead;
+    return 1;
+  }
+  if (len == 0 || bytes.size() < static_cast<size_t>(len)) return 0;
+  char32_t cp = lead & (0xFF >> (len + 1));
+  for (int k = 1; k < len; ++k) {
+    const auto b = static_cast<uint8_t>(bytes[static_cast<size_t>(k)]);
+    if (!IsContinuation(b)) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  // Reject overlong forms, surrogates and values beyond the last plane.
+  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+      (cp >= 0xD800 && cp <= 0xDFFF)) {
+    return 0;
+  }
+  codePoint = cp;
+  return static_cast<size_t>(len);
+}
+
 std::u16string Utf::Utf8ToUtf16(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());
   size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<uint8_t>(utf8[i]);
-    const int len = SequenceLength(lead);
     char32_t cp = kReplacement;
-    size_t used = 1;
-    if (len == 1) {
-      cp = lead;
-    } else if (len > 1 && i + static_cast<size_t>(len) <= utf8.size()) {
-      bool ok = true;
-      cp = lead & (0xFF >> (len + 1));
-      for (int k = 1; k < len; ++k) {
-        const auto b = static_cast<uint8_t>(utf8[i + static_cast<size_t>(k)]);
-        if (!IsContinuation(b)) {
-          ok = false;
-          break;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-      }
-      // Reject overlong forms, surrogates and values beyond the last plane.
-      if (ok && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                 (cp >= 0xD800 && cp <= 0xDFFF)))
-        ok = false;
-      if (ok)
-        used = static_cast<size_t>(len);
-      else
-        cp = kReplacement;
-    }
-    i += used;
+    const size_t used = DecodeCodePoint(utf8.substr(i), cp);
+    i += used == 0 ? 1 : used;  // a malformed sequence: its first byte becomes U+FFFD
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
