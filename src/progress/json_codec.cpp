@@ -4,7 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <system_error>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -37,6 +40,45 @@ constexpr std::array<bool, 256> MakeStringSpecials() {
   return specials;
 }
 constexpr std::array<bool, 256> kStringSpecials = MakeStringSpecials();
+
+// Eight bytes at a time, for the long plain runs of strings.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+std::uint64_t LoadEight(const char* bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Nonzero when one of the bytes is zero (exact for whether any is).
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) { return (word - kEveryByte) & ~word & kHighBits; }
+
+// Whether any of the eight bytes is one of kStringSpecials.
+constexpr bool HasStringSpecial(std::uint64_t word) {
+  return (ZeroBytes(word ^ (kEveryByte * '"')) | ZeroBytes(word ^ (kEveryByte * '\\')) |
+          ((word - kEveryByte * 0x20) & ~word & kHighBits) | (word & kHighBits)) != 0;
+}
+
+// Whether any of the eight bytes is one of kEscapedBytes (which adds DEL to kStringSpecials).
+constexpr bool HasEscapedByte(std::uint64_t word) {
+  return HasStringSpecial(word) || ((((word & ~kHighBits) + kEveryByte) & kHighBits) != 0);
+}
+
+// The word tests agree with the byte tables for every byte in every place of a plain word.
+constexpr bool WordTestsMatchTables() {
+  for (int c = 0; c < 256; ++c) {
+    for (int place = 0; place < 8; ++place) {
+      std::uint64_t word = kEveryByte * 'a';
+      word &= ~(std::uint64_t{0xFF} << (8 * place));
+      word |= static_cast<std::uint64_t>(c) << (8 * place);
+      if (HasStringSpecial(word) != kStringSpecials[static_cast<std::size_t>(c)]) return false;
+      if (HasEscapedByte(word) != (c < 32 || c > 126 || c == '"' || c == '\\')) return false;
+    }
+  }
+  return true;
+}
+static_assert(WordTestsMatchTables());
 
 // Bytes a written string cannot carry as they are: controls, '"', '\\', DEL and every byte of a multi-byte
 // character.
@@ -300,14 +342,22 @@ void JsonCodec::Parser::NoteUnexpected(Token token) {
   }
 }
 
-JsonCodec::Parser::NestingScope::NestingScope(Parser& parser) : parser_(parser) {
-  if (++parser_.depth_ > kMaxDepth) {
+JsonCodec::Parser::NestingScope::NestingScope(Parser& parser)
+    : parser_(parser), valueBase_(parser.values_.size()), entryBase_(parser.entries_.size()) {
+  if (parser_.depth_ >= kMaxDepth) {
     throw JsonParseError(
         fmt::format("JSON nesting deeper than {} levels at offset {}", kMaxDepth, parser_.position_));
   }
+  ++parser_.depth_;
 }
 
-JsonCodec::Parser::NestingScope::~NestingScope() { --parser_.depth_; }
+JsonCodec::Parser::NestingScope::~NestingScope() {
+  --parser_.depth_;
+  parser_.values_.erase(parser_.values_.begin() + static_cast<std::ptrdiff_t>(valueBase_),
+                        parser_.values_.end());
+  parser_.entries_.erase(parser_.entries_.begin() + static_cast<std::ptrdiff_t>(entryBase_),
+                         parser_.entries_.end());
+}
 
 void JsonCodec::Parser::NoteSeparator(Token token, Token close, Separation& separation) {
   if (token == Token::Comma) {
@@ -348,7 +398,6 @@ JsonValue JsonCodec::Parser::ParseByToken(Token token) {
 JsonValue JsonCodec::Parser::ParseObject() {
   const NestingScope nesting(*this);
   Read();  // '{'
-  JsonDictionary dictionary;
   Separation separation;
   for (;;) {
     const Token token = NextToken();
@@ -373,15 +422,19 @@ JsonValue JsonCodec::Parser::ParseObject() {
       return JsonValue();
     }
     Read();  // ':'
-    dictionary.Set(std::move(key), ParseByToken(NextToken()));
+    JsonValue value = ParseByToken(NextToken());
+    entries_.emplace_back(std::move(key), std::move(value));
   }
+  const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(nesting.entryBase());
+  JsonDictionary dictionary;
+  dictionary.Assign(std::vector<JsonDictionary::Entry>(std::make_move_iterator(first),
+                                                       std::make_move_iterator(entries_.end())));
   return dictionary;
 }
 
 JsonValue JsonCodec::Parser::ParseArray() {
   const NestingScope nesting(*this);
   Read();  // '['
-  JsonList list;
   Separation separation;
   for (;;) {
     const Token token = NextToken();
@@ -393,7 +446,7 @@ JsonValue JsonCodec::Parser::ParseArray() {
       // A ':' where a value belongs: consume it (so the reader moves on) and keep a null in its place.
       NoteUnexpected(token);
       Read();
-      list.emplace_back();
+      values_.emplace_back();
       separation.afterValue = true;
       separation.afterComma = false;
       continue;
@@ -405,9 +458,11 @@ JsonValue JsonCodec::Parser::ParseArray() {
     if (token == Token::ArrayClose) {
       break;
     }
-    list.push_back(ParseByToken(token));
+    JsonValue value = ParseByToken(token);
+    values_.push_back(std::move(value));
   }
-  return list;
+  const auto first = values_.begin() + static_cast<std::ptrdiff_t>(nesting.valueBase());
+  return JsonList(std::make_move_iterator(first), std::make_move_iterator(values_.end()));
 }
 
 char32_t JsonCodec::Parser::ReadHexUnit() {
@@ -479,6 +534,9 @@ std::string JsonCodec::Parser::ParseString() {
   std::string out;
   for (;;) {
     const std::size_t run = position_;
+    while (text_.size() - position_ >= 8 && !HasStringSpecial(LoadEight(text_.data() + position_))) {
+      position_ += 8;
+    }
     while (position_ < text_.size()) {
       if (kStringSpecials[static_cast<unsigned char>(text_[position_])]) {
         break;
@@ -551,10 +609,19 @@ JsonValue JsonCodec::Parser::ReadReal(std::string_view word, std::size_t start) 
 
 JsonValue JsonCodec::Parser::ParseNumber() {
   const std::size_t start = position_;
-  const std::string_view word = ReadWord();
+  bool real = false;  // a '.' or an exponent
+  while (position_ < text_.size()) {
+    const auto c = static_cast<unsigned char>(text_[position_]);
+    if (kWordBreaks[c]) {
+      break;
+    }
+    real = real || c == '.' || c == 'e' || c == 'E';
+    ++position_;
+  }
+  const std::string_view word = text_.substr(start, position_ - start);
   const char* const first = word.data();
   const char* const last = word.data() + word.size();
-  if (word.find_first_of(".eE") == std::string_view::npos) {
+  if (!real) {
     std::int64_t integer = 0;
     const auto [end, error] = std::from_chars(first, last, integer);
     if (end == last) {
@@ -717,6 +784,9 @@ void JsonCodec::Serializer::SerializeString(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t run = i;
+    while (text.size() - i >= 8 && !HasEscapedByte(LoadEight(text.data() + i))) {
+      i += 8;
+    }
     while (i < text.size() && !kEscapedBytes[static_cast<unsigned char>(text[i])]) {
       ++i;
     }

@@ -45,6 +45,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "progress/json_value.h"
 
@@ -130,7 +131,8 @@ class JsonCodec {
     void NoteNumberForm(std::string_view word, std::size_t start);
     // The double of a real-number word (a null value when it does not parse), noting a form that is not JSON.
     JsonValue ReadReal(std::string_view word, std::size_t start);
-    // Counts one level of nesting for the life of an object or array, however its reading ends.
+    // One object or array being read: counts its level of nesting and owns the top of the element stacks
+    // from where it began, releasing both however its reading ends.
     class NestingScope {
      public:
       explicit NestingScope(Parser& parser);
@@ -138,8 +140,13 @@ class JsonCodec {
       NestingScope(const NestingScope&) = delete;
       NestingScope& operator=(const NestingScope&) = delete;
 
+      std::size_t valueBase() const { return valueBase_; }
+      std::size_t entryBase() const { return entryBase_; }
+
      private:
       Parser& parser_;
+      std::size_t valueBase_;
+      std::size_t entryBase_;
     };
     char32_t ReadHexUnit();
     void ReadUnicodeEscape(std::string& out);
@@ -150,6 +157,10 @@ class JsonCodec {
     std::size_t tokenStart_ = 0;  // where the last token began, for messages
     std::size_t depth_ = 0;
     std::string problem_;
+    // Elements of the arrays and entries of the objects being read, innermost last; each container takes its
+    // own in one exactly sized piece when it closes.
+    std::vector<JsonValue> values_;
+    std::vector<JsonDictionary::Entry> entries_;
   };
 
   // Writes one value into a growing text.

@@ -1,5 +1,7 @@
 #include "progress/json_value.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -78,12 +80,31 @@ std::int32_t SaturateToInt32(std::int64_t value) {
 // ---- JsonDictionary
 // ---------------------------------------------------------------------------------------------
 
+// The slot count of the index of a dictionary of this size: a power of two at least twice the size.
+std::size_t JsonDictionary::SlotCount(std::size_t size) {
+  return std::max<std::size_t>(16, std::bit_ceil(size * 2));
+}
+
 JsonDictionary::JsonDictionary() = default;
-JsonDictionary::JsonDictionary(const JsonDictionary&) = default;
 JsonDictionary::JsonDictionary(JsonDictionary&&) noexcept = default;
-JsonDictionary& JsonDictionary::operator=(const JsonDictionary&) = default;
 JsonDictionary& JsonDictionary::operator=(JsonDictionary&&) noexcept = default;
 JsonDictionary::~JsonDictionary() = default;
+
+JsonDictionary::JsonDictionary(const JsonDictionary& other) : entries_(other.entries_) {
+  if (other.slots_) {
+    const std::size_t count = SlotCount(entries_.size());
+    slots_ = std::make_unique<std::uint32_t[]>(count);
+    std::copy_n(other.slots_.get(), count, slots_.get());
+  }
+}
+
+JsonDictionary& JsonDictionary::operator=(const JsonDictionary& other) {
+  if (this != &other) {
+    JsonDictionary copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
 
 JsonDictionary::JsonDictionary(std::initializer_list<Entry> entries) {
   for (const Entry& entry : entries) {
@@ -92,7 +113,7 @@ JsonDictionary::JsonDictionary(std::initializer_list<Entry> entries) {
 }
 
 std::ptrdiff_t JsonDictionary::IndexOf(std::string_view key) const {
-  if (slots_.empty()) {
+  if (!slots_) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       if (entries_[i].first == key) {
         return static_cast<std::ptrdiff_t>(i);
@@ -100,7 +121,7 @@ std::ptrdiff_t JsonDictionary::IndexOf(std::string_view key) const {
     }
     return -1;
   }
-  const std::size_t mask = slots_.size() - 1;
+  const std::size_t mask = SlotCount(entries_.size()) - 1;
   for (std::size_t slot = HashKey(key) & mask;; slot = (slot + 1) & mask) {
     const std::uint32_t stored = slots_[slot];
     if (stored == 0) {
@@ -113,7 +134,7 @@ std::ptrdiff_t JsonDictionary::IndexOf(std::string_view key) const {
 }
 
 void JsonDictionary::IndexEntry(std::size_t position) {
-  const std::size_t mask = slots_.size() - 1;
+  const std::size_t mask = SlotCount(entries_.size()) - 1;
   std::size_t slot = HashKey(entries_[position].first) & mask;
   while (slots_[slot] != 0) {
     slot = (slot + 1) & mask;
@@ -122,13 +143,54 @@ void JsonDictionary::IndexEntry(std::size_t position) {
 }
 
 void JsonDictionary::RebuildIndex() {
-  std::size_t capacity = 16;
-  while (capacity < entries_.size() * 2) {
-    capacity *= 2;
+  if (entries_.size() <= kIndexThreshold) {
+    slots_.reset();
+    return;
   }
-  slots_.assign(capacity, 0);
+  slots_ = std::make_unique<std::uint32_t[]>(SlotCount(entries_.size()));  // zeroed: every slot empty
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     IndexEntry(i);
+  }
+}
+
+void JsonDictionary::Assign(std::vector<Entry> entries) {
+  entries_ = std::move(entries);
+  slots_.reset();
+  const bool indexed = entries_.size() > kIndexThreshold;
+  if (indexed) {
+    slots_ = std::make_unique<std::uint32_t[]>(SlotCount(entries_.size()));
+  }
+  // Keeps the first entry of each key, with the value of its last one, in their order.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    std::ptrdiff_t found = -1;
+    if (indexed) {
+      found = IndexOf(entries_[i].first);
+    } else {
+      for (std::size_t k = 0; k < kept; ++k) {
+        if (entries_[k].first == entries_[i].first) {
+          found = static_cast<std::ptrdiff_t>(k);
+          break;
+        }
+      }
+    }
+    if (found >= 0) {
+      entries_[static_cast<std::size_t>(found)].second = std::move(entries_[i].second);
+      continue;
+    }
+    if (kept != i) {
+      entries_[kept] = std::move(entries_[i]);
+    }
+    if (indexed) {
+      IndexEntry(kept);
+    }
+    ++kept;
+  }
+  if (kept != entries_.size()) {
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+    if (indexed) {
+      RebuildIndex();  // sized for the entries that are left
+    }
   }
 }
 
@@ -147,11 +209,12 @@ JsonValue& JsonDictionary::Set(std::string key, JsonValue value) {
     return slot;
   }
   entries_.emplace_back(std::move(key), std::move(value));
-  if (entries_.size() > kIndexThreshold) {
-    if (slots_.empty() || entries_.size() * 2 > slots_.size()) {
+  const std::size_t size = entries_.size();
+  if (size > kIndexThreshold) {
+    if (!slots_ || SlotCount(size) != SlotCount(size - 1)) {
       RebuildIndex();
     } else {
-      IndexEntry(entries_.size() - 1);
+      IndexEntry(size - 1);
     }
   }
   return entries_.back().second;
@@ -169,7 +232,7 @@ JsonValue* JsonDictionary::Find(std::string_view key) {
 
 void JsonDictionary::Clear() {
   entries_.clear();
-  slots_.clear();
+  slots_.reset();
 }
 
 bool operator==(const JsonDictionary& a, const JsonDictionary& b) { return a.entries_ == b.entries_; }

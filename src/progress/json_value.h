@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -46,7 +47,8 @@ using JsonList = std::vector<JsonValue>;
 
 // String-keyed map that keeps its entries in insertion order (the order they are written in). Setting a key
 // that is already present replaces its value and keeps its place. Lookups use a hash index once the map grows
-// past a handful of entries, so large documents do not make parsing quadratic.
+// past a handful of entries, so large documents do not make parsing quadratic; the reader builds that index
+// once per object, when the object is complete.
 class JsonDictionary {
  public:
   using Entry = std::pair<std::string, JsonValue>;
@@ -65,6 +67,9 @@ class JsonDictionary {
   JsonValue& Add(std::string key, JsonValue value);
   // Stores the value under the key, replacing an earlier value of the same key (which keeps its place).
   JsonValue& Set(std::string key, JsonValue value);
+  // Replaces the whole content with the entries in their order, as Set on each in turn would (a key given
+  // twice keeps the value given last, in the place of the first); the index is built once for all of them.
+  void Assign(std::vector<Entry> entries);
 
   const JsonValue* Find(std::string_view key) const;
   JsonValue* Find(std::string_view key);
@@ -83,13 +88,14 @@ class JsonDictionary {
   friend bool operator==(const JsonDictionary& a, const JsonDictionary& b);
 
  private:
+  static std::size_t SlotCount(std::size_t size);
   std::ptrdiff_t IndexOf(std::string_view key) const;
   void IndexEntry(std::size_t position);
   void RebuildIndex();
 
   std::vector<Entry> entries_;
-  std::vector<std::uint32_t>
-      slots_;  // open-addressing table of entry positions + 1 (0 = empty); empty while small
+  // Open-addressing table of entry positions + 1 (0 = empty) with SlotCount(size()) slots; none while small.
+  std::unique_ptr<std::uint32_t[]> slots_;
 };
 
 enum class JsonKind {
