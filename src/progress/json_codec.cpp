@@ -1,5 +1,6 @@
 #include "progress/json_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "platform/text/utf.h"
@@ -652,65 +654,74 @@ JsonValue JsonCodec::Parser::ParseNumber() {
 namespace {
 
 // Gives a written real a '.', so that it reads back as a double: 1e+16 -> 1.0e+16, 10000000 -> 10000000.0.
-void AppendReal(std::string& out, const char* first, const char* last) {
+// Writes into out, which has room for last - first + 2 bytes, and returns the end.
+char* WriteReal(char* out, const char* first, const char* last) {
   const char* exponent = first;
   bool point = false;
   for (; exponent != last && *exponent != 'e'; ++exponent) {
     point = point || *exponent == '.';
   }
-  out.append(first, exponent);
+  out = std::copy(first, exponent, out);
   if (!point) {
-    out += ".0";
+    *out++ = '.';
+    *out++ = '0';
   }
-  out.append(exponent, last);
+  return std::copy(exponent, last, out);
 }
 
-template <typename Integer>
-void AppendInteger(std::string& out, Integer value) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
-}
+constexpr std::size_t kMaxRealText = 40;  // the longest shortest-digits text of a double, with room to spare
 
 }  // namespace
+
+void JsonCodec::Serializer::Grow(std::size_t count) {
+  builder_.resize(std::max(builder_.size() * 2, length_ + count + 256));
+}
+
+std::string JsonCodec::Serializer::TakeText() {
+  builder_.resize(length_);
+  length_ = 0;
+  return std::move(builder_);
+}
 
 void JsonCodec::Serializer::SerializeValue(const JsonValue& value) {
   value.Visit([this](const auto& held) {
     using T = std::decay_t<decltype(held)>;
     if constexpr (std::is_same_v<T, std::monostate>) {
-      builder_ += "null";
+      Put("null");
     } else if constexpr (std::is_same_v<T, std::string>) {
       SerializeString(held);
     } else if constexpr (std::is_same_v<T, bool>) {
-      builder_ += held ? "true" : "false";
+      Put(held ? std::string_view("true") : std::string_view("false"));
     } else if constexpr (std::is_same_v<T, JsonList>) {
-      builder_ += '[';
+      Put('[');
       bool first = true;
       for (const JsonValue& element : held) {
-        if (!first) builder_ += ',';
+        if (!first) Put(',');
         first = false;
         SerializeValue(element);
       }
-      builder_ += ']';
+      Put(']');
     } else if constexpr (std::is_same_v<T, JsonDictionary>) {
-      builder_ += '{';
+      Put('{');
       bool first = true;
       for (const auto& [key, element] : held) {
-        if (!first) builder_ += ',';
+        if (!first) Put(',');
         first = false;
         SerializeString(key);
-        builder_ += ':';
+        Put(':');
         SerializeValue(element);
       }
-      builder_ += '}';
+      Put('}');
     } else if constexpr (std::is_same_v<T, char32_t>) {
       SerializeCharacter(held);
     } else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint64_t>) {
-      AppendInteger(builder_, held);
+      constexpr std::size_t kMaxDigits = 21;
+      char* const out = Room(kMaxDigits);
+      length_ += static_cast<std::size_t>(std::to_chars(out, out + kMaxDigits, held).ptr - out);
     } else if constexpr (std::is_same_v<T, float>) {
       SerializeFloat(held);
     } else if constexpr (std::is_same_v<T, Decimal>) {
-      builder_ += held.ToString();  // every digit, '.' before the fraction
+      Put(held.ToString());  // every digit, '.' before the fraction
     } else {
       static_assert(std::is_same_v<T, double>);
       SerializeDouble(held);
@@ -718,58 +729,64 @@ void JsonCodec::Serializer::SerializeValue(const JsonValue& value) {
   });
 }
 
+void JsonCodec::Serializer::PutReal(const char* first, const char* last) {
+  char* const out = Room(static_cast<std::size_t>(last - first) + 2);
+  length_ += static_cast<std::size_t>(WriteReal(out, first, last) - out);
+}
+
 void JsonCodec::Serializer::SerializeDouble(double value) {
   if (!std::isfinite(value)) {
-    builder_ += "null";  // JSON has no NaN or infinity; null keeps the document readable
+    Put("null");  // JSON has no NaN or infinity; null keeps the document readable
     return;
   }
-  char buffer[40];
-  const char* const end = fmt::format_to(buffer, "{}", value);
-  AppendReal(builder_, buffer, end);
+  char buffer[kMaxRealText];
+  const char* const end = fmt::format_to(buffer, FMT_COMPILE("{}"), value);
+  PutReal(buffer, end);
 }
 
 void JsonCodec::Serializer::SerializeFloat(float value) {
   if (!std::isfinite(value)) {
-    builder_ += "null";
+    Put("null");
     return;
   }
   // The shortest float digits; the reader reads them as a double, which narrows back to the same float for
   // all but a few values (where the double rounding goes the other way): those are written with the digits of
   // the exact double value instead.
-  char buffer[40];
-  const char* end = fmt::format_to(buffer, "{}", value);
+  char buffer[kMaxRealText];
+  const char* end = fmt::format_to(buffer, FMT_COMPILE("{}"), value);
   double back = 0.0;
   std::from_chars(buffer, end, back);
   if (static_cast<float>(back) != value) {
-    end = fmt::format_to(buffer, "{}", static_cast<double>(value));
+    end = fmt::format_to(buffer, FMT_COMPILE("{}"), static_cast<double>(value));
   }
-  AppendReal(builder_, buffer, end);
+  PutReal(buffer, end);
 }
 
 void JsonCodec::Serializer::AppendEscapedUnit(char32_t unit) {
   static constexpr char kHex[] = "0123456789abcdef";
-  const char escape[6] = {'\\',
-                          'u',
-                          kHex[(unit >> 12) & 0xF],
-                          kHex[(unit >> 8) & 0xF],
-                          kHex[(unit >> 4) & 0xF],
-                          kHex[unit & 0xF]};
-  builder_.append(escape, sizeof escape);
+  char* const out = Room(6);
+  out[0] = '\\';
+  out[1] = 'u';
+  out[2] = kHex[(unit >> 12) & 0xF];
+  out[3] = kHex[(unit >> 8) & 0xF];
+  out[4] = kHex[(unit >> 4) & 0xF];
+  out[5] = kHex[unit & 0xF];
+  length_ += 6;
 }
 
 void JsonCodec::Serializer::AppendEscapedCodePoint(char32_t codePoint) {
   switch (codePoint) {
-    case '"': builder_ += "\\\""; return;
-    case '\\': builder_ += "\\\\"; return;
-    case '\b': builder_ += "\\b"; return;
-    case '\t': builder_ += "\\t"; return;
-    case '\n': builder_ += "\\n"; return;
-    case '\f': builder_ += "\\f"; return;
-    case '\r': builder_ += "\\r"; return;
+    case '"': Put("\\\""); return;
+    case '\\': Put("\\\\"); return;
+    case '\b': Put("\\b"); return;
+    case '\t': Put("\\t"); return;
+    case '\n': Put("\\n"); return;
+    case '\f': Put("\\f"); return;
+    case '\r': Put("\\r"); return;
     default: break;
   }
   if (codePoint >= 32 && codePoint <= 126) {
-    builder_ += static_cast<char>(codePoint);
+    Put(static_cast<char>(codePoint));
   } else if (codePoint < 0x10000) {
     AppendEscapedUnit(codePoint);
   } else {
@@ -780,7 +797,7 @@ void JsonCodec::Serializer::AppendEscapedCodePoint(char32_t codePoint) {
 }
 
 void JsonCodec::Serializer::SerializeString(std::string_view text) {
-  builder_ += '"';
+  Put('"');
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t run = i;
@@ -790,7 +807,7 @@ void JsonCodec::Serializer::SerializeString(std::string_view text) {
     while (i < text.size() && !kEscapedBytes[static_cast<unsigned char>(text[i])]) {
       ++i;
     }
-    builder_.append(text.substr(run, i - run));
+    Put(text.substr(run, i - run));
     if (i >= text.size()) {
       break;
     }
@@ -804,13 +821,13 @@ void JsonCodec::Serializer::SerializeString(std::string_view text) {
     }
     AppendEscapedCodePoint(codePoint);
   }
-  builder_ += '"';
+  Put('"');
 }
 
 void JsonCodec::Serializer::SerializeCharacter(char32_t character) {
-  builder_ += '"';
+  Put('"');
   AppendEscapedCodePoint(character > 0x10FFFF ? kReplacementCharacter : character);
-  builder_ += '"';
+  Put('"');
 }
 
 }  // namespace trackway

@@ -4,17 +4,7 @@ namespace trackway {
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
-
-bool IsContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 }  // namespace
-
-int Utf::SequenceLength(uint8_t lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
 
 void Utf::AppendCodePoint(std::string& out, char32_t cp) {
   if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
@@ -33,30 +23,6 @@ void Utf::AppendCodePoint(std::string& out, char32_t cp) {
     out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
-}
-
-std::size_t Utf::DecodeCodePoint(std::string_view bytes, char32_t& codePoint) {
-  if (bytes.empty()) return 0;
-  const auto lead = static_cast<uint8_t>(bytes[0]);
-  const int len = SequenceLength(lead);
-  if (len == 1) {
-    codePoint = lead;
-    return 1;
-  }
-  if (len == 0 || bytes.size() < static_cast<size_t>(len)) return 0;
-  char32_t cp = lead & (0xFF >> (len + 1));
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<uint8_t>(bytes[static_cast<size_t>(k)]);
-    if (!IsContinuation(b)) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  // Reject overlong forms, surrogates and values beyond the last plane.
-  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-      (cp >= 0xD800 && cp <= 0xDFFF)) {
-    return 0;
-  }
-  codePoint = cp;
-  return static_cast<size_t>(len);
 }
 
 std::u16string Utf::Utf8ToUtf16(std::string_view utf8) {
