@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -53,29 +54,56 @@ std::uint64_t LoadEight(const char* bytes) {
   return word;
 }
 
-// Nonzero when one of the bytes is zero (exact for whether any is).
+// The high bit of every zero byte is set, and possibly of bytes above the lowest zero byte (so the lowest set
+// bit always marks the first zero byte in memory order on a little-endian machine).
 constexpr std::uint64_t ZeroBytes(std::uint64_t word) { return (word - kEveryByte) & ~word & kHighBits; }
 
-// Whether any of the eight bytes is one of kStringSpecials.
-constexpr bool HasStringSpecial(std::uint64_t word) {
-  return (ZeroBytes(word ^ (kEveryByte * '"')) | ZeroBytes(word ^ (kEveryByte * '\\')) |
-          ((word - kEveryByte * 0x20) & ~word & kHighBits) | (word & kHighBits)) != 0;
+// High bits marking the bytes of kStringSpecials, exact for the lowest one as ZeroBytes is.
+constexpr std::uint64_t StringSpecialBits(std::uint64_t word) {
+  return ZeroBytes(word ^ (kEveryByte * '"')) | ZeroBytes(word ^ (kEveryByte * '\\')) |
+         ((word - kEveryByte * 0x20) & ~word & kHighBits) | (word & kHighBits);
 }
 
-// Whether any of the eight bytes is one of kEscapedBytes (which adds DEL to kStringSpecials).
-constexpr bool HasEscapedByte(std::uint64_t word) {
-  return HasStringSpecial(word) || ((((word & ~kHighBits) + kEveryByte) & kHighBits) != 0);
+// High bits marking the bytes of kEscapedBytes (which adds DEL to kStringSpecials).
+constexpr std::uint64_t EscapedBits(std::uint64_t word) {
+  return StringSpecialBits(word) | (((word & ~kHighBits) + kEveryByte) & kHighBits);
 }
 
-// The word tests agree with the byte tables for every byte in every place of a plain word.
+// Position in memory of the first byte marked in nonzero bits of a loaded word.
+constexpr std::size_t FirstMarked(std::uint64_t bits) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+  } else {
+    return static_cast<std::size_t>(std::countl_zero(bits)) / 8;
+  }
+}
+
+// The word tests agree with the byte tables for every byte in every place of a plain word, and find the
+// first marked byte behind plain ones.
 constexpr bool WordTestsMatchTables() {
   for (int c = 0; c < 256; ++c) {
     for (int place = 0; place < 8; ++place) {
       std::uint64_t word = kEveryByte * 'a';
-      word &= ~(std::uint64_t{0xFF} << (8 * place));
-      word |= static_cast<std::uint64_t>(c) << (8 * place);
-      if (HasStringSpecial(word) != kStringSpecials[static_cast<std::size_t>(c)]) return false;
-      if (HasEscapedByte(word) != (c < 32 || c > 126 || c == '"' || c == '\\')) return false;
+      const int shift = std::endian::native == std::endian::little ? 8 * place : 8 * (7 - place);
+      word &= ~(std::uint64_t{0xFF} << shift);
+      word |= static_cast<std::uint64_t>(c) << shift;
+      const bool special = kStringSpecials[static_cast<std::size_t>(c)];
+      const bool escaped = c < 32 || c > 126 || c == '"' || c == '\\';
+      if ((StringSpecialBits(word) != 0) != special) return false;
+      if ((EscapedBits(word) != 0) != escaped) return false;
+      if (special && FirstMarked(StringSpecialBits(word)) != static_cast<std::size_t>(place)) return false;
+      if (escaped && FirstMarked(EscapedBits(word)) != static_cast<std::size_t>(place)) return false;
+      // Controls behind the byte do not move the first mark.
+      std::uint64_t crowded = word;
+      for (int later = place + 1; later < 8; ++later) {
+        const int laterShift = std::endian::native == std::endian::little ? 8 * later : 8 * (7 - later);
+        crowded = (crowded & ~(std::uint64_t{0xFF} << laterShift)) | (std::uint64_t{0x01} << laterShift);
+      }
+      const std::size_t expected =
+          special ? static_cast<std::size_t>(place) : static_cast<std::size_t>(place) + 1;
+      if (place < 7 || special) {
+        if (FirstMarked(StringSpecialBits(crowded)) != expected) return false;
+      }
     }
   }
   return true;
@@ -419,13 +447,19 @@ JsonValue JsonCodec::Parser::ParseObject() {
       NoteProblem("object key is not a string", tokenStart_);
     }
     std::string key = ParseString();
-    if (NextToken() != Token::Colon) {
+    SkipWhitespace();
+    if (Peek() != ':' && NextToken() != Token::Colon) {
       NoteProblem("missing ':' after object key", tokenStart_);
       return JsonValue();
     }
     Read();  // ':'
-    JsonValue value = ParseByToken(NextToken());
-    entries_.emplace_back(std::move(key), std::move(value));
+    const Token valueToken = NextToken();
+    if (valueToken == Token::String) {
+      entries_.emplace_back(std::move(key), ParseString());  // the text goes straight into its entry
+    } else {
+      JsonValue value = ParseByToken(valueToken);
+      entries_.emplace_back(std::move(key), std::move(value));
+    }
   }
   const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(nesting.entryBase());
   JsonDictionary dictionary;
@@ -460,8 +494,12 @@ JsonValue JsonCodec::Parser::ParseArray() {
     if (token == Token::ArrayClose) {
       break;
     }
-    JsonValue value = ParseByToken(token);
-    values_.push_back(std::move(value));
+    if (token == Token::String) {
+      values_.emplace_back(ParseString());  // the text goes straight into its element
+    } else {
+      JsonValue value = ParseByToken(token);
+      values_.push_back(std::move(value));
+    }
   }
   const auto first = values_.begin() + static_cast<std::ptrdiff_t>(nesting.valueBase());
   return JsonList(std::make_move_iterator(first), std::make_move_iterator(values_.end()));
@@ -536,7 +574,12 @@ std::string JsonCodec::Parser::ParseString() {
   std::string out;
   for (;;) {
     const std::size_t run = position_;
-    while (text_.size() - position_ >= 8 && !HasStringSpecial(LoadEight(text_.data() + position_))) {
+    while (text_.size() - position_ >= 8) {
+      const std::uint64_t marked = StringSpecialBits(LoadEight(text_.data() + position_));
+      if (marked != 0) {
+        position_ += FirstMarked(marked);
+        break;
+      }
       position_ += 8;
     }
     while (position_ < text_.size()) {
@@ -624,6 +667,22 @@ JsonValue JsonCodec::Parser::ParseNumber() {
   const char* const first = word.data();
   const char* const last = word.data() + word.size();
   if (!real) {
+    // Up to 18 digits cannot overflow: read them here, leaving longer words and bad ones to the full rules.
+    const std::size_t sign = word[0] == '-' ? 1 : 0;
+    const std::size_t digits = word.size() - sign;
+    if (digits > 0 && digits <= 18) {
+      std::int64_t value = 0;
+      std::size_t i = sign;
+      for (; i < word.size() && IsDigit(word[i]); ++i) {
+        value = value * 10 + (word[i] - '0');
+      }
+      if (i == word.size()) {
+        if (digits > 1 && word[sign] == '0') {
+          NoteNumberForm(word, start);
+        }
+        return sign != 0 ? -value : value;
+      }
+    }
     std::int64_t integer = 0;
     const auto [end, error] = std::from_chars(first, last, integer);
     if (end == last) {
@@ -801,7 +860,12 @@ void JsonCodec::Serializer::SerializeString(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t run = i;
-    while (text.size() - i >= 8 && !HasEscapedByte(LoadEight(text.data() + i))) {
+    while (text.size() - i >= 8) {
+      const std::uint64_t marked = EscapedBits(LoadEight(text.data() + i));
+      if (marked != 0) {
+        i += FirstMarked(marked);
+        break;
+      }
       i += 8;
     }
     while (i < text.size() && !kEscapedBytes[static_cast<unsigned char>(text[i])]) {
