@@ -16,7 +16,12 @@ namespace trackway {
 namespace {
 
 // Dictionaries up to this size are searched linearly; beyond it they keep a hash index.
-constexpr std::size_t kIndexThreshold = 8;
+constexpr std::size_t kIndexThreshold = 16;
+
+// Key comparison for the linear search: most keys differ in length or first byte.
+bool SameKey(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a.compare(b) == 0));
+}
 
 std::size_t HashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
@@ -115,7 +120,7 @@ JsonDictionary::JsonDictionary(std::initializer_list<Entry> entries) {
 std::ptrdiff_t JsonDictionary::IndexOf(std::string_view key) const {
   if (!slots_) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (entries_[i].first == key) {
+      if (SameKey(entries_[i].first, key)) {
         return static_cast<std::ptrdiff_t>(i);
       }
     }
@@ -168,7 +173,7 @@ void JsonDictionary::Assign(std::vector<Entry> entries) {
       found = IndexOf(entries_[i].first);
     } else {
       for (std::size_t k = 0; k < kept; ++k) {
-        if (entries_[k].first == entries_[i].first) {
+        if (SameKey(entries_[k].first, entries_[i].first)) {
           found = static_cast<std::ptrdiff_t>(k);
           break;
         }

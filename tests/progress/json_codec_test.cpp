@@ -559,6 +559,38 @@ TEST(JsonValueConversion, WrongKindIsAConversionError) {
 // ---- Dictionary
 // -------------------------------------------------------------------------------------------------
 
+// The reader gives each object its entries at once: a repeated key keeps the place of its first entry with
+// the value of its last, below and above the size where the dictionary starts its hash index, and also
+// when the repeats bring a large object back to a small one.
+TEST(JsonDictionaryTest, ReadObjectsKeepTheFirstPlaceAndLastValueOfRepeatedKeys) {
+  for (const int distinct : {3, 16, 17, 40}) {
+    for (const int repeats : {0, 1, 2, 30}) {
+      SCOPED_TRACE(testing::Message() << distinct << " keys, " << repeats << " repeats");
+      std::string text = "{";
+      JsonDictionary expected;
+      for (int i = 0; i < distinct; ++i) {
+        text += (i == 0 ? "\"k" : ",\"k") + std::to_string(i) + "\":" + std::to_string(i);
+        expected.Set("k" + std::to_string(i), i);
+      }
+      for (int r = 0; r < repeats; ++r) {
+        const int key = (r * 7) % distinct;
+        text += ",\"k" + std::to_string(key) + "\":" + std::to_string(1000 + r);
+        expected.Set("k" + std::to_string(key), 1000 + r);
+      }
+      text += "}";
+      const JsonParseResult result = JsonCodec::TryDeserialize(text);
+      ASSERT_TRUE(result.ok()) << result.error;
+      const JsonDictionary& read = result.value.AsDictionary();
+      EXPECT_EQ(read, expected);
+      for (const auto& [key, value] : expected) {
+        ASSERT_NE(read.Find(key), nullptr) << key;
+        EXPECT_EQ(*read.Find(key), value);
+      }
+      EXPECT_EQ(read.Find("absent"), nullptr);
+    }
+  }
+}
+
 TEST(JsonDictionaryTest, KeepsInsertionOrderAndFindsKeysWhenLarge) {
   JsonDictionary dictionary;
   constexpr int kCount = 2000;
