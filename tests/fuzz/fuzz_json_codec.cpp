@@ -1,9 +1,11 @@
-// Fuzz target for the JSON codec: any input is read without crashing; whatever is read is written as strict
-// JSON that reads back to the same value.
+// Fuzz target for the JSON codec: any input is read without crashing; TryDeserialize accepts a text exactly
+// when it is plain JSON (nlohmann::json is the judge); whatever is read is written as strict JSON that reads
+// back to the same value.
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -66,6 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckWritten(strict.value);
   } else {
     Check(strict.value.isNull());
+  }
+  // TryDeserialize accepts exactly plain JSON, less what is beyond its limits (nesting, size). nlohmann::json
+  // takes a NUL byte for the end of the text and skips a leading byte-order mark (which our reader reads as
+  // an unrecognised word), so it judges only texts without either.
+  const bool plainJson = nlohmann::json::accept(text);
+  if (strict.ok()) {
+    Check(plainJson);
+  } else if (plainJson && text.find('\0') == std::string_view::npos && !text.starts_with("\xEF\xBB\xBF")) {
+    Check(strict.error.find("nesting") != std::string::npos ||
+          strict.error.find("longer than") != std::string::npos);
   }
 
   try {
