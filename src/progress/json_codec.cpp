@@ -44,6 +44,17 @@ constexpr std::array<bool, 256> MakeStringSpecials() {
 }
 constexpr std::array<bool, 256> kStringSpecials = MakeStringSpecials();
 
+// Bytes a written string cannot carry as they are: controls, '"', '\\', DEL and every byte of a multi-byte
+// character.
+constexpr std::array<bool, 256> MakeEscapedBytes() {
+  std::array<bool, 256> escaped{};
+  for (int c = 0; c < 256; ++c) {
+    escaped[static_cast<std::size_t>(c)] = c < 32 || c > 126 || c == '"' || c == '\\';
+  }
+  return escaped;
+}
+constexpr std::array<bool, 256> kEscapedBytes = MakeEscapedBytes();
+
 // Eight bytes at a time, for the long plain runs of strings.
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
@@ -78,6 +89,23 @@ constexpr std::size_t FirstMarked(std::uint64_t bits) {
   }
 }
 
+// Where the run of bytes from `from` on that the table does not mark ends: eight bytes at a time by the word
+// test (exact for the first marked byte), then byte by byte.
+template <std::uint64_t (*MarkedBits)(std::uint64_t)>
+std::size_t PlainRunEnd(std::string_view text, std::size_t from, const std::array<bool, 256>& marks) {
+  while (text.size() - from >= 8) {
+    const std::uint64_t marked = MarkedBits(LoadEight(text.data() + from));
+    if (marked != 0) {
+      return from + FirstMarked(marked);
+    }
+    from += 8;
+  }
+  while (from < text.size() && !marks[static_cast<unsigned char>(text[from])]) {
+    ++from;
+  }
+  return from;
+}
+
 // The word tests agree with the byte tables for every byte in every place of a plain word, and find the
 // first marked byte behind plain ones.
 constexpr bool WordTestsMatchTables() {
@@ -88,7 +116,7 @@ constexpr bool WordTestsMatchTables() {
       word &= ~(std::uint64_t{0xFF} << shift);
       word |= static_cast<std::uint64_t>(c) << shift;
       const bool special = kStringSpecials[static_cast<std::size_t>(c)];
-      const bool escaped = c < 32 || c > 126 || c == '"' || c == '\\';
+      const bool escaped = kEscapedBytes[static_cast<std::size_t>(c)];
       if ((StringSpecialBits(word) != 0) != special) return false;
       if ((EscapedBits(word) != 0) != escaped) return false;
       if (special && FirstMarked(StringSpecialBits(word)) != static_cast<std::size_t>(place)) return false;
@@ -109,17 +137,6 @@ constexpr bool WordTestsMatchTables() {
   return true;
 }
 static_assert(WordTestsMatchTables());
-
-// Bytes a written string cannot carry as they are: controls, '"', '\\', DEL and every byte of a multi-byte
-// character.
-constexpr std::array<bool, 256> MakeEscapedBytes() {
-  std::array<bool, 256> escaped{};
-  for (int c = 0; c < 256; ++c) {
-    escaped[static_cast<std::size_t>(c)] = c < 32 || c > 126 || c == '"' || c == '\\';
-  }
-  return escaped;
-}
-constexpr std::array<bool, 256> kEscapedBytes = MakeEscapedBytes();
 
 constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -574,20 +591,7 @@ std::string JsonCodec::Parser::ParseString() {
   std::string out;
   for (;;) {
     const std::size_t run = position_;
-    while (text_.size() - position_ >= 8) {
-      const std::uint64_t marked = StringSpecialBits(LoadEight(text_.data() + position_));
-      if (marked != 0) {
-        position_ += FirstMarked(marked);
-        break;
-      }
-      position_ += 8;
-    }
-    while (position_ < text_.size()) {
-      if (kStringSpecials[static_cast<unsigned char>(text_[position_])]) {
-        break;
-      }
-      ++position_;
-    }
+    position_ = PlainRunEnd<StringSpecialBits>(text_, position_, kStringSpecials);
     out.append(text_.substr(run, position_ - run));
     const int c = Read();
     if (c == -1) {
@@ -860,17 +864,7 @@ void JsonCodec::Serializer::SerializeString(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t run = i;
-    while (text.size() - i >= 8) {
-      const std::uint64_t marked = EscapedBits(LoadEight(text.data() + i));
-      if (marked != 0) {
-        i += FirstMarked(marked);
-        break;
-      }
-      i += 8;
-    }
-    while (i < text.size() && !kEscapedBytes[static_cast<unsigned char>(text[i])]) {
-      ++i;
-    }
+    i = PlainRunEnd<EscapedBits>(text, i, kEscapedBytes);
     Put(text.substr(run, i - run));
     if (i >= text.size()) {
       break;
