@@ -20,6 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/spline/track_spline.h"
 #include "platform/storage/resources.h"
+#include "platform/tween/tween_manager.h"
 #include "progress/player_progress.h"
 #include "track/break_apart.h"
 #include "track/pickup.h"
@@ -122,10 +123,21 @@ void CheckpointManager::OnCrash() {
     if (state) state->SetState(GameState::kCrashed);
   }
 
+  PunchCamera();
   if (PlayerProgress* progress = PlayerProgress::Instance()) progress->SetCrashes(progress->GetCrashes() + 1);
   Held = true;
   Armed = true;
   HoldTimer = kHoldStart;
+}
+
+void CheckpointManager::PunchCamera() {
+  if (!Camera) return;
+  Transform* view = Camera->transform();
+  TweenParms parms;
+  parms.Prop(flow_config::kCameraPunchProperty, view->position() + Vector3(kCameraPunchDistance, 0.0f, 0.0f))
+      .SetEase(EaseType::Linear, kCameraPunchAmplitude, kCameraPunchPeriod)
+      .SetUpdateType(UpdateType::TimeScaleIndependentUpdate);
+  TweenManager::Punch(view, kCameraPunchSeconds, parms);
 }
 
 void CheckpointManager::Respawn() {

@@ -46,6 +46,11 @@ class CheckpointManager : public MonoBehaviour {
   static constexpr float kHoldRelease = 0.8f;
   // The rate of the craft's track-offset ease at a respawn: high enough to snap back at once.
   static constexpr int kOffsetSnapRate = 1000;
+  // The camera punch of a crash: toward a point this far along world x and back, swinging, in real time.
+  static constexpr float kCameraPunchDistance = 2.0f;
+  static constexpr float kCameraPunchSeconds = 0.35f;
+  static constexpr float kCameraPunchAmplitude = 0.5f;
+  static constexpr float kCameraPunchPeriod = 0.1f;
 
   Ref<CraftController> Craft;
   Ref<TrackRunner> Runner;
@@ -79,6 +84,8 @@ class CheckpointManager : public MonoBehaviour {
  private:
   // The first steer of the level makes the first checkpoint (once per level load).
   void RecordStart();
+  // Punches the follow camera's position toward +x and back.
+  void PunchCamera();
   // ResetState on every active track object: pickups get pickupsKeep, the others othersKeep.
   static void ResetTrackObjects(bool pickupsKeep, bool othersKeep);
 };

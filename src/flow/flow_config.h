@@ -61,6 +61,9 @@ inline constexpr const char* kLandingEffectTag = "SplashLanding";  // landing on
 inline constexpr std::array<int, 4> kLaunchTable = {-14, -6, -12, -8};
 
 // ---- the rider ----
+// The property of the follow camera's transform that the crash punch moves.
+inline constexpr const char* kCameraPunchProperty = "position";
+
 // ---- the screen-transition overlay ----
 // The three states of the overlay's Animator: resting, covering the screen and revealing it again.
 inline constexpr const char* kOverlayIdleState = "Idle";

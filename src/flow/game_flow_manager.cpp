@@ -8,6 +8,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/tween/tween_manager.h"
 #include "ui/screen_panel.h"
 
 namespace trackway {
@@ -18,6 +19,7 @@ GameFlowManager::GameFlowManager() {
 
 void GameFlowManager::Awake() {
   instance_ = this;
+  TweenManager::Init(true, true, true);
   if (Scene* active = SceneManager::GetActiveScene()) {
     SceneAActive = active->name() == flow_config::kBuiltinLevelA;
     SceneBActive = active->name() == flow_config::kBuiltinLevelB;

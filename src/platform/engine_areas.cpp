@@ -11,6 +11,7 @@
 #include "platform/render/render_components.h"
 #include "platform/spline/track_spline.h"
 #include "platform/storage/resources.h"
+#include "platform/tween/tween_manager.h"
 
 namespace trackway {
 
@@ -30,6 +31,7 @@ void InstallEngineAreas(Engine& engine) {
   InstallAnimation(engine);
   InstallRender(engine);
   InstallAudio(engine);
+  InstallTween(engine);
   InstallNet(engine);
   InstallAnalytics(engine);
   InstallNative(engine);

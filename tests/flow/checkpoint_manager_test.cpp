@@ -6,6 +6,7 @@
 #include "flow/flow_config.h"
 #include "flow/game_state.h"
 #include "platform/core/engine.h"
+#include "platform/tween/tween_manager.h"
 #include "progress/player_progress.h"
 #include "run_fixture.h"
 #include "track/break_apart.h"
@@ -96,7 +97,16 @@ TEST_F(CheckpointManagerTest, AHeldSteerDoesNotRespawnLettingGoAndSteeringAgainD
   RunNormalLevel();
   CheckpointManager* cm = checkpoints();
   RunSeconds(1.0f);
+  const Vector3 view = cm->Camera->transform()->position();
   cm->OnCrash();
+  // The camera is punched toward +x and back, in real time.
+  EXPECT_TRUE(TweenManager::IsTweening(cm->Camera->transform()));
+  Time::setTimeScale(0);
+  RunFrames(3);
+  EXPECT_NE(cm->Camera->transform()->position(), view);
+  RunSeconds(0.35f);
+  EXPECT_FALSE(TweenManager::IsTweening(cm->Camera->transform()));
+  Time::setTimeScale(1);
   EXPECT_EQ(state()->State, GameState::kCrashed);
   EXPECT_EQ(lives()->Lives(), 1);
   EXPECT_EQ(GameState::Load<int>(flow_config::kLivesKey), 1);

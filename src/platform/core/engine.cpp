@@ -109,6 +109,7 @@ void Engine::Frame(float realDt) {
   RunFixedSteps();
   // 5. Update, then invokes and coroutines
   CallStarted(frameBehaviours_, "Update", [](MonoBehaviour* b) { b->Update(); });
+  for (auto& m : modules_) m->OnUpdate();
   RunInvokes();
   ResumeCoroutines(CoroutineWait::Kind::Frame);
   // 6. LateUpdate, then end-of-frame coroutines

@@ -32,6 +32,7 @@ class EngineModule {
   virtual ~EngineModule() = default;
   virtual void OnFrameStart() {}
   virtual void OnFixedStep() {}  // after FixedUpdate of every behaviour
+  virtual void OnUpdate() {}     // after Update of every behaviour
   virtual void OnLateFrame() {}  // after LateUpdate
   virtual void OnObjectDestroyed(Object*) {}
   virtual void OnTransformChanged(Transform*) {}  // a local pose or parent changed (physics keeps its boxes)

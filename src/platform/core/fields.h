@@ -7,11 +7,13 @@
 // and arrays of field types, Ref<T> to objects and components, and structs that have their own
 // Reflect(Fields&).
 #include <array>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -59,6 +61,18 @@ class Fields {
   static Fields Reader(const Json& in, ReferenceResolver* resolver) { return Fields(&in, nullptr, resolver); }
   static Fields Writer(Json& out, ReferenceResolver* resolver) { return Fields(nullptr, &out, resolver); }
 
+  // Finds one field by name: Reflect a component through it, then found<T>() is that field when it has the
+  // type T (null otherwise). Neither reads nor writes.
+  static Fields Finder(const char* name) {
+    Fields f(nullptr, nullptr, nullptr);
+    f.findName_ = name;
+    return f;
+  }
+  template <class T>
+  T* found() const {
+    return foundType_ && *foundType_ == typeid(T) ? static_cast<T*>(found_) : nullptr;
+  }
+
   bool reading() const { return in_ != nullptr; }
   bool writing() const { return out_ != nullptr; }
   ReferenceResolver* resolver() const { return resolver_; }
@@ -80,6 +94,9 @@ class Fields {
       }
     } else if (out_) {
       (*out_)[name] = FieldCodec<T>::Write(value, *this);
+    } else if (findName_ && !found_ && std::strcmp(findName_, name) == 0) {
+      found_ = &value;
+      foundType_ = &typeid(T);
     }
     return *this;
   }
@@ -90,6 +107,9 @@ class Fields {
   Json* out_;
   ReferenceResolver* resolver_;
   std::vector<std::string> seen_;
+  const char* findName_ = nullptr;
+  void* found_ = nullptr;
+  const std::type_info* foundType_ = nullptr;
 };
 
 namespace fields_detail {

@@ -15,9 +15,11 @@ Material::Material(const Material& source)
   setName(source.name());
 }
 
-bool Material::HasProperty(std::string_view name) const {
-  return colors_.find(name) != colors_.end() || floats_.find(name) != floats_.end();
-}
+bool Material::HasProperty(std::string_view name) const { return HasColor(name) || HasFloat(name); }
+
+bool Material::HasColor(std::string_view name) const { return colors_.find(name) != colors_.end(); }
+
+bool Material::HasFloat(std::string_view name) const { return floats_.find(name) != floats_.end(); }
 
 Color Material::GetColor(std::string_view name) const {
   auto it = colors_.find(name);

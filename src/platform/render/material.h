@@ -28,6 +28,8 @@ class Material : public Object {
   void setColor(const Color& c) { SetColor("_Color", c); }
 
   bool HasProperty(std::string_view name) const;
+  bool HasColor(std::string_view name) const;
+  bool HasFloat(std::string_view name) const;
   // Reading a property the material lacks gives (0, 0, 0, 0) or 0.
   Color GetColor(std::string_view name) const;
   void SetColor(std::string_view name, const Color& c);
