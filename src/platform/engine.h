@@ -1,9 +1,11 @@
 #pragma once
 // The whole public engine API.
 #include "platform/analytics/analytics.h"
+#include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/runtime_animator_controller.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/application.h"
 #include "platform/core/component.h"

@@ -1,12 +1,16 @@
 #include "platform/anim/anim_components.h"
 
+#include "platform/anim/animation.h"
 #include "platform/anim/animation_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 
 namespace trackway {
 
-void RegisterAnimComponents(ComponentRegistry& registry) { registry.Register<Animator>(); }
+void RegisterAnimComponents(ComponentRegistry& registry) {
+  registry.Register<Animator>();
+  registry.Register<Animation>();
+}
 
 void InstallAnimation(Engine& engine) {
   RegisterAnimComponents(engine.components());

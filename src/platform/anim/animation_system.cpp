@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/runtime_animator_controller.h"
 #include "platform/core/debug.h"
+#include "platform/core/game_object.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/json_asset.h"
 #include "platform/storage/resources.h"
 
 namespace trackway {
@@ -21,10 +24,23 @@ AnimationSystem* AnimationSystem::Of(Engine* engine) {
 
 void AnimationSystem::Unregister(Animator* a) { std::erase(animators_, a); }
 
+void AnimationSystem::Unregister(Animation* a) { std::erase(animations_, a); }
+
 void AnimationSystem::OnObjectDestroyed(Object* object) {
   if (auto* a = dynamic_cast<Animator*>(object)) {
     Unregister(a);
     a->system_ = nullptr;
+  }
+  if (auto* a = dynamic_cast<Animation*>(object)) {
+    Unregister(a);
+    a->system_ = nullptr;
+  }
+}
+
+void AnimationSystem::OnFrameStart() {
+  for (Animation* a : animations_) {
+    GameObject* go = a->gameObject();
+    a->NoteActivity(go && go->scene() != engine_.assetScene() && a->isActiveAndEnabled());
   }
 }
 
@@ -33,30 +49,13 @@ void AnimationSystem::OnLateFrame() {
   std::vector<Ref<Animator>> list(animators_.begin(), animators_.end());
   for (const auto& ref : list)
     if (Animator* a = ref.get()) a->Advance(dt);
+  std::vector<Ref<Animation>> legacy(animations_.begin(), animations_.end());
+  for (const auto& ref : legacy)
+    if (Animation* a = ref.get()) a->Advance(dt);
 }
 
 RuntimeAnimatorController* AnimationSystem::LoadController(const std::string& path) {
-  if (auto it = controllers_.find(path); it != controllers_.end()) {
-    if (it->second) return it->second.get();
-    controllers_.erase(it);
-  }
-  auto file = Resources::Locate(path.ends_with(".controller.json") ? path : path + ".controller.json");
-  if (!file) file = Resources::Locate(path);
-  if (!file) return nullptr;
-  auto text = FileSystem::ReadAllText(*file);
-  Json doc = text ? Json::parse(*text, nullptr, false) : Json();
-  if (!text || doc.is_discarded()) throw ContentError(*file + ": malformed JSON");
-  auto controller = std::make_unique<RuntimeAnimatorController>();
-  try {
-    controller->ReadJson(doc);
-  } catch (const ContentError& e) {
-    throw ContentError(*file + ": " + e.what());
-  }
-  std::string name = std::filesystem::path(path).filename().string();
-  controller->setName(name.substr(0, name.find('.')));
-  RuntimeAnimatorController* raw = engine_.KeepAsset(std::move(controller));
-  controllers_[path] = raw;
-  return raw;
+  return LoadJsonAsset(engine_, controllers_, path, "controller");
 }
 
 template <>

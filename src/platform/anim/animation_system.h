@@ -1,6 +1,6 @@
 #pragma once
-// The animation area of one engine: advances every Animator after LateUpdate, and keeps the controller
-// resources it has loaded.
+// The animation area of one engine: advances every Animator and legacy Animation after LateUpdate, and keeps
+// the controller resources it has loaded.
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 
 namespace trackway {
 
+class Animation;
 class Animator;
 class RuntimeAnimatorController;
 
@@ -21,6 +22,7 @@ class AnimationSystem final : public EngineModule {
   // Loads content/resources/PATH.controller.json once; null when missing; throws ContentError when malformed.
   RuntimeAnimatorController* LoadController(const std::string& path);
 
+  void OnFrameStart() override;
   void OnLateFrame() override;
   void OnObjectDestroyed(Object* object) override;
 
@@ -28,9 +30,13 @@ class AnimationSystem final : public EngineModule {
   friend class Animator;
   void Register(Animator* a) { animators_.push_back(a); }
   void Unregister(Animator* a);
+  friend class Animation;
+  void Register(Animation* a) { animations_.push_back(a); }
+  void Unregister(Animation* a);
 
   Engine& engine_;
   std::vector<Animator*> animators_;
+  std::vector<Animation*> animations_;
   std::map<std::string, Ref<RuntimeAnimatorController>> controllers_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/game_object.h"
+#include "platform/math/mathf.h"
 
 namespace trackway {
 
@@ -86,8 +87,15 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
   Record(clip, std::isfinite(volumeScale) ? volumeScale : 1.0f, true);
 }
 
+void AudioSource::setDopplerLevel(float level) {
+  dopplerLevel_ = std::isfinite(level) ? Mathf::Clamp(level, 0.0f, 5.0f) : 1.0f;
+}
+
 void AudioSource::Reflect(Fields& f) {
   Super::Reflect(f);
+  f("dopplerLevel", dopplerLevel_);
+  f("outputAudioMixerGroup", outputAudioMixerGroup_);
+  if (f.reading()) setDopplerLevel(dopplerLevel_);
   f("clip", clip_);
   f("volume", volume_);
   f("pitch", pitch_);

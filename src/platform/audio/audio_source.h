@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/core/component.h"
 
 namespace trackway {
@@ -39,6 +40,13 @@ class AudioSource : public Behaviour {
   void setMute(bool m) { mute_ = m; }
   bool playOnAwake() const { return playOnAwake_; }
   void setPlayOnAwake(bool p) { playOnAwake_ = p; }
+  // How strongly the source's pitch follows its speed against the listener (0..5; nothing moves the pitch
+  // here).
+  float dopplerLevel() const { return dopplerLevel_; }
+  void setDopplerLevel(float level);
+  // The mixer group the source plays into; null: straight to the listener.
+  AudioMixerGroup* outputAudioMixerGroup() const { return outputAudioMixerGroup_.get(); }
+  void setOutputAudioMixerGroup(AudioMixerGroup* group) { outputAudioMixerGroup_ = group; }
 
   // Seconds into the clip.
   float time() const { return time_; }
@@ -72,6 +80,8 @@ class AudioSource : public Behaviour {
   bool loop_ = false;
   bool mute_ = false;
   bool playOnAwake_ = true;
+  float dopplerLevel_ = 1.0f;
+  Ref<AudioMixerGroup> outputAudioMixerGroup_;
   bool playing_ = false;
   bool paused_ = false;
   bool wasActive_ = false;

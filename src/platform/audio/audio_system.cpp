@@ -4,9 +4,11 @@
 #include <filesystem>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/json_asset.h"
 #include "platform/storage/resources.h"
 
 namespace trackway {
@@ -36,27 +38,39 @@ void AudioSystem::OnFrameStart() {
 }
 
 AudioClip* AudioSystem::LoadClip(const std::string& path) {
-  if (auto it = clips_.find(path); it != clips_.end()) {
-    if (it->second) return it->second.get();
-    clips_.erase(it);
-  }
-  auto file = Resources::Locate(path.ends_with(".clip.json") ? path : path + ".clip.json");
-  if (!file) file = Resources::Locate(path);
-  if (!file) return nullptr;
-  auto text = FileSystem::ReadAllText(*file);
-  Json doc = text ? Json::parse(*text, nullptr, false) : Json();
-  if (!text || doc.is_discarded()) throw ContentError(*file + ": malformed JSON");
-  auto clip = std::make_unique<AudioClip>();
-  try {
-    clip->ReadJson(doc);
-  } catch (const ContentError& e) {
-    throw ContentError(*file + ": " + e.what());
-  }
-  std::string name = std::filesystem::path(path).filename().string();
-  clip->setName(name.substr(0, name.find('.')));
-  AudioClip* raw = engine_.KeepAsset(std::move(clip));
-  clips_[path] = raw;
-  return raw;
+  return LoadJsonAsset(engine_, clips_, path, "clip");
+}
+
+AudioMixer* AudioSystem::LoadMixer(const std::string& path) {
+  return LoadJsonAsset(engine_, mixers_, path, "mixer");
+}
+
+namespace {
+// The mixer path and the part name of "PATH#NAME".
+std::pair<std::string, std::string> SplitMixerReference(const std::string& reference) {
+  const auto hash = reference.rfind('#');
+  if (hash == std::string::npos || hash == 0 || hash + 1 == reference.size())
+    throw ContentError("\"" + reference + "\" is not of the form PATH#NAME");
+  return {reference.substr(0, hash), reference.substr(hash + 1)};
+}
+}  // namespace
+
+AudioMixerGroup* AudioSystem::LoadMixerGroup(const std::string& reference) {
+  const auto [path, name] = SplitMixerReference(reference);
+  AudioMixer* mixer = LoadMixer(path);
+  if (!mixer) return nullptr;
+  AudioMixerGroup* group = mixer->FindGroup(name);
+  if (!group) throw ContentError("the mixer " + path + " has no group \"" + name + "\"");
+  return group;
+}
+
+AudioMixerSnapshot* AudioSystem::LoadMixerSnapshot(const std::string& reference) {
+  const auto [path, name] = SplitMixerReference(reference);
+  AudioMixer* mixer = LoadMixer(path);
+  if (!mixer) return nullptr;
+  AudioMixerSnapshot* snapshot = mixer->FindSnapshot(name);
+  if (!snapshot) throw ContentError("the mixer " + path + " has no snapshot \"" + name + "\"");
+  return snapshot;
 }
 
 }  // namespace trackway

@@ -10,6 +10,9 @@
 namespace trackway {
 
 class AudioClip;
+class AudioMixer;
+class AudioMixerGroup;
+class AudioMixerSnapshot;
 class AudioSource;
 
 class AudioSystem final : public EngineModule {
@@ -20,6 +23,12 @@ class AudioSystem final : public EngineModule {
 
   // content/resources/PATH.clip.json, loaded once; null when missing; ContentError when malformed.
   AudioClip* LoadClip(const std::string& path);
+  // content/resources/PATH.mixer.json, loaded once; null when missing; ContentError when malformed.
+  AudioMixer* LoadMixer(const std::string& path);
+  // "PATH#NAME": a group (by name or path) or a snapshot of the mixer at PATH; ContentError when the mixer
+  // has none of that name.
+  AudioMixerGroup* LoadMixerGroup(const std::string& reference);
+  AudioMixerSnapshot* LoadMixerSnapshot(const std::string& reference);
 
   float listenerVolume = 1.0f;
   bool listenerPaused = false;
@@ -35,6 +44,7 @@ class AudioSystem final : public EngineModule {
   Engine& engine_;
   std::vector<AudioSource*> sources_;
   std::map<std::string, Ref<AudioClip>> clips_;
+  std::map<std::string, Ref<AudioMixer>> mixers_;
 };
 
 }  // namespace trackway

@@ -11,39 +11,12 @@
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/json_asset.h"
 #include "platform/storage/resources.h"
 
 namespace trackway {
 
 namespace {
-
-// Locates PATH.<kind>.json (or PATH as given), reads it and hands the JSON to read; null when missing.
-template <class T>
-T* LoadResource(Engine& engine, std::map<std::string, Ref<T>>& cache, const std::string& path,
-                const char* kind) {
-  if (auto it = cache.find(path); it != cache.end()) {
-    if (it->second) return it->second.get();
-    cache.erase(it);
-  }
-  std::string suffix = std::string(".") + kind + ".json";
-  auto file = Resources::Locate(path.ends_with(suffix) ? path : path + suffix);
-  if (!file) file = Resources::Locate(path);
-  if (!file) return nullptr;
-  auto text = FileSystem::ReadAllText(*file);
-  Json doc = text ? Json::parse(*text, nullptr, false) : Json();
-  if (!text || doc.is_discarded()) throw ContentError(*file + ": malformed JSON");
-  auto asset = std::make_unique<T>();
-  try {
-    asset->ReadJson(doc);
-  } catch (const ContentError& e) {
-    throw ContentError(*file + ": " + e.what());
-  }
-  std::string name = std::filesystem::path(path).filename().string();
-  asset->setName(name.substr(0, name.find('.')));
-  T* raw = engine.KeepAsset(std::move(asset));
-  cache[path] = raw;
-  return raw;
-}
 
 template <class T>
 T* LoadLogged(T* (RenderSystem::*load)(const std::string&), const std::string& path) {
@@ -89,13 +62,15 @@ void RenderSystem::OnLateFrame() {
 }
 
 Material* RenderSystem::LoadMaterial(const std::string& path) {
-  return LoadResource(engine_, materials_, path, "material");
+  return LoadJsonAsset(engine_, materials_, path, "material");
 }
 
-Mesh* RenderSystem::LoadMesh(const std::string& path) { return LoadResource(engine_, meshes_, path, "mesh"); }
+Mesh* RenderSystem::LoadMesh(const std::string& path) {
+  return LoadJsonAsset(engine_, meshes_, path, "mesh");
+}
 
 Cubemap* RenderSystem::LoadCubemap(const std::string& path) {
-  return LoadResource(engine_, cubemaps_, path, "cubemap");
+  return LoadJsonAsset(engine_, cubemaps_, path, "cubemap");
 }
 
 template <>
