@@ -155,6 +155,7 @@ void ParticleSettings::ReflectSettings(Fields& f) {
   f("splinesInBlocks", splinesInBlocks);
   f("skinnedOnMainThread", skinnedOnMainThread);
   f("sourceTransform", sourceTransform);
+  f("transformSnapshots", transformSnapshots);
   f("transformsInBlocks", transformsInBlocks);
   f("loadSnapshotOnStart", loadSnapshotOnStart);
   f("snapshotIndex", snapshotIndex);

@@ -1,5 +1,7 @@
 #include "particles/transform_snapshot.h"
 
+#include "platform/core/fields.h"
+
 namespace trackway {
 
 void TransformSnapshot::SetTransform(Transform* t) {
@@ -52,5 +54,7 @@ void TransformSnapshot::ApplyTo(Transform& t) const {
   t.setRotation(rotation);
   t.setLocalScale(scale);
 }
+
+void TransformSnapshot::Reflect(Fields& f) { f("transform", transform); }
 
 }  // namespace trackway

@@ -10,6 +10,8 @@
 
 namespace trackway {
 
+class Fields;
+
 class TransformSnapshot {
  public:
   Ref<Transform> transform;
@@ -41,6 +43,8 @@ class TransformSnapshot {
   // The transform, validity, position, axes and rotation; the rest as after construction.
   TransformSnapshot Clone() const;
   void ApplyTo(Transform& t) const;
+  // Scene data names the followed transform; the rest is refreshed from it.
+  void Reflect(Fields& f);
 };
 
 }  // namespace trackway

@@ -413,3 +413,35 @@ TEST_F(ParticleSystemTest, CreatedSystemsRegisterInOrderUnderTheManager) {
 
 }  // namespace
 }  // namespace trackway::testing
+
+namespace trackway::testing {
+namespace {
+
+TEST_F(ParticleSystemTest, ScenesGiveSettingsByNameAndBadDataIsAClearError) {
+  const std::string scene = R"({"objects": [
+    {"id": 1, "name": "Source", "position": [3, 0, 0]},
+    {"id": 2, "name": "Sparks", "components": [
+      {"type": "ParticleSystem", "simulationSpace": 1},
+      {"type": "ParticleSystemRenderer", "renderMode": 1},
+      {"type": "ParticleSimulator", "source": 1, "particleCount": 3, "lifetime": 1.5, "emissionPattern": 2,
+       "gravity": [0, 2, 0], "axisLock": {"lockZ": true}, "randomSeed": 5,
+       "transformSnapshots": [{"transform": {"ref": 1}}], "sourceTransform": {"ref": 1}}]}]})";
+  ASSERT_EQ(LoadSceneText(scene), std::nullopt);
+  auto* s = GameObject::Find("Sparks")->GetComponent<ParticleSimulator>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->particleCount, 3);
+  EXPECT_FLOAT_EQ(s->lifetime, 1.5f);
+  EXPECT_EQ(s->gravity, Vector3(0, 2, 0));
+  EXPECT_TRUE(s->axisLock.lockZ);
+  WaitReady(*s);
+  RunSeconds(0.2f);
+  EXPECT_TRUE(s->stretchRender);
+  EXPECT_NEAR(s->cache->sourcePositions[0].x, 3.0f, 1e-4f);
+  const auto error = LoadSceneText(R"({"objects": [{"id": 1, "name": "Bad", "components": [
+    {"type": "ParticleSimulator", "particleCount": "many"}]}]})");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find("particleCount"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace trackway::testing
