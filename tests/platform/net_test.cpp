@@ -2,9 +2,7 @@
 // timeouts, the byte cap, redirects and local file reads; results arrive on the main thread in a later frame.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "platform/core/mono_behaviour.h"
 #include "platform/net/net_system.h"
@@ -41,14 +39,8 @@ class NetTest : public testing::SceneFixture {
     f->StartCoroutine(f->Fetch(std::move(r)));
     return f;
   }
-  // Runs frames against the wall clock (the transfer takes real time) until the coroutine's wait is over.
   void Await(Fetcher* f, float seconds = 10.0f) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
-    while (f->doneFrame < 0 && std::chrono::steady_clock::now() < until) {
-      RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_GE(f->doneFrame, 0) << "request did not finish";
+    ASSERT_TRUE(RunUntilRealtime([&] { return f->doneFrame >= 0; }, seconds)) << "request did not finish";
   }
 
   HttpTestServer server;

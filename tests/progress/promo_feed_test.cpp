@@ -5,9 +5,7 @@
 // opens its entry.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "flow/game_state.h"
 #include "progress/analytics_events.h"
@@ -79,22 +77,12 @@ class PromoFeedTest : public testing::GameFixture {
     go->SetActive(true);
     return feed;
   }
-  // Frames against the wall clock until the predicate holds (downloads take real time).
-  bool Until(const std::function<bool()>& done, float seconds = 10.0f) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
   // Starts the feed, waits out its 2 s and the downloads; checks that it is ready the frame after the last
   // image.
   void StartAndBecomeReady() {
     MakeFeed();
     RunSeconds(2.1f);
-    ASSERT_TRUE(Until([&] { return feed->PendingImages == 0; })) << feed->PendingImages;
+    ASSERT_TRUE(RunUntilRealtime([&] { return feed->PendingImages == 0; })) << feed->PendingImages;
     EXPECT_FALSE(feed->Ready);
     RunFrames(1);
     EXPECT_TRUE(feed->Ready);
@@ -286,7 +274,7 @@ TEST_F(PromoFeedTest, OfflineSendsNothingAndEmptyArraysNeverBecomeReady) {
   ServeDocument(R"({"promo_feed": []})", "\"e\"");
   MakeFeed();
   RunSeconds(2.1f);
-  ASSERT_TRUE(Until([&] { return feed->PendingImages == PromoFeed::kNoEntries; }));
+  ASSERT_TRUE(RunUntilRealtime([&] { return feed->PendingImages == PromoFeed::kNoEntries; }));
   RunFrames(2);
   EXPECT_FALSE(feed->Ready);
 }

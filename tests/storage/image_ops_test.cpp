@@ -1,8 +1,5 @@
 // The storage's image and audio operations: PNG saves and loads, decode failures as errors, and audio files
 // read without blocking the frame.
-#include <chrono>
-#include <thread>
-
 #include "storage_fixture.h"
 
 namespace trackway::testing {
@@ -43,12 +40,7 @@ TEST_F(ImageOpsTest, AudioLoadReadsOffTheFrame) {
   auto load = SaveKit::LoadAudio("sound.wav");
   EXPECT_FALSE(load->isDone());
   EXPECT_EQ(load->clip(), nullptr);
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!load->isDone() && std::chrono::steady_clock::now() < until) {
-    RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  ASSERT_TRUE(load->isDone());
+  ASSERT_TRUE(RunUntilRealtime([&] { return load->isDone(); }));
   ASSERT_NE(load->clip(), nullptr);
   EXPECT_EQ(load->clip()->name(), "sound");
   EXPECT_FLOAT_EQ(load->clip()->length(), 1.0f);
@@ -56,11 +48,7 @@ TEST_F(ImageOpsTest, AudioLoadReadsOffTheFrame) {
   Application::SetPlatform(RuntimePlatform::IPhonePlayer);
   auto missing = SaveKit::LoadAudio("music.ogg");
   EXPECT_EQ(Errors("cannot play audio"), 1);
-  until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!missing->isDone() && std::chrono::steady_clock::now() < until) {
-    RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  ASSERT_TRUE(RunUntilRealtime([&] { return missing->isDone(); }));
   EXPECT_FALSE(missing->error().empty());
   EXPECT_EQ(missing->clip(), nullptr);
 }

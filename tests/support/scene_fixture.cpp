@@ -1,7 +1,9 @@
 #include "support/scene_fixture.h"
 #include "platform/engine_areas.h"
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 namespace trackway::testing {
 
@@ -72,6 +74,16 @@ bool SceneFixture::RunUntil(const std::function<bool()>& predicate, float maxSec
     engine_->Frame(dt);
   }
   return predicate();
+}
+
+bool SceneFixture::RunUntilRealtime(const std::function<bool()>& predicate, float maxRealSeconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(maxRealSeconds);
+  while (!predicate()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    engine_->Frame(kFrame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 void SceneFixture::LoadScene(const std::string& name, LoadSceneMode mode) {

@@ -48,6 +48,9 @@ class SceneFixture : public ::testing::Test {
   void RunSeconds(float seconds, float dt = kFrame);
   // Runs frames until the predicate holds or the time runs out; returns whether it held.
   bool RunUntil(const std::function<bool()>& predicate, float maxSeconds, float dt = kFrame);
+  // The same against the wall clock, for work that takes real time (web requests, file reads on a worker):
+  // frames of 1/30 s with a short sleep between them until the predicate holds or the real time runs out.
+  bool RunUntilRealtime(const std::function<bool()>& predicate, float maxRealSeconds = 10.0f);
   GameObject* Create(const std::string& name = "GameObject") { return GameObject::Create(name); }
   // Loads a scene now; fails the test on an error.
   void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
