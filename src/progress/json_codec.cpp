@@ -185,6 +185,31 @@ bool IsRealSyntax(std::string_view word) {
   return i == word.size();
 }
 
+// Whether the word is a number in JSON's own form: -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?
+bool IsJsonNumber(std::string_view word) {
+  std::size_t i = 0;
+  const std::size_t n = word.size();
+  if (i < n && word[i] == '-') ++i;
+  if (i >= n || !IsDigit(word[i])) return false;
+  if (word[i] == '0') {
+    ++i;
+  } else {
+    while (i < n && IsDigit(word[i])) ++i;
+  }
+  if (i < n && word[i] == '.') {
+    ++i;
+    if (i >= n || !IsDigit(word[i])) return false;
+    while (i < n && IsDigit(word[i])) ++i;
+  }
+  if (i < n && (word[i] == 'e' || word[i] == 'E')) {
+    ++i;
+    if (i < n && (word[i] == '+' || word[i] == '-')) ++i;
+    if (i >= n || !IsDigit(word[i])) return false;
+    while (i < n && IsDigit(word[i])) ++i;
+  }
+  return i == n;
+}
+
 // For a number word the reader accepts: why it is not in JSON's own form (a leading zero, or a '.' without a
 // digit on both sides), or nullptr when it is.
 const char* NonJsonNumberForm(std::string_view word) {
@@ -258,6 +283,26 @@ bool ParseReal(std::string_view word, double& out) {
   out = value;
   return true;
 }
+
+// The token a byte starts; End for every byte that starts a word (true, false, null or an unrecognised one).
+constexpr std::array<JsonCodec::Token, 256> MakeFirstByteTokens() {
+  using Token = JsonCodec::Token;
+  std::array<Token, 256> tokens{};
+  tokens.fill(Token::End);
+  tokens[','] = Token::Comma;
+  tokens[':'] = Token::Colon;
+  tokens['['] = Token::ArrayOpen;
+  tokens[']'] = Token::ArrayClose;
+  tokens['{'] = Token::ObjectOpen;
+  tokens['}'] = Token::ObjectClose;
+  tokens['"'] = Token::String;
+  tokens['-'] = Token::Number;
+  for (unsigned char c = '0'; c <= '9'; ++c) {
+    tokens[c] = Token::Number;
+  }
+  return tokens;
+}
+constexpr std::array<JsonCodec::Token, 256> kFirstByteTokens = MakeFirstByteTokens();
 
 const char* TokenText(JsonCodec::Token token) {
   switch (token) {
@@ -349,20 +394,16 @@ std::string_view JsonCodec::Parser::ReadWord() {
 JsonCodec::Token JsonCodec::Parser::NextToken() {
   SkipWhitespace();
   tokenStart_ = position_;
-  const int c = Peek();
-  switch (c) {
-    case -1: return Token::End;
-    case ',': ++position_; return Token::Comma;
-    case ':': return Token::Colon;
-    case '[': return Token::ArrayOpen;
-    case ']': ++position_; return Token::ArrayClose;
-    case '{': return Token::ObjectOpen;
-    case '}': ++position_; return Token::ObjectClose;
-    case '"': return Token::String;
-    default: break;
+  if (position_ >= text_.size()) {
+    return Token::End;
   }
-  if (c == '-' || (c >= '0' && c <= '9')) {
-    return Token::Number;
+  const Token token = kFirstByteTokens[static_cast<unsigned char>(text_[position_])];
+  if (token == Token::Comma || token == Token::ArrayClose || token == Token::ObjectClose) {
+    ++position_;  // the closing and separating tokens are consumed, the others are not
+    return token;
+  }
+  if (token != Token::End) {
+    return token;
   }
   const std::string_view word = ReadWord();
   if (word == "false") return Token::False;
@@ -658,6 +699,26 @@ JsonValue JsonCodec::Parser::ReadReal(std::string_view word, std::size_t start) 
 
 JsonValue JsonCodec::Parser::ParseNumber() {
   const std::size_t start = position_;
+  // Most numbers are short integers: read their digits in the same pass that finds their end.
+  {
+    std::size_t i = start;
+    const bool negative = text_[i] == '-';
+    i += negative ? 1 : 0;
+    const std::size_t digitsStart = i;
+    std::int64_t value = 0;
+    while (i < text_.size() && IsDigit(text_[i]) && i - digitsStart < 18) {
+      value = value * 10 + (text_[i] - '0');
+      ++i;
+    }
+    const std::size_t digits = i - digitsStart;
+    if (digits > 0 && (i >= text_.size() || kWordBreaks[static_cast<unsigned char>(text_[i])])) {
+      position_ = i;
+      if (digits > 1 && text_[digitsStart] == '0') {
+        NoteNumberForm(text_.substr(start, i - start), start);
+      }
+      return negative ? -value : value;
+    }
+  }
   bool real = false;  // a '.' or an exponent
   while (position_ < text_.size()) {
     const auto c = static_cast<unsigned char>(text_[position_]);
@@ -671,22 +732,6 @@ JsonValue JsonCodec::Parser::ParseNumber() {
   const char* const first = word.data();
   const char* const last = word.data() + word.size();
   if (!real) {
-    // Up to 18 digits cannot overflow: read them here, leaving longer words and bad ones to the full rules.
-    const std::size_t sign = word[0] == '-' ? 1 : 0;
-    const std::size_t digits = word.size() - sign;
-    if (digits > 0 && digits <= 18) {
-      std::int64_t value = 0;
-      std::size_t i = sign;
-      for (; i < word.size() && IsDigit(word[i]); ++i) {
-        value = value * 10 + (word[i] - '0');
-      }
-      if (i == word.size()) {
-        if (digits > 1 && word[sign] == '0') {
-          NoteNumberForm(word, start);
-        }
-        return sign != 0 ? -value : value;
-      }
-    }
     std::int64_t integer = 0;
     const auto [end, error] = std::from_chars(first, last, integer);
     if (end == last) {
@@ -703,6 +748,13 @@ JsonValue JsonCodec::Parser::ParseNumber() {
     }
     NoteProblem(fmt::format("malformed number '{}'", Excerpt(word)), start);
     return std::int64_t{0};
+  }
+  if (IsJsonNumber(word)) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc() && end == last) {
+      return value;  // plain JSON in the double range: nothing to note
+    }
   }
   if (JsonValue real = ReadReal(word, start); !real.isNull()) {
     return real;

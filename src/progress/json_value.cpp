@@ -18,6 +18,12 @@ namespace {
 // Dictionaries up to this size are searched linearly; beyond it they keep a hash index.
 constexpr std::size_t kIndexThreshold = 16;
 
+// One of 64 bits for a key's length and first byte: keys with different bits differ.
+std::uint64_t KeyShapeBit(std::string_view key) {
+  const std::size_t first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
+  return std::uint64_t{1} << ((key.size() * 7 + first) & 63);
+}
+
 // Key comparison for the linear search: most keys differ in length or first byte.
 bool SameKey(std::string_view a, std::string_view b) {
   return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a.compare(b) == 0));
@@ -165,12 +171,16 @@ void JsonDictionary::Assign(std::vector<Entry> entries) {
   if (indexed) {
     slots_ = std::make_unique<std::uint32_t[]>(SlotCount(entries_.size()));
   }
-  // Keeps the first entry of each key, with the value of its last one, in their order.
+  // Keeps the first entry of each key, with the value of its last one, in their order. Below the index, a
+  // mask of the (length, first byte) pairs seen so far spares the search for most keys.
+  std::uint64_t seen = 0;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     std::ptrdiff_t found = -1;
     if (indexed) {
       found = IndexOf(entries_[i].first);
+    } else if (const std::uint64_t bit = KeyShapeBit(entries_[i].first); (seen & bit) == 0) {
+      seen |= bit;
     } else {
       for (std::size_t k = 0; k < kept; ++k) {
         if (SameKey(entries_[k].first, entries_[i].first)) {
