@@ -1,14 +1,12 @@
 #include "platform/anim/animation_system.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/runtime_animator_controller.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
-#include "platform/storage/file_system.h"
 #include "platform/storage/json_asset.h"
 #include "platform/storage/resources.h"
 
@@ -55,19 +53,13 @@ void AnimationSystem::OnLateFrame() {
 }
 
 RuntimeAnimatorController* AnimationSystem::LoadController(const std::string& path) {
-  return LoadJsonAsset(engine_, controllers_, path, "controller");
+  return controllers_.Load(engine_, path);
 }
 
 template <>
 RuntimeAnimatorController* Resources::Load<RuntimeAnimatorController>(const std::string& path) {
   AnimationSystem* system = AnimationSystem::Of(Engine::CurrentOrNull());
-  if (!system) return nullptr;
-  try {
-    return system->LoadController(path);
-  } catch (const ContentError& e) {
-    Debug::LogError("{}", e.what());
-    return nullptr;
-  }
+  return system ? LoadLoggingContentErrors([&] { return system->LoadController(path); }) : nullptr;
 }
 
 }  // namespace trackway

@@ -1,11 +1,11 @@
 #pragma once
 // The animation area of one engine: advances every Animator and legacy Animation after LateUpdate, and keeps
 // the controller resources it has loaded.
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/storage/json_asset.h"
 
 namespace trackway {
 
@@ -37,7 +37,7 @@ class AnimationSystem final : public EngineModule {
   Engine& engine_;
   std::vector<Animator*> animators_;
   std::vector<Animation*> animations_;
-  std::map<std::string, Ref<RuntimeAnimatorController>> controllers_;
+  JsonAssetCache<RuntimeAnimatorController> controllers_{"controller"};
 };
 
 }  // namespace trackway

@@ -32,13 +32,7 @@ void AudioClip::ReadJson(const Json& doc) {
 template <>
 AudioClip* Resources::Load<AudioClip>(const std::string& path) {
   AudioSystem* system = AudioSystem::Of(Engine::CurrentOrNull());
-  if (!system) return nullptr;
-  try {
-    return system->LoadClip(path);
-  } catch (const ContentError& e) {
-    Debug::LogError("{}", e.what());
-    return nullptr;
-  }
+  return system ? LoadLoggingContentErrors([&] { return system->LoadClip(path); }) : nullptr;
 }
 
 }  // namespace trackway

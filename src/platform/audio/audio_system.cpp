@@ -1,13 +1,11 @@
 #include "platform/audio/audio_system.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
-#include "platform/storage/file_system.h"
 #include "platform/storage/json_asset.h"
 #include "platform/storage/resources.h"
 
@@ -37,13 +35,9 @@ void AudioSystem::OnFrameStart() {
   }
 }
 
-AudioClip* AudioSystem::LoadClip(const std::string& path) {
-  return LoadJsonAsset(engine_, clips_, path, "clip");
-}
+AudioClip* AudioSystem::LoadClip(const std::string& path) { return clips_.Load(engine_, path); }
 
-AudioMixer* AudioSystem::LoadMixer(const std::string& path) {
-  return LoadJsonAsset(engine_, mixers_, path, "mixer");
-}
+AudioMixer* AudioSystem::LoadMixer(const std::string& path) { return mixers_.Load(engine_, path); }
 
 namespace {
 // The mixer path and the part name of "PATH#NAME".

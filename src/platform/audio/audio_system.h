@@ -1,11 +1,11 @@
 #pragma once
 // The audio area of one engine: advances every source by real time at the start of each frame, and keeps the
 // clip resources and the listener's volume and pause.
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/storage/json_asset.h"
 
 namespace trackway {
 
@@ -43,8 +43,8 @@ class AudioSystem final : public EngineModule {
 
   Engine& engine_;
   std::vector<AudioSource*> sources_;
-  std::map<std::string, Ref<AudioClip>> clips_;
-  std::map<std::string, Ref<AudioMixer>> mixers_;
+  JsonAssetCache<AudioClip> clips_{"clip"};
+  JsonAssetCache<AudioMixer> mixers_{"mixer"};
 };
 
 }  // namespace trackway

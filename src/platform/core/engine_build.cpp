@@ -6,8 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/hierarchy.h"
 #include "platform/core/mono_behaviour.h"
-#include "platform/storage/file_system.h"
-#include "platform/storage/resources.h"
+#include "platform/storage/json_asset.h"
 
 namespace trackway {
 
@@ -224,20 +223,18 @@ std::vector<GameObject*> Engine::BuildObjects(const Json& objects, Scene* target
 
 GameObject* Engine::LoadPrefab(const std::string& path) {
   if (auto it = prefabs_.find(path); it != prefabs_.end() && it->second->slot()->object) return it->second;
-  auto file = Resources::Locate(path.ends_with(".prefab.json") ? path : path + ".prefab.json");
-  if (!file) file = Resources::Locate(path);
+  auto file = LocateJsonAsset(path, "prefab");
   if (!file) return nullptr;
-  auto text = FileSystem::ReadAllText(*file);
-  Json doc = text ? Json::parse(*text, nullptr, false) : Json();
-  if (!text || doc.is_discarded() || !doc.is_object()) {
+  auto doc = ReadJsonFile(*file);
+  if (!doc || !doc->is_object()) {
     Debug::LogError("{}: malformed prefab", *file);
     return nullptr;
   }
   ++buildDepth_;
   std::vector<GameObject*> built;
   try {
-    auto objs = doc.find("objects");
-    if (objs == doc.end()) throw ContentError("missing \"objects\"");
+    auto objs = doc->find("objects");
+    if (objs == doc->end()) throw ContentError("missing \"objects\"");
     built = BuildObjects(*objs, assets_.get(), *file);
     if (built.empty()) throw ContentError("a prefab needs at least one object");
   } catch (const ContentError& e) {

@@ -1,13 +1,13 @@
 // Scene operations of the engine: building, activating and unloading scenes, queued loads, moving objects
 // between scenes, and SceneManager.
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/hierarchy.h"
 #include "platform/core/mono_behaviour.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/json_asset.h"
 
 namespace trackway {
 
@@ -111,8 +111,7 @@ std::optional<std::string> Engine::LoadSceneFromText(const std::string& text, co
   Json doc = Json::parse(text, nullptr, false);
   if (doc.is_discarded()) return fileName + ": malformed JSON";
   if (sceneName.empty()) {
-    sceneName = std::filesystem::path(fileName).filename().string();
-    if (auto dot = sceneName.find('.'); dot != std::string::npos) sceneName = sceneName.substr(0, dot);
+    sceneName = JsonAssetName(fileName);
     if (auto n = doc.find("name"); doc.is_object() && n != doc.end() && n->is_string())
       sceneName = n->get<std::string>();
   }
@@ -139,10 +138,9 @@ std::shared_ptr<AsyncOperation> Engine::QueueSceneLoad(const std::string& name, 
     if (auto it = loadTimes_.find(name); it != loadTimes_.end()) {
       loadTime = it->second;
     } else if (!builders_.count(name)) {
-      auto text = FileSystem::ReadAllText(ScenePath(name));
-      Json doc = text ? Json::parse(*text, nullptr, false) : Json();
-      if (doc.is_object())
-        if (auto t = doc.find("loadTime"); t != doc.end() && t->is_number())
+      auto doc = ReadJsonFile(ScenePath(name));
+      if (doc && doc->is_object())
+        if (auto t = doc->find("loadTime"); t != doc->end() && t->is_number())
           loadTime = std::max(0.0, t->get<double>());
     }
   }

@@ -1,6 +1,7 @@
 #include "platform/core/game_object.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/hierarchy.h"
 #include "platform/core/mono_behaviour.h"
 #include "platform/core/scene.h"
 
@@ -82,10 +83,11 @@ Component* GameObject::GetComponent(const std::string& typeName) const {
 }
 
 void GameObject::CollectInChildren(std::vector<Component*>& out, bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy()) return;
-  for (const auto& c : components_) out.push_back(c.get());
-  for (Transform* child : transform_->children())
-    child->gameObject()->CollectInChildren(out, includeInactive);
+  WalkHierarchy(transform_->gameObject(), [&](GameObject* go) {
+    if (!includeInactive && !go->activeInHierarchy()) return false;
+    for (const auto& c : go->components_) out.push_back(c.get());
+    return true;
+  });
 }
 
 bool GameObject::SendMessage(const std::string& message, const std::any& arg, SendMessageOptions options) {
@@ -111,12 +113,11 @@ void GameObject::BroadcastMessage(const std::string& message, const std::any& ar
                                   SendMessageOptions options) {
   bool any = false;
   std::vector<GameObject*> targets;
-  std::function<void(GameObject*)> collect = [&](GameObject* go) {
-    if (!go->activeInHierarchy()) return;
+  WalkHierarchy(this, [&](GameObject* go) {
+    if (!go->activeInHierarchy()) return false;
     targets.push_back(go);
-    for (Transform* c : go->transform()->children()) collect(c->gameObject());
-  };
-  collect(this);
+    return true;
+  });
   for (GameObject* go : targets)
     any = go->SendMessage(message, arg, SendMessageOptions::DontRequireReceiver) || any;
   if (!any && options == SendMessageOptions::RequireReceiver)

@@ -7,12 +7,18 @@
 
 namespace trackway {
 
-// Calls enter(go) for each object of the hierarchy, parents before children; when enter returns false the
-// object's children are skipped.
+// Calls enter(go) for each object of the hierarchy, parents before children and children in order; when
+// enter returns false the object's children are skipped. No recursion, so deep hierarchies are safe.
 template <class F>
-void WalkHierarchy(GameObject* go, F&& enter) {
-  if (!enter(go)) return;
-  for (Transform* c : go->transform()->children()) WalkHierarchy(c->gameObject(), enter);
+void WalkHierarchy(GameObject* root, F&& enter) {
+  std::vector<GameObject*> pending{root};
+  while (!pending.empty()) {
+    GameObject* go = pending.back();
+    pending.pop_back();
+    if (!enter(go)) continue;
+    const auto& children = go->transform()->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back((*it)->gameObject());
+  }
 }
 
 // Appends every object of the hierarchy to out, parents before children.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/hierarchy.h"
 #include "platform/core/mono_behaviour.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -123,14 +124,11 @@ void PhysicsWorld::OnObjectDestroyed(Object* object) {
 // ---- keeping world shapes current
 
 void PhysicsWorld::MarkSubtree(Transform* root) {
-  std::vector<Transform*> stack{root};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    for (const auto& comp : t->gameObject()->components())
+  WalkHierarchy(root->gameObject(), [&](GameObject* go) {
+    for (const auto& comp : go->components())
       if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->registryIndex_ >= 0) MarkDirty(c);
-    for (Transform* child : t->children()) stack.push_back(child);
-  }
+    return true;
+  });
 }
 
 void PhysicsWorld::Update(Collider* c) {

@@ -1,7 +1,6 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
@@ -10,7 +9,6 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
-#include "platform/storage/file_system.h"
 #include "platform/storage/json_asset.h"
 #include "platform/storage/resources.h"
 
@@ -21,13 +19,7 @@ namespace {
 template <class T>
 T* LoadLogged(T* (RenderSystem::*load)(const std::string&), const std::string& path) {
   RenderSystem* system = RenderSystem::Of(Engine::CurrentOrNull());
-  if (!system) return nullptr;
-  try {
-    return (system->*load)(path);
-  } catch (const ContentError& e) {
-    Debug::LogError("{}", e.what());
-    return nullptr;
-  }
+  return system ? LoadLoggingContentErrors([&] { return (system->*load)(path); }) : nullptr;
 }
 
 }  // namespace
@@ -61,17 +53,11 @@ void RenderSystem::OnLateFrame() {
   for (ParticleSystem* ps : particles_) ps->Advance(dt);
 }
 
-Material* RenderSystem::LoadMaterial(const std::string& path) {
-  return LoadJsonAsset(engine_, materials_, path, "material");
-}
+Material* RenderSystem::LoadMaterial(const std::string& path) { return materials_.Load(engine_, path); }
 
-Mesh* RenderSystem::LoadMesh(const std::string& path) {
-  return LoadJsonAsset(engine_, meshes_, path, "mesh");
-}
+Mesh* RenderSystem::LoadMesh(const std::string& path) { return meshes_.Load(engine_, path); }
 
-Cubemap* RenderSystem::LoadCubemap(const std::string& path) {
-  return LoadJsonAsset(engine_, cubemaps_, path, "cubemap");
-}
+Cubemap* RenderSystem::LoadCubemap(const std::string& path) { return cubemaps_.Load(engine_, path); }
 
 template <>
 Material* Resources::Load<Material>(const std::string& path) {

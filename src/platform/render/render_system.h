@@ -1,13 +1,13 @@
 #pragma once
 // The render area of one engine: the particle systems' frame step, the material, mesh and cube-map
 // resources, the global render settings and the screen size.
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/math/color.h"
 #include "platform/render/render_settings.h"
+#include "platform/storage/json_asset.h"
 
 namespace trackway {
 
@@ -54,15 +54,15 @@ class RenderSystem final : public EngineModule {
 
   Engine& engine_;
   std::vector<ParticleSystem*> particles_;
-  std::map<std::string, Ref<Material>> materials_;
-  std::map<std::string, Ref<Mesh>> meshes_;
+  JsonAssetCache<Material> materials_{"material"};
+  JsonAssetCache<Mesh> meshes_{"mesh"};
   int screenWidth_ = kDefaultScreenWidth;
   int screenHeight_ = kDefaultScreenHeight;
   Color32 clearColor_{0, 0, 0, 255};
   std::vector<uint8_t> frame_;
   Color32 frameColour_;
   bool frameStale_ = true;
-  std::map<std::string, Ref<Cubemap>> cubemaps_;
+  JsonAssetCache<Cubemap> cubemaps_{"cubemap"};
 };
 
 }  // namespace trackway
