@@ -5,6 +5,7 @@
 
 #include "platform/engine_areas.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/triangle_bvh.h"
 #include "support/scene_fixture.h"
 
 namespace trackway::testing {
@@ -360,11 +361,36 @@ TEST_F(PhysicsTest, BroadPhaseAgreesWithTestingEveryCollider) {
     }
     EXPECT_GT(hits, rays / 3);
   };
+  auto* world = PhysicsWorld::Of(&engine());
   check(300);
+  EXPECT_EQ(world->ValidateBroadPhase(), "");
   for (size_t i = 0; i < all.size(); i += 2) all[i]->transform()->setPosition({pos(rng), pos(rng), pos(rng)});
   check(300);
-  auto* world = PhysicsWorld::Of(&engine());
+  EXPECT_EQ(world->ValidateBroadPhase(), "");
   EXPECT_LT(world->broadPhaseHeight(), 30);  // balanced: about log2 of 600 times a small factor
+  for (size_t i = 1; i < all.size(); i += 3) Object::Destroy(all[i]->gameObject());
+  RunFrames(1);
+  EXPECT_EQ(world->ValidateBroadPhase(), "");
+}
+
+TEST(TriangleBvhTest, EveryBuildIsSound) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> pos(-20, 20);
+  for (size_t count : {0, 1, 4, 5, 37, 500}) {
+    std::vector<physics_geometry::Triangle> triangles;
+    for (size_t i = 0; i < count; ++i) {
+      Vector3 a{pos(rng), pos(rng), pos(rng)};
+      // Every seventh triangle is degenerate (a point), as meshes from data may hold.
+      triangles.push_back(i % 7 == 3
+                              ? physics_geometry::Triangle{a, a, a}
+                              : physics_geometry::Triangle{
+                                    a, {pos(rng), pos(rng), pos(rng)}, {pos(rng), pos(rng), pos(rng)}});
+    }
+    physics_geometry::TriangleBvh bvh;
+    bvh.Build(triangles);
+    EXPECT_EQ(bvh.Validate(), "") << count << " triangles";
+    EXPECT_EQ(bvh.size(), count);
+  }
 }
 
 // ---- overlaps and triggers

@@ -1,6 +1,9 @@
 #include "platform/physics/aabb_tree.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 namespace trackway::physics_geometry {
@@ -72,6 +75,7 @@ void AabbTree::Rebuild() {
   }
   root_ = BuildRange(leaves, 0, leaves.size());
   N(root_).parent = kNull;
+  assert(Validate().empty());
 }
 
 int AabbTree::BuildRange(std::vector<int>& leaves, size_t begin, size_t end) {
@@ -147,9 +151,11 @@ void AabbTree::InsertLeaf(int leaf) {
   for (index = N(leaf).parent; index != kNull; index = N(index).parent) {
     index = Balance(index);
     int c1 = N(index).child1, c2 = N(index).child2;
+    assert(N(c1).parent == index && N(c2).parent == index);
     N(index).height = 1 + std::max(N(c1).height, N(c2).height);
     N(index).box = Aabb::Union(N(c1).box, N(c2).box);
   }
+  assert(N(root_).parent == kNull);
 }
 
 void AabbTree::RemoveLeaf(int leaf) {
@@ -170,9 +176,11 @@ void AabbTree::RemoveLeaf(int leaf) {
     for (int index = grandParent; index != kNull; index = N(index).parent) {
       index = Balance(index);
       int c1 = N(index).child1, c2 = N(index).child2;
+      assert(N(c1).parent == index && N(c2).parent == index);
       N(index).box = Aabb::Union(N(c1).box, N(c2).box);
       N(index).height = 1 + std::max(N(c1).height, N(c2).height);
     }
+    assert(N(root_).parent == kNull);
   } else {
     root_ = sibling;
     N(sibling).parent = kNull;
@@ -247,6 +255,51 @@ int AabbTree::Balance(int iA) {
     return iB;
   }
   return iA;
+}
+
+std::string AabbTree::Validate() const {
+  const int size = static_cast<int>(nodes_.size());
+  if (root_ == kNull) {
+    if (proxyCount_ != 0) return fmt::format("empty tree with {} proxies", proxyCount_);
+  } else if (root_ < 0 || root_ >= size) {
+    return fmt::format("root {} outside the {} nodes", root_, size);
+  } else if (N(root_).parent != kNull) {
+    return fmt::format("root {} has parent {}", root_, N(root_).parent);
+  }
+  int leaves = 0, reached = 0;
+  std::vector<int> pending;
+  if (root_ != kNull) pending.push_back(root_);
+  while (!pending.empty()) {
+    const int i = pending.back();
+    pending.pop_back();
+    if (++reached > size) return "a cycle among the nodes";
+    const Node& n = N(i);
+    if (n.height < 0) return fmt::format("node {} is reachable but free", i);
+    if (n.leaf()) {
+      if (n.child2 != kNull) return fmt::format("leaf {} has a second child", i);
+      if (n.height != 0) return fmt::format("leaf {} has height {}", i, n.height);
+      ++leaves;
+      continue;
+    }
+    for (int c : {n.child1, n.child2}) {
+      if (c < 0 || c >= size) return fmt::format("node {} has child {} outside the nodes", i, c);
+      if (N(c).parent != i) return fmt::format("child {} of node {} names parent {}", c, i, N(c).parent);
+      if (!n.box.Encloses(N(c).box)) return fmt::format("the box of node {} does not hold child {}", i, c);
+      pending.push_back(c);
+    }
+    if (n.height != 1 + std::max(N(n.child1).height, N(n.child2).height))
+      return fmt::format("node {} has height {}, its children {} and {}", i, n.height, N(n.child1).height,
+                         N(n.child2).height);
+  }
+  if (leaves != proxyCount_) return fmt::format("{} leaves for {} proxies", leaves, proxyCount_);
+  int free = 0;
+  for (int i = freeList_; i != kNull; i = N(i).parent) {
+    if (i < 0 || i >= size) return fmt::format("free node {} outside the nodes", i);
+    if (N(i).height != -1) return fmt::format("free node {} has height {}", i, N(i).height);
+    if (++free > size) return "a cycle in the free list";
+  }
+  if (reached + free != size) return fmt::format("{} reachable and {} free of {} nodes", reached, free, size);
+  return {};
 }
 
 }  // namespace trackway::physics_geometry

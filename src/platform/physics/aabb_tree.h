@@ -3,6 +3,7 @@
 // the ray passes through (nearer child first, pruned by the best hit so far), so their cost grows with the
 // log of the number of colliders; a proxy whose box still fits its fattened box is not moved.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/physics/geometry.h"
@@ -29,6 +30,10 @@ class AabbTree {
   bool RebuildIfWorthwhile();
   void Rebuild();
   int height() const { return root_ == kNull ? 0 : nodes_[static_cast<size_t>(root_)].height; }
+  // Checks the whole structure: parent and child links, heights, every inner box holding its children's,
+  // the count of proxies and the free list. Empty when sound, else what is wrong first. Debug builds also
+  // check it after every rebuild, and the links and heights on the path of every insertion and removal.
+  std::string Validate() const;
 
   // Calls onLeaf(user, entryDistance) for each proxy whose box the ray meets within the current limit;
   // onLeaf returns the new limit (the distance of the best hit so far, or the old limit to keep going).

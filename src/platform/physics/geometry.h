@@ -19,6 +19,12 @@ struct Aabb {
     return min.x <= inner.min.x && min.y <= inner.min.y && min.z <= inner.min.z && inner.max.x <= max.x &&
            inner.max.y <= max.y && inner.max.z <= max.z;
   }
+  // No side of inner lies outside this box; unlike Contains, a NaN coordinate (which no comparison orders)
+  // does not count as outside. For structure checks.
+  bool Encloses(const Aabb& inner) const {
+    return !(inner.min.x < min.x || inner.min.y < min.y || inner.min.z < min.z || inner.max.x > max.x ||
+             inner.max.y > max.y || inner.max.z > max.z);
+  }
   bool Overlaps(const Aabb& o) const {
     return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
            max.z >= o.min.z;

@@ -46,6 +46,8 @@ class PhysicsWorld final : public EngineModule {
   // Trigger pairs touching after the last fixed step.
   size_t triggerPairCount() const { return pairs_.size(); }
   int broadPhaseHeight() const { return tree_.height(); }
+  // The broad phase's own structure check (empty when sound).
+  std::string ValidateBroadPhase() const { return tree_.Validate(); }
 
   void OnFixedStep() override;
   void OnObjectDestroyed(Object* object) override;

@@ -1,6 +1,7 @@
 #pragma once
 // A static bounding-volume hierarchy over the triangles of a mesh collider, in the mesh's own space, so that
 // a ray or a box query tests only the triangles near it.
+#include <string>
 #include <vector>
 
 #include "platform/physics/aabb_tree.h"
@@ -18,6 +19,10 @@ class TriangleBvh {
   const Triangle& triangle(int i) const { return triangles_[static_cast<size_t>(i)]; }
   // Bounds of every triangle (zero box when empty).
   const Aabb& bounds() const { return bounds_; }
+  // Checks the whole structure: every triangle in exactly one leaf, leaf sizes, child links, every box
+  // holding its children's or its triangles', and the bounds. Empty when sound, else what is wrong first.
+  // Debug builds check it after every build.
+  std::string Validate() const;
 
   // Calls onTriangle(index, limit) for triangles in boxes the ray meets within the limit; it returns the new
   // limit (the distance of the best hit so far).
