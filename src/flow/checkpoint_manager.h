@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
@@ -19,6 +18,7 @@
 namespace trackway {
 
 class CraftController;
+class Fields;
 class FollowCamera;
 class TrackRunner;
 class TrackSpline;

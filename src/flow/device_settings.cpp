@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/input/standalone_input_module.h"
 
 namespace trackway {
 

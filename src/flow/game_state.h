@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 #include "storage/save_kit.h"
 #include "ui/tutorial_trigger.h"
@@ -17,6 +16,7 @@
 namespace trackway {
 
 class CraftAvatar;
+class Fields;
 class LinkMarker;
 class TrackRunner;
 

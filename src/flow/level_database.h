@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "flow/level_definition.h"
-#include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 #include "progress/level_progress_record.h"
 
 namespace trackway {
+
+class Fields;
 
 class LevelDatabase : public MonoBehaviour {
   TRACKWAY_COMPONENT(LevelDatabase, MonoBehaviour)

@@ -4,10 +4,11 @@
 // Refills, continues and minimum changes only change the value in memory (it is saved with the next life
 // gained or lost). Waking and every refill raise the lives to at least the minimum (2 unless a goal reward
 // set another).
-#include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 
 namespace trackway {
+
+class Fields;
 
 class LivesCounter : public MonoBehaviour {
   TRACKWAY_COMPONENT(LivesCounter, MonoBehaviour)

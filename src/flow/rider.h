@@ -13,7 +13,6 @@
 #include "flow/flow_config.h"
 #include "flow/track_object.h"
 #include "platform/anim/animator.h"
-#include "platform/core/fields.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/raycast_hit.h"
@@ -21,6 +20,7 @@
 namespace trackway {
 
 class CraftController;
+class Fields;
 class ItemModelApplier;
 class ParticleSystem;
 class TrackRunner;

@@ -3,11 +3,12 @@
 // gameplay component reads, their setters (with the swap option) and the game-controller steering. Of the
 // rest of the controller only what the run needs so far: the singleton, the HUD state, the pause panel and
 // the hint text element; the HUD switching, the run actions and the HUD texts come with their own work.
-#include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 #include "ui/life_icon_row.h"
 
 namespace trackway {
+
+class Fields;
 
 class RunController : public MonoBehaviour {
   TRACKWAY_COMPONENT(RunController, MonoBehaviour)

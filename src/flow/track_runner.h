@@ -11,11 +11,11 @@
 
 #include "flow/track_object.h"
 #include "platform/core/coroutine.h"
-#include "platform/core/fields.h"
 
 namespace trackway {
 
 class CraftController;
+class Fields;
 class TrackEndPlacer;
 class TrackSpline;
 

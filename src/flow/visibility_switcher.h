@@ -6,11 +6,12 @@
 // 1.4 / 0.3 (about 4.67 s) have passed since the cover began, and a cover alone ends after 10 / 0.3 (about
 // 33.3 s).
 #include "platform/anim/animator.h"
-#include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 #include "platform/render/renderer.h"
 
 namespace trackway {
+
+class Fields;
 
 class VisibilitySwitcher : public MonoBehaviour {
   TRACKWAY_COMPONENT(VisibilitySwitcher, MonoBehaviour)

@@ -24,6 +24,7 @@
 #include "platform/core/transform.h"
 #include "platform/engine_areas.h"
 #include "platform/input/input.h"
+#include "platform/input/standalone_input_module.h"
 #include "platform/math/math.h"
 #include "platform/native/native_result.h"
 #include "platform/native/native_services.h"

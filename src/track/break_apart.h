@@ -2,10 +2,11 @@
 // The wreck a crash leaves behind. So far: the break-apart that the checkpoint manager starts, and the
 // wreck's life of 6 s after it, at the end of which the wreck removes itself; scattering its pieces comes
 // with its own work.
-#include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 
 namespace trackway {
+
+class Fields;
 
 class BreakApart : public MonoBehaviour {
   TRACKWAY_COMPONENT(BreakApart, MonoBehaviour)

@@ -3,11 +3,12 @@
 // that a screen or level root carries in its scene data and writes back with Apply when it opens. The render
 // settings are global and do not follow additively loaded scenes, so each look is applied by whoever opens
 // it. On a device with the short view, Apply pulls the fog in to 80 percent of the stored distances.
-#include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 #include "platform/render/render_settings.h"
 
 namespace trackway {
+
+class Fields;
 
 class FogSettings : public MonoBehaviour {
   TRACKWAY_COMPONENT(FogSettings, MonoBehaviour)

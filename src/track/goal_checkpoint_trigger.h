@@ -8,7 +8,6 @@
 #include "flow/track_object.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/fields.h"
 #include "platform/math/color.h"
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
@@ -18,6 +17,7 @@
 namespace trackway {
 
 class CheckpointManager;
+class Fields;
 
 class GoalCheckpointTrigger : public TrackObject {
   TRACKWAY_COMPONENT(GoalCheckpointTrigger, TrackObject)

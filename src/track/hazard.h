@@ -4,11 +4,12 @@
 // crashes the craft through its checkpoint manager.
 //   Kind 0: an ordinary hazard; 1: an ordinary hazard whose crashes count as hazard hits of the run;
 //   2: a hazard that no shield absorbs.
-#include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 #include "platform/math/color.h"
 
 namespace trackway {
+
+class Fields;
 
 class HazardTrigger : public MonoBehaviour {
   TRACKWAY_COMPONENT(HazardTrigger, MonoBehaviour)

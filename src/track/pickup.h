@@ -23,13 +23,13 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/math/vector3.h"
 #include "platform/render/material.h"
 
 namespace trackway {
 
+class Fields;
 class TimedActivator;
 class TrackRunner;
 

@@ -2,12 +2,13 @@
 // The small effect that a pickup shows for two seconds where it was collected: placed, shown with its
 // Animator's show state, and deactivated again when its countdown runs out.
 #include "platform/anim/animator.h"
-#include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 
 namespace trackway {
+
+class Fields;
 
 class TimedActivator : public MonoBehaviour {
   TRACKWAY_COMPONENT(TimedActivator, MonoBehaviour)

@@ -4,6 +4,7 @@
 #include "flow/game_flow_manager.h"
 #include "flow/game_state.h"
 #include "platform/core/device.h"
+#include "platform/input/standalone_input_module.h"
 #include "support/game_fixture.h"
 
 namespace trackway::testing {

@@ -16,6 +16,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/json_fwd.h"
 #include "platform/core/object.h"
 #include "platform/math/animation_curve.h"
 #include "platform/math/color.h"
@@ -27,8 +28,6 @@
 #include "platform/math/vector4.h"
 
 namespace trackway {
-
-using Json = nlohmann::json;
 
 // Malformed content: the message names what was wrong; loaders add the file and object.
 class ContentError : public std::runtime_error {

@@ -6,6 +6,7 @@
 
 #include "platform/core/component_registry.h"
 #include "platform/core/debug.h"
+#include "platform/core/fields.h"
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
 

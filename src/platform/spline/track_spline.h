@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
@@ -21,6 +20,7 @@
 namespace trackway {
 
 class ComponentRegistry;
+class Fields;
 class TrackSpline;
 
 // What a move does at the ends of a spline (fraction 0 and 1): stop there, wrap to the other end, or turn
