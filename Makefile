@@ -1,6 +1,7 @@
 # The two commands of the README.
 #   make play   builds the player and runs the demo level
-#   make test   builds and runs every test: release, then AddressSanitizer + UBSan, then the fuzz targets
+#   make test   checks the layering of includes, then builds and runs every test: release, then
+#               AddressSanitizer + UBSan, then the fuzz targets
 JOBS  ?= $(shell nproc)
 CMAKE ?= cmake
 ARGS  ?=
@@ -18,6 +19,7 @@ play: deps build/release/build.ninja
 	./build/release/apps/trackway/trackway $(ARGS)
 
 test: deps
+	bash scripts/check-layering.sh
 	$(CMAKE) -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 	$(CMAKE) --build build/release -j $(JOBS)
 	cd build/release && ctest --output-on-failure -j $(JOBS)

@@ -1,9 +1,9 @@
 #pragma once
-// The player's steering until the game's own steering driver exists: a fixed script that reacts to the run,
-// so every run of the same content steers the same way. It starts the run with a steer once the runner has
-// idled long enough, holds a side over stretches of the track given per pass (a pass is the ride from one
-// start to the next crash or the finish), steers again to respawn after a crash once the hold is over, and
-// ends the finished run with a last steer. Its taps are on the left control.
+// The player's steering: a fixed script that reacts to the run, so every run of the same content steers the
+// same way. It starts the run with a steer once the runner has idled long enough, holds a side over stretches
+// of the track given per pass (a pass is the ride from one start to the next crash or the finish), steers
+// again to respawn after a crash once the hold is over, and ends the finished run with a last steer. Its taps
+// are on the left control.
 #include <string>
 #include <vector>
 

@@ -76,8 +76,9 @@ std::vector<DemoDriver::Hold> DemoSteering(const std::string& scene) {
   return {{2, 0.0f, 70.0f, true}};
 }
 
-// The level loading does not exist yet: once the catalogue has chosen the current level (at its Start), the
-// run statistics begin the level with its record, so a finished run is evaluated and saved.
+// The player begins the level itself (the game loads no levels): once the catalogue has chosen the current
+// level (at its Start), the run statistics begin the level with its record, so a finished run is evaluated
+// and saved.
 void BeginLevelRun() {
   RunStats* stats = RunStats::Instance();
   LevelDatabase* levels = LevelDatabase::Instance();
@@ -107,7 +108,7 @@ int RunPlayer(const PlayerOptions& options) {
     std::fprintf(stderr, "trackway: error: %s\n", err->c_str());
     return 2;
   }
-  // The scripted steering of the player, until the game's own steering driver exists.
+  // The scripted steering of the player.
   auto steering = std::make_shared<ScriptedInput>();
   DemoDriver driver(*steering, DemoSteering(options.scene));
   engine.input().source = steering;

@@ -1,6 +1,6 @@
 #pragma once
-// The main camera's fly-in at the start of a level. So far only its duration, which the runner's countdown
-// reads; the easing itself comes with its own work.
+// The main camera's fly-in at the start of a level: its duration, which the runner's countdown reads. The
+// camera's field of view and position are not eased.
 #include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The craft's sound player. So far only the call the craft makes with a sound id; the engine loop, the
-// table of sounds and the listener come with its own work.
+// The craft's sound player: the call the craft makes with a sound id, which plays nothing (no engine loop,
+// sound table or listener).
 #include "platform/core/mono_behaviour.h"
 
 namespace trackway {

@@ -1,6 +1,6 @@
 #pragma once
-// The recorded leader that rides ahead of the player. So far only the two set-up calls the game state makes
-// at Awake; the replay comes with its own work.
+// The recorded leader that rides ahead of the player: the two set-up calls the game state makes at Awake.
+// No replay rides.
 #include "flow/track_object.h"
 
 namespace trackway {

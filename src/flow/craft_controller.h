@@ -185,8 +185,7 @@ class CraftController : public MonoBehaviour {
   // The hit recovery, each frame of the run: the recovery time runs down by the fixed step while the model
   // blinks between its own and the blink material.
   void RecoveryBlink();
-  // The slow-motion clock, the link step and taking a link come with link mode and slow motion; until then
-  // they do nothing.
+  // The slow-motion clock, the link step and taking a link: nothing (no link mode or slow-motion clock).
   void UpdateSlowMotion() {}
   void LinkStep() {}
   void TakeLink() {}

@@ -1,8 +1,8 @@
 #pragma once
-// The camera rig that follows the craft. So far: its follow rate, which the runner lowers when it crosses to
-// another spline; the current view point, which checkpoints remember; and the end of a respawn: the rig is
-// taken to have flown back to the player at the next fixed step, which makes the game ready (state 0). The
-// rig's motion and the view-point blends come with their own work.
+// The camera rig that follows the craft: its follow rate, which the runner lowers when it crosses to another
+// spline; the current view point, which checkpoints remember; and the end of a respawn: the rig counts as
+// flown back to the player at the next fixed step, which makes the game ready. The rig itself does not move
+// and does not blend between view points.
 #include "platform/core/game_object.h"
 #include "platform/core/mono_behaviour.h"
 

@@ -1,8 +1,8 @@
 #pragma once
-// The persistent screen and scene-flow singleton. So far: the flags the run reads (built-in scenes, taken
-// from the active scene's name at Awake; started in a level scene; the current panel), the current level's
-// name, the game's scene names, the panel registry with the panel stack that the message screen opens
-// through, and pause and resume. Panel switching, scene loading and the mixer come with their own work.
+// The persistent screen and scene-flow singleton: the flags the run reads (built-in scenes, taken from the
+// active scene's name at Awake; started in a level scene; the current panel), the current level's name, the
+// game's scene names, the panel registry with the panel stack that the message screen opens through, and
+// pause and resume. It switches no panels, loads no scenes and drives no mixer.
 #include <array>
 #include <map>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
-// The level's run and HUD controller. This holds the steering controls: the two steering flags that every
-// gameplay component reads, their setters (with the swap option) and the game-controller steering. Of the
-// rest of the controller only what the run needs so far: the singleton, the HUD state, the pause panel and
-// the hint text element; the HUD switching, the run actions and the HUD texts come with their own work.
+// The level's run and HUD controller: the two steering flags that every gameplay component reads, their
+// setters (with the swap option) and the game-controller steering, the singleton, the HUD state, the pause
+// panel and the hint text element. SetHudState records the state; the HUD switching, the run actions and the
+// HUD texts do nothing.
 #include "platform/core/mono_behaviour.h"
 #include "ui/life_icon_row.h"
 
@@ -58,7 +58,7 @@ class RunController : public MonoBehaviour {
   void SetHudState(int state) { HudState = state; }
   void RefreshPauseHud() {}
   void SetBonusColour(int n) { (void)n; }
-  // The HUD's answer to a collected item (its animation and texts come with the HUD's own work).
+  // The HUD's answer to a collected item: nothing (no HUD animation or texts).
   void OnItemCollected() {}
 
   void Awake() override;

@@ -1,7 +1,6 @@
 #pragma once
-// The move from one scene to another with the transition in between. So far only the start that the
-// scene-exit pickup calls, which remembers its target; the timed load and the panel switch come with the
-// transition's own work.
+// The move from one scene to another: the start that the scene-exit pickup calls, which remembers its
+// target. No scene is loaded and no panel switched.
 #include <string>
 
 #include "platform/core/mono_behaviour.h"

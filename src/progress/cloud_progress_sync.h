@@ -1,7 +1,6 @@
 #pragma once
-// Keeps the player's progress in step across devices through one document in the cloud key-value store. So
-// far the two calls the run makes of it; building, storing and merging the document come with its own work,
-// so both do nothing yet.
+// Keeps the player's progress in step across devices through one document in the cloud key-value store: the
+// two calls the run makes of it, which do nothing (no document is built, stored or merged).
 #include "platform/core/mono_behaviour.h"
 
 namespace trackway {

@@ -4,14 +4,14 @@ namespace trackway {
 
 void GameCenterService::Authenticate() {
   if (AuthenticationRequested && IsAuthenticated) return;
-  // There is no native sign-in yet: the request is noted and never succeeds.
+  // There is no native sign-in: the request is noted and never succeeds.
   AuthenticationRequested = true;
 }
 
 void GameCenterService::ReportScore(const std::string& levelName, float score) {
   (void)levelName;
   (void)score;
-  // Nobody can be signed in until the native service exists, and no level has a leaderboard yet.
+  // Nobody can be signed in without a native service, and no level has a leaderboard.
 }
 
 const LeaderboardEntry* GameCenterService::GetLeaderboardEntry(const std::string& levelName) const {

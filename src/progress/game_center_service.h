@@ -1,7 +1,7 @@
 #pragma once
-// The bridge to the platform's leaderboards. So far the calls the run makes of it: the sign-in state, the
-// sign-in request, score reports and the loaded leaderboard entries. Until the native leaderboard service
-// exists nobody is signed in, so a report does nothing and no entry is loaded.
+// The bridge to the platform's leaderboards: the calls the run makes of it, the sign-in state, the sign-in
+// request, score reports and the loaded leaderboard entries. With no native leaderboard service nobody is
+// signed in, so a report does nothing and no entry is loaded.
 #include <string>
 #include <vector>
 

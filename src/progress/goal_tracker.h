@@ -1,7 +1,6 @@
 #pragma once
-// The collection goals: one count per goal and the index of the current goal. So far only what the pickups'
-// magnet reads, the count of the current goal; the saved counts and the rewards come with the goals' own
-// work.
+// The collection goals: one count per goal and the index of the current goal. It holds what the pickups'
+// magnet reads, the count of the current goal; counts are not saved and goals give no rewards.
 #include <vector>
 
 #include "platform/core/fields.h"

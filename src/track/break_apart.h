@@ -1,7 +1,6 @@
 #pragma once
-// The wreck a crash leaves behind. So far: the break-apart that the checkpoint manager starts, and the
-// wreck's life of 6 s after it, at the end of which the wreck removes itself; scattering its pieces comes
-// with its own work.
+// The wreck a crash leaves behind: the break-apart that the checkpoint manager starts, and the wreck's life
+// of 6 s after it, at the end of which the wreck removes itself. Its pieces do not scatter.
 #include "platform/core/mono_behaviour.h"
 
 namespace trackway {

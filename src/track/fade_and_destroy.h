@@ -1,6 +1,6 @@
 #pragma once
-// An effect that, on request, stops its particles, fades out and removes itself. So far only the request the
-// rider makes; until the fade exists, the effect's particles stop and the object goes at once.
+// An effect that, on request, stops its particles and removes itself: the request the rider makes. The
+// particles stop and the object goes at once (without a fade).
 #include "platform/core/game_object.h"
 #include "platform/core/mono_behaviour.h"
 #include "platform/render/particle_system.h"

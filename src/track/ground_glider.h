@@ -1,6 +1,6 @@
 #pragma once
-// Keeps an object gliding just above a moving ground surface. So far only the two settings that a pickup
-// gives it when it finds itself over moving water; the gliding comes with its own work.
+// Keeps an object gliding just above a moving ground surface: the two settings that a pickup gives it when it
+// finds itself over moving water. The object does not glide.
 #include "flow/track_object.h"
 #include "platform/core/fields.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The level's one marker of an offered link, made by the game state at Awake. So far only the component and
-// its settled flag; its motion and materials come with the link objects' own work.
+// The level's one marker of an offered link, made by the game state at Awake: the component and its settled
+// flag. The marker does not move and changes no materials.
 #include "flow/track_object.h"
 
 namespace trackway {

@@ -1,6 +1,6 @@
 #pragma once
-// An obstacle ahead that the craft can link to and be pulled towards. So far only the type, which the craft's
-// link fields hold; the obstacle's pieces, hazards and breaking come with its own work.
+// An obstacle ahead that the craft can link to and be pulled towards: the type, which the craft's link fields
+// hold. It has no pieces or hazards and does not break.
 #include "flow/track_object.h"
 
 namespace trackway {

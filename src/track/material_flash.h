@@ -1,7 +1,6 @@
 #pragma once
-// A trail that shows a main or an alternative material and, once marked done, fades out and removes itself.
-// So far only the two calls of the rider: which look it shows, and the end. Until the fade exists, the end
-// removes the object at once.
+// A trail that shows a main or an alternative material and, once marked done, removes itself: the two calls
+// of the rider, which look it shows, and the end, which removes the object at once (without a fade).
 #include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/mono_behaviour.h"

@@ -1,7 +1,6 @@
 #pragma once
-// An attacker that lives under a trap pickup: the pickup arms it (or releases it) and it strikes at the
-// craft. So far only what the pickups call: its Animator and the arming; the strike itself comes with its own
-// work.
+// An attacker that lives under a trap pickup: the pickup arms it (or releases it). It holds what the pickups
+// call, its Animator and the arming; it does not strike.
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"

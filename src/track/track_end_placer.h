@@ -1,6 +1,6 @@
 #pragma once
-// Puts the end-of-track object beyond the end of an open track spline when a run starts. So far only the
-// call the runner makes; the placing itself comes with its own work.
+// Puts the end-of-track object beyond the end of an open track spline when a run starts: the call the runner
+// makes, which places nothing.
 #include "platform/core/mono_behaviour.h"
 
 namespace trackway {

@@ -1,7 +1,7 @@
 #pragma once
-// The carrier that the craft can ride along a spline of its own (a rail, a current, a lift). So far only what
-// the craft reads and calls of it: the ride's progress, the trigger's exit lean and the reset of the carrier;
-// the ride itself comes with its own work.
+// The carrier that the craft can ride along a spline of its own (a rail, a current, a lift): what the craft
+// reads and calls of it, the ride's progress, the trigger's exit lean and the reset of the carrier. The
+// carrier does not ride.
 #include "platform/core/mono_behaviour.h"
 
 namespace trackway {

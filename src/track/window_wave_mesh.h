@@ -1,6 +1,6 @@
 #pragma once
-// A moving water surface shown inside a window of track position. So far only the component itself, by which
-// pickups tell moving ground from still ground; the waves and the window come with their own work.
+// A moving water surface shown inside a window of track position: the component by which pickups tell moving
+// ground from still ground. It makes no waves and shows no window.
 #include "flow/track_object.h"
 
 namespace trackway {

@@ -1,7 +1,6 @@
 #pragma once
-// One item definition offered by the item carousels. So far only the fields that the run reads: the name,
-// the number of life icons it gives, and the rider's lean bonuses; its model, price and unlock state come
-// with the carousels' own work.
+// One item definition offered by the item carousels: the fields that the run reads, the name, the number of
+// life icons it gives and the rider's lean bonuses. Items have no model, price or unlock state.
 #include <string>
 
 #include "platform/core/fields.h"

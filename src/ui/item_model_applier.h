@@ -1,6 +1,6 @@
 #pragma once
-// Shows the selected item's model on the runner's object. So far only its getter of the item in use; the
-// model and material switching come with the carousels' own work.
+// The selected item on the runner's object: its getter of the item in use. It switches no models or
+// materials.
 #include "platform/core/mono_behaviour.h"
 
 namespace trackway {

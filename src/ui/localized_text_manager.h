@@ -1,7 +1,6 @@
 #pragma once
-// The singleton that writes localised texts into UI texts. So far a stand-in: the localisation kit and the
-// engine's UI text do not exist yet, so the text of a key is the key itself and SetText leaves its target as
-// it is.
+// The singleton that writes localised texts into UI texts. Without a localisation table or UI texts, the text
+// of a key is the key itself and SetText leaves its target as it is.
 #include <string>
 
 #include "platform/core/mono_behaviour.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The panel (id 9) that shows in-run messages and hints. So far it keeps the last message it was given; the
-// typewriter, its timers and its animation come with the screen's own work.
+// The panel (id 9) that shows in-run messages and hints: it keeps the last message it was given, without a
+// typewriter, timers or animation.
 #include <string>
 
 #include "ui/screen_panel.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The base of full-screen panels. So far: the panel id under which it registers with the flow manager when it
-// wakes; fog, scene roots and content come with the screens' own work.
+// The base of full-screen panels: the panel id under which it registers with the flow manager when it wakes.
+// Panels have no fog, scene roots or content.
 #include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// A hint: a plain text or a localisation key, shown as a message on the message screen. So far the fields and
-// the static show operation that the game state's start hints use; the trigger zone comes with its own work.
+// A hint: a plain text or a localisation key, shown as a message on the message screen. It holds the fields
+// and the static show operation that the game state's start hints use; it has no trigger zone.
 #include <string>
 
 #include "flow/track_object.h"
