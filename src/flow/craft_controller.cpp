@@ -10,6 +10,7 @@
 #include "flow/track_runner.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
+#include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"

@@ -9,6 +9,7 @@
 #include "flow/run_controller.h"
 #include "flow/track_runner.h"
 #include "platform/core/engine.h"
+#include "platform/core/fields.h"
 #include "platform/core/time.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/storage/resources.h"

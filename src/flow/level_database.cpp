@@ -10,6 +10,7 @@
 #include "flow/game_flow_manager.h"
 #include "flow/game_state.h"
 #include "platform/core/debug.h"
+#include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/math/mathf.h"

@@ -8,6 +8,7 @@
 #include "flow/game_state.h"
 #include "flow/run_stats.h"
 #include "platform/core/debug.h"
+#include "platform/core/fields.h"
 #include "progress/analytics_events.h"
 #include "progress/progress_config.h"
 

@@ -5,6 +5,7 @@
 #include "flow/run_controller.h"
 #include "flow/track_runner.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"

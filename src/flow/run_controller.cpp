@@ -6,6 +6,7 @@
 #include "flow/flow_config.h"
 #include "flow/game_flow_manager.h"
 #include "platform/core/application.h"
+#include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 

@@ -3,6 +3,7 @@
 #include "flow/flow_config.h"
 #include "flow/level_database.h"
 #include "platform/core/debug.h"
+#include "platform/core/fields.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
 #include "platform/math/random.h"

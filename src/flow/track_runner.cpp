@@ -11,6 +11,7 @@
 #include "flow/run_controller.h"
 #include "flow/run_stats.h"
 #include "platform/core/application.h"
+#include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"

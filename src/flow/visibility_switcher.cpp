@@ -1,6 +1,7 @@
 #include "flow/visibility_switcher.h"
 
 #include "flow/flow_config.h"
+#include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 

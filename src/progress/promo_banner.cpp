@@ -1,6 +1,7 @@
 #include "progress/promo_banner.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/math/random.h"

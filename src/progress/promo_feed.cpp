@@ -8,6 +8,7 @@
 #include "flow/game_state.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
+#include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"

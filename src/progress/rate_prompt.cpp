@@ -5,6 +5,7 @@
 #include "flow/device_settings.h"
 #include "flow/game_state.h"
 #include "flow/level_database.h"
+#include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/math/random.h"
 #include "platform/native/rate_dialog.h"

@@ -5,6 +5,7 @@
 #include "flow/game_state.h"
 #include "flow/level_database.h"
 #include "flow/run_controller.h"
+#include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/native/social_sharing.h"
 #include "platform/render/screen.h"

@@ -2,6 +2,7 @@
 
 #include "flow/device_settings.h"
 #include "platform/core/debug.h"
+#include "platform/core/fields.h"
 #include "platform/math/math_format.h"
 #include "platform/render/cubemap.h"
 #include "platform/render/material.h"

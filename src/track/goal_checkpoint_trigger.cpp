@@ -6,6 +6,7 @@
 #include "flow/level_database.h"
 #include "flow/run_stats.h"
 #include "platform/core/engine.h"
+#include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 
 namespace trackway {

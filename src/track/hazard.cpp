@@ -5,6 +5,7 @@
 #include "flow/game_state.h"
 #include "flow/run_controller.h"
 #include "flow/run_stats.h"
+#include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"

@@ -16,6 +16,7 @@
 #include "flow/track_runner.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
+#include "platform/core/fields.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/collider.h"

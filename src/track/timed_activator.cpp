@@ -1,5 +1,6 @@
 #include "track/timed_activator.h"
 
+#include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
