@@ -5,10 +5,10 @@
 #include "flow/craft_controller.h"
 #include "flow/flow_config.h"
 #include "flow/game_state.h"
+#include "flow/run_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/tween/tween_manager.h"
 #include "progress/player_progress.h"
-#include "run_fixture.h"
 #include "track/break_apart.h"
 #include "track/pickup.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "craft_fixture.h"
+#include "flow/craft_fixture.h"
 #include "platform/math/mathf.h"
 #include "track/track_follower.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// A level with the player's whole craft, built from scene text: the game state, a runner on a straight open
+// A level with the player's whole craft, built as scene text: the game state, a runner on a straight open
 // track along +x, the craft (a child of the runner at local (0, 0.5, 0)) with its model, rider, side and air
 // probes and audio, the carrier, the stunt picker, the run controller, and the ground objects a test adds.
 // The runner faces +x, so the craft's right is world -z and its left (where the left side probe sits) +z.
@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <string_view>
 
 #include "flow/craft_audio.h"
 #include "flow/craft_controller.h"
@@ -16,7 +17,7 @@
 #include "flow/run_controller.h"
 #include "flow/stunt_picker.h"
 #include "flow/track_runner.h"
-#include "support/game_fixture.h"
+#include "support/level_parts.h"
 
 namespace trackway::testing {
 
@@ -45,11 +46,11 @@ inline std::string Box(int id, const char* name, Vector3 center, Vector3 size) {
                      id, name, center.x, center.y, center.z, size.x, size.y, size.z);
 }
 
-class CraftFixture : public GameFixture {
+class CraftFixture : public LevelParts {
  protected:
-  // grounds: object entries, each starting with a comma (ids from 60 on); entries: the stunt list.
-  void LoadCraftLevel(const std::string& grounds, const std::string& entries = Stunt("Tuck", 0, 0, 0, 1.0f)) {
-    const std::string json = R"({"objects": [
+  // grounds: object entries (ids from 60 on); entries: the stunt list (entries joined by commas).
+  void LoadCraftLevel(std::string_view grounds, const std::string& entries = Stunt("Tuck", 0, 0, 0, 1.0f)) {
+    SceneText scene(R"([
       {"id": 1, "name": "Level", "components": [{"type": "GameState"}, {"type": "RunStats"}]},
       {"id": 2, "name": "Track", "components": [{"type": "TrackSpline", "Closed": false, "ControlPoints": [[0,0,0],[1000,0,0]]}]},
       {"id": 3, "name": "Runner", "components": [{"type": "TrackRunner", "Spline": {"ref": 2, "type": "TrackSpline"},
@@ -82,10 +83,10 @@ class CraftFixture : public GameFixture {
       {"id": 13, "name": "Carrier", "components": [{"type": "TrackFollower"}]},
       {"id": 14, "name": "Stunts", "components": [{"type": "StuntPicker",
         "DefaultEntry": {"Name": "Plain", "Kind": 9}, "NoSpinEntry": {"Name": "None", "Kind": 8},
-        "Entries": [)" + entries +
-                             "]}]}" + grounds + "]}";
-    auto err = LoadSceneText(json);
-    ASSERT_FALSE(err) << *err;
+        "Entries": []}]}])");
+    scene.SetFields(14, "StuntPicker", Json{{"Entries", ObjectEntries(entries)}});
+    scene.Add(grounds);
+    LoadSceneOf(scene);
     RunFrames(1);
   }
 
@@ -95,12 +96,7 @@ class CraftFixture : public GameFixture {
     state()->SetState(GameState::kRunning);
   }
 
-  GameState* state() { return GameState::Instance(); }
-  TrackRunner* runner() { return Object::FindObjectOfType<TrackRunner>(); }
-  CraftController* craft() { return Object::FindObjectOfType<CraftController>(); }
-  PlayerRider* rider() { return Object::FindObjectOfType<PlayerRider>(); }
   StuntPicker* picker() { return StuntPicker::Instance(); }
-  RunController* controls() { return RunController::Instance(); }
   Transform* craftT() { return craft()->transform(); }
   Vector3 craftPos() { return craft()->transform()->position(); }
   int lastSound() { return craft()->GetComponent<CraftAudio>()->LastSound; }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "craft_fixture.h"
+#include "flow/craft_fixture.h"
 #include "platform/physics/physics.h"
 #include "track/track_follower.h"
 
@@ -213,10 +213,9 @@ TEST_F(CraftGroundTest, RollingOffAnEdgeTurnsUprightAndARecoverJumpSurfaceLaunch
   EXPECT_EQ(k->SurfaceTag, flow_config::kJumpTag);
 }
 
-TEST_F(CraftGroundTest, ResetAndTheStatesOfTheGame) {
+// A crashed game holds the craft at the respawn height; a paused one leaves it alone.
+TEST_F(CraftGroundTest, TheCrashedGameHoldsTheCraftWhereThePausedOneLeavesIt) {
   LoadCraftLevel(Quad(60, "Ground", -50, 50, -10, 10, -0.3f));
-  CraftController* k = craft();
-  // A crashed game holds the craft at the respawn height; a paused one leaves it alone.
   state()->SetState(GameState::kCrashed);
   craftT()->setLocalPosition({0.5f, 3.0f, 0.25f});
   RunFrames(1);
@@ -225,7 +224,13 @@ TEST_F(CraftGroundTest, ResetAndTheStatesOfTheGame) {
   craftT()->setLocalPosition({0.5f, 3.0f, 0.25f});
   RunFrames(1);
   EXPECT_FLOAT_EQ(craftT()->localPosition().y, 3.0f);
+}
 
+TEST_F(CraftGroundTest, TheResetForARespawnClearsTheRide) {
+  LoadCraftLevel(Quad(60, "Ground", -50, 50, -10, 10, -0.3f));
+  CraftController* k = craft();
+  state()->SetState(GameState::kPaused);
+  craftT()->setLocalPosition({0.5f, 3.0f, 0.25f});
   k->Launched = true;
   k->LaunchIndex = 3;
   k->SurfaceTag = "Jump";

@@ -3,7 +3,7 @@
 #include "flow/craft_avatar.h"
 #include "flow/game_flow_manager.h"
 #include "flow/level_database.h"
-#include "level_fixture.h"
+#include "flow/level_fixture.h"
 #include "track/link_marker.h"
 #include "ui/localized_text_manager.h"
 #include "ui/message_screen.h"
@@ -27,17 +27,22 @@ class GameStateTest : public LevelFixture {
   }
   // A level whose game state carries three start hints, with a message screen and the text manager.
   void LoadHintLevel(bool alwaysShow = false) {
-    LoadLevel(
-        kLongLine, false,
-        std::string(R"(}, {"type": "TutorialTrigger", "textKey": "hint.first", "alwaysShow": )") +
-            (alwaysShow ? "true" : "false") +
-            R"(}, {"type": "TutorialTrigger", "text": "two"}, {"type": "TutorialTrigger", "text": "three")",
-        R"(,
+    SceneText scene = LevelText(kLongLine, false, "", R"(
       {"id": 20, "name": "Messages", "components": [{"type": "MessageScreen"}]},
       {"id": 21, "name": "Texts", "components": [{"type": "LocalizedTextManager"}]},
       {"id": 22, "name": "HintLabel"})");
+    AddHints(scene, {{{"type", "TutorialTrigger"}, {"textKey", "hint.first"}, {"alwaysShow", alwaysShow}},
+                     {{"type", "TutorialTrigger"}, {"text", "two"}},
+                     {{"type", "TutorialTrigger"}, {"text", "three"}}});
+    LoadSceneOf(scene);
   }
   MessageScreen* screen() { return Object::FindObjectOfType<MessageScreen>(); }
+  // Start hints on the level object, right after its game state.
+  static void AddHints(SceneText& scene, std::initializer_list<Json> hints) {
+    Json& components = scene.Object(1)["components"];
+    auto at = components.begin() + 1;
+    for (const Json& hint : hints) at = components.insert(at, hint) + 1;
+  }
 
   GameFlowManager* flow_ = nullptr;
 };
@@ -200,7 +205,9 @@ TEST_F(GameStateTest, ADistanceLevelMarksItsHintsSeenAtTheFirstHint) {
 
 TEST_F(GameStateTest, WithoutAMessageScreenAHintHidesNothing) {
   MakeManagers("L3");
-  LoadLevel(kLongLine, false, R"(}, {"type": "TutorialTrigger", "text": "one")");
+  SceneText scene = LevelText(kLongLine, false);
+  AddHints(scene, {{{"type", "TutorialTrigger"}, {"text", "one"}}});
+  LoadSceneOf(scene);
   GameState* gs = state();
   ASSERT_TRUE(RunUntil([&] { return gs->HintMessage != nullptr; }, 1.0f));
   EXPECT_FALSE(gs->HintMessage->hidHud);

@@ -1,7 +1,8 @@
 #pragma once
-// A small level built from scene text: the game state, a runner on one track spline with its craft, the run
+// A small level built as scene text: the game state, a runner on one track spline with its craft, the run
 // controller and the steering buttons; tests add objects and game-state fields as they need.
 #include <string>
+#include <string_view>
 
 #include "flow/craft_controller.h"
 #include "flow/flow_config.h"
@@ -9,7 +10,7 @@
 #include "flow/run_controller.h"
 #include "flow/track_runner.h"
 #include "platform/spline/track_spline.h"
-#include "support/game_fixture.h"
+#include "support/level_parts.h"
 
 namespace trackway::testing {
 
@@ -18,33 +19,34 @@ inline constexpr const char* kLongLine = "[[0,0,0],[1000,0,0]]";
 // A closed track of length 1000: out along +x and back.
 inline constexpr const char* kLoop1000 = "[[0,0,0],[500,0,0]]";
 
-class LevelFixture : public GameFixture {
+class LevelFixture : public LevelParts {
  protected:
-  // gameState: extra fields of the GameState component (",\"DistanceSpeedup\": true"); extraObjects: more
-  // object entries, each starting with a comma (ids from 20 on); trackExtra: extra fields of the spline.
-  void LoadLevel(const std::string& points, bool closed, const std::string& gameState = "",
-                 const std::string& extraObjects = "", const std::string& trackExtra = "",
-                 LoadSceneMode mode = LoadSceneMode::Additive) {
-    std::string json = R"({"objects": [
-      {"id": 1, "name": "Level", "components": [{"type": "GameState")" +
-                       gameState + R"(}, {"type": "RunStats"}]},
-      {"id": 2, "name": "Track", "components": [{"type": "TrackSpline", "Closed": )" +
-                       std::string(closed ? "true" : "false") + R"(, "ControlPoints": )" + points +
-                       trackExtra + R"(}]},
+  // points: the spline's control points (a JSON list); gameState: extra fields of the GameState component
+  // (",\"DistanceSpeedup\": true"); extraObjects: more object entries (ids from 20 on); trackExtra: extra
+  // fields of the spline.
+  static SceneText LevelText(const std::string& points, bool closed, std::string_view gameState = "",
+                             std::string_view extraObjects = "", std::string_view trackExtra = "") {
+    SceneText scene(R"([
+      {"id": 1, "name": "Level", "components": [{"type": "GameState"}, {"type": "RunStats"}]},
+      {"id": 2, "name": "Track", "components": [{"type": "TrackSpline"}]},
       {"id": 3, "name": "Runner", "components": [{"type": "TrackRunner", "Spline": {"ref": 2, "type": "TrackSpline"},
         "Craft": {"ref": 4, "type": "CraftController"}}]},
       {"id": 4, "name": "Craft", "parent": 3, "position": [0, 0.5, 0],
         "components": [{"type": "CraftController", "Runner": {"ref": 3, "type": "TrackRunner"}}]},
       {"id": 5, "name": "Hud", "components": [{"type": "RunController"}]},
-      {"id": 6, "name": "Controls", "components": [{"type": "SteeringButtons"}]})" +
-                       extraObjects + "]}";
-    auto err = LoadSceneText(json, mode);
-    ASSERT_FALSE(err) << *err;
+      {"id": 6, "name": "Controls", "components": [{"type": "SteeringButtons"}]}])");
+    scene.SetFields(1, "GameState", gameState);
+    scene.SetFields(2, "TrackSpline", Json{{"Closed", closed}, {"ControlPoints", Json::parse(points)}});
+    scene.SetFields(2, "TrackSpline", trackExtra);
+    scene.Add(extraObjects);
+    return scene;
+  }
+  void LoadLevel(const std::string& points, bool closed, std::string_view gameState = "",
+                 std::string_view extraObjects = "", std::string_view trackExtra = "",
+                 LoadSceneMode mode = LoadSceneMode::Additive) {
+    LoadSceneOf(LevelText(points, closed, gameState, extraObjects, trackExtra), mode);
   }
 
-  GameState* state() { return GameState::Instance(); }
-  TrackRunner* runner() { return Object::FindObjectOfType<TrackRunner>(); }
-  RunController* controls() { return RunController::Instance(); }
   TrackSpline* track() { return GameObject::Find("Track")->GetComponent<TrackSpline>(); }
 
   void Steer(bool right, bool down) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "craft_fixture.h"
+#include "flow/craft_fixture.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "track/fade_and_destroy.h"

@@ -9,9 +9,9 @@
 #include "flow/follow_camera.h"
 #include "flow/game_flow_manager.h"
 #include "flow/level_database.h"
+#include "flow/level_fixture.h"
 #include "flow/lives_counter.h"
 #include "flow/run_stats.h"
-#include "level_fixture.h"
 
 namespace trackway::testing {
 
@@ -20,10 +20,10 @@ class RunFixture : public LevelFixture {
   // The catalogue with the given list entries (JSON arrays of level objects), and the flow manager in the
   // game.
   void LoadCatalogue(const std::string& levels, const std::string& objectives = "[]") {
-    auto err = LoadSceneText(R"({"objects": [{"id": 1, "name": "Catalogue", "components": [
-      {"type": "LevelDatabase", "Levels": )" +
-                             levels + R"(, "ObjectiveLevels": )" + objectives + R"(}]}]})");
-    ASSERT_FALSE(err) << *err;
+    SceneText scene(R"([{"id": 1, "name": "Catalogue", "components": [{"type": "LevelDatabase"}]}])");
+    scene.SetFields(1, "LevelDatabase",
+                    Json{{"Levels", Json::parse(levels)}, {"ObjectiveLevels", Json::parse(objectives)}});
+    LoadSceneOf(scene);
     if (!GameFlowManager::Instance()) {
       auto* flow = Create("Flow")->AddComponent<GameFlowManager>();
       flow->CurrentPanel = GameFlowManager::kGamePanel;
@@ -31,16 +31,12 @@ class RunFixture : public LevelFixture {
     }
   }
 
-  // extraObjects: more entries, each starting with a comma (ids from 20 on); lives: the LivesCounter's
-  // fields.
-  void LoadRunLevel(const std::string& points, bool closed, const std::string& extraObjects = "",
-                    const std::string& lives = "") {
-    std::string json = R"({"objects": [
-      {"id": 1, "name": "Level", "components": [{"type": "GameState"}, {"type": "RunStats"},
-        {"type": "LivesCounter")" +
-                       lives + R"(}]},
-      {"id": 2, "name": "Track", "components": [{"type": "TrackSpline", "Closed": )" +
-                       std::string(closed ? "true" : "false") + R"(, "ControlPoints": )" + points + R"(}]},
+  // extraObjects: more object entries (ids from 20 on); lives: fields of the LivesCounter.
+  void LoadRunLevel(const std::string& points, bool closed, std::string_view extraObjects = "",
+                    std::string_view lives = "") {
+    SceneText scene(R"([
+      {"id": 1, "name": "Level", "components": [{"type": "GameState"}, {"type": "RunStats"}, {"type": "LivesCounter"}]},
+      {"id": 2, "name": "Track", "components": [{"type": "TrackSpline"}]},
       {"id": 3, "name": "Runner", "components": [{"type": "TrackRunner", "Spline": {"ref": 2, "type": "TrackSpline"},
         "Craft": {"ref": 4, "type": "CraftController"}}]},
       {"id": 4, "name": "Craft", "parent": 3, "position": [0, 0.5, 0],
@@ -49,10 +45,11 @@ class RunFixture : public LevelFixture {
                        {"type": "CheckpointManager"}]},
       {"id": 5, "name": "Hud", "components": [{"type": "RunController"}]},
       {"id": 6, "name": "Controls", "components": [{"type": "SteeringButtons"}]},
-      {"id": 7, "name": "CameraRig", "components": [{"type": "FollowCamera"}]})" +
-                       extraObjects + "]}";
-    auto err = LoadSceneText(json);
-    ASSERT_FALSE(err) << *err;
+      {"id": 7, "name": "CameraRig", "components": [{"type": "FollowCamera"}]}])");
+    scene.SetFields(1, "LivesCounter", lives);
+    scene.SetFields(2, "TrackSpline", Json{{"Closed", closed}, {"ControlPoints", Json::parse(points)}});
+    scene.Add(extraObjects);
+    LoadSceneOf(scene);
   }
 
   // The level becomes current and the run statistics take its record, as a level load does.
@@ -68,9 +65,6 @@ class RunFixture : public LevelFixture {
   }
 
   LevelDatabase* db() { return LevelDatabase::Instance(); }
-  RunStats* stats() { return RunStats::Instance(); }
-  LivesCounter* lives() { return LivesCounter::Instance(); }
-  CheckpointManager* checkpoints() { return Object::FindObjectOfType<CheckpointManager>(); }
 
   // Holds a steer until the run is under way (the first steer also makes the first checkpoint).
   void StartRunning() {

@@ -2,9 +2,9 @@
 
 #include "flow/flow_config.h"
 #include "flow/game_state.h"
+#include "flow/run_fixture.h"
 #include "platform/core/time.h"
 #include "progress/player_progress.h"
-#include "run_fixture.h"
 
 namespace trackway::testing {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "flow/device_settings.h"
 #include "flow/game_flow_manager.h"
-#include "level_fixture.h"
+#include "flow/level_fixture.h"
 
 namespace trackway::testing {
 namespace {

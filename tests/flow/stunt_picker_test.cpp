@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "craft_fixture.h"
+#include "flow/craft_fixture.h"
 #include "flow/level_database.h"
 #include "platform/math/random.h"
 #include "ui/carousel_item.h"

@@ -3,8 +3,8 @@
 #include "flow/camera_fov_easer.h"
 #include "flow/follow_camera.h"
 #include "flow/game_flow_manager.h"
+#include "flow/level_fixture.h"
 #include "flow/run_stats.h"
-#include "level_fixture.h"
 
 namespace trackway::testing {
 namespace {
@@ -301,19 +301,28 @@ TEST_F(TrackRunnerTest, TheCountdownFollowsTheCameraFlyIn) {
   ASSERT_TRUE(RunUntil([&] { return r->RunState == TrackRunner::kAccelerate; }, 1.0f));
 }
 
-TEST_F(TrackRunnerTest, PlacementOperationsAndTheRunsEnd) {
+// The start speed is taken as an absolute value.
+TEST_F(TrackRunnerTest, TheStartSpeedIsTakenAsAnAbsoluteValue) {
+  LoadLevel(kLongLine, false, R"(, "StartSpeed": -24)");
+  RunFrames(1);
+  EXPECT_EQ(runner()->MaxSpeed, 24.0f);
+  EXPECT_EQ(runner()->BaseMaxSpeed, 24.0f);
+}
+
+TEST_F(TrackRunnerTest, PlaceAtMovesTheAnchorToTheNearestTrackPosition) {
   LoadLevel(kLongLine, false, R"(, "StartSpeed": -24)");
   RunFrames(1);
   TrackRunner* r = runner();
-  // The start speed is taken as an absolute value.
-  EXPECT_EQ(r->MaxSpeed, 24.0f);
-  EXPECT_EQ(r->BaseMaxSpeed, 24.0f);
   r->PlaceAt({250, 3, -4});
   EXPECT_NEAR(r->TrackPosition, 0.25f, 1e-4f);
   EXPECT_NEAR(r->transform()->position().x, 250.0f, 1e-2f);
   EXPECT_EQ(r->Speed, 24.0f);
+}
 
-  // On a track follower the anchor follows the craft.
+TEST_F(TrackRunnerTest, OnATrackFollowerTheAnchorFollowsTheCraft) {
+  LoadLevel(kLongLine, false, R"(, "StartSpeed": -24)");
+  RunFrames(1);
+  TrackRunner* r = runner();
   RideToCruise();
   auto* craft = GameObject::Find("Craft")->GetComponent<CraftController>();
   craft->CraftState = CraftController::kOnFollower;
@@ -321,15 +330,24 @@ TEST_F(TrackRunnerTest, PlacementOperationsAndTheRunsEnd) {
   GameObject::Find("Craft")->transform()->setPosition({300, 5, 7});
   RunFrames(1);
   EXPECT_NEAR(r->TrackPosition, 0.3f, 1e-4f);
-  craft->CraftState = CraftController::kGrounded;
+}
 
-  // The open track's end stops the anchor there.
+TEST_F(TrackRunnerTest, TheOpenTracksEndStopsTheAnchorThere) {
+  LoadLevel(kLongLine, false, R"(, "StartSpeed": -24)");
+  RunFrames(1);
+  TrackRunner* r = runner();
+  RideToCruise();
   r->TrackPosition = 0.999f;
   RunFrames(5);
   EXPECT_EQ(r->TrackPosition, 1.0f);
   EXPECT_NEAR(r->transform()->position().x, 1000.0f, 1e-2f);
+}
 
-  // A run that ends (game state 5) stops the runner where it is.
+TEST_F(TrackRunnerTest, AnEndedRunStopsTheRunnerWhereItIs) {
+  LoadLevel(kLongLine, false, R"(, "StartSpeed": -24)");
+  RunFrames(1);
+  TrackRunner* r = runner();
+  RideToCruise();
   r->TrackPosition = 0.5f;
   state()->SetState(GameState::kRunOver);
   r->StopRun();
@@ -340,6 +358,9 @@ TEST_F(TrackRunnerTest, PlacementOperationsAndTheRunsEnd) {
   EXPECT_EQ(r->Speed, 0.0f);
   EXPECT_EQ(r->MaxSpeed, 24.0f);
   EXPECT_EQ(r->transform()->position(), at);
+}
+
+TEST(TrackRunnerEaseTest, EaseInOutIsHalfWayAtHalfTheDurationAndEndsAtTheTarget) {
   EXPECT_EQ(TrackRunner::EaseInOut(1.0f, 0.0f, 10.0f, 2.0f), 5.0f);
   EXPECT_EQ(TrackRunner::EaseInOut(2.0f, 0.0f, 10.0f, 2.0f), 10.0f);
 }

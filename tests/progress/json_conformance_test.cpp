@@ -5,6 +5,7 @@
 #include "progress/json_codec.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -113,7 +114,16 @@ std::string ReadFile(const fs::path& path) {
 TEST(JsonConformance, PublicParsingSuite) {
   const fs::path suite = fs::path(TRACKWAY_TEST_DATA_DIR) / "json-parsing";
   if (!fs::is_directory(suite)) {
-    GTEST_SKIP() << "JSON parsing suite not found at " << suite;
+    // CI provides the suite: there a missing folder is a failure, not a skip.
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && *ci != '\0') {
+      FAIL() << "the JSON parsing suite (the json-parsing folder of the test data, with its y_, n_ and i_ "
+                "cases) is missing at "
+             << suite << " while CI is set";
+    }
+    GTEST_SKIP() << "the JSON parsing suite (the json-parsing folder of the test data, with its y_, n_ and "
+                    "i_ cases) is missing at "
+                 << suite << "; the conformance cases were not run";
   }
 
   std::map<std::string, const char*> lenientCases;  // case name -> rule

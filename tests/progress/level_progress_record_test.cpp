@@ -3,7 +3,6 @@
 #include "progress/level_progress_record.h"
 
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,34 +12,15 @@
 #include "progress/progress_config.h"
 #include "progress/transform_state.h"
 #include "storage/save_kit.h"
+#include "support/bytes.h"
 #include "support/game_fixture.h"
 
 namespace trackway::testing {
 namespace {
 
 namespace key = progress_config::record_key;
-using Bytes = std::vector<uint8_t>;
 
 std::string K(std::string_view k) { return std::string(k); }
-
-Bytes Hex(const std::string& text) {
-  Bytes out;
-  for (size_t i = 0; i + 1 < text.size();) {
-    if (text[i] == ' ') {
-      ++i;
-      continue;
-    }
-    out.push_back(static_cast<uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
-    i += 2;
-  }
-  return out;
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
 
 // The hashes of the records' full names, as stored in their headers: fixed forever by shipped files.
 const Bytes kRecordHash = Hex("1F 57 20 B3");  // "LevelProgressRecord"
@@ -102,13 +82,9 @@ class LevelProgressRecordTest : public GameFixture {
     SaveKitReader reader(body, SaveKitSettings::CtorWithLocation(SaveKitLocation::Memory));
     return std::any_cast<T>(serializer.Read(reader));
   }
-  Bytes FileBytes(const std::string& name) {
-    std::ifstream in(dataDir() + "/" + name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
+  Bytes FileBytes(const std::string& name) { return ReadFileBytes(dataDir() + "/" + name); }
   void WriteFile(const std::string& name, const Bytes& bytes) {
-    std::ofstream(dataDir() + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteFileBytes(dataDir() + "/" + name, bytes);
   }
 };
 

@@ -3,7 +3,7 @@
 #include "platform/text/base64.h"
 #include "platform/text/utf.h"
 #include "storage/save_kit_cipher.h"
-#include "storage_fixture.h"
+#include "support/storage_fixture.h"
 
 namespace trackway::testing {
 namespace {

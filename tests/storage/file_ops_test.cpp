@@ -1,7 +1,7 @@
 // Existence tests, deletes, renames, listings and raw data at every location, and the tag index.
 #include "platform/storage/file_system.h"
 #include "platform/storage/player_prefs.h"
-#include "storage_fixture.h"
+#include "support/storage_fixture.h"
 
 namespace trackway::testing {
 namespace {

@@ -5,9 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "flow/game_state.h"
 #include "platform/storage/file_system.h"
-#include "storage_fixture.h"
+#include "support/storage_fixture.h"
 
 namespace trackway::testing {
 namespace {
@@ -74,7 +73,6 @@ TEST_F(HostileIdentifierTest, DeletingTheWholeSaveFolderTakesTheExplicitCall) {
     SCOPED_TRACE(id);
     EXPECT_THROW(SaveKit::Delete(id), SaveKitArgumentException);
   }
-  EXPECT_THROW(GameState::SaveDelete(""), SaveKitArgumentException);
   ExpectSandboxIntact();
   fs::create_directories(dataDir() + "/sub");
   SaveKit::Delete("sub/");  // a folder inside still goes

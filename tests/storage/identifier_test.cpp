@@ -1,5 +1,5 @@
 // Identifiers parsed into paths and settings.
-#include "storage_fixture.h"
+#include "support/storage_fixture.h"
 
 namespace trackway::testing {
 namespace {

@@ -1,6 +1,6 @@
 // The storage's image and audio operations: PNG saves and loads, decode failures as errors, and audio files
 // read without blocking the frame.
-#include "storage_fixture.h"
+#include "support/storage_fixture.h"
 
 namespace trackway::testing {
 namespace {

@@ -1,7 +1,7 @@
 // Bodies of the engine's math value types.
 #include <cstring>
 
-#include "storage_fixture.h"
+#include "support/storage_fixture.h"
 
 namespace trackway::testing {
 namespace {

@@ -1,5 +1,5 @@
 // Golden bytes of record images, the type hash, and the reader's tolerance and rejections.
-#include "storage_fixture.h"
+#include "support/storage_fixture.h"
 
 namespace trackway::testing {
 namespace {

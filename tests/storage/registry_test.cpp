@@ -1,5 +1,5 @@
 // The serialiser registry: fixed order, lookups by type, hash and legacy code, and the one-entry cache.
-#include "storage_fixture.h"
+#include "support/storage_fixture.h"
 
 namespace trackway::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/storage/file_system.h"
 #include "platform/storage/player_prefs.h"
-#include "storage_fixture.h"
+#include "support/storage_fixture.h"
 
 namespace trackway::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/storage/player_prefs.h"
 #include "track/goal_checkpoint_trigger.h"
 #include "track/hazard.h"
-#include "track_level.h"
+#include "track/track_level.h"
 #include "ui/tutorial_trigger.h"
 
 namespace trackway::testing {

@@ -13,7 +13,7 @@
 #include "track/ground_glider.h"
 #include "track/strike_trap.h"
 #include "track/timed_activator.h"
-#include "track_level.h"
+#include "track/track_level.h"
 #include "ui/carousel_item.h"
 
 namespace trackway::testing {

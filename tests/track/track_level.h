@@ -4,27 +4,21 @@
 // with a box collider, and the checkpoint manager), the run controller with a row of two shield icons, and
 // the steering buttons. Track objects come from the content prefabs, placed by scene text.
 #include <string>
+#include <string_view>
 
-#include "flow/checkpoint_manager.h"
-#include "flow/craft_controller.h"
 #include "flow/flow_config.h"
-#include "flow/game_state.h"
-#include "flow/lives_counter.h"
-#include "flow/run_controller.h"
-#include "flow/run_stats.h"
-#include "flow/track_runner.h"
 #include "platform/physics/collider.h"
-#include "support/game_fixture.h"
+#include "support/level_parts.h"
 #include "track/pickup.h"
 #include "ui/life_icon_row.h"
 
 namespace trackway::testing {
 
-class TrackLevel : public GameFixture {
+class TrackLevel : public LevelParts {
  protected:
-  // extraObjects: more object entries, each starting with a comma (ids from 20 on).
-  void LoadLevel(const std::string& extraObjects = "") {
-    std::string json = R"({"objects": [
+  // extraObjects: more object entries (ids from 20 on).
+  void LoadLevel(std::string_view extraObjects = "") {
+    SceneText scene(R"([
       {"id": 1, "name": "Level", "components": [{"type": "GameState"}, {"type": "RunStats"}, {"type": "LivesCounter"}]},
       {"id": 2, "name": "Track", "components": [{"type": "TrackSpline", "ControlPoints": [[0,0,0],[1000,0,0]]}]},
       {"id": 3, "name": "Runner", "components": [{"type": "TrackRunner", "Spline": {"ref": 2, "type": "TrackSpline"},
@@ -42,37 +36,29 @@ class TrackLevel : public GameFixture {
       {"id": 8, "name": "Shield1", "parent": 7, "active": false},
       {"id": 9, "name": "Shield2", "parent": 7, "active": false},
       {"id": 10, "name": "Ground", "layer": 8, "tag": "Ground", "position": [500, -0.5, 0],
-        "components": [{"type": "BoxCollider", "size": [1200, 1, 60]}]})" +
-                       extraObjects + "]}";
-    auto err = LoadSceneText(json);
-    ASSERT_FALSE(err) << *err;
+        "components": [{"type": "BoxCollider", "size": [1200, 1, 60]}]}])");
+    scene.Add(extraObjects);
+    LoadSceneOf(scene);
   }
 
   // One prefab placed in its own scene, with overrides of its Pickup (or other) component fields.
   // sceneName names the scene (a pickup without a current level keys its saved values by it).
-  GameObject* Place(const std::string& prefab, const Vector3& at, const std::string& overrides = "",
+  GameObject* Place(const std::string& prefab, const Vector3& at, std::string_view overrides = "",
                     const std::string& type = "Pickup", const std::string& sceneName = "test") {
-    std::string components =
-        overrides.empty() ? "" : R"(, "components": [{"type": ")" + type + "\", " + overrides + "}]";
-    std::string json = R"({"name": ")" + sceneName + R"(", "objects": [{"id": 1, "prefab": ")" + prefab +
-                       R"(", "position": [)" + fmt::format("{}, {}, {}", at.x, at.y, at.z) + "]" +
-                       components + "}]}";
-    auto err = LoadSceneText(json);
+    SceneText scene;
+    scene.Set("name", sceneName);
+    scene.Add(Json{{"id", 1}, {"prefab", prefab}, {"position", {at.x, at.y, at.z}}});
+    if (!overrides.empty()) scene.SetFields(1, type, overrides);
+    auto err = LoadSceneText(scene.Text());
     EXPECT_FALSE(err) << (err ? *err : "");
     return lastPlaced();
   }
 
-  GameState* state() { return GameState::Instance(); }
-  TrackRunner* runner() { return Object::FindObjectOfType<TrackRunner>(); }
-  CraftController* craft() { return Object::FindObjectOfType<CraftController>(); }
-  CheckpointManager* checkpoints() { return Object::FindObjectOfType<CheckpointManager>(); }
   Collider* craftCollider() { return craft()->GetComponent<Collider>(); }
-  RunStats* stats() { return RunStats::Instance(); }
-  LivesCounter* lives() { return LivesCounter::Instance(); }
   LifeIconRow* shields() { return Object::FindObjectOfType<LifeIconRow>(); }
 
   void ShowShields(int n) { shields()->SetCount(n); }
-  // The game running without the runner moving: collects and hazards act only in state 4.
+  // The game running without the runner moving: collects and hazards act only while running.
   void SetRunning() { state()->SetState(GameState::kRunning); }
   // The craft touches a trigger (as the physics does when their shapes meet).
   void Touch(GameObject* trigger) {

@@ -1,14 +1,25 @@
 #include <gtest/gtest.h>
 
-#include "craft_fixture.h"
+#include "flow/craft_fixture.h"
 #include "platform/math/mathf.h"
+#include "platform/physics/collider.h"
 
 namespace trackway::testing {
 namespace {
 
 // The open demo level as shipped: the craft rides the start straight beside the wall, leaves the drop at its
 // edge, lands on the lower ground, takes the high road at the junction and flies off the ramp.
-class CraftDemoTest : public CraftFixture {};
+class CraftDemoTest : public CraftFixture {
+ protected:
+  // The bounds of a ground object's collider in the loaded scene.
+  static Bounds GroundBounds(const char* name) {
+    GameObject* go = GameObject::Find(name);
+    EXPECT_TRUE(go) << name;
+    Collider* c = go ? go->GetComponent<Collider>() : nullptr;
+    EXPECT_TRUE(c) << name;
+    return c ? c->bounds() : Bounds{};
+  }
+};
 
 TEST_F(CraftDemoTest, TheCraftRidesTheOpenDemoLevelThroughItsDropAndRamp) {
   LoadScene("demo");
@@ -32,13 +43,13 @@ TEST_F(CraftDemoTest, TheCraftRidesTheOpenDemoLevelThroughItsDropAndRamp) {
   EXPECT_NE(state()->State, GameState::kCrashed) << "crashed";
   ASSERT_GE(launchX.size(), 2u);
   EXPECT_EQ(landX.size(), launchX.size());
-  // The drop's edge is at x 40 and the ramp's at x 128.
-  EXPECT_NEAR(launchX[0], 40.0f, 2.0f);
-  EXPECT_NEAR(launchX[1], 128.0f, 2.0f);
+  // The launches are at the far edges of the start ground (the drop) and of the ramp.
+  EXPECT_NEAR(launchX[0], GroundBounds("GroundStart").max().x, 2.0f);
+  EXPECT_NEAR(launchX[1], GroundBounds("Ramp").max().x, 2.0f);
   for (size_t i = 0; i < landX.size(); ++i) EXPECT_GT(landX[i], launchX[i] + 10.0f) << i;
   EXPECT_TRUE(wall);  // the steer takes the craft to the wall beside the start
-  // Never under the lower ground (at -3.3), and back at ride height on it.
-  EXPECT_GT(lowest, -3.3f);
+  // Never under the lower ground, and back at ride height on it.
+  EXPECT_GT(lowest, GroundBounds("GroundLow").min().y);
   EXPECT_TRUE(runner()->Spline->gameObject()->name() == "HighRoad");
   EXPECT_EQ(log().Count(LogType::Error), 0);
 }

@@ -1,6 +1,6 @@
 // The game's four save operations over the file and the player-preferences locations.
 #include "flow/game_state.h"
-#include "storage_fixture.h"
+#include "support/storage_fixture.h"
 
 namespace trackway::testing {
 namespace {
@@ -46,6 +46,13 @@ TEST_F(GameStateSaveTest, FirstStartWritesNothing) {
   EXPECT_FALSE(GameState::SaveExists("progress.dat?tag=lives"));
   EXPECT_FALSE(GameState::SaveExists("progress.dat"));
   EXPECT_FALSE(std::filesystem::exists(dataDir() + "/progress.dat"));
+}
+
+// The game's delete goes through the storage's refusal of the whole save folder.
+TEST_F(GameStateSaveTest, DeletingTheEmptyKeyIsRefused) {
+  GameState::Save(7, "own.dat?tag=own");
+  EXPECT_THROW(GameState::SaveDelete(""), SaveKitArgumentException);
+  EXPECT_EQ(GameState::Load<int>("own.dat?tag=own"), 7);
 }
 
 }  // namespace

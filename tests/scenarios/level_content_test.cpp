@@ -10,17 +10,14 @@
 #include "flow/track_runner.h"
 #include "platform/core/engine.h"
 #include "platform/spline/track_spline.h"
-#include "support/game_fixture.h"
+#include "support/level_parts.h"
 
 namespace trackway::testing {
 namespace {
 
 // The demo level set as the player runs it.
-class LevelContentTest : public GameFixture {
+class LevelContentTest : public LevelParts {
  protected:
-  GameState* state() { return GameState::Instance(); }
-  TrackRunner* runner() { return Object::FindObjectOfType<TrackRunner>(); }
-  CheckpointManager* checkpoints() { return Object::FindObjectOfType<CheckpointManager>(); }
   void Steer(bool down) { input().SetButton(flow_config::kSteerRightButton, down); }
   // Boots the scene and holds a steer until the run is under way.
   void Ride(const std::string& scene) {
@@ -89,7 +86,9 @@ TEST_F(LevelContentTest, ACrashOnTheRidgeRespawnsAtTheGatePassedLast) {
   CheckpointManager* cm = checkpoints();
   ASSERT_TRUE(RunUntil([&] { return cm->Records.size() == 2; }, 10.0f));
   const float gateX = cm->LastRecord->Position.x;
-  EXPECT_NEAR(gateX, 100.0f, 2.0f);
+  GameObject* gate = GameObject::Find("Checkpoint1");
+  ASSERT_TRUE(gate);
+  EXPECT_NEAR(gateX, gate->transform()->position().x, 2.0f);
   RunSeconds(1.0f);
   cm->OnCrash();
   EXPECT_EQ(LivesCounter::Instance()->Lives(), 1);

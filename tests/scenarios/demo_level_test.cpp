@@ -12,18 +12,19 @@
 #include "flow/run_controller.h"
 #include "flow/run_stats.h"
 #include "flow/track_runner.h"
+#include "platform/spline/track_spline.h"
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
-#include "support/game_fixture.h"
+#include "support/level_parts.h"
 #include "track/pickup.h"
 #include "ui/life_icon_row.h"
 
 namespace trackway::testing {
 namespace {
 
-class DemoLevelTest : public GameFixture {
+class DemoLevelTest : public LevelParts {
  protected:
-  // The level and, as the level loading will, the run statistics begun with the level's record.
+  // The level and, as a level load does, the run statistics begun with the level's record.
   void Visit() {
     LoadScene("demo");
     RunFrames(1);
@@ -32,14 +33,28 @@ class DemoLevelTest : public GameFixture {
     ASSERT_EQ(level->Name, "demo");
     RunStats::Instance()->BeginLevel(level->Record);
   }
-  GameState* state() { return GameState::Instance(); }
-  TrackRunner* runner() { return Object::FindObjectOfType<TrackRunner>(); }
-  CheckpointManager* checkpoints() { return Object::FindObjectOfType<CheckpointManager>(); }
-  RunStats* stats() { return RunStats::Instance(); }
   float X() { return runner()->transform()->position().x; }
   Pickup* Named(const std::string& name) {
     GameObject* go = GameObject::Find(name);
     return go ? go->GetComponent<Pickup>() : nullptr;
+  }
+  // Where an object of the loaded scene stands.
+  static Vector3 PositionOf(const char* name) {
+    GameObject* go = GameObject::Find(name);
+    EXPECT_TRUE(go) << name;
+    return go ? go->transform()->position() : Vector3{};
+  }
+  // Where the main track meets its two branches: the control point of its first connection.
+  static float JunctionX() {
+    GameObject* go = GameObject::Find("MainTrack");
+    TrackSpline* main = go ? go->GetComponent<TrackSpline>() : nullptr;
+    EXPECT_TRUE(main && !main->Connections.empty());
+    if (!main || main->Connections.empty()) return 0.0f;
+    const int point = main->Connections.front().ControlPoint;
+    EXPECT_TRUE(point >= 0 && point < static_cast<int>(main->ControlPoints.size()));
+    return point >= 0 && point < static_cast<int>(main->ControlPoints.size())
+               ? main->transform()->TransformPoint(main->ControlPoints[static_cast<size_t>(point)]).x
+               : 0.0f;
   }
   void Press(const char* button, bool down) { input().SetButton(button, down); }
   // A short steer on the left control, as the player's script gives.
@@ -68,7 +83,7 @@ TEST_F(DemoLevelTest, FromTheFirstSteerToTheFinishAndBack) {
   ASSERT_TRUE(RunUntil([&] { return !shields->AnyShown(); }, 3.0f));
   EXPECT_EQ(state()->State, GameState::kRunning);
   EXPECT_GT(Object::FindObjectOfType<CraftController>()->HitTime, 0.0f);
-  ASSERT_TRUE(RunUntil([&] { return X() > 36.0f; }, 3.0f));
+  ASSERT_TRUE(RunUntil([&] { return X() > PositionOf("Item2").x + 2.0f; }, 3.0f));
   EXPECT_EQ(stats()->ItemCount(), 3);
   EXPECT_EQ(PlayerProgress::Instance()->GetCoins(), coins + 20);
   EXPECT_EQ(LivesCounter::Instance()->Lives(), lives + 1);
@@ -86,7 +101,7 @@ TEST_F(DemoLevelTest, FromTheFirstSteerToTheFinishAndBack) {
   EXPECT_EQ(stats()->CrashCount(), 1);
   ASSERT_EQ(checkpoints()->Records.size(), 2u);
   const float checkpointX = checkpoints()->LastRecord->Position.x;
-  EXPECT_NEAR(checkpointX, 66.0f, 2.0f);
+  EXPECT_NEAR(checkpointX, PositionOf("Checkpoint1").x, 2.0f);
 
   // A steer once the hold is over respawns at the last checkpoint; items and time return to it. The taken
   // pickups stay taken, except run items and extra lives, which come back; fleeting items and trap triggers
@@ -109,7 +124,7 @@ TEST_F(DemoLevelTest, FromTheFirstSteerToTheFinishAndBack) {
   RunSeconds(1.0f);
   Tap();
   Press(flow_config::kSteerRightButton, true);
-  ASSERT_TRUE(RunUntil([&] { return X() >= 70.0f; }, 2.0f));
+  ASSERT_TRUE(RunUntil([&] { return X() >= JunctionX() - 10.0f; }, 2.0f));
   Press(flow_config::kSteerRightButton, false);
   ASSERT_TRUE(RunUntil([&] { return state()->State == GameState::kFinished; }, 8.0f));
   EXPECT_EQ(runner()->Spline->gameObject()->name(), "HighRoad");
