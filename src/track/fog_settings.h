@@ -17,28 +17,9 @@ class FogSettings : public MonoBehaviour {
   // The share of the stored fog distances that the short view keeps.
   static constexpr float kShortViewFactor = 0.8f;
 
-  bool fog = false;
-  FogMode fogMode = FogMode::ExponentialSquared;
-  Color fogColor;
-  float fogDensity = 0.0f;
-  float fogStartDistance = 0.0f;
-  float fogEndDistance = 0.0f;
-  AmbientMode ambientMode = AmbientMode::Skybox;
-  Color ambientSkyColor;
-  Color ambientEquatorColor;
-  Color ambientGroundColor;
-  Color ambientLight;
-  float ambientIntensity = 0.0f;
-  SphericalHarmonicsL2 ambientProbe;
-  float reflectionIntensity = 0.0f;
-  int reflectionBounces = 0;
-  float haloStrength = 0.0f;
-  float flareStrength = 0.0f;
-  float flareFadeSpeed = 0.0f;
-  Ref<Material> skybox;
-  DefaultReflectionMode defaultReflectionMode = DefaultReflectionMode::Skybox;
-  int defaultReflectionResolution = 0;
-  Ref<Cubemap> customReflection;
+  // The stored look: every render setting, named in scene data as the property it mirrors ("fog",
+  // "fogStartDistance", "skybox", ...).
+  RenderSettingsValues Settings;
 
   void Reflect(Fields& f) override;
 

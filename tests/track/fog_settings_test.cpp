@@ -38,8 +38,8 @@ class FogSettingsTest : public GameFixture {
 TEST_F(FogSettingsTest, ApplyWritesEveryStoredValueAndLogsNothingWithoutTheShortView) {
   FogSettings* look = LoadLook(false);
   ASSERT_TRUE(look);
-  ASSERT_TRUE(look->skybox);
-  ASSERT_TRUE(look->customReflection);
+  ASSERT_TRUE(look->Settings.skybox);
+  ASSERT_TRUE(look->Settings.customReflection);
   const size_t logged = log().entries().size();
   look->Apply();
   const RenderSettingsValues& v = RenderSettings::values();
@@ -62,10 +62,10 @@ TEST_F(FogSettingsTest, ApplyWritesEveryStoredValueAndLogsNothingWithoutTheShort
   EXPECT_FLOAT_EQ(v.haloStrength, 0.2f);
   EXPECT_FLOAT_EQ(v.flareStrength, 0.7f);
   EXPECT_FLOAT_EQ(v.flareFadeSpeed, 5);
-  EXPECT_EQ(RenderSettings::skybox(), look->skybox.get());
+  EXPECT_EQ(RenderSettings::skybox(), look->Settings.skybox.get());
   EXPECT_EQ(v.defaultReflectionMode, DefaultReflectionMode::Custom);
   EXPECT_EQ(v.defaultReflectionResolution, 256);
-  EXPECT_EQ(RenderSettings::customReflection(), look->customReflection.get());
+  EXPECT_EQ(RenderSettings::customReflection(), look->Settings.customReflection.get());
   EXPECT_EQ(RenderSettings::customReflection()->size(), 64);
   EXPECT_EQ(log().entries().size(), logged);
 
@@ -74,9 +74,9 @@ TEST_F(FogSettingsTest, ApplyWritesEveryStoredValueAndLogsNothingWithoutTheShort
   EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), 100);
   FogSettings* copy = GameObject::Create("Copy")->AddComponent<FogSettings>();
   copy->Snapshot();
-  EXPECT_EQ(copy->ambientProbe, RenderSettings::ambientProbe());
-  EXPECT_EQ(copy->fogColor, Color(0.1f, 0.2f, 0.3f, 1));
-  EXPECT_EQ(copy->customReflection.get(), RenderSettings::customReflection());
+  EXPECT_EQ(copy->Settings.ambientProbe, RenderSettings::ambientProbe());
+  EXPECT_EQ(copy->Settings.fogColor, Color(0.1f, 0.2f, 0.3f, 1));
+  EXPECT_EQ(copy->Settings.customReflection.get(), RenderSettings::customReflection());
 }
 
 TEST_F(FogSettingsTest, TheShortViewPullsTheStoredFogInOnEveryApply) {
@@ -92,7 +92,7 @@ TEST_F(FogSettingsTest, TheShortViewPullsTheStoredFogInOnEveryApply) {
   EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), 80);
 
   // A start of 0 stays 0; both lines are still written.
-  look->fogStartDistance = 0;
+  look->Settings.fogStartDistance = 0;
   look->Apply();
   EXPECT_FLOAT_EQ(RenderSettings::fogStartDistance(), 0);
   EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), 80);

@@ -39,7 +39,8 @@ struct FieldCodec<SphericalHarmonicsL2> {
   }
 };
 
-// Every value of the render settings, with the engine's defaults.
+// Every value of the render settings, with the engine's defaults. Reflect names each field as the render
+// settings property it mirrors.
 struct RenderSettingsValues {
   bool fog = false;
   FogMode fogMode = FogMode::ExponentialSquared;
@@ -63,6 +64,8 @@ struct RenderSettingsValues {
   DefaultReflectionMode defaultReflectionMode = DefaultReflectionMode::Skybox;
   int defaultReflectionResolution = 128;
   Ref<Cubemap> customReflection;
+
+  void Reflect(Fields& f);
 };
 
 // The running engine's render settings (a detached set of defaults while no engine runs).
