@@ -76,6 +76,9 @@ enum ParticleVectorMethod : int {
 // Colour methods (`colorMode`).
 enum ParticleColorMode : int { kColorFromSource = 0, kColorGradient = 1, kColorGradientList = 2 };
 
+// Where gradients are read (`gradientTime`): at the life fraction, or at the slot fraction.
+enum ParticleGradientTime : int { kGradientAtLifetime = 0, kGradientAtIndex = 1 };
+
 // Fade orders (`fadeOrderMode`).
 enum ParticleFadeOrder : int { kFadeAscending = 0, kFadeDescending = 1, kFadeShuffled = 2 };
 

@@ -457,7 +457,7 @@ ParticleManipulator& ParticleManager::CreateManipulator(int type, int layerMask,
 }
 
 ParticleManipulator& ParticleManager::CreateManipulator(Transform* transform, ParticleSimulator* system) {
-  return ParticleSimulator::CreateManipulator(1, -1, transform, system, 1.0f, 1.0f);
+  return ParticleSimulator::CreateManipulator(kManipulatorAttract, kAllLayers, transform, system, 1.0f, 1.0f);
 }
 
 }  // namespace trackway

@@ -6,10 +6,14 @@
 
 namespace trackway {
 
+// Manipulator types used here (`type`), and the mask of every layer.
+enum ParticleManipulatorType : int { kManipulatorAttract = 1 };
+inline constexpr int kAllLayers = -1;
+
 class ParticleManipulator {
  public:
-  int type = 1;
-  int layerMask = -1;
+  int type = kManipulatorAttract;
+  int layerMask = kAllLayers;
   bool enabled = true;
   float radius = 1.0f;
   float strength = 1.0f;

@@ -367,7 +367,7 @@ void ParticleSimulator::MoveParticle(int i, float t, float w, float dt, float L)
 
 Color32 ParticleSimulator::ParticleColor(int i, float t, float x) const {
   const ParticleCache& c = *cache;
-  const float g = gradientTime == 0 ? t : x;
+  const float g = gradientTime == kGradientAtLifetime ? t : x;
   Color col;
   const std::uint32_t fl = c.flags[i];
   if (fl & (kSlotColorLocked | kSlotColorBlended)) {
@@ -408,7 +408,7 @@ Color32 ParticleSimulator::ParticleColor(int i, float t, float x) const {
     }
     if (fromSource && limitAlphaByGradient) col.a = Mathf::Clamp(colorGradient.Evaluate(g).a, 0.0f, col.a);
   }
-  if (gradientTime == 1 && alphaOverLifetime) col.a = alphaGradient.Evaluate(t).a;
+  if (gradientTime == kGradientAtIndex && alphaOverLifetime) col.a = alphaGradient.Evaluate(t).a;
   if (fadeByIndex) col.a *= c.visibility[i];
   return Color32(col);
 }
