@@ -26,14 +26,16 @@ void GameFlowManager::Awake() {
   }
 }
 
-void GameFlowManager::RegisterPanel(ScreenPanel* panel) {
-  if (!panel) return;
+bool GameFlowManager::RegisterPanel(ScreenPanel* panel) {
+  if (!panel) return false;
   auto it = Panels.find(panel->panelId);
-  if (it != Panels.end() && it->second) {
-    Debug::LogError("panel id {} is registered already", panel->panelId);
-    return;
+  if (it != Panels.end() && it->second && it->second.get() != panel) {
+    Debug::LogError("panel id {} is registered already; {} is refused", panel->panelId,
+                    panel->gameObject()->name());
+    return false;
   }
   Panels[panel->panelId] = panel;
+  return true;
 }
 
 ScreenPanel* GameFlowManager::GetPanel(int id) {

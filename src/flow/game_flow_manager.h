@@ -45,8 +45,9 @@ class GameFlowManager : public MonoBehaviour {
   // The current panel is not the game (id 6).
   bool NotInGamePanel() const { return CurrentPanel != kGamePanel; }
 
-  // Adds a panel under its id; a second panel for an id is refused with an error.
-  void RegisterPanel(ScreenPanel* panel);
+  // Adds a panel under its id and returns true; a second panel for an id is refused with an error line
+  // (false), and the registry keeps its first panel.
+  bool RegisterPanel(ScreenPanel* panel);
   // Opens a registered panel on top: null for an unregistered id; the panel itself when its id is already on
   // top; else the id is pushed and the panel activated.
   ScreenPanel* GetPanel(int id);

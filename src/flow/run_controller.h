@@ -4,6 +4,7 @@
 // panel and the hint text element. SetHudState records the state; the HUD switching, the run actions and the
 // HUD texts do nothing.
 #include "platform/core/mono_behaviour.h"
+#include "platform/ui/text.h"
 #include "ui/life_icon_row.h"
 
 namespace trackway {
@@ -19,8 +20,8 @@ class RunController : public MonoBehaviour {
 
   // ---- scene data ----
   Ref<GameObject> PausePanel;
-  // The start-hint text element. (The engine's UI text arrives with the UI area; until then any component.)
-  Ref<Component> HintText;
+  // The start-hint text element.
+  Ref<Text> HintText;
   // The HUD's row of shield icons; hazards take one instead of crashing the craft while any is shown.
   Ref<LifeIconRow> LifeIcons;
 

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_components.h"
 #include "platform/core/engine.h"
 #include "platform/input/standalone_input_module.h"
+#include "platform/l10n/l10n_components.h"
 #include "platform/native/native_services.h"
 #include "platform/net/net_system.h"
 #include "platform/physics/physics_components.h"
@@ -12,6 +13,7 @@
 #include "platform/spline/track_spline.h"
 #include "platform/storage/resources.h"
 #include "platform/tween/tween_manager.h"
+#include "platform/ui/ui_components.h"
 
 namespace trackway {
 
@@ -32,6 +34,8 @@ void InstallEngineAreas(Engine& engine) {
   InstallRender(engine);
   InstallAudio(engine);
   InstallTween(engine);
+  InstallUi(engine);
+  InstallLocalization(engine);
   InstallNet(engine);
   InstallAnalytics(engine);
   InstallNative(engine);

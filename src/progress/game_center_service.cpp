@@ -19,4 +19,17 @@ const LeaderboardEntry* GameCenterService::GetLeaderboardEntry(const std::string
   return nullptr;
 }
 
+int GameCenterService::GetPlayerRank(const std::string& levelName) const {
+  const LeaderboardEntry* entry = GetLeaderboardEntry(levelName);
+  return entry ? entry->GetPlayerRank() : 0;
+}
+
+void GameCenterService::ShowLeaderboard(const std::string& levelName) {
+  if (!IsAuthenticated) {
+    Authenticate();
+    return;
+  }
+  LeaderboardShown = levelName;
+}
+
 }  // namespace trackway

@@ -1,7 +1,7 @@
 #pragma once
 // The bridge to the platform's leaderboards: the calls the run makes of it, the sign-in state, the sign-in
-// request, score reports and the loaded leaderboard entries. With no native leaderboard service nobody is
-// signed in, so a report does nothing and no entry is loaded.
+// request, score reports, the loaded leaderboard entries, the player's rank and opening a leaderboard. With
+// no native leaderboard service nobody is signed in, so a report does nothing and no entry is loaded.
 #include <string>
 #include <vector>
 
@@ -47,6 +47,14 @@ class GameCenterService : public MonoBehaviour {
   void ReportScore(const std::string& levelName, float score);
   // The loaded entry of the level's leaderboard; null when none is mapped or loaded.
   const LeaderboardEntry* GetLeaderboardEntry(const std::string& levelName) const;
+  // The player's rank on the level's leaderboard; 0 when it is not loaded.
+  int GetPlayerRank(const std::string& levelName) const;
+  // Opens the native view of the level's leaderboard when signed in (recorded in LeaderboardShown, as there
+  // is no native view yet), else asks for the sign-in.
+  void ShowLeaderboard(const std::string& levelName);
+
+  // The level whose leaderboard was opened last; empty when none was.
+  std::string LeaderboardShown;
 
   void Awake() override { instance_ = this; }
 

@@ -3,22 +3,46 @@
 #include "platform/core/component_registry.h"
 #include "ui/carousel_item.h"
 #include "ui/item_model_applier.h"
+#include "ui/language_change_label.h"
+#include "ui/leaderboard_button.h"
 #include "ui/life_icon_row.h"
 #include "ui/localized_text_manager.h"
+#include "ui/menu_navigator.h"
 #include "ui/menu_screen.h"
 #include "ui/message_screen.h"
+#include "ui/panel_base.h"
+#include "ui/panel_widgets.h"
+#include "ui/plain_panel.h"
+#include "ui/scene_screen_panel.h"
 #include "ui/screen_panel.h"
 #include "ui/slow_motion_vignette.h"
+#include "ui/small_widgets.h"
+#include "ui/text_localizers.h"
 #include "ui/tutorial_trigger.h"
 
 namespace trackway {
 
 void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<ScreenPanel>();
+  registry.Register<SceneScreenPanel>();
+  registry.Register<PanelBase>();
+  registry.Register<PlainPanel>();
+  registry.Register<PlainPanelB>();
+  registry.Register<SelfDeactivate>();
+  registry.Register<ObjectActivator>();
+  registry.Register<UiDataComponent>();
+  registry.Register<MenuNavigator>();
   registry.Register<MessageScreen>();
   registry.Register<MenuScreen>();
   registry.Register<TutorialTrigger>();
   registry.Register<LocalizedTextManager>();
+  registry.Register<LanguageChangeLabel>();
+  registry.Register<PrefixTextLocalizer>();
+  registry.Register<ChildTextLocalizer>();
+  registry.Register<LeaderboardButton>();
+  registry.Register<SpriteSwap>();
+  registry.Register<ClickToggleObject>();
+  registry.Register<TouchOnlyObject>();
   registry.Register<CarouselItem>();
   registry.Register<ItemModelApplier>();
   registry.Register<SlowMotionVignette>();

@@ -30,8 +30,8 @@ class GameStateTest : public LevelFixture {
     SceneText scene = LevelText(kLongLine, false, "", R"(
       {"id": 20, "name": "Messages", "components": [{"type": "MessageScreen"}]},
       {"id": 21, "name": "Texts", "components": [{"type": "LocalizedTextManager"}]},
-      {"id": 22, "name": "HintLabel"})");
-    AddHints(scene, {{{"type", "TutorialTrigger"}, {"textKey", "hint.first"}, {"alwaysShow", alwaysShow}},
+      {"id": 22, "name": "HintLabel", "components": [{"type": "Text"}]})");
+    AddHints(scene, {{{"type", "TutorialTrigger"}, {"textKey", "hint_steer"}, {"alwaysShow", alwaysShow}},
                      {{"type", "TutorialTrigger"}, {"text", "two"}},
                      {{"type", "TutorialTrigger"}, {"text", "three"}}});
     LoadSceneOf(scene);
@@ -122,20 +122,20 @@ TEST_F(GameStateTest, StartHintsShowOneAfterAnotherWhileTheRunnerWaits) {
   MakeManagers("L1");
   LoadHintLevel();
   GameState* gs = state();
-  GameObject::Find("Hud")->GetComponent<RunController>()->HintText =
-      GameObject::Find("HintLabel")->transform();
+  auto* label = GameObject::Find("HintLabel")->GetComponent<Text>();
+  GameObject::Find("Hud")->GetComponent<RunController>()->HintText = label;
   EXPECT_EQ(gs->HintKey, flow_config::SaveKey(flow_config::kHintKeyPrefix, "L1"));
   ASSERT_EQ(gs->Hints.size(), 3u);
   EXPECT_EQ(gs->HintTimer, GameState::kHintInterval);
   RunFrames(1);
-  // The first hint's key goes to the hint text element.
-  EXPECT_EQ(LocalizedTextManager::Instance()->lastKey(), "hint.first");
+  // The first hint's localised text goes to the hint text element, in capitals.
+  EXPECT_EQ(label->text(), "TAP LEFT OR RIGHT TO STEER");
   // Nothing before the runner has idled half a second.
   RunFrames(13);
   EXPECT_FALSE(gs->HintMessage);
   ASSERT_TRUE(RunUntil([&] { return gs->HintMessage != nullptr; }, 1.0f));
   EXPECT_TRUE(runner()->IsReady);
-  const char* texts[] = {"hint.first", "two", "three"};
+  const char* texts[] = {"Tap left or right to steer", "two", "three"};
   for (int page = 1; page <= 3; ++page) {
     if (page > 1) RunFrames(1);
     EXPECT_EQ(gs->HintMessage->page, page);

@@ -38,6 +38,12 @@ void Application::OpenURL(const std::string& url) {
   Debug::Log("OpenURL: {}", url);
 }
 const std::vector<std::string>& Application::openedURLs() { return A().openedURLs; }
+std::string Application::systemLanguage() { return A().systemLanguage; }
+void Application::SetSystemLanguage(std::string languageTag) { A().systemLanguage = std::move(languageTag); }
+std::string Application::loadedLevelName() {
+  Scene* active = SceneManager::GetActiveScene();
+  return active ? active->name() : std::string();
+}
 void Application::Quit() { A().quitRequested = true; }
 bool Application::quitRequested() { return A().quitRequested; }
 

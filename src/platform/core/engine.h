@@ -57,6 +57,7 @@ struct ApplicationState {
   std::string bundleIdentifier = "com.trackway.game";
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   int deviceGeneration = 0;  // the device generation the platform reports (Device::generation)
+  std::string systemLanguage = "en";
 };
 
 struct PendingInvoke {

@@ -1,5 +1,5 @@
 #pragma once
-// The native services of one engine (screen recorder, social posts, rate dialog): their state, what the game
+// The native services of one engine (screen recorder, social posts, rate dialog, activity spinner): their state, what the game
 // asked of them, the results tests script, and the events that report results. Results are delivered as on
 // the device: on the main thread, at the start of the next frame.
 #include <functional>
@@ -73,6 +73,12 @@ class NativeServices final : public EngineModule {
     std::vector<RateDialogShown> shown;
     Event<int> onComplete;
   } rate;
+
+  // ---- activity spinner ----
+  struct Spinner {
+    bool showing = false;
+    int timesShown = 0;
+  } spinner;
 
   // Runs on the main thread at the start of the next frame.
   void Deliver(std::function<void()> result) { pending_.push_back(std::move(result)); }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/math/mathf.h"
+#include "platform/render/texture_2d.h"
 
 namespace trackway {
 
@@ -11,11 +12,17 @@ Material::Material(std::string shaderName) : shader_(std::move(shaderName)) {
 }
 
 Material::Material(const Material& source)
-    : Object(), shader_(source.shader_), colors_(source.colors_), floats_(source.floats_) {
+    : Object(),
+      shader_(source.shader_),
+      colors_(source.colors_),
+      floats_(source.floats_),
+      textures_(source.textures_) {
   setName(source.name());
 }
 
-bool Material::HasProperty(std::string_view name) const { return HasColor(name) || HasFloat(name); }
+bool Material::HasProperty(std::string_view name) const {
+  return HasColor(name) || HasFloat(name) || textures_.find(name) != textures_.end();
+}
 
 bool Material::HasColor(std::string_view name) const { return colors_.find(name) != colors_.end(); }
 
@@ -37,9 +44,17 @@ void Material::SetFloat(std::string_view name, float v) { floats_[std::string(na
 
 int Material::GetInt(std::string_view name) const { return Mathf::RoundToInt(GetFloat(name)); }
 
+Texture2D* Material::GetTexture(std::string_view name) const {
+  auto it = textures_.find(name);
+  return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void Material::SetTexture(std::string_view name, Texture2D* t) { textures_[std::string(name)] = t; }
+
 void Material::CopyPropertiesFromMaterial(const Material& other) {
   colors_ = other.colors_;
   floats_ = other.floats_;
+  textures_ = other.textures_;
 }
 
 void Material::ReadJson(const Json& doc) {

@@ -1,6 +1,7 @@
 #pragma once
-// A material as state: a shader name and named colour and float properties ("_Color" is the main colour,
-// white unless set). Shipped materials are content/resources/PATH.material.json:
+// A material as state: a shader name and named colour, float and texture properties ("_Color" is the main
+// colour, white unless set; "_MainTex" the main texture). Shipped materials are
+// content/resources/PATH.material.json:
 //   {"shader": "Standard", "color": [1, 1, 1, 1], "colors": {"_EmissionColor": "#FF8000"}, "floats":
 //   {"_Glossiness": 0.5}}
 #include <map>
@@ -13,6 +14,8 @@
 #include "platform/storage/resources.h"
 
 namespace trackway {
+
+class Texture2D;
 
 class Material : public Object {
  public:
@@ -27,6 +30,9 @@ class Material : public Object {
   Color color() const { return GetColor("_Color"); }
   void setColor(const Color& c) { SetColor("_Color", c); }
 
+  Texture2D* mainTexture() const { return GetTexture("_MainTex"); }
+  void setMainTexture(Texture2D* t) { SetTexture("_MainTex", t); }
+
   bool HasProperty(std::string_view name) const;
   bool HasColor(std::string_view name) const;
   bool HasFloat(std::string_view name) const;
@@ -36,6 +42,9 @@ class Material : public Object {
   float GetFloat(std::string_view name) const;
   void SetFloat(std::string_view name, float v);
   int GetInt(std::string_view name) const;
+  // Null when the material has no such texture (or it was destroyed).
+  Texture2D* GetTexture(std::string_view name) const;
+  void SetTexture(std::string_view name, Texture2D* t);
   void SetInt(std::string_view name, int v) { SetFloat(name, static_cast<float>(v)); }
   // Copies every property of another material.
   void CopyPropertiesFromMaterial(const Material& other);
@@ -47,6 +56,7 @@ class Material : public Object {
   std::string shader_;
   std::map<std::string, Color, std::less<>> colors_;
   std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, Ref<Texture2D>, std::less<>> textures_;
 };
 
 class Mesh;

@@ -9,6 +9,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture_2d.h"
 
 namespace trackway {
 
@@ -32,6 +33,9 @@ void InstallRender(Engine& engine) {
                              [system](const std::string& path) -> Object* { return system->LoadMesh(path); });
   engine.RegisterAssetLoader(
       Cubemap::kTypeName, [system](const std::string& path) -> Object* { return system->LoadCubemap(path); });
+  engine.RegisterAssetLoader(Texture2D::kTypeName, [system](const std::string& path) -> Object* {
+    return system->LoadTexture(path);
+  });
 }
 
 }  // namespace trackway

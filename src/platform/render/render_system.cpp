@@ -1,6 +1,7 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
@@ -9,6 +10,8 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/texture_2d.h"
+#include "platform/storage/file_system.h"
 #include "platform/storage/json_asset.h"
 #include "platform/storage/resources.h"
 
@@ -56,6 +59,29 @@ void RenderSystem::OnLateFrame() {
 Material* RenderSystem::LoadMaterial(const std::string& path) { return materials_.Load(engine_, path); }
 
 Mesh* RenderSystem::LoadMesh(const std::string& path) { return meshes_.Load(engine_, path); }
+
+Texture2D* RenderSystem::LoadTexture(const std::string& path) {
+  if (auto it = textures_.find(path); it != textures_.end()) {
+    if (it->second) return it->second.get();
+    textures_.erase(it);
+  }
+  auto file = Resources::Locate(path.ends_with(".png") ? path : path + ".png");
+  if (!file) return nullptr;
+  auto bytes = FileSystem::ReadAllBytes(*file);
+  auto texture = std::make_unique<Texture2D>(1, 1);
+  if (!bytes || !texture->LoadImage(*bytes))
+    throw ContentError(*file + ": not a readable PNG" +
+                       (texture->error().empty() ? "" : " (" + texture->error() + ")"));
+  texture->setName(std::filesystem::path(*file).stem().string());
+  Texture2D* raw = engine_.KeepAsset(std::move(texture));
+  textures_[path] = raw;
+  return raw;
+}
+
+template <>
+Texture2D* Resources::Load<Texture2D>(const std::string& path) {
+  return LoadLogged(&RenderSystem::LoadTexture, path);
+}
 
 Cubemap* RenderSystem::LoadCubemap(const std::string& path) { return cubemaps_.Load(engine_, path); }
 

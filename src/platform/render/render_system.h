@@ -1,5 +1,5 @@
 #pragma once
-// The render area of one engine: the particle systems' frame step, the material, mesh and cube-map
+// The render area of one engine: the particle systems' frame step, the material, mesh, cube-map and texture
 // resources, the global render settings and the screen size.
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@ class Material;
 class Mesh;
 class Cubemap;
 class ParticleSystem;
+class Texture2D;
 
 class RenderSystem final : public EngineModule {
  public:
@@ -42,6 +43,8 @@ class RenderSystem final : public EngineModule {
   Color32 clearColor() const { return clearColor_; }
   void SetClearColor(Color32 c);
   const std::vector<uint8_t>& screenFrame();
+  // content/resources/PATH.png, loaded once; null when missing; ContentError when not a PNG.
+  Texture2D* LoadTexture(const std::string& path);
 
   void OnFrameStart() override;
   void OnLateFrame() override;
@@ -63,6 +66,7 @@ class RenderSystem final : public EngineModule {
   Color32 frameColour_;
   bool frameStale_ = true;
   JsonAssetCache<Cubemap> cubemaps_{"cubemap"};
+  std::map<std::string, Ref<Texture2D>> textures_;
 };
 
 }  // namespace trackway

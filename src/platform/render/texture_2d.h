@@ -10,6 +10,7 @@
 #include "platform/core/object.h"
 #include "platform/math/color.h"
 #include "platform/math/rect.h"
+#include "platform/storage/resources.h"
 
 namespace trackway {
 
@@ -59,5 +60,10 @@ class Texture2D : public Object {
 };
 
 using TexturePtr = std::shared_ptr<Texture2D>;
+
+// A shipped texture, content/resources/PATH.png, decoded once per engine and named after its file; null
+// (with an error logged) when missing or damaged.
+template <>
+Texture2D* Resources::Load<Texture2D>(const std::string& path);
 
 }  // namespace trackway

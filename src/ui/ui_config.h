@@ -1,0 +1,35 @@
+#pragma once
+// Names and literals of the menus, screens and HUD that content and code must agree on: localisation keys
+// and name prefixes, the object name that locked controls hide, the panels' home scenes and the rank texts.
+// Nowhere else in code are these literals written.
+
+namespace trackway::ui_config {
+
+// ---- localised text ----
+// The localised asset key of the current language's font.
+inline constexpr const char* kFontAssetKey = "font";
+// The font size every 3-D text takes with the language's font.
+inline constexpr int kTextMeshFontSize = 92;
+// Texts whose object name starts with one of these prefixes are localised by that name (the name is the
+// key): the first is used by the prefix localiser only, the second also by every child localiser.
+inline constexpr const char* kTextKeyPrefix = "txt_";
+inline constexpr const char* kSharedTextKeyPrefix = "loc_";
+// A language-change label shows the text of the key made from its label name by the key format, through the
+// value format.
+inline constexpr const char* kLabelKeyFormat = "label_{}";
+inline constexpr const char* kLabelValueFormat = "{}";
+// The key of the fixed-key text.
+inline constexpr const char* kFixedTextKey = "loc_score";
+
+// ---- panels ----
+// Selectables on objects of this name are hidden while their panel's controls are locked.
+inline constexpr const char* kLockHiddenObjectName = "HideWhenLocked";
+// The home scene of the plain scene panel: woken there, it opens at once.
+inline constexpr const char* kSceneScreenPanelHomeScene = "stage";
+
+// ---- leaderboards ----
+// The player's rank on a leaderboard, and the text shown when there is none.
+inline constexpr const char* kRankFormat = "#{}";
+inline constexpr const char* kRankPlaceholder = "--";
+
+}  // namespace trackway::ui_config
