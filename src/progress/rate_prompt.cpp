@@ -21,7 +21,7 @@ namespace {
 void SetActive(const Ref<GameObject>& go, bool active) {
   if (go) go->SetActive(active);
 }
-std::string Text(std::string_view key) { return LocalizedTextManager::TextFor(std::string(key)); }
+std::string KeyText(std::string_view key) { return LocalizedTextManager::TextFor(std::string(key)); }
 }  // namespace
 
 void RatePrompt::Reflect(Fields& f) {
@@ -75,8 +75,8 @@ void RatePrompt::Update() {
 }
 
 void RatePrompt::OnRateButton() {
-  RateDialog::Show({Text(rate::kTitleKey), Text(rate::kMessageKey), Text(rate::kRateButtonKey),
-                    Text(rate::kLaterButtonKey), Text(rate::kNeverButtonKey)});
+  RateDialog::Show({KeyText(rate::kTitleKey), KeyText(rate::kMessageKey), KeyText(rate::kRateButtonKey),
+                    KeyText(rate::kLaterButtonKey), KeyText(rate::kNeverButtonKey)});
   dialogSub_ = RateDialog::OnComplete([this](int result) { OnRateResult(result); });
 }
 

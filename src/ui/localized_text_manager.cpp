@@ -16,6 +16,12 @@ void LocalizedTextManager::Awake() {
   fontCache_.clear();
 }
 
+std::string LocalizedTextManager::TextFor(const std::string& key) {
+  LanguageManager* kit = LanguageManager::Instance();
+  auto text = kit ? kit->GetTextValue(key) : std::nullopt;
+  return text.value_or(std::string());
+}
+
 LanguageManager* LocalizedTextManager::Kit() {
   if (!languageManager_) languageManager_ = LanguageManager::Instance();
   return languageManager_.get();

@@ -19,6 +19,8 @@ class LocalizedTextManager : public MonoBehaviour {
 
  public:
   static LocalizedTextManager* Instance() { return instance_.get(); }
+  // The current language's text of a key as it stands (not upper-cased); empty when the language has none.
+  static std::string TextFor(const std::string& key);
 
   // Writes the key's upper-cased text and the language's font into the target; a key the language lacks
   // leaves the target as it was (text and font).

@@ -42,10 +42,6 @@ void ChildTextLocalizer::Relocalise() {
   }
 }
 
-std::string FixedKeyText::GetText() const {
-  LanguageManager* kit = LanguageManager::Instance();
-  auto text = kit ? kit->GetTextValue(ui_config::kFixedTextKey) : std::nullopt;
-  return text.value_or(std::string());
-}
+std::string FixedKeyText::GetText() const { return LocalizedTextManager::TextFor(ui_config::kFixedTextKey); }
 
 }  // namespace trackway

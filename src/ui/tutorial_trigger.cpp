@@ -2,21 +2,10 @@
 
 #include "flow/game_flow_manager.h"
 #include "flow/run_controller.h"
-#include "platform/l10n/language_manager.h"
+#include "ui/localized_text_manager.h"
 #include "ui/message_screen.h"
 
 namespace trackway {
-
-namespace {
-
-// The current language's text of a key; a key it lacks gives no text.
-std::string KeyText(const std::string& key) {
-  LanguageManager* kit = LanguageManager::Instance();
-  auto text = kit ? kit->GetTextValue(key) : std::nullopt;
-  return text.value_or(std::string());
-}
-
-}  // namespace
 
 bool TutorialTrigger::ShowMessage(TutorialTrigger* hint, Message& message) {
   GameFlowManager* flow = GameFlowManager::Instance();
@@ -28,7 +17,7 @@ bool TutorialTrigger::ShowMessage(TutorialTrigger* hint, Message& message) {
     rc->gameObject()->SetActive(false);
     message.hidHud = true;
   }
-  if (hint) message.text = hint->textKey.empty() ? hint->text : KeyText(hint->textKey);
+  if (hint) message.text = hint->textKey.empty() ? hint->text : LocalizedTextManager::TextFor(hint->textKey);
   screen->Show(message);
   return message.hidHud;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The native services of one engine (screen recorder, social posts, rate dialog, activity spinner): their state, what the game
-// asked of them, the results tests script, and the events that report results. Results are delivered as on
-// the device: on the main thread, at the start of the next frame.
+// The native services of one engine (screen recorder, social posts, rate dialog, activity spinner): their
+// state, what the game asked of them, the results tests script, and the events that report results. Results
+// are delivered as on the device: on the main thread, at the start of the next frame.
 #include <functional>
 #include <memory>
 #include <string>
