@@ -28,7 +28,7 @@ void PromoBanner::Start() {
 }
 
 void PromoBanner::SetShown(bool shown) {
-  if (BannerButton) BannerButton->setEnabled(shown);
+  if (BannerButton) BannerButton->setInteractable(shown);
   if (BannerImage) BannerImage->setEnabled(shown);
   if (BannerObject) BannerObject->SetActive(shown);
   ShowTimer = 0.0f;
@@ -45,7 +45,7 @@ void PromoBanner::TryShow() {
   ShowCounter = promo::kCounterAfterShow;
   if (!unvisited || unvisited->empty()) return;
   Current = (*unvisited)[static_cast<size_t>(Random::Range(0, static_cast<int>(unvisited->size())))];
-  BannerTexture = Current->SecondImage;
+  if (BannerImage) BannerImage->setTexture(Current->SecondImage);
   SetShown(true);
 }
 
@@ -74,5 +74,17 @@ void PromoBanner::Update() {
 }
 
 void PromoBanner::OnClick() { PromoFeed::OpenEntry(Current); }
+
+bool PromoBanner::OnMessage(const std::string& name, const std::any& arg) {
+  if (name == "Tick")
+    Tick();
+  else if (name == "Hide")
+    Hide();
+  else if (name == "OnClick")
+    OnClick();
+  else
+    return Super::OnMessage(name, arg);
+  return true;
+}
 
 }  // namespace trackway

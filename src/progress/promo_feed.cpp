@@ -306,6 +306,16 @@ Coroutine PromoFeed::ImageRoutine(std::string url, std::string id, bool second) 
 
 // ---- opening and showing ----
 
+bool PromoFeed::OnMessage(const std::string& name, const std::any& arg) {
+  if (name == "OpenCurrent")
+    OpenCurrent();
+  else if (name == "ShowRandom")
+    ShowRandom();
+  else
+    return Super::OnMessage(name, arg);
+  return true;
+}
+
 void PromoFeed::OpenCurrent() {
   if (!Current || !IsSafeLink(Current->Url)) return;
   Application::OpenURL(Current->Url);
@@ -335,8 +345,7 @@ bool PromoFeed::ShowRandom() {
   Entries = std::move(unvisited);
   if (Entries->empty()) return false;
   Current = (*Entries)[static_cast<size_t>(Random::Range(0, static_cast<int>(Entries->size())))];
-  DisplayTexture = Current->Image;
-  if (Display) Display->setEnabled(true);
+  if (Display) Display->setTexture(Current->Image);
   SetAllActive(DisplayObjects, true);
   AnalyticsEvents::SendLink(events::kPromoDisplayShownEvent, Current->Url);
   return true;

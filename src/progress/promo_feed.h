@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/mono_behaviour.h"
+#include "platform/ui/raw_image.h"
 #include "progress/promo_feed_entry.h"
 
 namespace trackway {
@@ -29,9 +30,8 @@ class PromoFeed : public MonoBehaviour {
 
   static PromoFeed* Instance() { return instance_.get(); }
 
-  // The display's image (enabled while it shows an entry) and the texture it shows.
-  Ref<Behaviour> Display;
-  TexturePtr DisplayTexture;
+  // Shows the image of the entry picked by ShowRandom.
+  Ref<RawImage> Display;
   std::vector<Ref<GameObject>> DisplayObjects;
   std::optional<std::vector<PromoEntryPtr>> Entries;
   int PendingImages = kNoDocumentRead;
@@ -45,6 +45,8 @@ class PromoFeed : public MonoBehaviour {
   void Reflect(Fields& f) override;
   void Start() override;
   void Update() override;
+  // Scene wiring reaches OpenCurrent and ShowRandom by name.
+  bool OnMessage(const std::string& name, const std::any& arg) override;
 
   void OpenCurrent();
   static void OpenEntry(const PromoEntryPtr& entry);

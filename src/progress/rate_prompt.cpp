@@ -7,6 +7,7 @@
 #include "flow/level_database.h"
 #include "platform/core/fields.h"
 #include "platform/core/game_object.h"
+#include "platform/l10n/language_manager.h"
 #include "platform/math/random.h"
 #include "platform/native/rate_dialog.h"
 #include "progress/player_progress.h"
@@ -44,8 +45,8 @@ void RatePrompt::Start() {
     SetActive(RateButton, false);
     Disabled = true;
   }
-  std::string language = CurrentLanguageCode ? CurrentLanguageCode() : std::string();
-  if (!language.empty() && language == rate::kExcludedLanguage) {
+  LanguageManager* languages = LanguageManager::Instance();
+  if (languages && languages->CurrentLanguage().code == rate::kExcludedLanguage) {
     SetActive(RateButton, false);
     Disabled = true;
   }

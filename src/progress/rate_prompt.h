@@ -2,9 +2,6 @@
 // The HUD button that asks players with more than 9 finished runs to rate the game. Unless it is shown all
 // the time, it decides once per run-over screen, at random with a chance that grows with the finished runs,
 // and hides again when the next run is ready. A tap opens the native rate dialog with five localised texts.
-#include <functional>
-#include <string>
-
 #include "platform/core/event.h"
 #include "platform/core/mono_behaviour.h"
 
@@ -18,10 +15,6 @@ class RatePrompt : public MonoBehaviour {
   Ref<GameObject> RateButton;
   bool ShownThisResult = false;
   bool Disabled = false;
-
-  // The current language's code ("" when it has none). Until the localisation kit is in the engine, the
-  // language comes from here; tests set it.
-  inline static std::function<std::string()> CurrentLanguageCode = [] { return std::string(); };
 
   void Reflect(Fields& f) override;
   void Start() override;

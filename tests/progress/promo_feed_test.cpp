@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "flow/game_state.h"
+#include "platform/ui/button.h"
+#include "platform/ui/raw_image.h"
 #include "progress/analytics_events.h"
 #include "progress/progress_config.h"
 #include "progress/promo_banner.h"
@@ -144,11 +146,14 @@ TEST_F(PromoFeedTest, BannerShowsTenSecondsAfterTheMapIsEnteredAndOpensItsEntry)
   auto* menu = Create("Menu")->AddComponent<MenuScreen>();
   GameObject* bannerObject = Create("Banner");
   auto* banner = bannerObject->AddComponent<PromoBanner>();
-  banner->BannerImage = Create("BannerImage")->AddComponent<StandaloneInputModule>();
-  banner->BannerButton = Create("BannerButton")->AddComponent<StandaloneInputModule>();
+  banner->BannerImage = Create("BannerImage")->AddComponent<RawImage>();
+  auto* button = Create("BannerButton")->AddComponent<Button>();
+  banner->BannerButton = button;
+  button->onClick().persistentCalls.push_back({banner, "OnClick"});
   banner->BannerObject = Create("BannerContent");
   StartAndBecomeReady();
   EXPECT_FALSE(banner->BannerImage->enabled());
+  EXPECT_FALSE(button->Press());
   banner->ShowCounter = 1;
   menu->SetMode(MenuScreen::kLevelMapMode);
   RunSeconds(9.8f);
@@ -158,11 +163,11 @@ TEST_F(PromoFeedTest, BannerShowsTenSecondsAfterTheMapIsEnteredAndOpensItsEntry)
   EXPECT_TRUE(banner->BannerObject->activeSelf());
   EXPECT_EQ(banner->ShowCounter, promo::kCounterAfterShow);
   ASSERT_TRUE(banner->Current);
-  EXPECT_EQ(banner->BannerTexture, banner->Current->SecondImage);
+  EXPECT_EQ(banner->BannerImage->texture(), banner->Current->SecondImage);
 
   std::string url = banner->Current->Url;
   std::string id = banner->Current->Id;
-  banner->OnClick();
+  ASSERT_TRUE(button->Press());
   ASSERT_EQ(Application::openedURLs().size(), 1u);
   EXPECT_EQ(Application::openedURLs()[0], url);
   EXPECT_TRUE(GameState::SaveExists(PromoFeed::VisitedKey(id)));
@@ -183,6 +188,32 @@ TEST_F(PromoFeedTest, BannerShowsTenSecondsAfterTheMapIsEnteredAndOpensItsEntry)
   RunSeconds(10.2f);
   ASSERT_TRUE(banner->BannerImage->enabled());
   EXPECT_NE(banner->Current->Id, id);
+}
+
+TEST_F(PromoFeedTest, ShowRandomPutsAnImageOnTheDisplayAndItsTapOpensTheEntry) {
+  Create("Analytics")->AddComponent<AnalyticsEvents>();
+  StartAndBecomeReady();
+  feed->Display = Create("Display")->AddComponent<RawImage>();
+  GameObject* frame = Create("DisplayFrame");
+  frame->SetActive(false);
+  feed->DisplayObjects = {frame};
+  auto* tap = Create("DisplayButton")->AddComponent<Button>();
+  tap->onClick().persistentCalls.push_back({feed, "OpenCurrent"});
+
+  ASSERT_TRUE(feed->OnMessage("ShowRandom", {}));
+  ASSERT_TRUE(feed->Current);
+  EXPECT_EQ(feed->Display->texture(), feed->Current->Image);
+  EXPECT_TRUE(frame->activeSelf());
+  std::string url = feed->Current->Url;
+  ASSERT_TRUE(tap->Press());
+  EXPECT_EQ(Application::openedURLs(), std::vector<std::string>{url});
+  EXPECT_TRUE(GameState::SaveExists(PromoFeed::VisitedKey(feed->Current->Id)));
+  EXPECT_FALSE(frame->activeSelf());
+  ASSERT_EQ(Analytics::events().size(), 2u);
+  EXPECT_EQ(Analytics::ToJsonLine(Analytics::events()[0]),
+            R"({"event":"promo_display_shown","entries":{"link":")" + url + R"("}})");
+  EXPECT_EQ(Analytics::ToJsonLine(Analytics::events()[1]),
+            R"({"event":"promo_display_tap","entries":{"link":")" + url + R"("}})");
 }
 
 TEST_F(PromoFeedTest, FailedImagesSaveNothingCountDownAndAreRetried) {

@@ -2,9 +2,13 @@
 // threshold, hiding at the ready state, the excluded language, and the dialog with its five texts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "flow/device_settings.h"
 #include "flow/game_state.h"
 #include "flow/level_database.h"
+#include "platform/l10n/language_manager.h"
 #include "platform/native/rate_dialog.h"
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
@@ -19,9 +23,8 @@ namespace rate = progress_config::rate;
 
 class RatePromptTest : public testing::GameFixture {
  protected:
-  ~RatePromptTest() override {
-    RatePrompt::CurrentLanguageCode = [] { return std::string(); };
-  }
+  explicit RatePromptTest(std::string contentDir = TRACKWAY_CONTENT_DIR)
+      : GameFixture(std::move(contentDir)) {}
 
   RatePrompt* Make(int runsFinished, bool showAlways = false) {
     Create("Progress")->AddComponent<PlayerProgress>()->SetRunsFinished(runsFinished);
@@ -31,6 +34,14 @@ class RatePromptTest : public testing::GameFixture {
     prompt->RateButton = button;
     prompt->ShowAlways = showAlways;
     RunFrames(1);  // Start
+    return prompt;
+  }
+  // A second prompt, shown all the time, started on its own button.
+  RatePrompt* StartShownAlways(GameObject* rateButton) {
+    auto* prompt = Create("Prompt2")->AddComponent<RatePrompt>();
+    prompt->RateButton = rateButton;
+    prompt->ShowAlways = true;
+    RunFrames(1);
     return prompt;
   }
   // The generator's next Value() is k / 8388607 (a state whose next output has the low bits k).
@@ -129,19 +140,49 @@ TEST_F(RatePromptTest, ShowAlwaysKeepsTheButtonThroughTheRun) {
   EXPECT_EQ(Random::state(), before);
 }
 
-TEST_F(RatePromptTest, ExcludedLanguageAndTheRatedKeyDisableIt) {
-  RatePrompt::CurrentLanguageCode = [] { return std::string(rate::kExcludedLanguage); };
+// Language files that ship the excluded language beside English.
+const std::string& ContentWithTheExcludedLanguage() {
+  static testing::TempDir dir;
+  static const bool written = [] {
+    const std::string excluded(rate::kExcludedLanguage);
+    for (const std::string& code : {std::string("en"), excluded}) {
+      std::filesystem::create_directories(dir.path() + "/resources/l10n/" + code);
+      std::ofstream(dir.file("resources/l10n/" + code + "/strings.json")) << "{}";
+      std::ofstream(dir.file("resources/l10n/" + code + "/assets.json")) << "{}";
+    }
+    std::ofstream(dir.file("resources/l10n/languages.json"))
+        << R"({"default": "en", "languages": [{"code": "en", "name": "English"}, {"code": ")" << excluded
+        << R"(", "name": "Excluded"}]})";
+    return true;
+  }();
+  (void)written;
+  return dir.path();
+}
+
+class ExcludedLanguageTest : public RatePromptTest {
+ protected:
+  ExcludedLanguageTest() : RatePromptTest(ContentWithTheExcludedLanguage()) {}
+};
+
+TEST_F(ExcludedLanguageTest, TheKitsCurrentLanguageDecides) {
+  ASSERT_TRUE(LanguageManager::Instance()->ChangeLanguage(std::string(rate::kExcludedLanguage)));
   RatePrompt* prompt = Make(50, true);
   EXPECT_TRUE(prompt->Disabled);
   EXPECT_FALSE(button->activeSelf());
 
-  RatePrompt::CurrentLanguageCode = [] { return std::string("en"); };
-  GameState::Save(1, std::string(rate::kRatedKey));
-  auto* second = Create("Prompt2")->AddComponent<RatePrompt>();
+  // In another language of the same files the prompt is shown.
+  ASSERT_TRUE(LanguageManager::Instance()->ChangeLanguage("en"));
   GameObject* other = Create("Button2");
-  second->RateButton = other;
-  second->ShowAlways = true;
-  RunFrames(1);
+  RatePrompt* second = StartShownAlways(other);
+  EXPECT_FALSE(second->Disabled);
+  EXPECT_TRUE(other->activeSelf());
+}
+
+TEST_F(RatePromptTest, TheRatedKeyDisablesIt) {
+  Create("Progress")->AddComponent<PlayerProgress>()->SetRunsFinished(50);
+  GameState::Save(1, std::string(rate::kRatedKey));
+  GameObject* other = Create("Button2");
+  RatePrompt* second = StartShownAlways(other);
   EXPECT_TRUE(second->Disabled);
   EXPECT_FALSE(other->activeSelf());
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/font.h"
 #include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/sprite.h"
@@ -20,6 +21,7 @@ void RegisterUiEngineComponents(ComponentRegistry& registry) {
   registry.Register<RectTransform>();
   registry.Register<Text>();
   registry.Register<Image>();
+  registry.Register<RawImage>();
   registry.Register<Selectable>();
   registry.Register<Button>();
   registry.Register<Scrollbar>();
