@@ -46,8 +46,12 @@ class RunEvents {
     LevelDatabase* levels = LevelDatabase::Instance();
     auto level = levels ? levels->FindLevel(levelName) : nullptr;
     auto record = level ? level->Record : nullptr;
-    // A record that was never saved has no crashes counted yet (-1); an evaluated run counted them.
-    if (record && record->Crashes >= 0)
+    stage_ = record ? record->Stage : 0;
+    // Bests were saved when an evaluated record is stored: an evaluation always raises the best target
+    // (or a best), which a record saved only to unlock the level does not have.
+    const bool evaluated =
+        record && (record->BestTarget > 0 || record->BestCount > 0.0f || record->BestDistance > 0.0f);
+    if (evaluated && GameState::SaveExists(LevelDatabase::RecordKey(levelName)))
       Say(fmt::format("saved bests of {}: items {}, distance {:.1f}", levelName,
                       Mathf::CeilToInt(record->BestCount), record->BestDistance));
     else
@@ -89,6 +93,12 @@ class RunEvents {
     // Crashes by the run's count: on a normal level the game waits in state 1, on a distance level the
     // crash ends the run at once.
     if (RunStats* stats = RunStats::Instance()) {
+      // An objective completed raises its record's stage.
+      if (const auto& record = stats->Record(); record && record->Stage > stage_) {
+        Say(fmt::format("objective completed at x {:.1f} after {:.2f} s, stage {}", x, Time::time(),
+                        record->Stage));
+        stage_ = record->Stage;
+      }
       if (stats->CrashCount() > crashes_) {
         LivesCounter* lives = LivesCounter::Instance();
         if (lives)
@@ -208,6 +218,7 @@ class RunEvents {
   int shields_ = -1;
   int records_ = 0;
   int crashes_ = 0;
+  int stage_ = 0;
   int state_ = -1;
   float finishedAt_ = -1.0f;
   float overAt_ = -1.0f;

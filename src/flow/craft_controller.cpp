@@ -214,7 +214,9 @@ void CraftController::EaseTrackOffset(int rate) {
 
 void CraftController::RecoveryBlink() {
   if (!(HitTime > 0.0f)) return;
-  HitTime -= Time::deltaTime();  // per rendered frame: real recovery seconds at any frame rate
+  // The game's unit clock: one fixed step per rendered frame, so 2.0 lasts 100 frames (3.3 s at 30 frames per
+  // second), as long as the shield's protection is meant to last.
+  HitTime -= Time::fixedDeltaTime();
   if (!ModelRenderer) return;
   const bool normal = std::sin(Time::time() * 20.0f) >= 0.0f || HitTime <= 0.0f;
   Material* m = normal ? NormalMaterial.get() : BlinkMaterial.get();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "flow/flow_config.h"
 #include "flow/game_flow_manager.h"
@@ -34,13 +35,22 @@ void LivesCounter::Awake() {
   lives_ = std::max(lives_, minimumLives_);
 }
 
-void LivesCounter::SaveLives() const { GameState::Save<int>(lives_, flow_config::kLivesKey); }
+void LivesCounter::SaveLives() const {
+  // A save that fails (an unwritable file) must not stop what called it half-way, such as a crash that
+  // has wrecked the craft: the count goes on in memory and the next change tries the save again.
+  try {
+    GameState::Save<int>(lives_, flow_config::kLivesKey);
+  } catch (const std::exception& e) {
+    Debug::LogError("Lives: the lives could not be saved ({}); {} are kept in memory", e.what(), lives_);
+  }
+}
 
 void LivesCounter::AddLife(bool up) {
-  if (up)
-    ++lives_;
-  else if (lives_ >= 0)
+  if (up) {
+    if (lives_ < std::numeric_limits<int>::max()) ++lives_;
+  } else if (lives_ >= 0) {
     --lives_;
+  }
   SaveLives();
 }
 

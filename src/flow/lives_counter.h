@@ -32,7 +32,8 @@ class LivesCounter : public MonoBehaviour {
   // Scene data: the continues per run.
   void Reflect(Fields& f) override;
 
-  // up: one more life; down: one fewer unless the lives are already below 0 (so the lowest is -1). Saved.
+  // up: one more life (the count stops at the int maximum); down: one fewer unless the lives are already
+  // below 0 (so the lowest is -1). Saved; a save that fails is logged and the count stays in memory.
   void AddLife(bool up);
   // Lives at least the minimum; the continues of a new run. Not saved.
   void Refill();

@@ -123,7 +123,8 @@ void PlayerRider::RunningStep() {
   RunController* rc = RunController::Instance();
   const bool left = rc && rc->LeftPressed;
   const bool right = rc && rc->RightPressed;
-  const float speed = Runner ? Runner->Speed : 0.0f;
+  // The runner's speed is read where each step uses it: the effects and the lean slowdown change it.
+  auto speed = [&] { return Runner ? Runner->Speed : 0.0f; };
 
   EffectsStep();
 
@@ -137,7 +138,7 @@ void PlayerRider::RunningStep() {
     }
   }
 
-  AttachmentStep(RiderState == kStuntLaunch, speed > 10.0f && RiderState != kOnFollower);
+  AttachmentStep(RiderState == kStuntLaunch, speed() > 10.0f && RiderState != kOnFollower);
 
   if (FallTime > 0.0f) {
     FallTime -= dt;
@@ -189,7 +190,7 @@ void PlayerRider::RunningStep() {
   }
 
   if (Animator) {
-    Animator->SetFloat(SpeedParam, speed);
+    Animator->SetFloat(SpeedParam, speed());
     Animator->SetBool(ReversedParam, reversed);
   }
 }

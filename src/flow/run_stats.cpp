@@ -178,18 +178,42 @@ void RunStats::Evaluate() {
   else if (name == flow_config::kGoalLevelB)
     goalFlagB_ = !goalFlagC_;
 
-  StartCoroutine(SaveRecordRoutine(objective, name, record_));
+  const int id = ++lastSaveId_;
+  pendingSaves_.push_back({id, objective, name, record_});
+  StartCoroutine(SaveRecordRoutine(id));
 }
 
-Coroutine RunStats::SaveRecordRoutine(bool objectiveLevel, std::string levelName, RecordPtr record) {
+Coroutine RunStats::SaveRecordRoutine(int id) {
   co_await WaitForSeconds{kSaveDelay};
+  SavePending(id);
+}
+
+void RunStats::SavePending(int id) {
+  // Taken off the list before saving, so that a save that fails is not tried again at every teardown step.
+  std::vector<PendingSave> due;
+  for (auto it = pendingSaves_.begin(); it != pendingSaves_.end();) {
+    if (id == 0 || it->id == id) {
+      due.push_back(std::move(*it));
+      it = pendingSaves_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const PendingSave& save : due) SaveRecord(save);
+}
+
+void RunStats::SaveRecord(const PendingSave& save) {
   if (LevelDatabase* levels = LevelDatabase::Instance()) {
-    if (objectiveLevel)
-      levels->SaveObjectiveRecord(levelName, record);
+    if (save.objectiveLevel)
+      levels->SaveObjectiveRecord(save.levelName, save.record);
     else
-      levels->SaveLevelRecord(levelName, record);
+      levels->SaveLevelRecord(save.levelName, save.record);
   }
   if (CloudProgressSync* cloud = CloudProgressSync::Instance()) cloud->Push();
 }
+
+void RunStats::OnDisable() { SavePending(0); }
+void RunStats::OnDestroy() { SavePending(0); }
+void RunStats::OnApplicationQuit() { SavePending(0); }
 
 }  // namespace trackway

@@ -5,6 +5,7 @@
 // leaderboards and saves the record half a second later.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/coroutine.h"
 #include "platform/core/mono_behaviour.h"
@@ -90,11 +91,27 @@ class RunStats : public MonoBehaviour {
 
   void Awake() override { instance_ = this; }
   void Update() override;
+  // A record save still waiting for its delay is done at once when the statistics go (their scene unloads,
+  // their object is switched off, the game quits): a run's record is never dropped.
+  void OnDisable() override;
+  void OnDestroy() override;
+  void OnApplicationQuit() override;
 
  private:
   // Waits the save delay, then saves the record under the level name taken when the save was scheduled, and
   // pushes the progress to the cloud.
-  Coroutine SaveRecordRoutine(bool objectiveLevel, std::string levelName, RecordPtr record);
+  struct PendingSave {
+    int id = 0;
+    bool objectiveLevel = false;
+    std::string levelName;
+    RecordPtr record;
+  };
+  Coroutine SaveRecordRoutine(int id);
+  // Saves the pending record of that id (all of them for id 0) and forgets it.
+  void SavePending(int id);
+  static void SaveRecord(const PendingSave& save);
+  std::vector<PendingSave> pendingSaves_;
+  int lastSaveId_ = 0;
 
   inline static Ref<RunStats> instance_;
   float runTime_ = 0.0f;

@@ -29,6 +29,20 @@ TEST(PlayerTest, RunsTheDemoSceneAndSummarises) {
   EXPECT_NE(out.find("30 frames, 1.00 simulated seconds"), std::string::npos) << out;
 }
 
+TEST(PlayerTest, TheSavedBestsLineTellsWhatEarlierRunsSaved) {
+  TempDir data;
+  const std::string args = "--scene demo_target --seconds 60 --data-dir " + data.path();
+  auto [code, first] = RunPlayerProcess(args);
+  ASSERT_EQ(code, 0) << first;
+  EXPECT_NE(first.find("no saved bests of demo_target yet"), std::string::npos) << first;
+  EXPECT_NE(first.find("objective completed at x"), std::string::npos) << first;
+  auto [again, second] = RunPlayerProcess(args);
+  ASSERT_EQ(again, 0) << second;
+  EXPECT_NE(second.find("saved bests of demo_target: items 0, distance 750.1"), std::string::npos) << second;
+  EXPECT_EQ(second.find("no saved bests"), std::string::npos) << second;
+  EXPECT_NE(second.find(", stage 2"), std::string::npos) << second;
+}
+
 TEST(PlayerTest, BadCommandLinesScenesAndFoldersExitWithTwo) {
   TempDir data;
   struct Case {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "flow/craft_controller.h"
@@ -296,6 +297,20 @@ TEST_F(CheckpointManagerTest, WithoutLivesASteerDoesNotRespawn) {
   // The continue's respawn brings the craft back.
   lives()->UseContinue(true, false);
   checkpoints()->Respawn();
+  EXPECT_TRUE(ReachReady());
+}
+
+TEST_F(CheckpointManagerTest, ACrashGoesOnWhenTheLivesCannotBeSaved) {
+  RunNormalLevel();
+  lives()->SetLives(3);
+  // A folder where the lives file should be: every save of it fails.
+  std::filesystem::create_directories(dataDir() + "/" + flow_config::kLivesKey + "/blocked");
+  checkpoints()->OnCrash();
+  EXPECT_EQ(lives()->Lives(), 2);
+  EXPECT_EQ(state()->State, GameState::kCrashed);
+  EXPECT_EQ(log().Count(LogType::Error, "could not be saved"), 1);
+  // The crash finished its work: the respawn brings the craft back.
+  LetGoAndSteer();
   EXPECT_TRUE(ReachReady());
 }
 

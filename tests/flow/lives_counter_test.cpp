@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "flow/flow_config.h"
 #include "flow/game_flow_manager.h"
@@ -64,6 +65,14 @@ TEST_F(LivesCounterTest, LosingLivesSavesEachStepDownToMinusOne) {
   // The next start gives the minimum again.
   RestartEngine();
   EXPECT_EQ(Wake()->Lives(), 2);
+}
+
+TEST_F(LivesCounterTest, GainingALifeAtTheIntMaximumStaysThere) {
+  LivesCounter* c = Wake();
+  c->SetLives(std::numeric_limits<int>::max());
+  c->AddLife(true);
+  EXPECT_EQ(c->Lives(), std::numeric_limits<int>::max());
+  EXPECT_EQ(SavedLives(), std::numeric_limits<int>::max());
 }
 
 TEST_F(LivesCounterTest, RefillsContinuesAndMinimumsChangeOnlyTheMemory) {

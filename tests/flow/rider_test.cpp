@@ -87,6 +87,20 @@ TEST_F(RiderTest, SteeringLeansAtItsRateUpToItsLimitAndHardLeansSlowTheRunner) {
   EXPECT_TRUE(Param(flow_config::kRiderReversedParam));
 }
 
+TEST_F(RiderTest, TheAnimatorSpeedFollowsTheFramesSlowdown) {
+  Ride();
+  runner()->setEnabled(false);  // only the rider's slowdown changes the speed
+  runner()->Speed = 30.0f;
+  rider()->Lean = 15.0f;  // hard already: the slowdown starts in the first frame
+  Hold(true, false);
+  for (int i = 0; i < 5; ++i) {
+    const float before = runner()->Speed;
+    RunFrames(1);
+    ASSERT_LT(runner()->Speed, before) << i;
+    EXPECT_EQ(rider()->Animator->GetFloat(flow_config::kRiderSpeedParam), runner()->Speed) << i;
+  }
+}
+
 TEST_F(RiderTest, TheItemsBonusesRaiseRateAndLimitAndARecoverJumpSurfaceSkipsTheSlowdown) {
   Ride(
       R"(,{"id": 60, "name": "Board", "components": [{"type": "CarouselItem", "Name": "Board", "LeanBonus": 5,

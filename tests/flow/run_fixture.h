@@ -17,6 +17,9 @@ namespace trackway::testing {
 
 class RunFixture : public LevelFixture {
  protected:
+  // The name of the scene that LoadRunLevel loads.
+  static constexpr const char* kRunLevelScene = "run_level";
+
   // The catalogue with the given list entries (JSON arrays of level objects), and the flow manager in the
   // game.
   void LoadCatalogue(const std::string& levels, const std::string& objectives = "[]") {
@@ -49,6 +52,7 @@ class RunFixture : public LevelFixture {
     scene.SetFields(1, "LivesCounter", lives);
     scene.SetFields(2, "TrackSpline", Json{{"Closed", closed}, {"ControlPoints", Json::parse(points)}});
     scene.Add(extraObjects);
+    scene.Set("name", kRunLevelScene);
     LoadSceneOf(scene);
   }
 

@@ -235,6 +235,35 @@ TEST_F(RunStatsTest, TheRecordIsSavedUnderTheEvaluatedLevelWhenTheNextStartsAtOn
   EXPECT_EQ(RecordOf("n2").BestCount, 0.0f);
 }
 
+TEST_F(RunStatsTest, TheRecordIsSavedWhenTheLevelGoesBeforeTheDelay) {
+  LoadRunLevel(kLongLine, false);
+  Play("n1");
+  stats()->SetItemCount(6);
+  stats()->EndRun(0.0f);
+  RunSeconds(0.2f);
+  EXPECT_FALSE(Saved("n1"));
+  SceneManager::UnloadSceneAsync(kRunLevelScene);
+  RunFrames(2);
+  ASSERT_EQ(SceneManager::GetSceneByName(kRunLevelScene), nullptr);
+  ASSERT_TRUE(Saved("n1"));
+  EXPECT_EQ(SavedRecord("n1").BestCount, 6.0f);
+  RunSeconds(1.0f);  // nothing is saved twice or late
+  EXPECT_EQ(log().Count(LogType::Error), 0);
+
+  // Switched off before the delay, the statistics save at once too; so does a quit.
+  LoadRunLevel(kLongLine, false);
+  Play("n2");
+  stats()->SetItemCount(2);
+  stats()->EndRun(0.0f);
+  stats()->gameObject()->SetActive(false);
+  EXPECT_TRUE(Saved("n2"));
+  LoadRunLevel(kLongLine, false);
+  Play("d1");
+  stats()->EndRun(12.0f);
+  engine().Quit();
+  EXPECT_TRUE(Saved("d1"));
+}
+
 TEST_F(RunStatsTest, LevelStartsRestartsAndItemRemovalsClearTheirCounters) {
   LoadRunLevel(kLongLine, false);
   RunStats* s = stats();
