@@ -1,6 +1,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "craft_report.h"
@@ -68,6 +70,11 @@ std::optional<std::string> ParsePlayerOptions(int argc, char** argv, PlayerOptio
 
 namespace {
 
+bool HasEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
 // The stretches of the demo level over which the script holds a side. The first pass keeps the near side
 // that its starting tap gives (the low road, into the counted hazard); after the respawn a short hold before
 // the junction takes the far side (the high road, to the finish).
@@ -96,6 +103,13 @@ int RunPlayer(const PlayerOptions& options) {
   if (!options.contentDir.empty()) eo.contentDir = options.contentDir;
   Engine engine(eo);
   InstallEngineAreas(engine);
+  // Without --data-dir and without a data home the folder is a relative one: say where it is.
+  if (options.dataDir.empty() && !HasEnvironment("XDG_DATA_HOME") && !HasEnvironment("HOME")) {
+    std::error_code ec;
+    const auto where = std::filesystem::absolute(engine.dataDir(), ec);
+    Debug::LogWarning("neither XDG_DATA_HOME nor HOME is set: saved data goes to {}",
+                      ec ? engine.dataDir() : where.string());
+  }
   if (!FileSystem::IsWritableDirectory(engine.dataDir())) {
     std::fprintf(stderr, "trackway: error: the data folder %s cannot be written\n", engine.dataDir().c_str());
     return 2;

@@ -57,7 +57,7 @@ class RunEvents {
     else
       Say(fmt::format("no saved bests of {} yet", levelName));
     for (Pickup* p : Object::FindObjectsOfType<Pickup>())
-      if (p->Kind == Pickup::kCoinBundle && GameState::SaveExists(p->BundleKey()))
+      if (p->Kind == Pickup::kCoinBundle && p->BundleTaken())
         Say(fmt::format("coin bundle {} at {} already taken", p->gameObject()->name(),
                         p->StartLocalPosition.ToString()));
   }

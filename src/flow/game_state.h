@@ -75,6 +75,9 @@ class GameState : public MonoBehaviour {
   static bool SaveExists(const std::string& key) { return SaveKit::Exists(key); }
   // Removes the value under the key (only that key).
   static void SaveDelete(const std::string& key) { SaveKit::Delete(key); }
+  // Moves the damaged file (or entry) under the key aside, where it is kept for inspection, so that later
+  // reads and writes start afresh; answers where it went (empty when nothing was there).
+  static std::string SaveKeepDamaged(const std::string& key) { return SaveKit::KeepDamaged(key); }
   // Stores the value under the key; the other keys of the same file stay. Used with bool, int, float,
   // std::string and the game's record types.
   template <class T>

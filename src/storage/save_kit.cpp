@@ -122,6 +122,14 @@ void SaveKit::DeleteDefaultFolder() {
   if (SaveKitDirectory::Exists(folder)) SaveKitDirectory::Delete(folder, true);
 }
 
+std::string SaveKit::KeepDamaged(const std::string& identifier) {
+  auto settings = Settings(identifier, nullptr);
+  if (settings->Path.Kind != SaveKitPathKind::File) return {};
+  const std::string kept = SaveKitStream::Create(settings, true)->KeepDamagedImage();
+  SaveKitTagIndex::Remove(settings->Path.FullPath);
+  return kept;
+}
+
 void SaveKit::Rename(const std::string& identifier, const std::string& newIdentifier) {
   SaveKitFileOps::Rename(*Settings(identifier, nullptr), *Settings(newIdentifier, nullptr));
 }

@@ -279,6 +279,9 @@ class SaveKit {
   static void Delete(const std::string& identifier);
   static void DeleteWithSettings(const std::string& identifier, const SaveKitSettings& settings);
   static void DeleteDefaultFolder();
+  // Keeps the damaged image of the identifier's location beside it (a file as "<file>.corrupt-<n>"), as a
+  // save over a damaged image does; answers where (empty when the location holds nothing to keep).
+  static std::string KeepDamaged(const std::string& identifier);
   static void Rename(const std::string& identifier, const std::string& newIdentifier);
   static void RenameWithSettings(const std::string& identifier, const std::string& newIdentifier,
                                  const SaveKitSettings& settings);

@@ -144,7 +144,7 @@ void Pickup::Start() {
       break;
     }
     case kCoinBundle:
-      if (GameState::SaveExists(BundleKey())) {
+      if (BundleTaken()) {
         Object::Destroy(gameObject());
         return;
       }
@@ -314,6 +314,25 @@ std::string Pickup::LevelName() const {
 std::string Pickup::BundleKey() const {
   return std::string(progress_config::stat_key::kCoins) +
          "?tag=" + track_config::CoinBundleTag(LevelName(), StartLocalPosition.ToString());
+}
+
+bool Pickup::BundleTaken() const {
+  try {
+    return GameState::SaveExists(BundleKey());
+  } catch (const std::exception& e) {
+    const std::string coinsKey(progress_config::stat_key::kCoins);
+    std::string kept;
+    try {
+      kept = GameState::SaveKeepDamaged(coinsKey);
+    } catch (const std::exception& aside) {
+      kept = aside.what();
+    }
+    Debug::LogError(
+        "Pickup {}: the saved coin bundles could not be read ({}); the bundle counts as not taken, "
+        "the damaged save was kept as {}",
+        gameObject()->name(), e.what(), kept);
+    return false;
+  }
 }
 
 void Pickup::TakeBundle() {

@@ -129,6 +129,9 @@ class Pickup : public TrackObject {
   // Kind 5: the save identifier of this bundle's taken flag (a tag in the coin balance's record file), made
   // from the level's name and the bundle's start position.
   std::string BundleKey() const;
+  // Kind 5: whether the bundle was taken on an earlier visit. A coin save that cannot be read is logged and
+  // kept aside, and the bundle counts as not taken.
+  bool BundleTaken() const;
   // The name that keeps bundles of different levels apart: the current level's, else the scene's.
   std::string LevelName() const;
 

@@ -43,6 +43,33 @@ TEST(PlayerTest, TheSavedBestsLineTellsWhatEarlierRunsSaved) {
   EXPECT_NE(second.find(", stage 2"), std::string::npos) << second;
 }
 
+TEST(PlayerTest, ADamagedCoinSaveDoesNotStopLaterStarts) {
+  TempDir data;
+  std::ofstream(data.file("stat_coins"), std::ios::binary) << std::string("\x7E\x00\x0A\x00", 4);
+  for (int run = 0; run < 2; ++run) {
+    auto [code, out] = RunPlayerProcess("--seconds 1 --data-dir " + data.path());
+    EXPECT_EQ(code, 0) << run << ": " << out;
+    EXPECT_NE(out.find("30 frames"), std::string::npos) << run << ": " << out;
+  }
+  EXPECT_TRUE(std::filesystem::exists(data.file("stat_coins.corrupt-1")));
+}
+
+TEST(PlayerTest, WithoutADataHomeItSaysWhereItWrites) {
+  TempDir cwd;
+  const std::string command =
+      "cd " + cwd.path() + " && env -u HOME -u XDG_DATA_HOME " + TRACKWAY_PLAYER + " --seconds 1 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  std::array<char, 4096> buf{};
+  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
+  const int status = pclose(pipe);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << out;
+  const std::string line = "saved data goes to " + cwd.path() + "/trackway-data";
+  EXPECT_NE(out.find(line), std::string::npos) << out;
+  EXPECT_EQ(out.find("saved data goes to"), out.rfind("saved data goes to")) << out;
+}
+
 TEST(PlayerTest, BadCommandLinesScenesAndFoldersExitWithTwo) {
   TempDir data;
   struct Case {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 
 #include "flow/level_database.h"
 #include "flow/stunt_picker.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "platform/storage/file_system.h"
 #include "progress/goal_tracker.h"
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
@@ -479,6 +482,40 @@ TEST_F(CoinBundleTest, BundlesAtTheSameSpotOfTwoLevelsHaveTheirOwnKeys) {
   level->Name = "gamma";
   catalogue->SetCurrentLevel(level);
   EXPECT_NE(alive2->GetComponent<Pickup>()->BundleKey().find("gamma"), std::string::npos);
+}
+
+TEST_F(CoinBundleTest, ADamagedCoinSaveIsKeptAsideAndTheBundleStays) {
+  std::vector<std::unique_ptr<TempDir>> folders;
+  // Bytes that are no record image, and a record cut short.
+  for (const std::string& damage :
+       {std::string("\x55\x01\x02", 3), std::string("\x7E\x00\x0A\x00\x00\x00\xFF", 7)}) {
+    SCOPED_TRACE(damage.size());
+    // A fresh data folder that holds only the damaged coin save when the engine starts on it.
+    folders.push_back(std::make_unique<TempDir>());
+    const std::string file = folders.back()->file(std::string(progress_config::stat_key::kCoins));
+    std::ofstream(file, std::ios::binary) << damage;
+    UseDataFolder(folders.back()->path());
+    LoadWithProgress();
+    RunFrames(1);
+    Ref<Pickup> bundle = PlacePickup(Pickup::kCoinBundle, Vector3(100, 1, 0), R"("CoinAmount": 10)");
+    RunFrames(1);
+    ASSERT_TRUE(bundle);  // counts as not taken
+    EXPECT_TRUE(bundle->Effect);
+    EXPECT_EQ(log().Count(LogType::Error, "saved coin bundles could not be read"), 1);
+    EXPECT_TRUE(FileSystem::FileExists(file + ".corrupt-1"));
+    EXPECT_FALSE(FileSystem::FileExists(file));
+    // The next start is clean, and taking the bundle saves afresh.
+    RestartEngine();
+    LoadWithProgress();
+    RunFrames(1);
+    Ref<Pickup> again = PlacePickup(Pickup::kCoinBundle, Vector3(100, 1, 0), R"("CoinAmount": 10)");
+    RunFrames(1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(log().Count(LogType::Error), 0);
+    SetRunning();
+    Touch(again->gameObject());
+    EXPECT_TRUE(again->BundleTaken());
+  }
 }
 
 TEST_F(CoinBundleTest, WithoutTheStatisticsTheSavedBalanceIsRaised) {
