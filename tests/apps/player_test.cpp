@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <fstream>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "player_options.h"
 #include "support/scene_fixture.h"
 
@@ -107,6 +111,68 @@ TEST(PlayerTest, MalformedSceneFileIsOneClearError) {
   EXPECT_EQ(code, 2);
   EXPECT_NE(err.find("broken.scene.json: malformed JSON"), std::string::npos) << err;
 }
+
+// Runs the player on one scene of a content folder of its own; answers the exit code and the error output.
+std::pair<int, std::string> RunOnContent(const TempDir& content, const std::string& scene) {
+  TempDir data;
+  PlayerOptions options;
+  options.scene = scene;
+  options.dataDir = data.path();
+  options.contentDir = content.path();
+  options.seconds = 0.5;
+  ::testing::internal::CaptureStderr();
+  const int code = RunPlayer(options);
+  return {code, ::testing::internal::GetCapturedStderr()};
+}
+
+TEST(PlayerTest, AScenePathThatIsNoRegularFileOrTooLargeIsOneClearError) {
+  TempDir content;
+  const std::string scenes = content.path() + "/scenes";
+  std::filesystem::create_directories(scenes + "/folder.scene.json");
+  ASSERT_EQ(::mkfifo((scenes + "/fifo.scene.json").c_str(), 0644), 0);
+  {
+    std::ofstream huge(scenes + "/huge.scene.json");  // sparse: 65 MiB of nothing
+    huge.seekp((std::streamoff{65} << 20) - 1);
+    huge.put(' ');
+  }
+  struct Case {
+    const char* scene;
+    const char* says;
+  };
+  for (const Case& c : {Case{"folder", "is a folder, not a file"}, Case{"fifo", "is not a regular file"},
+                        Case{"huge", "larger than the limit of 64 MiB"}}) {
+    auto [code, err] = RunOnContent(content, c.scene);
+    EXPECT_EQ(code, 2) << c.scene << ": " << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << c.scene << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(PlayerTest, RunningOutOfMemoryWhileLoadingASceneIsOneErrorLine) {
+  TempDir content;
+  std::filesystem::create_directories(content.path() + "/scenes");
+  {
+    // About 40 MB of numbers: far more memory as parsed values than the limit below allows.
+    std::ofstream big(content.path() + "/scenes/big.scene.json");
+    big << R"({"objects": [], "filler": [)";
+    for (int i = 0; i < 10'000'000; ++i) big << "1,2,";
+    big << "3]}";
+  }
+  // The process's address space limited to what it uses now and 420 MB more, for this load only.
+  size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &old), 0);
+  rlimit tight = old;
+  tight.rlim_cur = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{420} << 20);
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+  auto [code, err] = RunOnContent(content, "big");
+  ::setrlimit(RLIMIT_AS, &old);
+  EXPECT_EQ(code, 2) << err;
+  EXPECT_NE(err.find("out of memory while loading the scene"), std::string::npos) << err;
+}
+#endif
 
 TEST(PlayerTest, HelpListsTheOptions) {
   auto [code, out] = RunPlayerProcess("--help");

@@ -1,7 +1,9 @@
 // Building objects from scene and prefab data, and cloning hierarchies with their references remapped.
 #include <algorithm>
+#include <limits>
 #include <map>
 
+#include "platform/core/content_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/hierarchy.h"
@@ -12,14 +14,27 @@ namespace trackway {
 
 namespace {
 
+using fields_detail::ReadId;
+using fields_detail::ShortText;
+
 std::string Describe(const Json& entry) {
   std::string s = "object";
   if (entry.is_object()) {
-    if (auto it = entry.find("id"); it != entry.end()) s += " " + it->dump();
-    if (auto it = entry.find("name"); it != entry.end() && it->is_string())
-      s += " \"" + it->get<std::string>() + "\"";
+    if (auto it = entry.find("id"); it != entry.end()) s += " " + ShortText(*it);
+    if (auto it = entry.find("name"); it != entry.end() && it->is_string()) s += " " + ShortText(*it);
   }
   return s;
+}
+
+// The prefab files being built, outermost first, to tell a cycle (a prefab that contains itself, directly
+// or through others, as an object or a resource field) from a prefab used twice.
+struct PrefabBuilds {
+  std::vector<std::string> files;
+  bool cycleFound = false;  // the error under way is a cycle: every build it passes gives up
+};
+PrefabBuilds& PrefabsBeingBuilt() {
+  static PrefabBuilds builds;
+  return builds;
 }
 
 // Resolves the ids of one scene or prefab file.
@@ -30,7 +45,7 @@ class FileResolver : public ReferenceResolver {
 
   Object* Resolve(const Json& ref, const char* expectedType) override {
     if (!ref.is_object())
-      throw ContentError("expected a reference {\"ref\": id} or {\"resource\": path}, got " + ref.dump());
+      throw ContentError("expected a reference {\"ref\": id} or {\"resource\": path}, got " + ShortText(ref));
     if (auto r = ref.find("resource"); r != ref.end()) {
       if (!r->is_string()) throw ContentError("resource path must be a string");
       Object* asset = engine_.LoadAsset(expectedType, r->get<std::string>());
@@ -38,20 +53,20 @@ class FileResolver : public ReferenceResolver {
       return asset;
     }
     auto r = ref.find("ref");
-    if (r == ref.end() || !r->is_number_integer())
-      throw ContentError("reference without an id: " + ref.dump());
-    auto it = ids.find(r->get<long long>());
-    if (it == ids.end()) throw ContentError("dangling reference to object " + r->dump());
+    if (r == ref.end()) throw ContentError("reference without an id: " + ShortText(ref));
+    auto it = ids.find(ReadId(*r, "reference"));
+    if (it == ids.end()) throw ContentError("dangling reference to object " + ShortText(*r));
     GameObject* go = it->second;
     auto t = ref.find("type");
     if (t == ref.end()) return go;
     if (!t->is_string()) throw ContentError("reference type must be a string");
     std::string type = t->get<std::string>();
     int index = 0;
-    if (auto i = ref.find("index"); i != ref.end() && i->is_number_integer()) index = i->get<int>();
+    if (auto i = ref.find("index"); i != ref.end() && i->is_number_integer())
+      index = static_cast<int>(fields_detail::ReadInteger(*i, 0, std::numeric_limits<int>::max()));
     for (const auto& c : go->components())
       if (type == c->typeName() && index-- == 0) return c.get();
-    throw ContentError("dangling reference: object " + r->dump() + " has no component " + type);
+    throw ContentError("dangling reference: object " + ShortText(*r) + " has no component " + type);
   }
 
   Json Write(const Object*) override { return nullptr; }
@@ -110,9 +125,13 @@ std::vector<GameObject*> Engine::BuildObjects(const Json& objects, Scene* target
     for (const auto& entry : objects) {
       if (!entry.is_object()) throw ContentError(Describe(entry) + ": must be an object");
       auto idIt = entry.find("id");
-      if (idIt == entry.end() || !idIt->is_number_integer())
-        throw ContentError(Describe(entry) + ": needs an integer \"id\"");
-      long long id = idIt->get<long long>();
+      if (idIt == entry.end()) throw ContentError(Describe(entry) + ": needs an integer \"id\"");
+      long long id = 0;
+      try {
+        id = ReadId(*idIt, "\"id\"");
+      } catch (const ContentError& e) {
+        throw ContentError(Describe(entry) + ": " + e.what());
+      }
       if (resolver.ids.count(id)) throw ContentError(Describe(entry) + ": duplicate id");
       std::string name = "GameObject";
       if (auto n = entry.find("name"); n != entry.end()) {
@@ -163,9 +182,8 @@ std::vector<GameObject*> Engine::BuildObjects(const Json& objects, Scene* target
     for (auto& [entry, go] : entries) {
       try {
         if (auto p = entry->find("parent"); p != entry->end() && !p->is_null()) {
-          if (!p->is_number_integer()) throw ContentError("\"parent\" must be an id");
-          auto it = resolver.ids.find(p->get<long long>());
-          if (it == resolver.ids.end()) throw ContentError("dangling parent " + p->dump());
+          auto it = resolver.ids.find(ReadId(*p, "\"parent\""));
+          if (it == resolver.ids.end()) throw ContentError("dangling parent " + ShortText(*p));
           if (it->second->transform()->IsChildOf(go->transform())) throw ContentError("parent cycle");
           go->transform()->SetParent(it->second->transform(), false);
         }
@@ -225,12 +243,27 @@ GameObject* Engine::LoadPrefab(const std::string& path) {
   if (auto it = prefabs_.find(path); it != prefabs_.end() && it->second->slot()->object) return it->second;
   auto file = LocateJsonAsset(path, "prefab");
   if (!file) return nullptr;
-  auto doc = ReadJsonFile(*file);
-  if (!doc || !doc->is_object()) {
+  PrefabBuilds& builds = PrefabsBeingBuilt();
+  std::vector<std::string>& building = builds.files;
+  if (auto at = std::find(building.begin(), building.end(), *file); at != building.end()) {
+    std::string cycle;
+    for (auto it = at; it != building.end(); ++it) cycle += *it + " -> ";
+    builds.cycleFound = true;
+    throw ContentError("prefab cycle: " + cycle + *file);
+  }
+  std::string error;
+  auto text = ReadContentFile(*file, &error);
+  if (!text) {
+    Debug::LogError("{}", error);
+    return nullptr;
+  }
+  auto doc = std::optional<Json>(Json::parse(*text, nullptr, false));
+  if (doc->is_discarded() || !doc->is_object()) {
     Debug::LogError("{}: malformed prefab", *file);
     return nullptr;
   }
   ++buildDepth_;
+  building.push_back(*file);
   std::vector<GameObject*> built;
   try {
     auto objs = doc->find("objects");
@@ -239,10 +272,20 @@ GameObject* Engine::LoadPrefab(const std::string& path) {
     if (built.empty()) throw ContentError("a prefab needs at least one object");
   } catch (const ContentError& e) {
     --buildDepth_;
+    building.pop_back();
+    // A cycle is reported once, by the prefab that the outermost build asked for.
+    if (builds.cycleFound && !building.empty()) throw;
+    builds.cycleFound = false;
     Debug::LogError("{}: {}", *file, e.what());
     return nullptr;
+  } catch (...) {
+    --buildDepth_;
+    building.pop_back();
+    if (building.empty()) builds.cycleFound = false;
+    throw;
   }
   --buildDepth_;
+  building.pop_back();
   GameObject* root = built.front();
   for (GameObject* go : built)  // objects outside the root's hierarchy are not part of the prefab
     if (go != root && !go->transform()->IsChildOf(root->transform()) && !go->transform()->parent())

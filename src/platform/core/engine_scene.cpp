@@ -1,7 +1,12 @@
 // Scene operations of the engine: building, activating and unloading scenes, queued loads, moving objects
 // between scenes, and SceneManager.
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
 
+#include "platform/core/content_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/hierarchy.h"
@@ -101,13 +106,48 @@ std::optional<std::string> Engine::LoadSceneNow(const std::string& name, LoadSce
   }
   if (!ValidName(name)) return "invalid scene name \"" + name + "\"";
   std::string path = ScenePath(name);
-  auto text = FileSystem::ReadAllText(path);
-  if (!text) return "scene \"" + name + "\" not found (" + path + ")";
-  return LoadSceneFromText(*text, path, mode, name);
+  if (!std::filesystem::exists(path)) return "scene \"" + name + "\" not found (" + path + ")";
+  std::string error;
+  try {
+    auto text = ReadContentFile(path, &error);
+    if (!text) return "scene \"" + name + "\": " + error;
+    return LoadSceneFromText(*text, path, mode, name);
+  } catch (const std::bad_alloc&) {
+    return path + ": out of memory while loading the scene";
+  }
 }
 
+namespace {
+// Memory held back while a scene's text is parsed and built. When an allocation fails, the reserve is given
+// back and the failure raised: freeing the partly built values on the way out needs memory too (up to 16
+// bytes for each element of the largest list, at most 8 times the text's size), and without the reserve that
+// would end the process instead of the load.
+class MemoryReserve {
+ public:
+  explicit MemoryReserve(size_t bytes) {
+    block_.store(std::malloc(bytes));
+    previous_ = std::set_new_handler(&GiveBack);
+  }
+  ~MemoryReserve() {
+    std::set_new_handler(previous_);
+    std::free(block_.exchange(nullptr));
+  }
+  MemoryReserve(const MemoryReserve&) = delete;
+  MemoryReserve& operator=(const MemoryReserve&) = delete;
+
+ private:
+  static void GiveBack() {
+    std::free(block_.exchange(nullptr));
+    throw std::bad_alloc();
+  }
+  inline static std::atomic<void*> block_{nullptr};
+  std::new_handler previous_ = nullptr;
+};
+}  // namespace
+
 std::optional<std::string> Engine::LoadSceneFromText(const std::string& text, const std::string& fileName,
-                                                     LoadSceneMode mode, std::string sceneName) {
+                                                     LoadSceneMode mode, std::string sceneName) try {
+  MemoryReserve reserve(text.size() * 8);
   Json doc = Json::parse(text, nullptr, false);
   if (doc.is_discarded()) return fileName + ": malformed JSON";
   if (sceneName.empty()) {
@@ -116,6 +156,9 @@ std::optional<std::string> Engine::LoadSceneFromText(const std::string& text, co
       sceneName = n->get<std::string>();
   }
   return BuildScene(doc, sceneName, fileName, mode);
+} catch (const std::bad_alloc&) {
+  // The parse or the build ran out of memory: an error like any other bad content, not an abort.
+  return fileName + ": out of memory while loading the scene";
 }
 
 // ---------------------------------------------------------------------------------------------------------------

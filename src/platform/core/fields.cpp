@@ -1,13 +1,55 @@
 #include "platform/core/fields.h"
 
 #include <cmath>
+#include <limits>
 
 namespace trackway::fields_detail {
 
+namespace {
+// Appends at most `room` characters of the value's JSON text; deeper than a few levels only "...".
+void AppendShort(const Json& j, std::string& out, size_t room, int depth) {
+  if (out.size() >= room) return;
+  if (j.is_array() || j.is_object()) {
+    if (depth >= 4) {
+      out += j.is_array() ? "[...]" : "{...}";
+      return;
+    }
+    out += j.is_array() ? '[' : '{';
+    bool first = true;
+    for (auto it = j.begin(); it != j.end() && out.size() < room; ++it) {
+      if (!first) out += ',';
+      first = false;
+      if (j.is_object()) out += Json(it.key()).dump() + ':';
+      AppendShort(*it, out, room, depth + 1);
+    }
+    out += j.is_array() ? ']' : '}';
+    return;
+  }
+  out += j.dump();
+}
+}  // namespace
+
+std::string ShortText(const Json& j, size_t limit) {
+  std::string text;
+  AppendShort(j, text, limit, 0);
+  if (text.size() > limit) text = text.substr(0, limit > 3 ? limit - 3 : 0) + "...";
+  return text;
+}
+
+long long ReadId(const Json& j, const std::string& what) {
+  if (j.is_number_unsigned() &&
+      j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+    throw ContentError(what + " " + ShortText(j) + " is beyond the 64-bit range of ids");
+  if (!j.is_number_integer()) {
+    if (j.is_number())
+      throw ContentError(what + " " + ShortText(j) + " is not a whole number in the 64-bit range");
+    throw ContentError(what + " must be an integer, got " + ShortText(j));
+  }
+  return j.get<long long>();
+}
+
 void Fail(const std::string& expected, const Json& got) {
-  std::string text = got.dump();
-  if (text.size() > 60) text = text.substr(0, 57) + "...";
-  throw ContentError("expected " + expected + ", got " + text);
+  throw ContentError("expected " + expected + ", got " + ShortText(got));
 }
 
 double ReadDouble(const Json& j) {

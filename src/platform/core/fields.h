@@ -112,6 +112,11 @@ class Fields {
 };
 
 namespace fields_detail {
+// The start of a value's JSON text, for error messages: at most `limit` characters, and never a walk down a
+// deeply nested value.
+std::string ShortText(const Json& j, size_t limit = 60);
+// An object id: a whole number in the 64-bit range (a larger one is an error naming it, not a wrapped one).
+long long ReadId(const Json& j, const std::string& what);
 [[noreturn]] void Fail(const std::string& expected, const Json& got);
 float ReadFloat(const Json& j);
 double ReadDouble(const Json& j);
@@ -270,7 +275,7 @@ struct FieldCodec<Ref<T>> {
     }
     Object* o = fields_detail::ResolveRef(j, f, T::kTypeName);
     T* t = fields_detail::CastRef<T>(o);
-    if (o && !t) throw ContentError("reference " + j.dump() + " is not a " + T::kTypeName);
+    if (o && !t) throw ContentError("reference " + fields_detail::ShortText(j) + " is not a " + T::kTypeName);
     v = t;
   }
   static Json Write(const Ref<T>& v, Fields& f) { return fields_detail::WriteRef(v.get(), f); }

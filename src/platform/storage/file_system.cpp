@@ -64,6 +64,53 @@ std::optional<std::string> FileSystem::ReadAllText(const std::string& path) {
   return std::string(bytes->begin(), bytes->end());
 }
 
+std::optional<std::string> FileSystem::ReadTextFile(const std::string& path, size_t maxBytes,
+                                                    std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<std::string> {
+    if (error) *error = path + ": " + why;
+    return std::nullopt;
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return fail(errno == ENOENT ? "not found" : std::string("cannot be opened: ") + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(std::string("cannot be read: ") + std::strerror(err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file");
+  }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return fail("is larger than the limit of " + std::to_string(maxBytes >> 20) + " MiB");
+  }
+  std::string text;
+  try {
+    text.resize(static_cast<size_t>(st.st_size));
+  } catch (const std::bad_alloc&) {
+    ::close(fd);
+    return fail("out of memory while reading it");
+  }
+  size_t filled = 0;
+  while (filled < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + filled, text.size() - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      return fail(std::string("cannot be read: ") + std::strerror(err));
+    }
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  text.resize(filled);
+  return text;
+}
+
 namespace {
 void WriteFully(int fd, const uint8_t* data, size_t size, const std::string& path) {
   while (size > 0) {
@@ -137,17 +184,22 @@ bool FileSystem::MoveFile(const std::string& from, const std::string& to) {
 }
 
 void FileSystem::MoveNoReplace(const std::string& from, const std::string& to) {
+  int err = 0;
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
-  int err = errno;
+  err = errno;
   if (err == EINVAL || err == ENOSYS) {
-    // A file system without the no-replace move: a hard link fails on an existing target just the same.
+    // A file system without the no-replace move: a hard link fails on an existing target just the same;
+    // a folder is moved after a check.
     std::error_code ec;
-    if (fs::is_regular_file(from, ec) && ::link(from.c_str(), to.c_str()) == 0) {
-      ::unlink(from.c_str());
-      return;
-    }
-    err = errno;
-    if (err != EEXIST && !fs::exists(to, ec)) {
+    if (fs::is_regular_file(from, ec)) {
+      if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return;
+      }
+      err = errno;
+    } else if (fs::exists(to, ec)) {
+      err = EEXIST;
+    } else {
       fs::rename(from, to, ec);
       if (!ec) return;
       err = ec.value();

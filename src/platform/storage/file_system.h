@@ -22,6 +22,11 @@ class FileSystem {
   // Whole-file read; nullopt when the file is missing or unreadable.
   static std::optional<Bytes> ReadAllBytes(const std::string& path);
   static std::optional<std::string> ReadAllText(const std::string& path);
+  // The text of a regular file of at most maxBytes bytes; nullopt with *error set for a missing file, a
+  // folder, a FIFO or other non-regular file (never waited on), a larger file, a read error or a lack of
+  // memory.
+  static std::optional<std::string> ReadTextFile(const std::string& path, size_t maxBytes,
+                                                 std::string* error);
   // Atomic replace: temporary file beside the target, flush, fsync, rename, fsync of the folder. Throws
   // IOError on failure and leaves the old file untouched. Creates missing parent folders, and removes the
   // ones it created when it fails. Temporary files that stores killed earlier left in that folder are removed

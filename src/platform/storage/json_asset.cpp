@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/content_file.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/resources.h"
 
@@ -15,7 +16,8 @@ std::optional<std::string> LocateJsonAsset(const std::string& path, std::string_
 }
 
 std::optional<Json> ReadJsonFile(const std::string& file) {
-  auto text = FileSystem::ReadAllText(file);
+  // Regular files up to the content size cap only: never a wait on a FIFO, never a huge read.
+  auto text = ReadContentFile(file, nullptr);
   if (!text) return std::nullopt;
   Json doc = Json::parse(*text, nullptr, false);
   if (doc.is_discarded()) return std::nullopt;
