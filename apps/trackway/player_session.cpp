@@ -1,0 +1,99 @@
+#include "player_session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "demo_components.h"
+#include "flow/game_components.h"
+#include "platform/engine.h"
+#include "platform/engine_areas.h"
+
+namespace trackway {
+
+namespace {
+
+bool HasEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// The stretches of the demo level over which the script holds a side. The first pass keeps the near side
+// that its starting tap gives (the low road, into the counted hazard); after the respawn a short hold before
+// the junction takes the far side (the high road, to the finish).
+std::vector<DemoDriver::Hold> DemoSteering(const std::string& scene) {
+  if (scene != "demo") return {};
+  return {{2, 0.0f, 70.0f, true}};
+}
+
+// The player begins the level itself (the game loads no levels): once the catalogue has chosen the current
+// level (at its Start), the run statistics begin the level with its record, so a finished run is evaluated
+// and saved.
+void BeginLevelRun() {
+  RunStats* stats = RunStats::Instance();
+  LevelDatabase* levels = LevelDatabase::Instance();
+  auto level = levels ? levels->CurrentLevel() : nullptr;
+  if (stats && level && level->Record && !stats->Record()) stats->BeginLevel(level->Record);
+}
+
+}  // namespace
+
+PlayerSession::PlayerSession(PlayerOptions options) : options_(std::move(options)) {}
+
+PlayerSession::~PlayerSession() = default;
+
+std::optional<std::string> PlayerSession::Boot() {
+  EngineOptions eo;
+  eo.dataDir = options_.dataDir;
+  eo.seed = options_.seed;
+  eo.echoLog = true;
+  if (!options_.contentDir.empty()) eo.contentDir = options_.contentDir;
+  engine_ = std::make_unique<Engine>(eo);
+  InstallEngineAreas(*engine_);
+  // Without --data-dir and without a data home the folder is a relative one: say where it is.
+  if (options_.dataDir.empty() && !HasEnvironment("XDG_DATA_HOME") && !HasEnvironment("HOME")) {
+    std::error_code ec;
+    const auto where = std::filesystem::absolute(engine_->dataDir(), ec);
+    Debug::LogWarning("neither XDG_DATA_HOME nor HOME is set: saved data goes to {}",
+                      ec ? engine_->dataDir() : where.string());
+  }
+  if (!FileSystem::IsWritableDirectory(engine_->dataDir()))
+    return "the data folder " + engine_->dataDir() + " cannot be written";
+  Analytics::SetLogFile(engine_->dataDir() + "/" + Analytics::kLogFileName);
+  RegisterGameComponents(engine_->components());
+  RegisterDemoComponents(engine_->components());
+  Application::setTargetFrameRate(30);
+  if (auto err = engine_->LoadSceneNow(options_.scene)) return err;
+  // The scripted steering of the player.
+  steering_ = std::make_shared<ScriptedInput>();
+  driver_ = std::make_unique<DemoDriver>(*steering_, DemoSteering(options_.scene));
+  engine_->input().source = steering_;
+  events_.ReportSaved(options_.scene);
+  return std::nullopt;
+}
+
+bool PlayerSession::Running() {
+  return simulated_ + 1e-9 < options_.seconds && !Application::quitRequested() && !events_.Done();
+}
+
+float PlayerSession::Step() {
+  int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 30;
+  float dt = 1.0f / static_cast<float>(fps);
+  driver_->Step();
+  engine_->Frame(dt);
+  if (frames_ == 0) BeginLevelRun();
+  report_.Poll();
+  craft_.Poll();
+  events_.Poll();
+  ++frames_;
+  simulated_ += dt;
+  return dt;
+}
+
+void PlayerSession::Finish() {
+  craft_.Finish();
+  engine_->Quit();
+  std::printf("trackway: %d frames, %.2f simulated seconds\n", frames_, simulated_);
+}
+
+}  // namespace trackway

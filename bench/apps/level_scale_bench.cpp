@@ -1,0 +1,175 @@
+// The player's whole run of the demo level (its scripted steering, its reports), on the level as shipped and
+// on copies of it with 10 and 100 times its track objects (the pickups, hazards and gates). The copies stand
+// far to the side of the ridden path, so every size plays the same run; same_run_as_1x is 1 when the run's
+// printed lines equal those of the shipped level.
+//
+// Counters: frame_us and budget_pct (a frame against the 33.3 ms of a frame at 30 fps), startup_ms (engine,
+// scene load, every Awake), teardown_ms (quit and the engine's end), realtime_factor (simulated seconds over
+// the wall time of the whole run, start-up included). From the 10x run on, ns_per_track_object is the frame's
+// cost of one more track object (the slope from the 1x frame) and linearity compares the slopes: the 10x run
+// against its own slope (always 1), the 100x run against the slope of the 10x run (1 means linear, 10 would
+// be quadratic). The sizes run in order, so one run of the benchmark holds every ratio.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "player_session.h"
+
+namespace trackway {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kTrackPrefabs = "track/";
+// The copies stand in rows this far apart beside the level (which spans about 40 units across).
+constexpr float kCopySpacing = 100.0f;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// A content folder like the shipped one whose demo scene holds `copies` times the track objects.
+struct ScaledContent {
+  std::string dir;
+  int trackObjects = 0;
+};
+
+ScaledContent MakeContent(int copies) {
+  const fs::path shipped = TRACKWAY_CONTENT_DIR;
+  const fs::path dir = fs::temp_directory_path() / ("trackway-level-bench/x" + std::to_string(copies));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "scenes");
+  for (const auto& entry : fs::directory_iterator(shipped))
+    if (entry.path().filename() != "scenes")
+      fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(shipped / "scenes"))
+    if (entry.path().filename() != "demo.scene.json")
+      fs::create_symlink(entry.path(), dir / "scenes" / entry.path().filename());
+  std::ifstream in(shipped / "scenes" / "demo.scene.json");
+  nlohmann::json scene = nlohmann::json::parse(in);
+  nlohmann::json& objects = scene["objects"];
+  std::vector<nlohmann::json> originals;
+  for (const auto& o : objects)
+    if (o.contains("prefab") && o["prefab"].get<std::string>().starts_with(kTrackPrefabs))
+      originals.push_back(o);
+  ScaledContent out{dir.string(), static_cast<int>(originals.size()) * copies};
+  for (int k = 1; k < copies; ++k) {
+    for (size_t i = 0; i < originals.size(); ++i) {
+      nlohmann::json copy = originals[i];
+      copy["id"] = 1000000 + k * 1000 + static_cast<int>(i);
+      copy["name"] = copy.value("name", std::string("Copy")) + "_" + std::to_string(k);
+      copy["position"][2] = copy["position"][2].get<float>() + kCopySpacing * static_cast<float>(k);
+      objects.push_back(std::move(copy));
+    }
+  }
+  std::ofstream(dir / "scenes" / "demo.scene.json") << scene.dump(1);
+  return out;
+}
+
+// Sends the process's standard output to a file while it lives.
+class StdoutToFile {
+ public:
+  explicit StdoutToFile(const std::string& path) {
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, STDOUT_FILENO);
+    close(fd);
+  }
+  ~StdoutToFile() {
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_ = -1;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct SizeResult {
+  double frameSeconds = 0;
+  int trackObjects = 0;
+};
+std::map<int, SizeResult>& Results() {
+  static std::map<int, SizeResult> results;
+  return results;
+}
+
+void BM_DemoRunWithCopiesOfTheTrackObjects(benchmark::State& state) {
+  const int copies = static_cast<int>(state.range(0));
+  const ScaledContent content = MakeContent(copies);
+  const fs::path work = fs::temp_directory_path() / "trackway-level-bench";
+  const std::string outputFile = (work / ("run-x" + std::to_string(copies) + ".txt")).string();
+  double startup = 0, frames = 0, teardown = 0, simulated = 0;
+  int64_t frameCount = 0;
+  for (auto _ : state) {
+    const fs::path data = work / "data";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    PlayerOptions options;
+    options.dataDir = data.string();
+    options.contentDir = content.dir;
+    StdoutToFile capture(outputFile);
+    const auto t0 = Clock::now();
+    auto session = std::make_unique<PlayerSession>(options);
+    if (auto err = session->Boot()) {
+      state.SkipWithError(err->c_str());
+      return;
+    }
+    const auto t1 = Clock::now();
+    while (session->Running()) session->Step();
+    const auto t2 = Clock::now();
+    frameCount += session->frames();
+    simulated += session->simulated();
+    session->Finish();
+    session.reset();
+    const auto t3 = Clock::now();
+    startup += Seconds(t0, t1);
+    frames += Seconds(t1, t2);
+    teardown += Seconds(t2, t3);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  const double frame = frames / static_cast<double>(frameCount);
+  state.counters["frame_us"] = 1e6 * frame;
+  state.counters["budget_pct"] = 100.0 * frame * 30.0;
+  state.counters["startup_ms"] = 1e3 * startup / runs;
+  state.counters["teardown_ms"] = 1e3 * teardown / runs;
+  state.counters["realtime_factor"] = simulated / (startup + frames + teardown);
+  state.counters["track_objects"] = content.trackObjects;
+  auto& results = Results();
+  results[copies] = {frame, content.trackObjects};
+  if (auto one = results.find(1); one != results.end() && copies > 1) {
+    state.counters["same_run_as_1x"] =
+        ReadFile(outputFile) == ReadFile((work / "run-x1.txt").string()) ? 1.0 : 0.0;
+    auto slope = [&](const SizeResult& r) {
+      return (r.frameSeconds - one->second.frameSeconds) / (r.trackObjects - one->second.trackObjects);
+    };
+    state.counters["ns_per_track_object"] = 1e9 * slope(results[copies]);
+    // The slope of the next smaller size measured, against which this one is compared.
+    auto smaller = results.find(copies);
+    if (smaller != results.begin() && std::prev(smaller)->first > 1) --smaller;
+    state.counters["linearity"] = slope(results[copies]) / slope(smaller->second);
+  }
+}
+BENCHMARK(BM_DemoRunWithCopiesOfTheTrackObjects)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace trackway
