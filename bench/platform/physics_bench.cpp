@@ -1,8 +1,11 @@
 // Ray queries against 10, 1,000 and 100,000 colliders laid along a track, through the physics world's broad
-// phase and, in the same iterations and with the same rays, through a loop that tests every collider. The
-// counter ratio_vs_brute_force is the broad phase's time divided by the loop's (below 1 means the broad phase
-// is faster); tree_ns_per_ray and brute_ns_per_ray are the costs of one ray, and mismatches counts rays where
-// the two disagree (always 0).
+// phase and, in the same iterations and with the same rays, through the fairest plain loop: every collider's
+// world box (kept side by side in one array) is tested first (the slab test the broad phase uses), and only
+// the colliders whose box the ray enters within the nearest hit so far get the layer and activity checks and
+// the exact test of their shape, with no per-call wrapper. The counter ratio_vs_brute_force is the broad
+// phase's time divided by the loop's (below 1 means the broad phase is faster; at 10 colliders the two cost
+// about the same, as a tree cannot pay for itself at that size); tree_ns_per_ray and brute_ns_per_ray are the
+// costs of one ray, and mismatches counts rays where the two disagree (always 0).
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +34,12 @@ struct Course {
   std::unique_ptr<Engine> engine;
   PhysicsWorld* world = nullptr;
   std::vector<Collider*> colliders;
+  // The colliders' world boxes side by side, for the plain loop.
+  struct Boxed {
+    physics_geometry::Aabb box;
+    const Collider* collider;
+  };
+  std::vector<Boxed> boxes;
   std::vector<BenchRay> rays;
   int size = -1;
 };
@@ -82,7 +91,31 @@ Course& CourseOf(int count) {
   for (int i = 0; i < 32; ++i)
     course.rays.push_back({{across(rng), 10, along(rng)}, Vector3{tilt(rng), -1, tilt(rng)}.normalized()});
   course.world->Sync();
+  for (const Collider* c : course.colliders) course.boxes.push_back({c->worldBox(), c});
   return course;
+}
+
+// What the world's query accepts, as it checks it: the layer against the default mask, the trigger rule,
+// the collider enabled and its object active.
+bool Accepts(const Collider& c) {
+  const GameObject* go = c.gameObject();
+  const int layer = go->layer();
+  if (((static_cast<unsigned>(Physics::DefaultRaycastLayers) >> layer) & 1u) == 0) return false;
+  return c.enabled() && go->activeInHierarchy();
+}
+
+// The exact ray test of a collider's world shape (the course has no mesh colliders).
+bool ExactHit(const Collider& c, const physics_geometry::RaySegment& ray, float limit,
+              physics_geometry::RayResult& out) {
+  const Collider::WorldShape& s = c.worldShape();
+  using Kind = Collider::WorldShape::Kind;
+  switch (s.kind) {
+    case Kind::Box: return physics_geometry::RayObb(ray.origin, ray.direction, s.box, limit, out);
+    case Kind::Sphere: return physics_geometry::RaySphere(ray.origin, ray.direction, s.sphere, limit, out);
+    case Kind::Capsule: return physics_geometry::RayCapsule(ray.origin, ray.direction, s.capsule, limit, out);
+    case Kind::Mesh: return false;
+  }
+  return false;
 }
 
 void BM_RaycastBroadPhaseVersusEveryCollider(benchmark::State& state) {
@@ -102,13 +135,20 @@ void BM_RaycastBroadPhaseVersusEveryCollider(benchmark::State& state) {
     const auto t1 = Clock::now();
     std::vector<float> bruteHits(course.rays.size(), -1.0f);
     for (size_t r = 0; r < course.rays.size(); ++r) {
-      Ray ray(course.rays[r].origin, course.rays[r].direction);
-      float best = kLength + 1;
-      for (Collider* c : course.colliders) {
-        RaycastHit hit;
-        if (c->Raycast(ray, hit, kLength) && hit.distance < best) best = hit.distance;
+      const physics_geometry::RaySegment ray(course.rays[r].origin, course.rays[r].direction, kLength);
+      float best = kLength;
+      bool found = false;
+      for (const auto& [box, c] : course.boxes) {
+        float entry = 0;
+        if (!physics_geometry::RayHitsAabb(ray, box, best, entry)) continue;
+        if (!Accepts(*c)) continue;
+        physics_geometry::RayResult hit;
+        if (ExactHit(*c, ray, best, hit) && (!found || hit.distance < best)) {
+          best = hit.distance;
+          found = true;
+        }
       }
-      if (best <= kLength) bruteHits[r] = best;
+      if (found) bruteHits[r] = best;
     }
     const auto t2 = Clock::now();
     tree += std::chrono::duration<double>(t1 - t0).count();

@@ -1,0 +1,127 @@
+// How the engine's costs grow with the number of objects.
+//
+// BM_StartupAndTeardownOfPickups: a scene of 1,000, 10,000 and 100,000 item pickups (each a root with its
+// children, and each looking up the level's runner in Awake) is loaded, woken and started (one frame), then
+// the engine ends with every root still in place. startup_ns_per_object and teardown_ns_per_object are the
+// costs per pickup; per_object_vs_1k divides this size's per-pickup cost by the 1,000 pickups' cost (1 means
+// linear; 10 at 10,000 pickups would mean quadratic).
+//
+// BM_SecondOfADeepChain: one simulated second (30 frames) of objects that each carry a behaviour, nested in
+// one chain of parents, against the same number of objects side by side as roots in the same iterations.
+// deep_vs_flat is the chain's time over the roots' (1 means the depth costs nothing).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "flow/game_components.h"
+#include "platform/engine.h"
+
+namespace trackway {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kPickupPrefab = "track/pickups/item";
+constexpr float kDt = 1.0f / 30.0f;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+EngineOptions BenchEngineOptions() {
+  EngineOptions options;
+  options.dataDir = (std::filesystem::temp_directory_path() / "trackway-scale-bench").string();
+  std::filesystem::create_directories(options.dataDir);
+  return options;
+}
+
+std::string PickupScene(int count) {
+  std::string text = "{\"objects\": [";
+  for (int i = 0; i < count; ++i) {
+    if (i) text += ",";
+    text += "{\"id\": " + std::to_string(i + 1) + ", \"prefab\": \"" + kPickupPrefab + "\", \"position\": [" +
+            std::to_string(i % 100 * 3) + ", 0, " + std::to_string(i / 100 * 3) + "]}";
+  }
+  return text + "]}";
+}
+
+std::map<int, std::pair<double, double>>& PerObject() {
+  static std::map<int, std::pair<double, double>> perObject;
+  return perObject;
+}
+
+void BM_StartupAndTeardownOfPickups(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string scene = PickupScene(count);
+  double startup = 0, teardown = 0;
+  for (auto _ : state) {
+    auto engine = std::make_unique<Engine>(BenchEngineOptions());
+    RegisterGameComponents(engine->components());
+    const auto t0 = Clock::now();
+    if (auto err = engine->LoadSceneFromText(scene, "pickups.scene.json", LoadSceneMode::Single)) {
+      state.SkipWithError(err->c_str());
+      return;
+    }
+    engine->Frame(kDt);
+    const auto t1 = Clock::now();
+    engine.reset();
+    const auto t2 = Clock::now();
+    startup += Seconds(t0, t1);
+    teardown += Seconds(t1, t2);
+  }
+  const double objects = static_cast<double>(state.iterations()) * count;
+  const double startupEach = startup / objects, teardownEach = teardown / objects;
+  state.counters["startup_ns_per_object"] = 1e9 * startupEach;
+  state.counters["teardown_ns_per_object"] = 1e9 * teardownEach;
+  auto& perObject = PerObject();
+  perObject[count] = {startupEach, teardownEach};
+  if (auto base = perObject.find(1000); base != perObject.end() && count > 1000) {
+    state.counters["startup_per_object_vs_1k"] = startupEach / base->second.first;
+    state.counters["teardown_per_object_vs_1k"] = teardownEach / base->second.second;
+  }
+}
+BENCHMARK(BM_StartupAndTeardownOfPickups)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A behaviour that is called every step and does nothing.
+class IdleBehaviour : public MonoBehaviour {
+  TRACKWAY_COMPONENT(IdleBehaviour, MonoBehaviour)
+
+ public:
+  void FixedUpdate() override { benchmark::ClobberMemory(); }
+  void Update() override { benchmark::ClobberMemory(); }
+};
+
+double SimulatedSecond(int count, bool chain) {
+  Engine engine(BenchEngineOptions());
+  Transform* parent = nullptr;
+  for (int i = 0; i < count; ++i) {
+    GameObject* go = GameObject::Create("link");
+    if (chain && parent) go->transform()->SetParent(parent, false);
+    go->AddComponent<IdleBehaviour>();
+    parent = go->transform();
+  }
+  engine.Frame(kDt);  // the Starts
+  const auto t0 = Clock::now();
+  for (int i = 0; i < 30; ++i) engine.Frame(kDt);
+  return Seconds(t0, Clock::now());
+}
+
+void BM_SecondOfADeepChain(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  double deep = 0, flat = 0;
+  for (auto _ : state) {
+    deep += SimulatedSecond(count, true);
+    flat += SimulatedSecond(count, false);
+  }
+  state.counters["deep_vs_flat"] = deep / flat;
+  state.counters["deep_ms"] = 1e3 * deep / static_cast<double>(state.iterations());
+  state.counters["flat_ms"] = 1e3 * flat / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SecondOfADeepChain)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace trackway
