@@ -8,6 +8,15 @@
 
 namespace trackway {
 
+Component::~Component() {
+  // Components that go with their engine's destroy have left its lists already; this covers any other end.
+  if (indexed_)
+    if (Engine* e = Engine::CurrentOrNull()) {
+      e->index_.Remove(this);
+      e->StructureChanged();
+    }
+}
+
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::tag() const {
@@ -23,6 +32,7 @@ void Behaviour::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   bool wasActive = isActiveAndEnabled();
   enabled_ = enabled;
+  if (Engine* e = Engine::CurrentOrNull()) e->StructureChanged();
   bool nowActive = isActiveAndEnabled();
   if (wasActive != nowActive) HandleEnabledChanged(nowActive);
 }
@@ -31,7 +41,11 @@ bool Behaviour::isActiveAndEnabled() const {
   return enabled_ && gameObject() && gameObject()->activeInHierarchy();
 }
 
-void Behaviour::Reflect(Fields& f) { f("enabled", enabled_); }
+void Behaviour::Reflect(Fields& f) {
+  f("enabled", enabled_);
+  if (f.reading())
+    if (Engine* e = Engine::CurrentOrNull()) e->StructureChanged();
+}
 
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) const {
   auto it = factories_.find(name);

@@ -1,5 +1,6 @@
 #pragma once
 // Component → Behaviour: the parts attached to a game object.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class Transform;
 class Component : public Object {
  public:
   static constexpr const char* kTypeName = "Component";
+  ~Component() override;
   virtual const char* typeName() const { return kTypeName; }
 
   GameObject* gameObject() const { return gameObject_; }
@@ -49,7 +51,11 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class ComponentIndex;
   GameObject* gameObject_ = nullptr;
+  // The engine's lists by type that hold this component (see ComponentIndex).
+  uint64_t indexBits_ = 0;
+  bool indexed_ = false;
 };
 
 class Behaviour : public Component {

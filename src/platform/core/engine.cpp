@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -41,9 +42,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   }
   registry_.Register<Transform>();
   dontDestroy_ = std::make_unique<Scene>("DontDestroyOnLoad", "", nextSceneHandle_++);
+  dontDestroy_->listed_ = true;
   assets_ = std::make_unique<Scene>("Assets", "", nextSceneHandle_++);
-  scenes_.push_back(std::make_unique<Scene>("Untitled", "", nextSceneHandle_++));
-  activeScene_ = scenes_.back().get();
+  activeScene_ = ListScene(std::make_unique<Scene>("Untitled", "", nextSceneHandle_++));
   prefs_.setFile(dataDir_ + "/playerprefs.json");
   prefs_.Load();
 }
@@ -61,6 +62,11 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::CurrentOrNull() { return current; }
+
+size_t Engine::NewModuleSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 
 int Engine::RegisterObject(Object* o) {
   int id = nextInstanceId_++;
@@ -104,7 +110,7 @@ void Engine::Frame(float realDt) {
   RunStarts();
   // Only Start sets the started flag, so one list serves the fixed steps, Update and LateUpdate of this
   // frame; behaviours destroyed on the way read null through their Refs.
-  frameBehaviours_ = LiveBehaviours();
+  frameBehaviours_ = LiveBehaviours(true);
   // 4. fixed steps
   RunFixedSteps();
   // 5. Update, then invokes and coroutines
@@ -123,16 +129,21 @@ void Engine::Frame(float realDt) {
   inFrame_ = false;
 }
 
-std::vector<Ref<MonoBehaviour>> Engine::LiveBehaviours() const {
-  std::vector<MonoBehaviour*> found;
-  ForEachSceneObject([&](GameObject* go) {
-    for (const auto& c : go->components())
-      if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) found.push_back(b);
-  });
-  std::sort(found.begin(), found.end(), [](const MonoBehaviour* a, const MonoBehaviour* b) {
-    return a->GetInstanceID() < b->GetInstanceID();
-  });
-  return {found.begin(), found.end()};
+bool Engine::Findable(const Component* c) {
+  if (!c->slot()->object || c->destroyPending()) return false;
+  const GameObject* go = c->gameObject();
+  return go && go->activeInHierarchy() && go->scene() && go->scene()->listed_;
+}
+
+std::vector<Ref<MonoBehaviour>> Engine::LiveBehaviours(bool startedOnly) {
+  std::vector<Ref<MonoBehaviour>> out;
+  for (const auto& entry : ComponentsOf<MonoBehaviour>()) {
+    auto* b = static_cast<MonoBehaviour*>(entry.component);
+    if (!b || !b->slot()->object || (startedOnly && !b->started_)) continue;
+    const GameObject* go = b->gameObject();
+    if (go && go->scene() && go->scene()->listed_) out.emplace_back(b);
+  }
+  return out;
 }
 
 template <class F>
@@ -151,7 +162,11 @@ void Engine::RunStarts() {
     b->started_ = true;
     SafeCall(b, "Start", [&] { b->Start(); });
   }
-  std::erase_if(unstarted_, [](const Ref<MonoBehaviour>& r) { return !r || r->started_; });
+  std::erase_if(unstarted_, [](const Ref<MonoBehaviour>& r) {
+    if (r && !r->started_) return false;
+    if (r) r->startQueued_ = false;
+    return true;
+  });
 }
 
 void Engine::RunFixedSteps() {
@@ -191,9 +206,8 @@ void Engine::WakeBehaviour(MonoBehaviour* b) {
 }
 
 void Engine::QueueStart(MonoBehaviour* b) {
-  if (b->started_) return;
-  for (const auto& r : unstarted_)
-    if (r.get() == b) return;
+  if (b->started_ || b->startQueued_) return;
+  b->startQueued_ = true;
   unstarted_.emplace_back(b);
 }
 

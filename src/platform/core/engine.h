@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/application.h"
+#include "platform/core/component_index.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
@@ -113,12 +114,20 @@ class Engine {
   M* AddModule(std::unique_ptr<M> module) {
     M* raw = module.get();
     modules_.push_back(std::move(module));
+    moduleCache_.clear();
     return raw;
   }
+  // The first module that is an M; found once, then remembered.
   template <class M>
   M* GetModule() const {
+    static const size_t slot = NewModuleSlot();
+    if (slot < moduleCache_.size() && moduleCache_[slot]) return static_cast<M*>(moduleCache_[slot]);
     for (auto& m : modules_)
-      if (auto* t = dynamic_cast<M*>(m.get())) return t;
+      if (auto* t = dynamic_cast<M*>(m.get())) {
+        if (slot >= moduleCache_.size()) moduleCache_.resize(slot + 1);
+        moduleCache_[slot] = t;
+        return t;
+      }
     return nullptr;
   }
 
@@ -145,11 +154,17 @@ class Engine {
   // Calls a message on a behaviour; an exception is logged and ends that call only.
   template <class F>
   void SafeCall(const Object* who, const char* what, F&& f);
+  // Changes whenever what lookups by type can find may have changed: a component attached or gone, an object
+  // activated, deactivated or reparented, a behaviour enabled or disabled, a tag set, a destroy asked for, a
+  // scene loaded or unloaded. Lookups that keep an answer (the main camera) keep it while this stays.
+  uint64_t structureVersion() const { return structureVersion_; }
 
  private:
   // ---- plumbing of the engine's own API classes ----
   friend class Object;
   friend class GameObject;
+  friend class Component;
+  friend class Behaviour;
   friend class Transform;
   friend class MonoBehaviour;
   friend class SceneManager;
@@ -158,6 +173,15 @@ class Engine {
   void TransformChanged(Transform* t) {
     for (auto& m : modules_) m->OnTransformChanged(t);
   }
+  void StructureChanged() { ++structureVersion_; }
+  // The live components that are T, in creation order (entries of components that went read null).
+  template <class T>
+  const std::vector<ComponentIndex::Entry>& ComponentsOf() {
+    return index_.Of<T>(objects_);
+  }
+  // Whether lookups by type find the component: not being destroyed, on an active object of a loaded scene
+  // (or the persistent one).
+  static bool Findable(const Component* c);
   Scene* activeScene() const { return activeScene_; }
   void setActiveScene(Scene* s) { activeScene_ = s; }
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
@@ -212,8 +236,10 @@ class Engine {
   void ActivateScene(std::unique_ptr<Scene> scene, LoadSceneMode mode);
   void UnloadScene(Scene* scene);
   void UnloadAllForSingle();
-  // Every behaviour of the loaded scenes, in creation order.
-  std::vector<Ref<MonoBehaviour>> LiveBehaviours() const;
+  // Every behaviour of the loaded scenes (only those that have started, if asked), in creation order.
+  std::vector<Ref<MonoBehaviour>> LiveBehaviours(bool startedOnly = false);
+  // Adds a scene to the loaded ones.
+  Scene* ListScene(std::unique_ptr<Scene> scene);
   // Sends a message to each behaviour of the list that has started and is active and enabled.
   template <class F>
   void CallStarted(const std::vector<Ref<MonoBehaviour>>& list, const char* what, F&& message);
@@ -232,6 +258,9 @@ class Engine {
   RandomGenerator random_;
   ComponentRegistry registry_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
+  // Process-wide numbers of the module types asked for, and this engine's module of each.
+  static size_t NewModuleSlot();
+  mutable std::vector<EngineModule*> moduleCache_;
 
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> dontDestroy_;
@@ -249,6 +278,8 @@ class Engine {
 
   std::map<int, Object*> objects_;
   int nextInstanceId_ = 1;
+  ComponentIndex index_;
+  uint64_t structureVersion_ = 0;
   struct DelayedDestroy {
     Ref<Object> target;
     double at;
@@ -305,8 +336,16 @@ requires(!std::is_same_v<T, GameObject>) T* Object::Instantiate(T* original) {
 
 template <class T>
 T* Object::FindObjectOfType() {
-  auto all = FindObjectsOfType<T>();
-  return all.empty() ? nullptr : all.front();
+  if constexpr (std::is_same_v<T, GameObject>) {
+    auto all = FindObjectsOfType<T>();
+    return all.empty() ? nullptr : all.front();
+  } else {
+    Engine* e = Engine::CurrentOrNull();
+    if (!e) return nullptr;
+    for (const auto& entry : e->ComponentsOf<T>())
+      if (entry.component && Engine::Findable(entry.component)) return static_cast<T*>(entry.component);
+    return nullptr;
+  }
 }
 
 template <class T>
@@ -314,17 +353,15 @@ std::vector<T*> Object::FindObjectsOfType() {
   std::vector<T*> out;
   Engine* e = Engine::CurrentOrNull();
   if (!e) return out;
-  e->ForEachSceneObject([&](GameObject* go) {
-    if (!go->activeInHierarchy()) return;
-    if constexpr (std::is_same_v<T, GameObject>) {
-      out.push_back(go);
-    } else {
-      for (const auto& c : go->components()) {
-        if (c->destroyPending()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-      }
-    }
-  });
+  if constexpr (std::is_same_v<T, GameObject>) {
+    e->ForEachSceneObject([&](GameObject* go) {
+      if (go->activeInHierarchy()) out.push_back(go);
+    });
+  } else {
+    for (const auto& entry : e->ComponentsOf<T>())
+      if (entry.component && Engine::Findable(entry.component))
+        out.push_back(static_cast<T*>(entry.component));
+  }
   return out;
 }
 

@@ -192,6 +192,7 @@ std::vector<GameObject*> Engine::BuildObjects(const Json& objects, Scene* target
         if (auto a = entry->find("active"); a != entry->end()) {
           if (!a->is_boolean()) throw ContentError("\"active\" must be true or false");
           go->activeSelf_ = a->get<bool>();
+          go->RefreshActivity();
         }
         if (auto t = entry->find("tag"); t != entry->end()) {
           if (!t->is_string()) throw ContentError("\"tag\" must be a string");
@@ -319,6 +320,7 @@ GameObject* Engine::Instantiate(GameObject* original, Transform* parent, bool wo
     GameObject* c = GameObject::Create(
         src == original && !original->isAsset() ? src->name() + "(Clone)" : src->name(), target);
     c->activeSelf_ = src->activeSelf_;
+    c->RefreshActivity();
     c->tag_ = src->tag_;
     c->layer_ = src->layer_;
     resolver.clones[src] = c;

@@ -23,6 +23,7 @@ void Engine::TearDown() {
   invokes_.clear();
   scenes_.clear();
   ownedAssets_.clear();
+  moduleCache_.clear();
   modules_.clear();
 }
 
@@ -37,6 +38,7 @@ void Engine::ScheduleDestroy(Object* o, float delay) {
   }
   if (o->destroyPending_) return;
   o->destroyPending_ = true;
+  StructureChanged();
   pendingDestroys_.emplace_back(o);
 }
 
@@ -94,6 +96,8 @@ void Engine::RemoveComponent(Component* c, bool callbacks) {
   }
   for (auto& m : modules_) m->OnObjectDestroyed(c);
   c->slot()->object = nullptr;
+  index_.Remove(c);
+  StructureChanged();
   std::erase(tearingDown_, c);
   auto& comps = go->components_;
   auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
@@ -137,20 +141,22 @@ void Engine::DestroyHierarchies(const std::vector<GameObject*>& roots, bool call
       }
       for (auto& m : modules_) m->OnObjectDestroyed(c.get());
       c->slot()->object = nullptr;
+      index_.Remove(c.get());
     }
     for (auto& m : modules_) m->OnObjectDestroyed(go);
     go->slot()->object = nullptr;
   }
+  StructureChanged();
   if (!stopped.empty())
     for (auto& inv : invokes_)
       if (stopped.count(inv.ownerRaw)) inv.cancelled = true;
+  std::unordered_set<const GameObject*> doomed(all.begin(), all.end());
   for (GameObject* r : roots) {
-    if (!r || std::find(all.begin(), all.end(), r) == all.end()) continue;
+    if (!r || !doomed.count(r)) continue;
     if (Transform* p = r->transform()->parent()) std::erase(p->children_, r->transform());
     r->transform()->parent_ = nullptr;
   }
   // One pass per scene takes the objects out; they are deleted together afterwards.
-  std::unordered_set<const GameObject*> doomed(all.begin(), all.end());
   std::vector<Scene*> touched;
   for (GameObject* go : all)
     if (go->scene() && std::find(touched.begin(), touched.end(), go->scene()) == touched.end())

@@ -40,7 +40,7 @@ std::optional<std::string> Engine::BuildScene(const Json& doc, const std::string
 void Engine::ActivateScene(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
   Scene* raw = scene.get();
   if (mode == LoadSceneMode::Single) UnloadAllForSingle();
-  scenes_.push_back(std::move(scene));
+  ListScene(std::move(scene));
   if (mode == LoadSceneMode::Single || !activeScene_) {
     activeScene_ = raw;
     time_.levelLoadTime = time_.time;
@@ -54,19 +54,27 @@ void Engine::UnloadScene(Scene* scene) {
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& p) { return p.get() == scene; });
   if (it == scenes_.end()) return;
   scene->loaded_ = false;
+  scene->listed_ = false;
+  StructureChanged();
   auto owned = std::move(*it);
   scenes_.erase(it);
   if (activeScene_ == scene) activeScene_ = scenes_.empty() ? nullptr : scenes_.front().get();
-  if (!activeScene_) {
-    scenes_.push_back(std::make_unique<Scene>("Untitled", "", nextSceneHandle_++));
-    activeScene_ = scenes_.back().get();
-  }
+  if (!activeScene_) activeScene_ = ListScene(std::make_unique<Scene>("Untitled", "", nextSceneHandle_++));
+}
+
+Scene* Engine::ListScene(std::unique_ptr<Scene> scene) {
+  scene->listed_ = true;
+  StructureChanged();
+  scenes_.push_back(std::move(scene));
+  return scenes_.back().get();
 }
 
 void Engine::UnloadAllForSingle() {
   auto all = std::move(scenes_);
   scenes_.clear();
   activeScene_ = nullptr;
+  for (auto& s : all) s->listed_ = false;
+  StructureChanged();
   for (auto& s : all) {
     // Handlers may look up scenes: keep this one findable while it goes.
     DestroyHierarchies(s->GetRootGameObjects(), true);

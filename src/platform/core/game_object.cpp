@@ -24,13 +24,26 @@ GameObject* GameObject::Create(const std::string& name, Scene* scene) {
   go->components_.push_back(std::move(t));
   GameObject* raw = go.get();
   scene->objects_.push_back(std::move(go));
+  e.index_.Add(raw->transform_);
+  e.StructureChanged();
   return raw;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject()->activeSelf_) return false;
-  return true;
+void GameObject::RefreshActivity() {
+  std::vector<GameObject*> stack{this};
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    const Transform* parent = go->transform_->parent();
+    go->activeInHierarchy_ = go->activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+    for (Transform* c : go->transform_->children()) stack.push_back(c->gameObject());
+  }
+  if (Engine* e = Engine::CurrentOrNull()) e->StructureChanged();
+}
+
+void GameObject::setTag(std::string tag) {
+  tag_ = std::move(tag);
+  if (Engine* e = Engine::CurrentOrNull()) e->StructureChanged();
 }
 
 bool GameObject::isAsset() const {
@@ -42,6 +55,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool wasActive = activeInHierarchy();
   activeSelf_ = active;
+  RefreshActivity();
   bool nowActive = activeInHierarchy();
   if (wasActive != nowActive && !isAsset())
     if (Engine* e = Engine::CurrentOrNull()) e->ActivationChanged(this, nowActive);
@@ -57,7 +71,11 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   component->setName(name());
   Component* raw = component.get();
   components_.push_back(std::move(component));
-  if (Engine* e = Engine::CurrentOrNull()) e->OnComponentAdded(raw);
+  if (Engine* e = Engine::CurrentOrNull()) {
+    e->index_.Add(raw);
+    e->StructureChanged();
+    e->OnComponentAdded(raw);
+  }
   return raw;
 }
 

@@ -25,11 +25,13 @@ class GameObject final : public Object {
   Scene* scene() const { return scene_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept current as objects activate, deactivate and change parents, so asking costs nothing however deep
+  // the object sits.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void setLayer(int layer) { layer_ = layer; }
@@ -82,6 +84,8 @@ class GameObject final : public Object {
   Component* Attach(std::unique_ptr<Component> component);
   static void RegisterType(const char* name, std::unique_ptr<Component> (*factory)());
   void CollectInChildren(std::vector<Component*>& out, bool includeInactive) const;
+  // Works out activeInHierarchy again for this object and its descendants, from the parent's.
+  void RefreshActivity();
 
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
@@ -89,6 +93,7 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
 };
 
 // ---- templates ----

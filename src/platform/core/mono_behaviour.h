@@ -70,6 +70,7 @@ class MonoBehaviour : public Behaviour {
   friend struct CoroutineState;
   bool awoken_ = false;
   bool started_ = false;
+  bool startQueued_ = false;  // waiting in the engine's list of behaviours to start
   bool enabledSent_ = false;  // OnEnable sent and no OnDisable since
   std::vector<CoroutineHandle> coroutines_;
 };

@@ -33,6 +33,7 @@ class Scene {
   std::string path_;
   int handle_;
   bool loaded_ = true;
+  bool listed_ = false;  // among the engine's loaded scenes (or the persistent one): lookups see its objects
   std::vector<std::unique_ptr<GameObject>> objects_;
 };
 

@@ -151,6 +151,7 @@ void Transform::AttachTo(Transform* p) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = p;
   if (p) p->children_.push_back(this);
+  gameObject()->RefreshActivity();
   Changed();
 }
 

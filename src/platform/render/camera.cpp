@@ -8,14 +8,24 @@
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
+#include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 
 namespace trackway {
 
 Camera* Camera::main() {
-  for (Camera* c : Object::FindObjectsOfType<Camera>())
-    if (c->enabled() && c->gameObject()->CompareTag(kMainCameraTag)) return c;
-  return nullptr;
+  RenderSystem* system = RenderSystem::Of(Engine::CurrentOrNull());
+  return system ? system->mainCamera() : nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  RenderSystem* system = RenderSystem::Of(Engine::CurrentOrNull());
+  return system ? system->enabledCameras() : std::vector<Camera*>{};
+}
+
+int Camera::allCamerasCount() {
+  RenderSystem* system = RenderSystem::Of(Engine::CurrentOrNull());
+  return system ? static_cast<int>(system->enabledCameras().size()) : 0;
 }
 
 void Camera::setFieldOfView(float degrees) {

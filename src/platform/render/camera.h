@@ -3,6 +3,8 @@
 // clip planes, background colour and culling mask. No pixels are drawn; it answers where a world point falls
 // on the view and on the screen (a pinhole projection over the Screen's size) and which ray a screen point
 // casts.
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/math/color.h"
 #include "platform/math/ray.h"
@@ -19,6 +21,9 @@ class Camera : public Behaviour {
 
   // The first enabled camera on an active object tagged MainCamera, in creation order; null when none.
   static Camera* main();
+  // Every enabled camera on an active object, in creation order.
+  static std::vector<Camera*> allCameras();
+  static int allCamerasCount();
 
   // Vertical field of view in degrees.
   float fieldOfView() const { return fieldOfView_; }

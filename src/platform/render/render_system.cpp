@@ -37,6 +37,31 @@ RenderSystem* RenderSystem::Of(Engine* engine) {
 
 void RenderSystem::Unregister(ParticleSystem* ps) { std::erase(particles_, ps); }
 
+void RenderSystem::RefreshCameras() {
+  // Any camera that went, or changed its tag, activity or enabled flag, changed the engine's structure; so
+  // while it stands the cameras kept are live and still the answer.
+  if (camerasKnown_ && camerasVersion_ == engine_.structureVersion()) return;
+  mainCamera_ = nullptr;
+  enabledCameras_.clear();
+  for (Camera* c : Object::FindObjectsOfType<Camera>()) {
+    if (!c->enabled()) continue;
+    enabledCameras_.push_back(c);
+    if (!mainCamera_ && c->gameObject()->CompareTag(Camera::kMainCameraTag)) mainCamera_ = c;
+  }
+  camerasKnown_ = true;
+  camerasVersion_ = engine_.structureVersion();
+}
+
+Camera* RenderSystem::mainCamera() {
+  RefreshCameras();
+  return mainCamera_;
+}
+
+const std::vector<Camera*>& RenderSystem::enabledCameras() {
+  RefreshCameras();
+  return enabledCameras_;
+}
+
 void RenderSystem::OnObjectDestroyed(Object* object) {
   if (auto* ps = dynamic_cast<ParticleSystem*>(object)) {
     Unregister(ps);

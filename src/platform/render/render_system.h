@@ -11,6 +11,7 @@
 
 namespace trackway {
 
+class Camera;
 class Material;
 class Mesh;
 class Cubemap;
@@ -46,6 +47,12 @@ class RenderSystem final : public EngineModule {
   // content/resources/PATH.png, loaded once; null when missing; ContentError when not a PNG.
   Texture2D* LoadTexture(const std::string& path);
 
+  // The main camera (the first enabled camera on an active object tagged MainCamera, in creation order) and
+  // every enabled camera on an active object. Both are kept and worked out again, from the engine's list of
+  // cameras, only after cameras, tags, activity or the loaded scenes changed.
+  Camera* mainCamera();
+  const std::vector<Camera*>& enabledCameras();
+
   void OnFrameStart() override;
   void OnLateFrame() override;
   void OnObjectDestroyed(Object* object) override;
@@ -55,8 +62,15 @@ class RenderSystem final : public EngineModule {
   void Register(ParticleSystem* ps) { particles_.push_back(ps); }
   void Unregister(ParticleSystem* ps);
 
+  // Brings the main camera and the enabled cameras up to date with the engine's structure.
+  void RefreshCameras();
+
   Engine& engine_;
   std::vector<ParticleSystem*> particles_;
+  uint64_t camerasVersion_ = 0;
+  bool camerasKnown_ = false;
+  Camera* mainCamera_ = nullptr;
+  std::vector<Camera*> enabledCameras_;
   JsonAssetCache<Material> materials_{"material"};
   JsonAssetCache<Mesh> meshes_{"mesh"};
   int screenWidth_ = kDefaultScreenWidth;

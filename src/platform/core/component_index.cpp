@@ -1,0 +1,100 @@
+#include "platform/core/component_index.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <typeinfo>
+
+#include "platform/core/component.h"
+
+namespace trackway {
+
+size_t ComponentIndex::NewSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+const std::vector<ComponentIndex::Entry>& ComponentIndex::List(size_t slot, Matcher matches,
+                                                               const std::map<int, Object*>& live) {
+  if (slot >= lists_.size()) lists_.resize(slot + 1);
+  TypeList& list = lists_[slot];
+  if (!list.built) {
+    list.built = true;
+    list.matches = matches;
+    // Every live attached component, in id order: the map is ordered by instance id.
+    for (const auto& [id, object] : live) {
+      auto* c = dynamic_cast<Component*>(object);
+      if (!c || !c->indexed_ || !c->slot()->object || !matches(c)) continue;
+      list.entries.push_back({id, c});
+      if (slot < kBits) c->indexBits_ |= uint64_t{1} << slot;
+    }
+    // The dynamic types' memberships are found again with the new list.
+    memberships_.clear();
+  } else if (list.gone > 0 && list.gone * 2 >= list.entries.size()) {
+    std::erase_if(list.entries, [](const Entry& e) { return !e.component; });
+    list.gone = 0;
+  }
+  return list.entries;
+}
+
+const ComponentIndex::Membership& ComponentIndex::MembershipOf(const Component* c) {
+  auto [it, inserted] = memberships_.try_emplace(std::type_index(typeid(*c)));
+  if (inserted)
+    for (size_t slot = 0; slot < lists_.size(); ++slot) {
+      if (!lists_[slot].built || !lists_[slot].matches(c)) continue;
+      if (slot < kBits)
+        it->second.bits |= uint64_t{1} << slot;
+      else
+        it->second.more.push_back(slot);
+    }
+  return it->second;
+}
+
+void ComponentIndex::Insert(TypeList& list, Component* c) {
+  const int id = c->GetInstanceID();
+  if (list.entries.empty() || list.entries.back().id < id) {
+    list.entries.push_back({id, c});
+    return;
+  }
+  auto at = std::lower_bound(list.entries.begin(), list.entries.end(), id,
+                             [](const Entry& e, int v) { return e.id < v; });
+  if (at != list.entries.end() && at->id == id && at->component == c) return;
+  list.entries.insert(at, {id, c});
+}
+
+bool ComponentIndex::Erase(TypeList& list, const Component* c) {
+  const int id = c->GetInstanceID();
+  auto at = std::lower_bound(list.entries.begin(), list.entries.end(), id,
+                             [](const Entry& e, int v) { return e.id < v; });
+  for (; at != list.entries.end() && at->id == id; ++at)
+    if (at->component == c) {
+      at->component = nullptr;
+      ++list.gone;
+      return true;
+    }
+  return false;
+}
+
+void ComponentIndex::Add(Component* c) {
+  c->indexed_ = true;
+  if (lists_.empty()) return;
+  const Membership& m = MembershipOf(c);
+  for (uint64_t bits = m.bits; bits; bits &= bits - 1) {
+    const auto slot = static_cast<size_t>(std::countr_zero(bits));
+    Insert(lists_[slot], c);
+  }
+  c->indexBits_ |= m.bits;
+  for (size_t slot : m.more) Insert(lists_[slot], c);
+}
+
+void ComponentIndex::Remove(Component* c) {
+  for (uint64_t bits = c->indexBits_; bits; bits &= bits - 1)
+    Erase(lists_[static_cast<size_t>(std::countr_zero(bits))], c);
+  c->indexBits_ = 0;
+  c->indexed_ = false;
+  // Lists past the bits are searched by id (their types are rare).
+  for (size_t slot = kBits; slot < lists_.size(); ++slot)
+    if (lists_[slot].built) Erase(lists_[slot], c);
+}
+
+}  // namespace trackway
