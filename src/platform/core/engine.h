@@ -37,7 +37,9 @@ class EngineModule {
   virtual void OnUpdate() {}     // after Update of every behaviour
   virtual void OnLateFrame() {}  // after LateUpdate
   virtual void OnObjectDestroyed(Object*) {}
-  virtual void OnTransformChanged(Transform*) {}  // a local pose or parent changed (physics keeps its boxes)
+  virtual void OnTransformChanged(Transform*) {}   // a local pose or parent changed (physics keeps its boxes)
+  virtual void OnComponentAttached(Component*) {}  // a component joined its game object
+  virtual void OnParentChanged(Transform*) {}      // a transform moved to another parent (or to the root)
 };
 
 struct EngineOptions {
@@ -172,6 +174,9 @@ class Engine {
 
   void TransformChanged(Transform* t) {
     for (auto& m : modules_) m->OnTransformChanged(t);
+  }
+  void ParentChanged(Transform* t) {
+    for (auto& m : modules_) m->OnParentChanged(t);
   }
   void StructureChanged() { ++structureVersion_; }
   // The live components that are T, in creation order (entries of components that went read null).

@@ -152,6 +152,7 @@ void Transform::AttachTo(Transform* p) {
   parent_ = p;
   if (p) p->children_.push_back(this);
   gameObject()->RefreshActivity();
+  if (Engine* e = Engine::CurrentOrNull()) e->ParentChanged(this);
   Changed();
 }
 

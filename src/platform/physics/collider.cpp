@@ -59,9 +59,18 @@ Bounds Collider::bounds() const {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  for (Transform* t = transform(); t; t = t->parent())
-    if (auto* rb = t->gameObject()->GetComponent<Rigidbody>()) return rb;
-  return nullptr;
+  if (bodyKnown_) return body_;
+  Rigidbody* found = nullptr;
+  for (Transform* t = transform(); t && !found; t = t->parent())
+    // A body that has left its world is on its way out.
+    if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && !(rb->world_ && rb->registryIndex_ < 0))
+      found = rb;
+  // Kept only where the world tells of the changes that would alter it.
+  if (world_ && gameObject()) {
+    body_ = found;
+    bodyKnown_ = true;
+  }
+  return found;
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {

@@ -28,7 +28,8 @@ class Collider : public Behaviour {
   void setIsTrigger(bool trigger) { isTrigger_ = trigger; }
   // The world-space box around the shape.
   Bounds bounds() const;
-  // The rigid body on this object or the nearest ancestor that has one; null when none.
+  // The rigid body on this object or the nearest ancestor that has one; null when none. Found once and kept
+  // until a rigid body joins or leaves the hierarchy above, or the collider's object moves to another parent.
   Rigidbody* attachedRigidbody() const;
   // A ray against this collider alone, whatever its layer; false while it is disabled or inactive.
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
@@ -73,6 +74,8 @@ class Collider : public Behaviour {
   int proxy_ = -1;
   bool isTrigger_ = false;
   bool built_ = false;
+  mutable Rigidbody* body_ = nullptr;
+  mutable bool bodyKnown_ = false;
 };
 
 }  // namespace trackway

@@ -100,9 +100,35 @@ void PhysicsWorld::MarkDirty(Collider* c) {
   dirty_.push_back(c);
 }
 
-void PhysicsWorld::Register(Rigidbody* body) { bodies_.push_back(body); }
+void PhysicsWorld::Register(Rigidbody* body) {
+  body->registryIndex_ = static_cast<int>(bodies_.size());
+  bodies_.push_back(body);
+}
 
-void PhysicsWorld::Unregister(Rigidbody* body) { std::erase(bodies_, body); }
+void PhysicsWorld::Unregister(Rigidbody* body) {
+  if (body->registryIndex_ < 0) return;
+  auto index = static_cast<size_t>(body->registryIndex_);
+  bodies_[index] = bodies_.back();
+  bodies_[index]->registryIndex_ = static_cast<int>(index);
+  bodies_.pop_back();
+  body->registryIndex_ = -1;
+}
+
+void PhysicsWorld::ForgetBodies(GameObject* go) {
+  WalkHierarchy(go, [](GameObject* g) {
+    for (const auto& comp : g->components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get())) c->bodyKnown_ = false;
+    return true;
+  });
+}
+
+void PhysicsWorld::OnComponentAttached(Component* component) {
+  if (auto* b = dynamic_cast<Rigidbody*>(component)) ForgetBodies(b->gameObject());
+}
+
+void PhysicsWorld::OnParentChanged(Transform* t) {
+  if (!colliders_.empty()) ForgetBodies(t->gameObject());
+}
 
 void PhysicsWorld::OnTransformChanged(Transform* t) {
   if (colliders_.empty()) return;
@@ -118,13 +144,16 @@ void PhysicsWorld::OnObjectDestroyed(Object* object) {
     Unregister(c);
   } else if (auto* b = dynamic_cast<Rigidbody*>(object)) {
     Unregister(b);
+    if (b->gameObject()) ForgetBodies(b->gameObject());
   }
 }
 
 // ---- keeping world shapes current
 
-void PhysicsWorld::MarkSubtree(Transform* root) {
+void PhysicsWorld::MarkSubtree(Transform* root, std::unordered_set<Transform*>& marked) {
   WalkHierarchy(root->gameObject(), [&](GameObject* go) {
+    // A subtree marked already (an ancestor or this one moved too) is not walked again.
+    if (!marked.insert(go->transform()).second) return false;
     for (const auto& comp : go->components())
       if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->registryIndex_ >= 0) MarkDirty(c);
     return true;
@@ -158,8 +187,9 @@ void PhysicsWorld::Sync() {
   if (!movedTransforms_.empty()) {
     auto moved = std::move(movedTransforms_);
     movedTransforms_.clear();
+    std::unordered_set<Transform*> marked;
     for (auto& [raw, ref] : moved)
-      if (Transform* t = ref.get()) MarkSubtree(t);
+      if (Transform* t = ref.get()) MarkSubtree(t, marked);
   }
   if (dirty_.empty()) return;
   auto dirty = std::move(dirty_);
@@ -243,10 +273,9 @@ void PhysicsWorld::OnFixedStep() {
 }
 
 void PhysicsWorld::StepBodies(float dt) {
-  std::vector<Ref<Rigidbody>> bodies(bodies_.begin(), bodies_.end());
-  for (const auto& ref : bodies) {
-    Rigidbody* b = ref.get();
-    if (!b || !b->gameObject() || b->gameObject()->scene() == engine_.assetScene() ||
+  // A step moves its body's transform and nothing else, so the list stays as it is during the pass.
+  for (Rigidbody* b : bodies_) {
+    if (!b->slot()->object || !b->gameObject() || b->gameObject()->scene() == engine_.assetScene() ||
         !b->gameObject()->activeInHierarchy())
       continue;
     b->Step(dt, gravity);

@@ -5,6 +5,7 @@
 // boxes of the colliders concerned up to date before the next query.
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,8 @@ class PhysicsWorld final : public EngineModule {
   void OnFixedStep() override;
   void OnObjectDestroyed(Object* object) override;
   void OnTransformChanged(Transform* transform) override;
+  void OnComponentAttached(Component* component) override;
+  void OnParentChanged(Transform* transform) override;
 
  private:
   friend class Collider;
@@ -68,7 +71,9 @@ class PhysicsWorld final : public EngineModule {
   void MarkDirty(Collider* c);
   void Register(Rigidbody* body);
   void Unregister(Rigidbody* body);
-  void MarkSubtree(Transform* t);
+  void MarkSubtree(Transform* t, std::unordered_set<Transform*>& marked);
+  // The colliders at and below the object forget their attached rigid body.
+  void ForgetBodies(GameObject* go);
   void Update(Collider* c);
   bool Accepts(const Collider* c, int layerMask, bool hitTriggers) const;
   bool HitsTriggers(QueryTriggerInteraction q) const;

@@ -55,7 +55,9 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class Collider;
   PhysicsWorld* world_ = nullptr;
+  int registryIndex_ = -1;
   Vector3 velocity_;
   Vector3 angularVelocity_;
   float mass_ = 1.0f;
