@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "flow/checkpoint_manager.h"
@@ -128,26 +129,24 @@ class RunEvents {
   }
 
  private:
+  // What was seen of a pickup at the last frame it was active.
   struct Watched {
-    Ref<Pickup> pickup;
     bool collected = false;
     bool touched = false;
   };
 
   void PollPickups(float x) {
     using run_report_detail::Say;
+    // The engine keeps the pickups in a list of their own, so this visits the active pickups only; they are
+    // known by instance id, which no later object reuses.
     for (Pickup* p : Object::FindObjectsOfType<Pickup>()) {
-      auto it = std::find_if(watched_.begin(), watched_.end(),
-                             [&](const Watched& w) { return w.pickup.get() == p; });
-      if (it == watched_.end()) {
-        watched_.push_back({p, p->Collected, false});
-        continue;
-      }
+      auto [it, firstSeen] = watched_.try_emplace(p->GetInstanceID(), Watched{p->Collected, false});
+      if (firstSeen) continue;
       const Collider* c = p->GetComponent<Collider>();
       const bool touched = c && !c->enabled();
-      const bool taken = p->Collected && !it->collected;
+      const bool taken = p->Collected && !it->second.collected;
       // A trap trigger is never taken: its touch shows as its collider switching off.
-      const bool trap = p->Kind == Pickup::kTrapTrigger && touched && !it->touched;
+      const bool trap = p->Kind == Pickup::kTrapTrigger && touched && !it->second.touched;
       if (taken || trap) {
         std::string line = fmt::format("pickup {} ({}, kind {}) at x {:.1f}", p->gameObject()->name(),
                                        KindName(p->Kind), p->Kind, x);
@@ -162,8 +161,8 @@ class RunEvents {
             line += fmt::format(", lives {}", lives->Lives());
         Say(line);
       }
-      it->collected = p->Collected;
-      it->touched = touched;
+      it->second.collected = p->Collected;
+      it->second.touched = touched;
     }
   }
 
@@ -213,7 +212,7 @@ class RunEvents {
         stats->ItemCount(), stats->CrashCount(), stats->Score(), bests.empty() ? "none" : bests));
   }
 
-  std::vector<Watched> watched_;
+  std::unordered_map<int, Watched> watched_;
   float lastBoostTime_ = 0.0f;
   int shields_ = -1;
   int records_ = 0;

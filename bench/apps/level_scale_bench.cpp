@@ -169,7 +169,7 @@ void BM_DemoRunWithCopiesOfTheTrackObjects(benchmark::State& state) {
     state.counters["linearity"] = slope(results[copies]) / slope(smaller->second);
   }
 }
-BENCHMARK(BM_DemoRunWithCopiesOfTheTrackObjects)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoRunWithCopiesOfTheTrackObjects)->Arg(1)->Arg(10)->Arg(30)->Arg(60)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace trackway

@@ -19,6 +19,7 @@
 
 #include "flow/game_components.h"
 #include "platform/engine.h"
+#include "platform/engine_areas.h"
 
 namespace trackway {
 namespace {
@@ -60,6 +61,7 @@ void BM_StartupAndTeardownOfPickups(benchmark::State& state) {
   double startup = 0, teardown = 0;
   for (auto _ : state) {
     auto engine = std::make_unique<Engine>(BenchEngineOptions());
+    InstallEngineAreas(*engine);
     RegisterGameComponents(engine->components());
     const auto t0 = Clock::now();
     if (auto err = engine->LoadSceneFromText(scene, "pickups.scene.json", LoadSceneMode::Single)) {
@@ -97,6 +99,7 @@ class IdleBehaviour : public MonoBehaviour {
 
 double SimulatedSecond(int count, bool chain) {
   Engine engine(BenchEngineOptions());
+  InstallEngineAreas(engine);
   Transform* parent = nullptr;
   for (int i = 0; i < count; ++i) {
     GameObject* go = GameObject::Create("link");

@@ -82,6 +82,7 @@ void PhysicsWorld::Register(Collider* c) {
 
 void PhysicsWorld::Unregister(Collider* c) {
   if (c->registryIndex_ < 0) return;
+  bodyCollidersStale_ = true;
   if (c->proxy_ >= 0) tree_.DestroyProxy(c->proxy_);
   c->proxy_ = -1;
   if (c->dirtyIndex_ >= 0) dirty_[static_cast<size_t>(c->dirtyIndex_)] = nullptr;
@@ -107,6 +108,7 @@ void PhysicsWorld::Register(Rigidbody* body) {
 
 void PhysicsWorld::Unregister(Rigidbody* body) {
   if (body->registryIndex_ < 0) return;
+  bodyCollidersStale_ = true;
   auto index = static_cast<size_t>(body->registryIndex_);
   bodies_[index] = bodies_.back();
   bodies_[index]->registryIndex_ = static_cast<int>(index);
@@ -123,11 +125,18 @@ void PhysicsWorld::ForgetBodies(GameObject* go) {
 }
 
 void PhysicsWorld::OnComponentAttached(Component* component) {
-  if (auto* b = dynamic_cast<Rigidbody*>(component)) ForgetBodies(b->gameObject());
+  if (auto* b = dynamic_cast<Rigidbody*>(component)) {
+    ForgetBodies(b->gameObject());
+    bodyCollidersStale_ = true;
+  } else if (dynamic_cast<Collider*>(component)) {
+    bodyCollidersStale_ = true;
+  }
 }
 
 void PhysicsWorld::OnParentChanged(Transform* t) {
-  if (!colliders_.empty()) ForgetBodies(t->gameObject());
+  if (colliders_.empty()) return;
+  ForgetBodies(t->gameObject());
+  bodyCollidersStale_ = true;
 }
 
 void PhysicsWorld::OnTransformChanged(Transform* t) {
@@ -282,25 +291,40 @@ void PhysicsWorld::StepBodies(float dt) {
   }
 }
 
+const std::vector<Collider*>& PhysicsWorld::BodyColliders() {
+  if (!bodyCollidersStale_) return bodyColliders_;
+  bodyCollidersStale_ = false;
+  bodyColliders_.clear();
+  for (Rigidbody* body : bodies_) {
+    if (!body->gameObject()) continue;
+    WalkHierarchy(body->gameObject(), [&](GameObject* g) {
+      for (const auto& comp : g->components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->attachedRigidbody() == body)
+          bodyColliders_.push_back(c);
+      return true;
+    });
+  }
+  return bodyColliders_;
+}
+
 void PhysicsWorld::UpdateTriggers() {
-  std::vector<Collider*> triggers;
-  for (Collider* c : colliders_)
-    if (c->isTrigger() && c->proxy_ >= 0 && c->Participates()) triggers.push_back(c);
-  std::sort(triggers.begin(), triggers.end(),
-            [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+  // A trigger pair needs a rigid body on one side, so pairs are looked for around the bodies' colliders
+  // only: a trigger against a solid is met from the trigger's side, two triggers from the lower id's.
   std::map<PairKey, Pair> current;
-  for (Collider* trigger : triggers) {
-    Rigidbody* body = trigger->attachedRigidbody();
-    tree_.Query(trigger->worldBox_, [&](void* user) {
+  for (Collider* mover : BodyColliders()) {
+    if (mover->proxy_ < 0 || !mover->Participates()) continue;
+    Rigidbody* body = mover->attachedRigidbody();
+    tree_.Query(mover->worldBox_, [&](void* user) {
       auto* other = static_cast<Collider*>(user);
-      if (other == trigger || !other->Participates()) return;
-      // Two triggers meet once, from the side with the lower id.
-      if (other->isTrigger() && other->GetInstanceID() < trigger->GetInstanceID()) return;
-      Rigidbody* otherBody = other->attachedRigidbody();
-      if ((!body && !otherBody) || body == otherBody) return;
-      if (!trigger->worldBox_.Overlaps(other->worldBox_) || !trigger->Overlaps(*other)) return;
-      int x = trigger->GetInstanceID(), y = other->GetInstanceID();
-      current.emplace(PairKey{std::min(x, y), std::max(x, y)}, Pair{trigger, other});
+      if (other == mover || (!mover->isTrigger() && !other->isTrigger()) || !other->Participates()) return;
+      if (other->attachedRigidbody() == body) return;
+      Collider* trigger = mover;
+      Collider* touched = other;
+      if (!mover->isTrigger() || (other->isTrigger() && other->GetInstanceID() < mover->GetInstanceID()))
+        std::swap(trigger, touched);
+      if (!trigger->worldBox_.Overlaps(touched->worldBox_) || !trigger->Overlaps(*touched)) return;
+      int x = trigger->GetInstanceID(), y = touched->GetInstanceID();
+      current.emplace(PairKey{std::min(x, y), std::max(x, y)}, Pair{trigger, touched});
     });
   }
   struct Event {

@@ -78,6 +78,8 @@ class PhysicsWorld final : public EngineModule {
   bool Accepts(const Collider* c, int layerMask, bool hitTriggers) const;
   bool HitsTriggers(QueryTriggerInteraction q) const;
   void StepBodies(float dt);
+  // The colliders that move with a rigid body (kept until colliders, bodies or parents change).
+  const std::vector<Collider*>& BodyColliders();
   void UpdateTriggers();
   void EndPairsOf(Collider* gone);
   void Send(TriggerMessage message, Collider* self, Collider* other);
@@ -88,6 +90,8 @@ class PhysicsWorld final : public EngineModule {
   std::vector<Collider*> dirty_;
   std::unordered_map<Transform*, Ref<Transform>> movedTransforms_;
   std::vector<Rigidbody*> bodies_;
+  std::vector<Collider*> bodyColliders_;
+  bool bodyCollidersStale_ = true;
   std::map<PairKey, Pair> pairs_;
   LayerTable layers_;
   bool layersLoaded_ = false;
