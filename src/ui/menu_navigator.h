@@ -1,6 +1,5 @@
 #pragma once
-// The scene's controller navigator. So far the call the sub-panels make of it: a shown sub-panel's group
-// becomes current with an item selected. Moving, submitting and the back history come with its own work.
+// The scene's controller navigator: a shown sub-panel's group becomes current with an item selected.
 #include "platform/core/mono_behaviour.h"
 #include "ui/navigation_group.h"
 
