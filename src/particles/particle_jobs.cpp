@@ -69,13 +69,7 @@ void ParticleSimulator::RunEmissionSchedule(ParticleSimulator& s, int pattern, f
   }
   SetEmissionFlags(s);
   RestartEmissionClock(s);
-  s.appliedLifetime = s.lifetime;
-  s.appliedEmissionSpread = s.emissionSpread;
-  s.appliedDistanceOriginParticle = s.distanceOriginParticle;
-  s.appliedDistanceOrigin = s.distanceOrigin;
-  s.appliedDistanceOriginPoint = s.distanceOriginPoint;
-  s.appliedDistanceOriginTransform = s.distanceOriginTransform;
-  s.appliedEmissionPattern = s.emissionPattern;
+  s.RememberAppliedSchedule();
   s.calculated = true;
   s.deltaTime = 0.0f;
   s.systemTime = s.lastManagerTime = ParticleManager::GlobalTime;

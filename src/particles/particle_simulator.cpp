@@ -20,6 +20,16 @@ ParticleSimulator::ParticleSimulator() {
 
 ParticleSimulator::~ParticleSimulator() = default;
 
+void ParticleSimulator::RememberAppliedSchedule() {
+  appliedLifetime = lifetime;
+  appliedEmissionSpread = emissionSpread;
+  appliedDistanceOriginParticle = distanceOriginParticle;
+  appliedDistanceOrigin = distanceOrigin;
+  appliedDistanceOriginPoint = distanceOriginPoint;
+  appliedDistanceOriginTransform = distanceOriginTransform;
+  appliedEmissionPattern = emissionPattern;
+}
+
 void ParticleSimulator::Reflect(Fields& f) {
   Super::Reflect(f);
   ReflectSettings(f);
@@ -89,17 +99,11 @@ void ParticleSimulator::OnEnable() {
     if (es->isPaused() || es->isStopped()) es->Play();
   }
   appliedLifetimeMode = lifetimeMode;
-  appliedLifetime = lifetime;
   appliedLifetimeMin = lifetimeMin;
   emitState = emit;
   loopState = loop;
-  appliedDistanceOriginParticle = distanceOriginParticle;
-  appliedDistanceOrigin = distanceOrigin;
-  appliedDistanceOriginPoint = distanceOriginPoint;
-  appliedDistanceOriginTransform = distanceOriginTransform;
-  appliedEmissionPattern = emissionPattern;
+  RememberAppliedSchedule();
   appliedParticleCount = particleCount;
-  appliedEmissionSpread = emissionSpread;
   appliedSource = source;
   emissionFinished = false;
   lastParticle = -1;

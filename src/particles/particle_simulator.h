@@ -198,6 +198,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   static void SetInitialLocalVelocities(ParticleSimulator& s, Vector3 min, Vector3 max);
   void FillScatterOffsets();
   static void SetLifetimeCuts(ParticleSimulator& s);
+  // Records the settings an emission schedule was laid out with, so a later change of them is seen.
+  void RememberAppliedSchedule();
   static void SetEmissionFlags(ParticleSimulator& s);
   static void RestartEmissionClock(ParticleSimulator& s);
   static void ResumeEmissionClock(ParticleSimulator& s);
