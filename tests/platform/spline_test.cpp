@@ -237,6 +237,28 @@ TEST_F(SplineTest, SceneDataBuildsConnectedSplines) {
   EXPECT_LT(Vector3::Distance(p, {10, 0, 0}), 1e-3f);
 }
 
+TEST_F(SplineTest, ControlPointPositionsAndTheClampedMove) {
+  auto* go = Create("Placed");
+  go->transform()->setPosition({0, 5, 0});
+  auto* s = go->AddComponent<TrackSpline>();
+  s->ControlPoints = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}};
+  // Read from the control points, before the spline has sampled itself.
+  EXPECT_EQ(s->lastControlPointPosition(), Vector3(20, 5, 0));
+  EXPECT_EQ(s->ControlPointPosition(-3), Vector3(0, 5, 0));
+  EXPECT_EQ(s->ControlPointPosition(99), Vector3(20, 5, 0));
+  s->Refresh();
+  float f = 0.25f;
+  Vector3 p = s->FastMoveClamped(f, 10.0f);
+  EXPECT_NEAR(f, 0.75f, 1e-4f);
+  EXPECT_NEAR(p.x, 15.0f, 1e-3f);
+  p = s->FastMoveClamped(f, 100.0f);  // stops at the end
+  EXPECT_EQ(f, 1.0f);
+  EXPECT_NEAR(p.x, 20.0f, 1e-3f);
+  s->FastMoveClamped(f, -100.0f);  // and at the start going back
+  EXPECT_EQ(f, 0.0f);
+  EXPECT_EQ(Make("Empty", {})->lastControlPointPosition(), Vector3::zero());
+}
+
 TEST_F(SplineTest, DegenerateSplinesAnswerSafely) {
   TrackSpline* one = Make("One", {{1, 2, 3}});
   EXPECT_FALSE(one->isInitialized());

@@ -249,6 +249,19 @@ float TrackSpline::ControlPointFraction(int index) const {
   return static_cast<float>(i) / static_cast<float>(segments_);
 }
 
+Vector3 TrackSpline::ControlPointPosition(int index) const {
+  const int n = controlPointCount();
+  if (n == 0) return Vector3::zero();
+  const Vector3& local = ControlPoints[static_cast<size_t>(std::clamp(index, 0, n - 1))];
+  const Transform* t = transform();
+  return t ? t->TransformPoint(local) : local;
+}
+
+Vector3 TrackSpline::FastMoveClamped(float& fraction, float distance) const {
+  int direction = 1;
+  return Move(fraction, direction, distance, SplineClamping::Clamp);
+}
+
 Vector3 TrackSpline::Move(float& fraction, int& direction, float distance, SplineClamping clamping) const {
   if (!initialized_) return Vector3::zero();
   const int heading = direction >= 0 ? 1 : -1;

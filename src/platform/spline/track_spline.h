@@ -66,6 +66,10 @@ class TrackSpline : public MonoBehaviour {
   float length() const { return length_; }
   int segmentCount() const { return segments_; }
   int controlPointCount() const { return static_cast<int>(ControlPoints.size()); }
+  // A control point in world space (the index clamped to the control points); zero when there are none.
+  // Read from the control points themselves, so it answers before the spline has sampled itself.
+  Vector3 ControlPointPosition(int index) const;
+  Vector3 lastControlPointPosition() const { return ControlPointPosition(controlPointCount() - 1); }
   // The sampled points in world space (the last equals the first on a closed spline).
   const std::vector<Vector3>& samplePoints() const { return points_; }
   // The spline's up in world space (taken when it sampled itself).
@@ -89,6 +93,9 @@ class TrackSpline : public MonoBehaviour {
   // Moves the fraction by a distance along this spline in the direction (+1 / -1) and handles the ends by the
   // clamping; ping-pong turns the direction round. Returns the new world position.
   Vector3 Move(float& fraction, int& direction, float distance, SplineClamping clamping) const;
+  // The move by distance on the sampled table that stops at the ends: forward for a positive distance, back
+  // for a negative one. Returns the new world position.
+  Vector3 FastMoveClamped(float& fraction, float distance) const;
   // The same, passing through connections whose tags match: spline, fraction and direction may change (the
   // spline pointer starts as this spline). Returns the new world position on the spline it ended on.
   Vector3 MoveThroughConnections(TrackSpline*& spline, float& fraction, int& direction, float distance,
