@@ -45,6 +45,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/cubemap.h"
 #include "platform/render/light.h"
+#include "platform/render/bone_weight.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"

@@ -16,7 +16,10 @@ Material::Material(const Material& source)
       shader_(source.shader_),
       colors_(source.colors_),
       floats_(source.floats_),
-      textures_(source.textures_) {
+      textures_(source.textures_),
+      ownedTextures_(source.ownedTextures_),
+      textureOffsets_(source.textureOffsets_),
+      textureScales_(source.textureScales_) {
   setName(source.name());
 }
 
@@ -49,12 +52,48 @@ Texture2D* Material::GetTexture(std::string_view name) const {
   return it == textures_.end() ? nullptr : it->second.get();
 }
 
-void Material::SetTexture(std::string_view name, Texture2D* t) { textures_[std::string(name)] = t; }
+void Material::SetTexture(std::string_view name, Texture2D* t) {
+  textures_[std::string(name)] = t;
+  auto owned = ownedTextures_.find(name);
+  if (owned != ownedTextures_.end() && owned->second.get() != t) ownedTextures_.erase(owned);
+}
+
+void Material::SetTexture(std::string_view name, std::shared_ptr<Texture2D> t) {
+  SetTexture(name, t.get());
+  if (t) ownedTextures_[std::string(name)] = std::move(t);
+}
+
+std::vector<std::string> Material::GetTexturePropertyNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : textures_) names.push_back(entry.first);
+  return names;
+}
+
+Vector2 Material::GetTextureOffset(std::string_view name) const {
+  auto it = textureOffsets_.find(name);
+  return it == textureOffsets_.end() ? Vector2(0, 0) : it->second;
+}
+
+void Material::SetTextureOffset(std::string_view name, const Vector2& offset) {
+  textureOffsets_[std::string(name)] = offset;
+}
+
+Vector2 Material::GetTextureScale(std::string_view name) const {
+  auto it = textureScales_.find(name);
+  return it == textureScales_.end() ? Vector2(1, 1) : it->second;
+}
+
+void Material::SetTextureScale(std::string_view name, const Vector2& scale) {
+  textureScales_[std::string(name)] = scale;
+}
 
 void Material::CopyPropertiesFromMaterial(const Material& other) {
   colors_ = other.colors_;
   floats_ = other.floats_;
   textures_ = other.textures_;
+  ownedTextures_ = other.ownedTextures_;
+  textureOffsets_ = other.textureOffsets_;
+  textureScales_ = other.textureScales_;
 }
 
 void Material::ReadJson(const Json& doc) {

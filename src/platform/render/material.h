@@ -1,16 +1,19 @@
 #pragma once
 // A material as state: a shader name and named colour, float and texture properties ("_Color" is the main
-// colour, white unless set; "_MainTex" the main texture). Shipped materials are
-// content/resources/PATH.material.json:
+// colour, white unless set; "_MainTex" the main texture), each texture with its offset and scale. Shipped
+// materials are content/resources/PATH.material.json:
 //   {"shader": "Standard", "color": [1, 1, 1, 1], "colors": {"_EmissionColor": "#FF8000"}, "floats":
 //   {"_Glossiness": 0.5}}
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
 #include "platform/math/color.h"
+#include "platform/math/vector2.h"
 #include "platform/storage/resources.h"
 
 namespace trackway {
@@ -45,6 +48,15 @@ class Material : public Object {
   // Null when the material has no such texture (or it was destroyed).
   Texture2D* GetTexture(std::string_view name) const;
   void SetTexture(std::string_view name, Texture2D* t);
+  // Sets a texture that this material keeps alive (and its copies share) while it holds it.
+  void SetTexture(std::string_view name, std::shared_ptr<Texture2D> t);
+  // The names of the texture properties, in name order.
+  std::vector<std::string> GetTexturePropertyNames() const;
+  // Offset (0, 0 unless set) and scale (1, 1 unless set) of a texture property.
+  Vector2 GetTextureOffset(std::string_view name) const;
+  void SetTextureOffset(std::string_view name, const Vector2& offset);
+  Vector2 GetTextureScale(std::string_view name) const;
+  void SetTextureScale(std::string_view name, const Vector2& scale);
   void SetInt(std::string_view name, int v) { SetFloat(name, static_cast<float>(v)); }
   // Copies every property of another material.
   void CopyPropertiesFromMaterial(const Material& other);
@@ -57,6 +69,9 @@ class Material : public Object {
   std::map<std::string, Color, std::less<>> colors_;
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, Ref<Texture2D>, std::less<>> textures_;
+  std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> ownedTextures_;
+  std::map<std::string, Vector2, std::less<>> textureOffsets_;
+  std::map<std::string, Vector2, std::less<>> textureScales_;
 };
 
 class Mesh;

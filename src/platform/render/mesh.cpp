@@ -1,5 +1,7 @@
 #include "platform/render/mesh.h"
 
+#include <algorithm>
+
 #include "platform/core/debug.h"
 
 namespace trackway {
@@ -23,6 +25,13 @@ Mesh::Mesh(const Mesh& source)
     : Object(),
       vertices_(source.vertices_),
       normals_(source.normals_),
+      uv_(source.uv_),
+      uv2_(source.uv2_),
+      tangents_(source.tangents_),
+      colors32_(source.colors32_),
+      boneWeights_(source.boneWeights_),
+      bindposes_(source.bindposes_),
+      submeshes_(source.submeshes_),
       triangles_(source.triangles_),
       bounds_(source.bounds_) {
   setName(source.name());
@@ -31,18 +40,59 @@ Mesh::Mesh(const Mesh& source)
 void Mesh::setVertices(std::vector<Vector3> vertices) {
   vertices_ = std::move(vertices);
   std::string why;
-  if (!ValidTriangles(triangles_, vertices_.size(), why)) {
+  bool dropped = false;
+  for (std::vector<int>& sub : submeshes_)
+    if (!ValidTriangles(sub, vertices_.size(), why)) {
+      sub.clear();
+      dropped = true;
+    }
+  if (dropped) {
     Debug::LogError(
-        "Mesh {}: the new vertices leave triangles without vertices ({}); the triangles are cleared", name(),
-        why);
-    triangles_.clear();
+        "Mesh {}: the new vertices leave triangles without vertices ({}); those triangles are cleared",
+        name(), why);
+    JoinSubmeshes();
   }
+  auto fit = [&](auto& attribute) {
+    if (attribute.size() != vertices_.size()) attribute.clear();
+  };
+  fit(normals_);
+  fit(uv_);
+  fit(uv2_);
+  fit(tangents_);
+  fit(colors32_);
+  fit(boneWeights_);
   RecalculateBounds();
   ++version_;
 }
 
-void Mesh::setNormals(std::vector<Vector3> normals) {
-  normals_ = std::move(normals);
+template <class T>
+bool Mesh::SetAttribute(std::vector<T>& slot, std::vector<T> values, const char* what) {
+  if (!values.empty() && values.size() != vertices_.size()) {
+    Debug::LogError("Mesh {}: {} {} for {} vertices refused", name(), values.size(), what, vertices_.size());
+    return false;
+  }
+  slot = std::move(values);
+  ++version_;
+  return true;
+}
+
+bool Mesh::setNormals(std::vector<Vector3> normals) {
+  return SetAttribute(normals_, std::move(normals), "normals");
+}
+bool Mesh::setUv(std::vector<Vector2> uv) { return SetAttribute(uv_, std::move(uv), "uv"); }
+bool Mesh::setUv2(std::vector<Vector2> uv2) { return SetAttribute(uv2_, std::move(uv2), "uv2"); }
+bool Mesh::setTangents(std::vector<Vector4> tangents) {
+  return SetAttribute(tangents_, std::move(tangents), "tangents");
+}
+bool Mesh::setColors32(std::vector<Color32> colors) {
+  return SetAttribute(colors32_, std::move(colors), "colours");
+}
+bool Mesh::setBoneWeights(std::vector<BoneWeight> weights) {
+  return SetAttribute(boneWeights_, std::move(weights), "bone weights");
+}
+
+void Mesh::setBindposes(std::vector<Matrix4x4> bindposes) {
+  bindposes_ = std::move(bindposes);
   ++version_;
 }
 
@@ -52,9 +102,45 @@ bool Mesh::setTriangles(std::vector<int> triangles) {
     Debug::LogError("Mesh {}: triangles refused: {}", name(), why);
     return false;
   }
-  triangles_ = std::move(triangles);
+  submeshes_.assign(1, std::move(triangles));
+  JoinSubmeshes();
   ++version_;
   return true;
+}
+
+void Mesh::setSubMeshCount(int count) {
+  submeshes_.resize(static_cast<size_t>(std::max(count, 0)));
+  JoinSubmeshes();
+  ++version_;
+}
+
+std::vector<int> Mesh::GetTriangles(int submesh) const {
+  if (submesh < 0 || submesh >= subMeshCount()) {
+    Debug::LogError("Mesh {}: no submesh {} of {}", name(), submesh, subMeshCount());
+    return {};
+  }
+  return submeshes_[static_cast<size_t>(submesh)];
+}
+
+bool Mesh::SetTriangles(std::vector<int> triangles, int submesh) {
+  if (submesh < 0 || submesh >= subMeshCount()) {
+    Debug::LogError("Mesh {}: triangles refused: no submesh {} of {}", name(), submesh, subMeshCount());
+    return false;
+  }
+  std::string why;
+  if (!ValidTriangles(triangles, vertices_.size(), why)) {
+    Debug::LogError("Mesh {}: triangles of submesh {} refused: {}", name(), submesh, why);
+    return false;
+  }
+  submeshes_[static_cast<size_t>(submesh)] = std::move(triangles);
+  JoinSubmeshes();
+  ++version_;
+  return true;
+}
+
+void Mesh::JoinSubmeshes() {
+  triangles_.clear();
+  for (const std::vector<int>& sub : submeshes_) triangles_.insert(triangles_.end(), sub.begin(), sub.end());
 }
 
 void Mesh::RecalculateBounds() {
@@ -88,6 +174,13 @@ void Mesh::RecalculateNormals() {
 void Mesh::Clear() {
   vertices_.clear();
   normals_.clear();
+  uv_.clear();
+  uv2_.clear();
+  tangents_.clear();
+  colors32_.clear();
+  boneWeights_.clear();
+  bindposes_.clear();
+  submeshes_.assign(1, {});
   triangles_.clear();
   bounds_ = Bounds();
   ++version_;
@@ -106,9 +199,11 @@ void Mesh::ReadJson(const Json& doc) {
   if (!ValidTriangles(triangles, vertices.size(), why)) throw ContentError("triangles: " + why);
   if (!normals.empty() && normals.size() != vertices.size())
     throw ContentError(fmt::format("{} normals for {} vertices", normals.size(), vertices.size()));
+  Clear();
   vertices_ = std::move(vertices);
   normals_ = std::move(normals);
-  triangles_ = std::move(triangles);
+  submeshes_.assign(1, std::move(triangles));
+  JoinSubmeshes();
   RecalculateBounds();
   ++version_;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A texture with pixels in memory: its size, its format (RGB24 or RGBA32), pixel access, copies from the
-// screen, and PNG encode and decode through libpng. Rows run bottom to top, as the engine's textures do; a
-// PNG is written and read top to bottom.
+// A texture with pixels in memory: its size, its format (RGB24 or RGBA32), its sampler settings (filter,
+// anisotropy, wrap, mip bias), pixel access, copies from the screen, and PNG encode and decode through
+// libpng. Rows run bottom to top, as the engine's textures do; a PNG is written and read top to bottom.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +15,9 @@
 namespace trackway {
 
 enum class TextureFormat { RGB24, RGBA32 };
+// Sampler modes, with the engine's numeric codes (stored files hold the codes).
+enum class FilterMode : int { Point = 0, Bilinear = 1, Trilinear = 2 };
+enum class TextureWrapMode : int { Repeat = 0, Clamp = 1, Mirror = 2, MirrorOnce = 3 };
 
 class Texture2D : public Object {
  public:
@@ -29,6 +32,15 @@ class Texture2D : public Object {
   TextureFormat format() const { return format_; }
   bool mipChain() const { return mipChain_; }
   int channels() const { return format_ == TextureFormat::RGB24 ? 3 : 4; }
+
+  FilterMode filterMode() const { return filterMode_; }
+  void setFilterMode(FilterMode mode) { filterMode_ = mode; }
+  int anisoLevel() const { return anisoLevel_; }
+  void setAnisoLevel(int level) { anisoLevel_ = level; }
+  TextureWrapMode wrapMode() const { return wrapMode_; }
+  void setWrapMode(TextureWrapMode mode) { wrapMode_ = mode; }
+  float mipMapBias() const { return mipMapBias_; }
+  void setMipMapBias(float bias) { mipMapBias_ = bias; }
 
   // Out-of-range coordinates read clear black and write nothing.
   Color32 GetPixel32(int x, int y) const;
@@ -55,6 +67,10 @@ class Texture2D : public Object {
   int height_ = 0;
   TextureFormat format_ = TextureFormat::RGBA32;
   bool mipChain_ = false;
+  FilterMode filterMode_ = FilterMode::Bilinear;
+  int anisoLevel_ = 1;
+  TextureWrapMode wrapMode_ = TextureWrapMode::Repeat;
+  float mipMapBias_ = 0.0f;
   std::vector<uint8_t> pixels_;
   std::string error_;
 };
