@@ -1,6 +1,7 @@
 #include "flow/flow_components.h"
 
 #include "flow/camera_fov_easer.h"
+#include "flow/camera_group.h"
 #include "flow/checkpoint_manager.h"
 #include "flow/collider_gizmo.h"
 #include "flow/craft_audio.h"
@@ -47,6 +48,10 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
   registry.Register<CameraFovEaser>();
   registry.Register<VisibilitySwitcher>();
   registry.Register<ColliderGizmo>();
+  registry.Register<FlyInMarker>();
+  registry.Register<CameraGroup>();
+  registry.Register<CameraGroupItem>();
+  registry.Register<CameraEffectSet>();
 }
 
 }  // namespace trackway

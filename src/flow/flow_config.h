@@ -17,6 +17,27 @@ inline constexpr const char* kSteerAxis = "Horizontal";
 inline constexpr const char* kSteerLeftButton = "SteerLeft";
 inline constexpr const char* kSteerRightButton = "SteerRight";
 
+// The pause button, and the two buttons that end the coast after the finish (the first as it goes down,
+// the second as it is released).
+inline constexpr const char* kPauseButton = "Pause";
+inline constexpr const char* kContinueButton = "Continue";
+inline constexpr const char* kContinueButtonB = "ContinueAlt";
+
+// ---- the run's HUD ----
+// Decimals of the distance texts; the one-value and pair formats of the HUD texts; a milestone's message
+// (the friend, then the score); the placeholder of a level without a best distance.
+inline constexpr int kDistanceDecimals = 0;
+inline constexpr const char* kOneValueFormat = "{}";
+inline constexpr const char* kPairFormat = "{} / {}";
+inline constexpr const char* kMilestoneFormat = "{} {}";
+inline constexpr const char* kNoBestPlaceholder = "--";
+// The localisation key of the new-record message.
+inline constexpr const char* kRecordMessageKey = "msg_new_record";
+// The HUD Animator's state played when an item is collected.
+inline constexpr const char* kCollectState = "Collect";
+// The level whose start flies the camera in from far away, for longer.
+inline constexpr const char* kLongIntroLevel = "demo_loop";
+
 // ---- track splines ----
 // Junction tags: the spline's object name, the middle literal and a side suffix; the suffix says on which
 // side of the anchor the craft rides: kJunctionFarSide when its world z is greater than the anchor's.
@@ -28,6 +49,8 @@ inline constexpr const char* kJunctionNearSide = "near";
 // ---- cameras ----
 // The engine tag of the main camera; the runner finds the follow camera from the object that carries it.
 inline constexpr const char* kMainCameraTag = "MainCamera";
+// The engine tag of view points: disabled camera objects under the camera rig whose view the camera takes.
+inline constexpr const char* kViewPointTag = "ViewPoint";
 
 // ---- resources ----
 // The level's one link marker, made by the game state at Awake.
@@ -63,6 +86,8 @@ inline constexpr std::array<int, 4> kLaunchTable = {-14, -6, -12, -8};
 // ---- the rider ----
 // The property of the follow camera's transform that the crash punch moves.
 inline constexpr const char* kCameraPunchProperty = "position";
+// The property of the main camera's transform that the level-start fly-in moves.
+inline constexpr const char* kCameraFlyInProperty = "position";
 
 // ---- the screen-transition overlay ----
 // The three states of the overlay's Animator: resting, covering the screen and revealing it again.

@@ -57,6 +57,20 @@ class GameFlowManager : public MonoBehaviour {
   // Back to the state before the pause, time running again; nothing unless paused.
   void ResumeGame(bool hideCurrent);
 
+  // ---- what the run asks of the screen flow ----
+  // The panel the run asked to switch to (the switch itself is the flow's), and the two flags the menus
+  // read after a run: leave for the level's group, and whether the level was an objective level.
+  int RequestedPanel = -1;
+  bool ReturnFlag = false;
+  bool ObjectiveFlag = false;
+  void ShowPanel(int id, bool viaMusicPanel) {
+    (void)viaMusicPanel;
+    RequestedPanel = id;
+  }
+  void HidePopups() {}
+  void SetReturnFlag(bool v) { ReturnFlag = v; }
+  void SetObjectiveFlag(bool v) { ObjectiveFlag = v; }
+
   // Becomes the instance; the built-in scene flags follow the active scene's name.
   void Awake() override;
 

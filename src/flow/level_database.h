@@ -96,6 +96,10 @@ class LevelDatabase : public MonoBehaviour {
   static int Target(const LevelDefinition* level);
   int TargetByName(const std::string& name) const;
 
+  // The level of the name (built-in A, built-in B, else the main list) becomes current, with the scene
+  // flags of the flow manager; a name no list holds does nothing.
+  void SelectLevel(const std::string& name);
+
   // ---- changes ----
   void UnlockLevel(const LevelPtr& level);
   // The next level of the group when it exists and was still locked (now unlocked and saved); else null.

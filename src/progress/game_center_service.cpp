@@ -15,8 +15,8 @@ void GameCenterService::ReportScore(const std::string& levelName, float score) {
 }
 
 const LeaderboardEntry* GameCenterService::GetLeaderboardEntry(const std::string& levelName) const {
-  (void)levelName;
-  return nullptr;
+  auto it = LoadedEntries.find(levelName);
+  return it == LoadedEntries.end() ? nullptr : &it->second;
 }
 
 int GameCenterService::GetPlayerRank(const std::string& levelName) const {

@@ -1,7 +1,9 @@
 #pragma once
 // The bridge to the platform's leaderboards: the calls the run makes of it, the sign-in state, the sign-in
 // request, score reports, the loaded leaderboard entries, the player's rank and opening a leaderboard. With
-// no native leaderboard service nobody is signed in, so a report does nothing and no entry is loaded.
+// no native leaderboard service nobody is signed in, so a report does nothing; the loaded entries are those
+// put into LoadedEntries.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@ class GameCenterService : public MonoBehaviour {
 
   bool IsAuthenticated = false;
   bool AuthenticationRequested = false;
+  // The loaded leaderboard entries by level name.
+  std::map<std::string, LeaderboardEntry> LoadedEntries;
 
   // Asks for the sign-in, unless one was asked for and succeeded already.
   void Authenticate();

@@ -2,7 +2,9 @@
 
 #include "platform/core/component_registry.h"
 #include "track/break_apart.h"
+#include "track/environment_zones.h"
 #include "track/fade_and_destroy.h"
+#include "track/fog_blend_zone.h"
 #include "track/fog_settings.h"
 #include "track/goal_checkpoint_trigger.h"
 #include "track/ground_glider.h"
@@ -35,6 +37,11 @@ void RegisterTrackComponents(ComponentRegistry& registry) {
   registry.Register<GroundGlider>();
   registry.Register<WindowWaveMesh>();
   registry.Register<FogSettings>();
+  registry.Register<FogBlendZone>();
+  registry.Register<EnvironmentColorZone>();
+  registry.Register<FarClipZone>();
+  registry.Register<CameraSetupZone>();
+  registry.Register<FogToggle>();
 }
 
 }  // namespace trackway

@@ -2,6 +2,7 @@
 
 #include "platform/core/component_registry.h"
 #include "ui/carousel_item.h"
+#include "ui/hud_widgets.h"
 #include "ui/item_model_applier.h"
 #include "ui/language_change_label.h"
 #include "ui/leaderboard_button.h"
@@ -47,6 +48,14 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<ItemModelApplier>();
   registry.Register<SlowMotionVignette>();
   registry.Register<LifeIconRow>();
+  registry.Register<HudModeLayout>();
+  registry.Register<PopupText>();
+  registry.Register<ObjectShower>();
+  registry.Register<AchievementPopup>();
+  registry.Register<ObjectiveInfoPanel>();
+  registry.Register<OneTimeHint>();
+  registry.Register<HintShowMarker>();
+  registry.Register<HintHideMarker>();
 }
 
 }  // namespace trackway

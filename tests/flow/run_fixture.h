@@ -34,9 +34,10 @@ class RunFixture : public LevelFixture {
     }
   }
 
-  // extraObjects: more object entries (ids from 20 on); lives: fields of the LivesCounter.
+  // extraObjects: more object entries (ids from 20 on); lives: fields of the LivesCounter; hud: fields of the
+  // RunController.
   void LoadRunLevel(const std::string& points, bool closed, std::string_view extraObjects = "",
-                    std::string_view lives = "") {
+                    std::string_view lives = "", std::string_view hud = "") {
     SceneText scene(R"([
       {"id": 1, "name": "Level", "components": [{"type": "GameState"}, {"type": "RunStats"}, {"type": "LivesCounter"}]},
       {"id": 2, "name": "Track", "components": [{"type": "TrackSpline"}]},
@@ -50,6 +51,7 @@ class RunFixture : public LevelFixture {
       {"id": 6, "name": "Controls", "components": [{"type": "SteeringButtons"}]},
       {"id": 7, "name": "CameraRig", "components": [{"type": "FollowCamera"}]}])");
     scene.SetFields(1, "LivesCounter", lives);
+    scene.SetFields(5, "RunController", hud);
     scene.SetFields(2, "TrackSpline", Json{{"Closed", closed}, {"ControlPoints", Json::parse(points)}});
     scene.Add(extraObjects);
     scene.Set("name", kRunLevelScene);

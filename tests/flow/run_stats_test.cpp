@@ -58,12 +58,18 @@ TEST_F(RunStatsTest, RunTimeCountsOnlyWhileRunningAndMoving) {
   Play("n1");
   RunSeconds(1.0f);  // state 0: waiting for the first steer
   EXPECT_EQ(stats()->RunTime(), 0.0f);
+  // The run controller marks the run as moving while the runner has speed; the runner is held at its speed.
+  runner()->setEnabled(false);
+  runner()->Speed = 30.0f;
   state()->SetState(GameState::kRunning);
   RunSeconds(1.0f);
   EXPECT_NEAR(stats()->RunTime(), 1.0f, 1e-4f);
-  stats()->SetMoving(false);
+  runner()->Speed = 0.0f;
+  RunFrames(1);
+  const float stopped = stats()->RunTime();
+  EXPECT_FALSE(stats()->Moving());
   RunSeconds(1.0f);
-  EXPECT_NEAR(stats()->RunTime(), 1.0f, 1e-4f);
+  EXPECT_EQ(stats()->RunTime(), stopped);
 }
 
 TEST_F(RunStatsTest, ADistanceObjectiveNeedsMoreThanItsTarget) {

@@ -34,7 +34,7 @@ void Camera::setFieldOfView(float degrees) {
 
 float Camera::aspect() const {
   if (aspect_ > 0.0f) return aspect_;
-  return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+  return Screen::aspectRatio();
 }
 
 void Camera::setAspect(float aspect) { aspect_ = std::isfinite(aspect) && aspect > 0.0f ? aspect : 0.0f; }

@@ -19,6 +19,11 @@ int Screen::height() {
   return r ? r->screenHeight() : RenderSystem::kDefaultScreenHeight;
 }
 
+float Screen::aspectRatio() {
+  const int h = height();
+  return h > 0 ? static_cast<float>(width()) / static_cast<float>(h) : 1.0f;
+}
+
 void Screen::SetResolution(int width, int height) {
   if (RenderSystem* r = Render()) r->SetScreenSize(width, height);
 }

@@ -14,6 +14,9 @@ class Screen {
   static int width();
   static int height();
   static void SetResolution(int width, int height);
+  // The width over the height as a float (1 for a screen without height): every test of the screen's shape
+  // asks this, so that no integer division rounds a 4:3 or 3:2 screen into another class.
+  static float aspectRatio();
   // The colour the frame is cleared to without a main camera.
   static Color32 clearColor();
   static void SetClearColor(Color32 c);

@@ -1,0 +1,107 @@
+#pragma once
+// The HUD pieces that the run controller drives: the layout that records the HUD state it was given, the
+// popup text of in-run messages, the options popup with its mode value, the achievement popup slot, the
+// pause panel's objective-info sub-panels, the one-time crash hint and the two markers of start-hint objects.
+#include <string>
+
+#include "platform/core/fields.h"
+#include "platform/core/game_object.h"
+#include "platform/core/mono_behaviour.h"
+#include "platform/ui/text.h"
+#include "ui/panel_base.h"
+
+namespace trackway {
+
+// The HUD element groups by HUD state; it keeps the state last set.
+class HudModeLayout : public MonoBehaviour {
+  TRACKWAY_COMPONENT(HudModeLayout, MonoBehaviour)
+
+ public:
+  int Mode = 0;
+
+  void SetMode(int mode) { Mode = mode; }
+};
+
+// An in-run message: Show writes the text into the label and counts the message.
+class PopupText : public MonoBehaviour {
+  TRACKWAY_COMPONENT(PopupText, MonoBehaviour)
+
+ public:
+  Ref<Text> Label;
+  // The text of the last message and the number of messages shown.
+  std::string LastText;
+  int ShownCount = 0;
+
+  void Reflect(Fields& f) override {
+    Super::Reflect(f);
+    f("Label", Label);
+  }
+  void Show(const std::string& text) {
+    if (Label) Label->setText(text);
+    LastText = text;
+    ++ShownCount;
+  }
+};
+
+// The options popup: Show activates its object. While Mode is not 0 the resume from the options only
+// returns the HUD to running.
+class ObjectShower : public MonoBehaviour {
+  TRACKWAY_COMPONENT(ObjectShower, MonoBehaviour)
+
+ public:
+  int Mode = 0;
+
+  void Reflect(Fields& f) override {
+    Super::Reflect(f);
+    f("Mode", Mode);
+  }
+  void Show() { gameObject()->SetActive(true); }
+};
+
+// The achievement notification slot held by the run controller.
+class AchievementPopup : public MonoBehaviour {
+  TRACKWAY_COMPONENT(AchievementPopup, MonoBehaviour)
+};
+
+// A sub-panel of the pause panel that explains one objective kind.
+class ObjectiveInfoPanel : public PanelBase {
+  TRACKWAY_COMPONENT(ObjectiveInfoPanel, PanelBase)
+
+ public:
+  int ObjectiveKind = 0;
+
+  void Reflect(Fields& f) override {
+    Super::Reflect(f);
+    f("ObjectiveKind", ObjectiveKind);
+  }
+};
+
+// A hint offered once per player: the player preference under Key records that it was shown.
+class OneTimeHint : public MonoBehaviour {
+  TRACKWAY_COMPONENT(OneTimeHint, MonoBehaviour)
+
+ public:
+  std::string Key;
+  int PageCount = 1;
+  bool Showing = false;
+  // The delay of the first page of the showing hint.
+  float Delay = 0.0f;
+
+  void Reflect(Fields& f) override {
+    Super::Reflect(f);
+    f("Key", Key);
+    f("PageCount", PageCount);
+  }
+  // True while showing; else starts showing a hint not shown before that has a page (and records it).
+  bool ShouldShow(float delay);
+};
+
+// Objects of start hints: shown while the start hints are on (HintShowMarker) or off (HintHideMarker).
+class HintShowMarker : public MonoBehaviour {
+  TRACKWAY_COMPONENT(HintShowMarker, MonoBehaviour)
+};
+class HintHideMarker : public MonoBehaviour {
+  TRACKWAY_COMPONENT(HintHideMarker, MonoBehaviour)
+};
+
+}  // namespace trackway
