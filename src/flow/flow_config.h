@@ -134,6 +134,8 @@ inline constexpr const char* kHintKeyPrefix = "hints";
 inline constexpr const char* kLivesKey = "lives";
 // Prefix of a level's progress record key (with the level name).
 inline constexpr const char* kLevelRecordPrefix = "level_record";
+// The name of the last played level (also the cloud document's member of it).
+inline constexpr const char* kLastLevelKey = "last_level";
 // The key of the objective plays left on one day: the year and the day of the year (1..366).
 inline std::string TodayKey(int year, int dayOfYear) { return fmt::format("today_{}_{}", year, dayOfYear); }
 

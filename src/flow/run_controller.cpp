@@ -26,6 +26,7 @@
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
+#include "progress/achievement_popup.h"
 #include "progress/player_progress.h"
 #include "progress/replay_recorder.h"
 #include "ui/carousel_item.h"

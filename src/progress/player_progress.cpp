@@ -65,7 +65,17 @@ const std::vector<PlayerProgress::Statistic>& PlayerProgress::Statistics() {
   return statistics;
 }
 
-void PlayerProgress::Awake() { Load(); }
+void PlayerProgress::Awake() {
+  PlayerProgress* current = Instance();
+  if (current && current != this) {
+    // One set of statistics for the whole game: a second copy (a scene loaded again) holds values read
+    // before the first one's changes were saved, so it goes without loading or saving anything.
+    duplicate_ = true;
+    Object::Destroy(this);
+    return;
+  }
+  Load();
+}
 
 void PlayerProgress::OnApplicationPause(bool paused) { OnPause(paused); }
 
@@ -121,6 +131,7 @@ void PlayerProgress::AccountPlayTime() {
 }
 
 void PlayerProgress::Save() {
+  if (duplicate_) return;
   AccountPlayTime();
   stored_.resize(Statistics().size());
   for (size_t i = 0; i < Statistics().size(); ++i) {

@@ -22,7 +22,8 @@ class PlayerProgress : public MonoBehaviour {
   TRACKWAY_COMPONENT(PlayerProgress, MonoBehaviour)
 
  public:
-  // The component that woke last; null before any woke (and once it is destroyed).
+  // The component that woke first and still lives; null before any woke (and once it is destroyed). A copy
+  // that wakes while it lives removes itself and never loads or saves.
   static PlayerProgress* Instance();
 
   // Plain reads and writes of the statistics; callers that add read, add and write back.
@@ -145,6 +146,8 @@ class PlayerProgress : public MonoBehaviour {
 
   // Time::time() at the last play-time accounting; not stored.
   float playTimeMark_ = 0;
+  // A second copy that removes itself at Awake.
+  bool duplicate_ = false;
 };
 
 }  // namespace trackway

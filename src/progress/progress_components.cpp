@@ -1,9 +1,14 @@
 #include "progress/progress_components.h"
 
 #include "platform/core/component_registry.h"
+#include "progress/achievement_list_row.h"
+#include "progress/achievement_manager.h"
+#include "progress/achievement_popup.h"
+#include "progress/achievements_screen.h"
 #include "progress/analytics_events.h"
 #include "progress/cloud_progress_sync.h"
 #include "progress/game_center_service.h"
+#include "progress/goal_tracker.h"
 #include "progress/player_progress.h"
 #include "progress/progress_serializers.h"
 #include "progress/promo_banner.h"
@@ -26,6 +31,12 @@ void RegisterProgressComponents(ComponentRegistry& registry) {
   registry.Register<RatePrompt>();
   registry.Register<PromoFeed>();
   registry.Register<PromoBanner>();
+  registry.Register<GameCenterButton>();
+  registry.Register<AchievementManager>();
+  registry.Register<AchievementPopup>();
+  registry.Register<AchievementListRow>();
+  registry.Register<AchievementsScreen>();
+  registry.Register<GoalTracker>();
 }
 
 }  // namespace trackway

@@ -55,10 +55,6 @@ inline constexpr std::string_view kStage = "stage";
 inline constexpr std::string_view kRecordTarget = "record_target";
 }  // namespace record_key
 
-// ---- Platform services. ----
-// A value under this key tells the screen flow not to start the Game Center sign-in by itself.
-inline constexpr std::string_view kGameCenterSaveKey = "game_center_signin";
-
 // ---- Analytics: event names and the key texts, one text per role shared by every event. ----
 namespace analytics {
 inline constexpr std::string_view kRunResultEvent = "run_result";
@@ -103,6 +99,111 @@ inline constexpr std::string_view kShareArgument0 = "Riding the tracks in Trackw
 inline constexpr std::string_view kShareArgument1 = "#trackway";
 }  // namespace share
 
+// ---- Platform services. ----
+// A value under this key tells the screen flow not to start the Game Center sign-in by itself.
+inline constexpr std::string_view kGameCenterSaveKey = "game_center_signin";
+
+// ---- Cloud progress sync. ----
+// The document key and its member keys stay the same across devices and versions.
+namespace cloud {
+inline constexpr std::string_view kDocumentKey = "trackway_progress";
+inline constexpr std::string_view kLevelsMember = "levels";
+inline constexpr std::string_view kPickupsMember = "pickups";
+inline constexpr std::string_view kStatisticsMember = "statistics";
+// The last-level member is the level catalogue's last-level save key (flow_config::kLastLevelKey).
+inline constexpr std::string_view kItemsMember = "items";
+// The last level of a device that has played none.
+inline constexpr std::string_view kDefaultLastLevel = "none";
+// The settings screen's switch: the two parts of its key; the stored float 1 means on.
+inline constexpr std::string_view kSwitchKeyPrefix = "settings";
+inline constexpr std::string_view kSwitchKeyName = "cloud_sync";
+inline constexpr float kSwitchOn = 1.0f;
+// Kind-5 map item rewards whose secondary carousel was not loaded yet, paid when it is (an int).
+inline constexpr std::string_view kOwedItemsKey = "cloud_owed_items";
+// The pickups of the last document built from the map items or received, as JSON, carried over by a
+// document built while the map items are not known.
+inline constexpr std::string_view kPickupsKey = "cloud_pickups";
+// The labels of the document's log lines.
+inline constexpr std::string_view kLogLevels = "Cloud document levels: ";
+inline constexpr std::string_view kLogPickups = "Cloud document pickups: ";
+inline constexpr std::string_view kLogStatistics = "Cloud document statistics: ";
+inline constexpr std::string_view kLogItems = "Cloud document items: ";
+}  // namespace cloud
+
+// ---- Game Center: level name to leaderboard identifier, in load order. ----
+namespace game_center {
+struct LeaderboardPair {
+  std::string_view level;
+  std::string_view id;
+};
+inline constexpr LeaderboardPair kLeaderboards[] = {
+    {"demo_tutorial", "trackway.leaderboard.tutorial"}, {"demo_cruise", "trackway.leaderboard.cruise"},
+    {"demo_loop", "trackway.leaderboard.loop"},         {"demo_ridge", "trackway.leaderboard.ridge"},
+    {"demo_canyon", "trackway.leaderboard.canyon"},     {"demo_target", "trackway.leaderboard.target"},
+    {"demo_summit", "trackway.leaderboard.summit"},     {"demo_harbour", "trackway.leaderboard.harbour"},
+    {"demo_night", "trackway.leaderboard.night"},
+};
+// Seconds between two reload passes.
+inline constexpr float kReloadSeconds = 90.0f;
+inline constexpr int kFirstRank = 1;
+inline constexpr int kLastRank = 100;
+}  // namespace game_center
+
+// ---- Achievements. ----
+namespace achievements {
+// The saved flag's key: the two-part key format of the key word and the achievement's id.
+inline constexpr std::string_view kKeyWord = "achievement";
+inline constexpr std::string_view kShowState = "AchievementShow";
+inline constexpr std::string_view kHideState = "AchievementHide";
+inline constexpr float kPopupSeconds = 4.0f;
+inline constexpr std::string_view kRowPrefab = "ui/achievement_row";
+inline constexpr std::string_view kCompletedKey = "ACHIEVEMENT_COMPLETED";
+inline constexpr std::string_view kCountKey = "ACHIEVEMENTS_UNLOCKED";
+// The target text: the same format as the share text (target, description).
+inline constexpr std::string_view kTargetFormat = share::kShareFormat;
+inline constexpr std::string_view kPercentFormat = "{0:.0f}%";
+inline constexpr std::string_view kCountFormat = "{0} {1}/{2}";
+inline constexpr std::string_view kNumberFormat = "{0}";
+// Seconds the activity spinner shows after the achievements view is asked for.
+inline constexpr float kSpinnerSeconds = 1.0f;
+// The 13 achievements in definition order: id (also the Game Center identifier), title key, description
+// key and target. Their sources are the manager's evaluation, in the same order.
+struct Definition {
+  std::string_view id;
+  std::string_view titleKey;
+  std::string_view descriptionKey;
+  float target;
+};
+inline constexpr Definition kDefinitions[] = {
+    {"trackway.achievement.timed_pickups", "ACH_TIMED_PICKUPS", "ACH_TIMED_PICKUPS_TEXT", 20.0f},
+    {"trackway.achievement.completion", "ACH_COMPLETION", "ACH_COMPLETION_TEXT", 100.0f},
+    {"trackway.achievement.hazard_hits", "ACH_HAZARD_HITS", "ACH_HAZARD_HITS_TEXT", 10.0f},
+    {"trackway.achievement.best_distance", "ACH_BEST_DISTANCE", "ACH_BEST_DISTANCE_TEXT", 6000.0f},
+    {"trackway.achievement.lives", "ACH_LIVES", "ACH_LIVES_TEXT", 10.0f},
+    {"trackway.achievement.clean_finishes", "ACH_CLEAN_FINISHES", "ACH_CLEAN_FINISHES", 10.0f},
+    {"trackway.achievement.goal_a", "ACH_GOAL_A", "ACH_GOAL_A", 1.0f},
+    {"trackway.achievement.continues", "ACH_CONTINUES", "ACH_CONTINUES", 20.0f},
+    {"trackway.achievement.items", "ACH_ITEMS", "ACH_ITEMS", 400.0f},
+    {"trackway.achievement.goal_b", "ACH_GOAL_B", "ACH_GOAL_B_TEXT", 1.0f},
+    {"trackway.achievement.second_group", "ACH_SECOND_GROUP", "ACH_SECOND_GROUP_TEXT", 1.0f},
+    {"trackway.achievement.long_levels", "ACH_LONG_LEVELS", "ACH_LONG_LEVELS_TEXT", 5.0f},
+    {"trackway.achievement.marker", "ACH_MARKER", "ACH_MARKER_TEXT", 1.0f},
+};
+}  // namespace achievements
+
+// ---- Collection goals. ----
+namespace goals {
+// The saved count's key: the two-part key format of the kind's name and this suffix.
+inline constexpr std::string_view kKeySuffix = "goal_count";
+inline constexpr std::string_view kKindNames[] = {"current", "lives", "minimum_lives", "continues"};
+inline constexpr std::string_view kOtherKindName = "other";
+inline constexpr std::string_view kLabelFormat = "{0} {1}";
+inline constexpr std::string_view kNumberFormat = "{0}";
+inline constexpr std::string_view kOpenState = "GoalPanelOpen";
+inline constexpr std::string_view kCloseState = "GoalPanelClose";
+inline constexpr float kToggleGuardSeconds = 0.5f;
+}  // namespace goals
+
 // ---- Promoted-entries feed. ----
 namespace promo {
 // The shipped first copy (a text resource), part of the address and the document's root member.
@@ -144,9 +245,6 @@ inline constexpr std::string_view kStatisticLoadFailed =
     "Player progress: the saved value of '{}' could not be read ({}); its default is used.";
 // A merge entry of the wrong kind: key, what the field needs, what the entry is.
 inline constexpr std::string_view kEntryWrongKind = "Progress merge: entry '{}' is {}, not {}.";
-// A merge entry beyond the range of its integer field: key.
-inline constexpr std::string_view kEntryOutOfRange =
-    "Progress merge: entry '{}' does not fit a 32-bit integer.";
 // A merge entry whose text is not a number: key, text.
 inline constexpr std::string_view kEntryNotANumber = "Progress merge: entry '{}' is not a number: '{}'.";
 // The screen recorder's debug lines.

@@ -41,10 +41,6 @@ const char* KindName(JsonKind kind) {
   throw JsonConversionError(fmt::format(fmt::runtime(msg::kEntryNotANumber), key, text));
 }
 
-[[noreturn]] void ThrowOutOfRange(std::string_view key) {
-  throw JsonConversionError(fmt::format(fmt::runtime(msg::kEntryOutOfRange), key));
-}
-
 // The text without surrounding blanks and without a leading '+' (which from_chars does not take).
 std::string_view NumberText(std::string_view text) {
   constexpr std::string_view kBlanks = " \t\n\r\f\v";
@@ -55,17 +51,20 @@ std::string_view NumberText(std::string_view text) {
   return text;
 }
 
-int32_t ParseInt(std::string_view key, const std::string& text) {
+// A whole number text; none when it lies beyond the 32-bit range.
+std::optional<int32_t> ParseInt(std::string_view key, const std::string& text) {
   const std::string_view digits = NumberText(text);
   int64_t value = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec == std::errc::result_out_of_range) ThrowOutOfRange(key);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) ThrowNotANumber(key, text);
+  const bool allRead = !digits.empty() && end == digits.data() + digits.size();
+  if (ec == std::errc::result_out_of_range && allRead) return std::nullopt;
+  if (!allRead || ec != std::errc()) ThrowNotANumber(key, text);
   if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-    ThrowOutOfRange(key);
+    return std::nullopt;
   return static_cast<int32_t>(value);
 }
 
+// A number text; beyond the double range it reads as an infinity (a negative exponent: as 0).
 double ParseDouble(std::string_view key, const std::string& text) {
   const std::string_view digits = NumberText(text);
   double value = 0;
@@ -74,7 +73,6 @@ double ParseDouble(std::string_view key, const std::string& text) {
       end != digits.data() + digits.size())
     ThrowNotANumber(key, text);
   if (ec == std::errc::result_out_of_range) {
-    // Beyond the double range: a negative exponent went towards zero, anything else towards an infinity.
     const auto e = digits.find_first_of("eE");
     if (e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-') return 0.0;
     return digits.front() == '-' ? -std::numeric_limits<double>::infinity()
@@ -83,18 +81,16 @@ double ParseDouble(std::string_view key, const std::string& text) {
   return value;
 }
 
-// Saturates to the float range; NaN gives 0.
-float SaturateToFloat(double value) {
+// The float of a double within the float range; none for NaN, an infinity or a value beyond the range.
+std::optional<float> FloatInRange(double value) {
   constexpr double kMax = std::numeric_limits<float>::max();
-  if (std::isnan(value)) return 0.0f;
-  if (value > kMax) return std::numeric_limits<float>::max();
-  if (value < -kMax) return -std::numeric_limits<float>::max();
+  if (!std::isfinite(value) || value > kMax || value < -kMax) return std::nullopt;
   return static_cast<float>(value);
 }
 
 }  // namespace
 
-int32_t ProgressMerge::ToInt(const JsonValue& entry, std::string_view key) {
+std::optional<int32_t> ProgressMerge::ToInt(const JsonValue& entry, std::string_view key) {
   switch (entry.kind()) {
     case JsonKind::Null: return 0;
     case JsonKind::Bool: return entry.AsBool() ? 1 : 0;
@@ -102,33 +98,31 @@ int32_t ProgressMerge::ToInt(const JsonValue& entry, std::string_view key) {
     default: break;
   }
   if (!entry.isNumber()) ThrowWrongKind(key, entry, "a number");
-  const std::optional<int32_t> value = entry.TryGetInt32();  // rounds half to even; refuses what does not fit
-  if (!value) ThrowOutOfRange(key);
-  return *value;
+  return entry.TryGetInt32();  // rounds half to even; none for what does not fit (NaN and infinities too)
 }
 
-float ProgressMerge::ToFloat(const JsonValue& entry, std::string_view key) {
+std::optional<float> ProgressMerge::ToFloat(const JsonValue& entry, std::string_view key) {
   switch (entry.kind()) {
     case JsonKind::Null: return 0.0f;
     case JsonKind::Bool: return entry.AsBool() ? 1.0f : 0.0f;
-    case JsonKind::String: return SaturateToFloat(ParseDouble(key, entry.AsString()));
+    case JsonKind::String: return FloatInRange(ParseDouble(key, entry.AsString()));
     default: break;
   }
   if (!entry.isNumber()) ThrowWrongKind(key, entry, "a number");
-  return SaturateToFloat(entry.AsDouble());
+  return FloatInRange(entry.AsDouble());
 }
 
 void ProgressMerge::MaxInt(int32_t& field, const JsonDictionary& entries, std::string_view key,
                            int32_t absent) {
   const JsonValue* entry = entries.Find(key);
-  const int32_t incoming = entry ? ToInt(*entry, key) : absent;
-  if (incoming > field) field = incoming;
+  const std::optional<int32_t> incoming = entry ? ToInt(*entry, key) : absent;
+  if (incoming && *incoming > field) field = *incoming;
 }
 
 void ProgressMerge::MaxFloat(float& field, const JsonDictionary& entries, std::string_view key) {
   const JsonValue* entry = entries.Find(key);
-  const float incoming = entry ? ToFloat(*entry, key) : 0.0f;
-  if (!(field >= incoming)) field = incoming;  // also replaces a NaN field
+  const std::optional<float> incoming = entry ? ToFloat(*entry, key) : 0.0f;
+  if (incoming && !(field >= *incoming)) field = *incoming;  // also replaces a NaN field
 }
 
 void ProgressMerge::Flag(bool& field, const JsonDictionary& entries, std::string_view key) {

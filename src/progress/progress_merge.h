@@ -5,15 +5,15 @@
 //
 // An entry is converted to its field's type by these rules:
 //   - null gives 0 and a bool gives 1 or 0;
-//   - for an int field a number is rounded to the nearest integer (half to even); a number outside the signed
-//     32-bit range (an infinity included) is refused with JsonConversionError;
-//   - for a float field a number beyond the float range saturates to the largest float of its sign and NaN
-//     gives 0, so no entry can turn a field into NaN or an infinity;
+//   - for an int field a number is rounded to the nearest integer (half to even);
 //   - a text is read as a number, locale-independently (an int field takes only whole numbers);
-//   - any other kind (list, dictionary) is refused with JsonConversionError;
+//   - a number (or number text) that is not finite or lies beyond the field type's range is ignored: the
+//     field keeps its value, so no entry can overflow a field or turn it into NaN or an infinity;
+//   - any other kind (list, dictionary, a text that is no number) is refused with JsonConversionError;
 //   - a flag entry must be a bool.
 // A refused entry ends the merge at that field: fields merged before it keep their new values.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "progress/json_value.h"
@@ -22,9 +22,10 @@ namespace trackway {
 
 class ProgressMerge {
  public:
-  // The entry as the value of an int or a float field (rules above); `key` names it in the error.
-  static int32_t ToInt(const JsonValue& entry, std::string_view key);
-  static float ToFloat(const JsonValue& entry, std::string_view key);
+  // The entry as the value of an int or a float field (rules above), none when it is ignored; `key` names it
+  // in the error.
+  static std::optional<int32_t> ToInt(const JsonValue& entry, std::string_view key);
+  static std::optional<float> ToFloat(const JsonValue& entry, std::string_view key);
 
   // field = the larger of field and the entry under the key (or `absent` when the key is missing).
   static void MaxInt(int32_t& field, const JsonDictionary& entries, std::string_view key, int32_t absent = 0);

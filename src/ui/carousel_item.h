@@ -1,6 +1,7 @@
 #pragma once
-// One item definition offered by the item carousels: the fields that the run reads, the name, the number of
-// life icons it gives and the rider's lean bonuses. Items have no model, price or unlock state.
+// One item definition offered by the item carousels: its id (its save key and cloud document key), its
+// locked state (set when a carousel wakes; a free item is never locked), and the fields that the run reads,
+// the name, the number of life icons it gives and the rider's lean bonuses. Items have no model or price.
 #include <string>
 
 #include "platform/core/fields.h"
@@ -12,6 +13,9 @@ class CarouselItem : public MonoBehaviour {
   TRACKWAY_COMPONENT(CarouselItem, MonoBehaviour)
 
  public:
+  std::string id;
+  bool locked = false;
+  bool free = false;
   std::string Name;
   int LifeIcons = 0;
   int LeanBonus = 0;
@@ -19,6 +23,8 @@ class CarouselItem : public MonoBehaviour {
 
   void Reflect(Fields& f) override {
     Super::Reflect(f);
+    f("id", id);
+    f("free", free);
     f("Name", Name);
     f("LifeIcons", LifeIcons);
     f("LeanBonus", LeanBonus);

@@ -58,11 +58,6 @@ class ObjectShower : public MonoBehaviour {
   void Show() { gameObject()->SetActive(true); }
 };
 
-// The achievement notification slot held by the run controller.
-class AchievementPopup : public MonoBehaviour {
-  TRACKWAY_COMPONENT(AchievementPopup, MonoBehaviour)
-};
-
 // A sub-panel of the pause panel that explains one objective kind.
 class ObjectiveInfoPanel : public PanelBase {
   TRACKWAY_COMPONENT(ObjectiveInfoPanel, PanelBase)

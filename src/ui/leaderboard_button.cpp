@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "flow/game_flow_manager.h"
-#include "platform/native/activity_spinner.h"
 #include "progress/game_center_service.h"
 #include "ui/ui_config.h"
 
@@ -29,22 +28,10 @@ void LeaderboardButton::RefreshRank() {
 void LeaderboardButton::Open() {
   if (GameCenterService* service = GameCenterService::Instance())
     service->ShowLeaderboard(CurrentLevelName());
-  StartCoroutine(SpinnerRoutine());
+  spinner_.Start(*this, kSpinnerSeconds);
 }
 
-Coroutine LeaderboardButton::SpinnerRoutine() {
-  ActivitySpinner::Show();
-  spinnerShown_ = true;
-  co_await WaitForSeconds{kSpinnerSeconds};
-  ActivitySpinner::Hide();
-  spinnerShown_ = false;
-}
-
-void LeaderboardButton::OnDisable() {
-  if (!spinnerShown_) return;
-  ActivitySpinner::Hide();
-  spinnerShown_ = false;
-}
+void LeaderboardButton::OnDisable() { spinner_.Cancel(); }
 
 bool LeaderboardButton::OnMessage(const std::string& name, const std::any& arg) {
   if (name == "Open")

@@ -1,9 +1,9 @@
 #pragma once
 // A button that opens the current level's leaderboard and shows the player's rank on it.
-#include "platform/core/coroutine.h"
 #include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 #include "platform/ui/text_mesh.h"
+#include "ui/activity_spinner_wait.h"
 
 namespace trackway {
 
@@ -11,7 +11,7 @@ class LeaderboardButton : public MonoBehaviour {
   TRACKWAY_COMPONENT(LeaderboardButton, MonoBehaviour)
 
  public:
-  // How long the activity spinner shows after the leaderboard is asked for.
+  // How long the activity spinner shows after the leaderboard is asked for (real time).
   static constexpr float kSpinnerSeconds = 1.0f;
 
   Ref<TextMesh> rankText;
@@ -33,8 +33,7 @@ class LeaderboardButton : public MonoBehaviour {
   }
 
  private:
-  Coroutine SpinnerRoutine();
-  bool spinnerShown_ = false;
+  ActivitySpinnerWait spinner_;
 };
 
 }  // namespace trackway

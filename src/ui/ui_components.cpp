@@ -3,9 +3,12 @@
 #include "platform/core/component_registry.h"
 #include "ui/carousel_item.h"
 #include "ui/hud_widgets.h"
+#include "ui/item_carousel.h"
 #include "ui/item_model_applier.h"
 #include "ui/language_change_label.h"
 #include "ui/leaderboard_button.h"
+#include "ui/level_map_menu.h"
+#include "ui/level_path_builder.h"
 #include "ui/life_icon_row.h"
 #include "ui/localized_text_manager.h"
 #include "ui/menu_navigator.h"
@@ -16,10 +19,12 @@
 #include "ui/plain_panel.h"
 #include "ui/scene_screen_panel.h"
 #include "ui/screen_panel.h"
+#include "ui/secondary_item_carousel.h"
 #include "ui/slow_motion_vignette.h"
 #include "ui/small_widgets.h"
 #include "ui/text_localizers.h"
 #include "ui/tutorial_trigger.h"
+#include "ui/unlockable_map_item.h"
 
 namespace trackway {
 
@@ -51,11 +56,15 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<HudModeLayout>();
   registry.Register<PopupText>();
   registry.Register<ObjectShower>();
-  registry.Register<AchievementPopup>();
   registry.Register<ObjectiveInfoPanel>();
   registry.Register<OneTimeHint>();
   registry.Register<HintShowMarker>();
   registry.Register<HintHideMarker>();
+  registry.Register<ItemCarousel>();
+  registry.Register<SecondaryItemCarousel>();
+  registry.Register<UnlockableMapItem>();
+  registry.Register<LevelMapMenu>();
+  registry.Register<LevelPathBuilder>();
 }
 
 }  // namespace trackway

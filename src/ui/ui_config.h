@@ -32,4 +32,28 @@ inline constexpr const char* kSceneScreenPanelHomeScene = "stage";
 inline constexpr const char* kRankFormat = "#{}";
 inline constexpr const char* kRankPlaceholder = "--";
 
+// ---- level map and item carousels ----
+// An unlockable map item's save key: this format of its world position in the vector text form, e.g.
+// "mapitem_(1.0, 2.0, 3.0)". A key names an item when it holds the marker, its second '_' part holds the two
+// brackets, and the part within them holds the separator and three numbers within kMapItemMatchDistance.
+inline constexpr const char* kMapItemKeyFormat = "mapitem_{}";
+inline constexpr const char* kMapItemKeyMarker = "mapitem";
+inline constexpr const char* kMapItemKeyOpen = "(";
+inline constexpr const char* kMapItemKeyClose = ")";
+inline constexpr const char* kMapItemKeySeparator = ", ";
+inline constexpr float kMapItemMatchDistance = 2.0f;
+// The level map whose start hands its items to the cloud sync.
+inline constexpr const char* kSyncedLevelMapName = "LevelMap";
+// The item carousel's locked flags: the two-part key of this prefix and the item's id. The secondary
+// carousel's flags are saved under the item's id itself.
+inline constexpr const char* kCarouselItemKeyPrefix = "carousel_item";
+inline constexpr const char* kCarouselSelectionKey = "carousel_selection";
+inline constexpr const char* kSecondaryCarouselSelectionKey = "secondary_carousel_selection";
+// The distance level of the path builder's lower scroll threshold, the two thresholds and the limit without
+// a frontier.
+inline constexpr const char* kSpecialDistanceLevel = "demo_ridge";
+inline constexpr float kSpecialDistanceThreshold = 1000.0f;
+inline constexpr float kDistanceThreshold = 1500.0f;
+inline constexpr float kNoFrontierScrollLimit = 0.94f;
+
 }  // namespace trackway::ui_config

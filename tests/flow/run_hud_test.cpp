@@ -128,7 +128,7 @@ TEST_F(RunHudTest, TheRecordMessageComesFirstThenOneMilestonePerFrame) {
   LeaderboardEntry entry;
   entry.PlayerRank = 3;
   entry.Scores = {{500.0f, "ann", 1}, {150.0f, "bob", 2}, {90.0f, "me", 3}};
-  service->LoadedEntries["d1"] = entry;
+  service->Entries["d1"] = entry;
   rc()->BeginLevel();
   ASSERT_TRUE(rc()->Milestones);
   ASSERT_EQ(rc()->Milestones->size(), 2u);
@@ -157,11 +157,11 @@ TEST_F(RunHudTest, AnUnrankedOrShortEntryGivesNoMilestones) {
   LeaderboardEntry entry;
   entry.PlayerRank = 0;
   entry.Scores = {{500.0f, "ann", 1}, {150.0f, "bob", 2}};
-  service->LoadedEntries["d1"] = entry;
+  service->Entries["d1"] = entry;
   rc()->BeginLevel();
   EXPECT_FALSE(rc()->Milestones);
-  service->LoadedEntries["d1"].PlayerRank = 2;
-  service->LoadedEntries["d1"].Scores.pop_back();
+  service->Entries["d1"].PlayerRank = 2;
+  service->Entries["d1"].Scores.pop_back();
   rc()->BeginLevel();
   EXPECT_FALSE(rc()->Milestones);
 }

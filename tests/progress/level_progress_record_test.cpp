@@ -286,7 +286,7 @@ TEST_F(LevelProgressRecordTest, UnconvertibleEntryEndsTheMergeAtItsField) {
   LevelProgressRecord r = NewRecord(false, 0);
   EXPECT_THROW(r.MergeFrom(JsonDictionary{{K(key::kUnlocked), true},
                                           {K(key::kBestCount), 5},
-                                          {K(key::kBestTarget), 1e12},  // beyond 32 bits: refused
+                                          {K(key::kBestTarget), "many"},  // no number: refused
                                           {K(key::kStage), 8}}),
                JsonConversionError);
   EXPECT_TRUE(r.Unlocked);
@@ -294,10 +294,18 @@ TEST_F(LevelProgressRecordTest, UnconvertibleEntryEndsTheMergeAtItsField) {
   EXPECT_EQ(r.BestTarget, 0);
   EXPECT_EQ(r.Stage, 0);
   EXPECT_THROW(r.MergeFrom(JsonDictionary{{K(key::kCrashes), JsonList{}}}), JsonConversionError);
-  // Finite floats beyond the float range saturate instead of overflowing the conversion.
-  r.MergeFrom(JsonDictionary{{K(key::kBestDistance), 1e300}, {K(key::kTotalDistance), std::nan("")}});
-  EXPECT_EQ(r.BestDistance, std::numeric_limits<float>::max());
-  EXPECT_EQ(r.TotalDistance, 0.0f);
+  // Numbers beyond the field's range and non-finite ones are ignored: the fields keep their values and the
+  // merge goes on to the next field.
+  r.BestDistance = 40.0f;
+  r.TotalDistance = 9.0f;
+  r.MergeFrom(JsonDictionary{{K(key::kBestTarget), 1e12},
+                             {K(key::kBestDistance), 1e300},
+                             {K(key::kTotalDistance), std::nan("")},
+                             {K(key::kStage), 8}});
+  EXPECT_EQ(r.BestTarget, 0);
+  EXPECT_EQ(r.BestDistance, 40.0f);
+  EXPECT_EQ(r.TotalDistance, 9.0f);
+  EXPECT_EQ(r.Stage, 8);
 }
 
 }  // namespace

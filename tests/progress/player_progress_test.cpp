@@ -328,8 +328,9 @@ TEST_F(PlayerProgressTest, ExportSurvivesTheJsonTextIntoAFreshStart) {
   EXPECT_EQ(fresh->ToDictionary(), exported);
 }
 
-// Numbers from a received document never overflow a field: an int entry that does not fit is refused, a float
-// entry saturates, NaN counts 0. A refused entry ends the merge there and nothing is saved.
+// Numbers from a received document never overflow a field: an entry that is not finite or does not fit its
+// field's type is ignored (the field keeps its value) and the merge goes on. An entry of the wrong kind is
+// refused: it ends the merge there and nothing is saved.
 TEST_F(PlayerProgressTest, OutOfRangeAndUnconvertibleEntries) {
   struct Case {
     const char* what;
@@ -337,13 +338,6 @@ TEST_F(PlayerProgressTest, OutOfRangeAndUnconvertibleEntries) {
     JsonValue entry;
   };
   const Case refused[] = {
-      {"int beyond 32 bits", key::kCrashes, std::int64_t{3000000000}},
-      {"double beyond 32 bits", key::kCrashes, 1e10},
-      {"negative beyond 32 bits", key::kCrashes, -1e300},
-      {"unsigned beyond 64 bits", key::kCrashes, std::numeric_limits<std::uint64_t>::max()},
-      {"infinity for an int", key::kCrashes, std::numeric_limits<double>::infinity()},
-      {"NaN for an int", key::kCrashes, std::nan("")},
-      {"text beyond 32 bits", key::kCrashes, "99999999999"},
       {"text that is no number", key::kCrashes, "12abc"},
       {"fraction text for an int", key::kCrashes, "2.5"},
       {"empty text", key::kBestDistance, ""},
@@ -366,20 +360,44 @@ TEST_F(PlayerProgressTest, OutOfRangeAndUnconvertibleEntries) {
     EXPECT_FALSE(AnyStored());
   }
 
-  PlayerProgress* p = PlayerProgress::Instance();
-  p->MergeFrom(JsonDictionary{
-      {K(key::kBestDistance), 1e300},
-      {K(key::kTotalDistance), std::numeric_limits<double>::infinity()},
-      {K(key::kCompletionPercent), std::nan("")},
-      {K(key::kCleanFinishItemTotal), "1e999"},
-      {K(key::kPlayTime), -1e300},
-  });
-  EXPECT_EQ(p->GetBestDistance(), std::numeric_limits<float>::max());
-  EXPECT_EQ(p->GetTotalDistance(), std::numeric_limits<float>::max());
-  EXPECT_EQ(p->GetCompletionPercent(), 0.0f);
-  EXPECT_EQ(p->GetCleanFinishItemTotal(), std::numeric_limits<float>::max());
-  EXPECT_GE(p->GetPlayTime(), 0.0f);
-  EXPECT_TRUE(AllStored());
+  const Case ignored[] = {
+      {"int beyond 32 bits", key::kCrashes, std::int64_t{3000000000}},
+      {"double beyond 32 bits", key::kCrashes, 1e10},
+      {"negative beyond 32 bits", key::kCrashes, -1e300},
+      {"unsigned beyond 64 bits", key::kCrashes, std::numeric_limits<std::uint64_t>::max()},
+      {"infinity for an int", key::kCrashes, std::numeric_limits<double>::infinity()},
+      {"NaN for an int", key::kCrashes, std::nan("")},
+      {"text beyond 32 bits", key::kCrashes, "99999999999"},
+      {"double beyond the float range", key::kBestDistance, 1e300},
+      {"infinity for a float", key::kTotalDistance, std::numeric_limits<double>::infinity()},
+      {"NaN for a float", key::kCompletionPercent, std::nan("")},
+      {"text beyond the double range", key::kCleanFinishItemTotal, "1e999"},
+      {"negative beyond the float range", key::kPlayTime, -1e300},
+  };
+  for (const Case& c : ignored) {
+    SCOPED_TRACE(c.what);
+    RestartEngine();
+    for (auto k : kPassOrder) GameState::SaveDelete(K(k));
+    PlayerProgress* p = Wake();
+    p->SetCrashes(4);
+    p->SetBestDistance(12.5f);
+    p->SetTotalDistance(7.0f);
+    p->SetCompletionPercent(30.0f);
+    p->SetCleanFinishItemTotal(2.0f);
+    JsonDictionary d{{K(key::kRunsStarted), 3}, {K(key::kMarkerReached), true}};
+    d.Set(K(c.key), c.entry);
+    p->MergeFrom(d);
+    EXPECT_EQ(p->GetRunsStarted(), 3);
+    EXPECT_TRUE(p->GetMarkerReached());  // merged past the ignored entry
+    EXPECT_EQ(p->GetCrashes(), 4);
+    EXPECT_EQ(p->GetBestDistance(), 12.5f);
+    EXPECT_EQ(p->GetTotalDistance(), 7.0f);
+    EXPECT_EQ(p->GetCompletionPercent(), 30.0f);
+    EXPECT_EQ(p->GetCleanFinishItemTotal(), 2.0f);
+    EXPECT_TRUE(std::isfinite(p->GetPlayTime()));
+    EXPECT_GE(p->GetPlayTime(), 0.0f);
+    EXPECT_TRUE(AllStored());
+  }
 }
 
 }  // namespace

@@ -263,7 +263,8 @@ TEST_F(PickupTest, OutsideTheViewNothingSpinsMovesOrCounts) {
 TEST_F(PickupTest, TheMagnetPullsInsideItsRadiusUpToItsSpeedCap) {
   LoadLevel();
   auto* goals = GameObject::Find("Level")->AddComponent<GoalTracker>();
-  goals->GoalCounts = {2};  // strength 2
+  goals->Goals.resize(1);
+  goals->Goals[0].Count = 2;  // strength 2
   RunFrames(1);
   const Vector3 craftAt = craft()->transform()->position();
   Pickup* inside = PlacePickup(Pickup::kRunItem, craftAt + Vector3(0, 0, 6.9f));
@@ -282,7 +283,7 @@ TEST_F(PickupTest, TheMagnetPullsInsideItsRadiusUpToItsSpeedCap) {
   EXPECT_NEAR(inside->MagnetSpeed, 9.0f, 1e-4f);
 
   // Without a goal count there is no pull.
-  goals->GoalCounts = {0};
+  goals->Goals[0].Count = 0;
   Pickup* still = PlacePickup(Pickup::kRunItem, craftAt + Vector3(0, 0, 3.0f));
   const Vector3 stillAt = still->transform()->position();
   RunSeconds(0.2f);

@@ -3,6 +3,7 @@
 #include "flow/device_settings.h"
 #include "flow/game_flow_manager.h"
 #include "platform/native/activity_spinner.h"
+#include "platform/native/game_center.h"
 #include "progress/game_center_service.h"
 #include "support/game_fixture.h"
 #include "ui/leaderboard_button.h"
@@ -29,16 +30,16 @@ TEST_F(SmallWidgetsTest, TheLeaderboardButtonShowsThePlaceholderAndOpensWithTheS
     {"id": 4, "name": "Open", "components": [{"type": "Button", "onClick": [
       {"target": {"ref": 2, "type": "LeaderboardButton"}, "method": "Open"}]}]}]})");
   ASSERT_FALSE(err) << *err;
-  GameFlowManager::Instance()->SetCurrentLevelName("demo");
+  GameFlowManager::Instance()->SetCurrentLevelName("demo_loop");
   RunFrames(1);
   // Nothing loaded: rank 0 shows the placeholder.
   EXPECT_EQ(Get<TextMesh>("Rank")->text(), ui_config::kRankPlaceholder);
 
-  // Not signed in: opening asks for the sign-in; the spinner shows for a second.
+  // Not signed in: opening asks the native service for the sign-in; the spinner shows for a second.
   GameCenterService* service = GameCenterService::Instance();
   ASSERT_TRUE(Get<Button>("Open")->Press());
-  EXPECT_TRUE(service->AuthenticationRequested);
-  EXPECT_TRUE(service->LeaderboardShown.empty());
+  EXPECT_EQ(GameCenter::State()->initialiseRequests, 1);
+  EXPECT_TRUE(GameCenter::State()->views.empty());
   EXPECT_TRUE(ActivitySpinner::IsShowing());
   RunSeconds(0.9f);
   EXPECT_TRUE(ActivitySpinner::IsShowing());
@@ -48,7 +49,8 @@ TEST_F(SmallWidgetsTest, TheLeaderboardButtonShowsThePlaceholderAndOpensWithTheS
   // Signed in, the current level's board opens.
   service->IsAuthenticated = true;
   Get<LeaderboardButton>("Board")->Open();
-  EXPECT_EQ(service->LeaderboardShown, "demo");
+  ASSERT_EQ(GameCenter::State()->views.size(), 1u);
+  EXPECT_EQ(GameCenter::State()->views[0].leaderboardId, "trackway.leaderboard.loop");
   // Hidden while the spinner waits: the spinner goes with it.
   EXPECT_TRUE(ActivitySpinner::IsShowing());
   GameObject::Find("Board")->SetActive(false);

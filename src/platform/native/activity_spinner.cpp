@@ -1,6 +1,6 @@
 #include "platform/native/activity_spinner.h"
 
-#include "platform/native/native_services.h"
+#include "platform/core/time.h"
 
 namespace trackway {
 
@@ -9,10 +9,14 @@ void ActivitySpinner::Show() {
   if (!native || native->spinner.showing) return;
   native->spinner.showing = true;
   ++native->spinner.timesShown;
+  native->spinner.changes.push_back({true, Time::realtimeSinceStartup()});
 }
 
 void ActivitySpinner::Hide() {
-  if (NativeServices* native = NativeServices::Current()) native->spinner.showing = false;
+  NativeServices* native = NativeServices::Current();
+  if (!native || !native->spinner.showing) return;
+  native->spinner.showing = false;
+  native->spinner.changes.push_back({false, Time::realtimeSinceStartup()});
 }
 
 bool ActivitySpinner::IsShowing() {
@@ -23,6 +27,11 @@ bool ActivitySpinner::IsShowing() {
 int ActivitySpinner::timesShown() {
   NativeServices* native = NativeServices::Current();
   return native ? native->spinner.timesShown : 0;
+}
+
+std::vector<NativeServices::SpinnerChange> ActivitySpinner::changes() {
+  NativeServices* native = NativeServices::Current();
+  return native ? native->spinner.changes : std::vector<NativeServices::SpinnerChange>{};
 }
 
 }  // namespace trackway

@@ -1,7 +1,8 @@
 #pragma once
-// The native services of one engine (screen recorder, social posts, rate dialog, activity spinner): their
-// state, what the game asked of them, the results tests script, and the events that report results. Results
-// are delivered as on the device: on the main thread, at the start of the next frame.
+// The native services of one engine (screen recorder, social posts, rate dialog, activity spinner, cloud
+// key-value store, leaderboard and achievement service): their state, what the game asked of them, the
+// results tests script, and the events that report results. Results are delivered as on the device: on the
+// main thread, at the start of a later frame.
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,9 @@
 #include "platform/render/texture_2d.h"
 
 namespace trackway {
+
+class CloudKeyValueStore;
+struct GameCenterState;
 
 enum class SocialNetwork { Twitter, Facebook };
 
@@ -75,17 +79,36 @@ class NativeServices final : public EngineModule {
   } rate;
 
   // ---- activity spinner ----
+  struct SpinnerChange {
+    bool shown = false;
+    float realTime = 0.0f;  // Time::realtimeSinceStartup() of the change
+  };
   struct Spinner {
     bool showing = false;
     int timesShown = 0;
+    std::vector<SpinnerChange> changes;  // every show and hide, in order
   } spinner;
 
-  // Runs on the main thread at the start of the next frame.
-  void Deliver(std::function<void()> result) { pending_.push_back(std::move(result)); }
+  // ---- cloud key-value store and leaderboard service ----
+  std::unique_ptr<CloudKeyValueStore> cloudStore;
+  std::unique_ptr<GameCenterState> gameCenter;
+
+  NativeServices();
+  ~NativeServices() override;
+
+  // Runs on the main thread at the start of the next frame (or of the frame `frames` frames later; at least
+  // the next one).
+  void Deliver(std::function<void()> result) { DeliverAfter(1, std::move(result)); }
+  void DeliverAfter(int frames, std::function<void()> result);
   void OnFrameStart() override;
 
  private:
-  std::vector<std::function<void()>> pending_;
+  struct Pending {
+    int64_t dueFrame = 0;
+    std::function<void()> deliver;
+  };
+  std::vector<Pending> pending_;
+  int64_t frame_ = 0;
 };
 
 void InstallNative(Engine& engine);

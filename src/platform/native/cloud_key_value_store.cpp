@@ -1,0 +1,196 @@
+#include "platform/native/cloud_key_value_store.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/application.h"
+#include "platform/core/debug.h"
+#include "platform/native/native_services.h"
+#include "platform/storage/file_system.h"
+
+namespace trackway {
+
+namespace {
+
+constexpr const char* kFilePrefix = "k_";
+constexpr const char* kFileSuffix = ".value";
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char c : bytes) out += fmt::format("{:02x}", c);
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+CloudKeyValueStore* CloudKeyValueStore::Instance() {
+  NativeServices* native = NativeServices::Current();
+  return native ? native->cloudStore.get() : nullptr;
+}
+
+void CloudKeyValueStore::SetFolder(std::string folder) {
+  folder_ = std::move(folder);
+  seen_.clear();
+  TakeBaseline();
+}
+
+std::string CloudKeyValueStore::folder() const {
+  if (!folder_.empty()) return folder_;
+  return Application::persistentDataPath() + "/" + kDefaultFolderName;
+}
+
+std::string CloudKeyValueStore::PathOf(const std::string& key) const {
+  // The key's bytes in hexadecimal: no key can name another folder or a special file.
+  return folder() + "/" + kFilePrefix + Hex(key) + kFileSuffix;
+}
+
+std::optional<std::string> CloudKeyValueStore::KeyOfFile(const std::string& fileName) {
+  const std::string prefix = kFilePrefix, suffix = kFileSuffix;
+  if (fileName.size() < prefix.size() + suffix.size() || !fileName.starts_with(prefix) ||
+      !fileName.ends_with(suffix))
+    return std::nullopt;
+  const std::string hex = fileName.substr(prefix.size(), fileName.size() - prefix.size() - suffix.size());
+  if (hex.empty() || hex.size() % 2 != 0 || hex.size() > kMaxKeyBytes * 2) return std::nullopt;
+  std::string key;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    key += static_cast<char>(hi * 16 + lo);
+  }
+  return key;
+}
+
+bool CloudKeyValueStore::Stat(const std::string& path, int64_t* modified, uintmax_t* size) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::is_regular_file(status)) return false;
+  const auto time = std::filesystem::last_write_time(path, ec);
+  if (ec) return false;
+  const uintmax_t bytes = std::filesystem::file_size(path, ec);
+  if (ec) return false;
+  *modified = static_cast<int64_t>(time.time_since_epoch().count());
+  *size = bytes;
+  return true;
+}
+
+void CloudKeyValueStore::TakeBaseline() {
+  baselineTaken_ = true;
+  for (const std::string& name : FileSystem::ListFiles(folder())) {
+    const std::optional<std::string> key = KeyOfFile(name);
+    if (!key) continue;
+    Seen seen;
+    const std::string path = folder() + "/" + name;
+    if (!Stat(path, &seen.modified, &seen.size)) continue;
+    std::string error;
+    if (auto text = FileSystem::ReadTextFile(path, kMaxValueBytes, &error)) seen.content = std::move(*text);
+    seen_[*key] = std::move(seen);
+  }
+}
+
+NativeResult CloudKeyValueStore::SetString(const std::string& key, const std::string& value) {
+  if (!baselineTaken_) TakeBaseline();
+  std::string reason;
+  if (key.empty())
+    reason = "the key is empty";
+  else if (key.size() > kMaxKeyBytes)
+    reason = fmt::format("the key is {} bytes long, more than the store's {}", key.size(), kMaxKeyBytes);
+  else if (value.size() > kMaxValueBytes)
+    reason = fmt::format("the value is {} bytes, more than the store's {}", value.size(), kMaxValueBytes);
+  if (!reason.empty()) return NativeResult::Failure(reason);
+  const std::string path = PathOf(key);
+  try {
+    FileSystem::WriteAllTextAtomic(path, value);
+  } catch (const std::exception& e) {
+    return NativeResult::Failure(fmt::format("the value could not be written: {}", e.what()));
+  }
+  // Our own write is no external change.
+  Seen seen;
+  seen.content = value;
+  if (!Stat(path, &seen.modified, &seen.size)) seen.size = value.size();
+  seen_[key] = std::move(seen);
+  stores.emplace_back(key, value);
+  return NativeResult::Success();
+}
+
+std::optional<std::string> CloudKeyValueStore::GetString(const std::string& key) const {
+  if (key.empty() || key.size() > kMaxKeyBytes) return std::nullopt;
+  std::string error;
+  return FileSystem::ReadTextFile(PathOf(key), kMaxValueBytes, &error);
+}
+
+void CloudKeyValueStore::RequestDataForKey(const std::string& key) {
+  requests.push_back(key);
+  NativeServices* native = NativeServices::Current();
+  if (!native) return;
+  native->DeliverAfter(requestDelayFrames, [key] {
+    CloudKeyValueStore* store = Instance();
+    if (!store) return;
+    CloudKeyValueResult result;
+    result.key = key;
+    // The answer holds the value as it is when the answer comes.
+    result.data = store->GetString(key);
+    if (!result.data) {
+      result.error = true;
+      result.errorText = "no value is stored under the key";
+    }
+    store->onDataReceived.Invoke(result);
+  });
+}
+
+void CloudKeyValueStore::CheckForExternalChanges() {
+  if (!baselineTaken_) {
+    TakeBaseline();
+    return;
+  }
+  std::vector<CloudKeyValueResult> changed;
+  for (const std::string& name : FileSystem::ListFiles(folder())) {
+    const std::optional<std::string> key = KeyOfFile(name);
+    if (!key) continue;
+    const std::string path = folder() + "/" + name;
+    int64_t modified = 0;
+    uintmax_t size = 0;
+    if (!Stat(path, &modified, &size)) continue;
+    auto it = seen_.find(*key);
+    if (it != seen_.end() && it->second.modified == modified && it->second.size == size) continue;
+    std::string error;
+    std::optional<std::string> text = FileSystem::ReadTextFile(path, kMaxValueBytes, &error);
+    if (!text) {
+      Debug::LogWarning("Cloud store: the value of '{}' could not be read: {}", *key, error);
+      continue;
+    }
+    Seen& seen = seen_[*key];
+    const bool differs = it == seen_.end() || seen.content != *text;
+    seen.modified = modified;
+    seen.size = size;
+    if (!differs) continue;  // touched, not changed
+    seen.content = *text;
+    changed.push_back({*key, std::move(*text), false, {}});
+  }
+  if (!changed.empty()) onStoreChanged.Invoke(changed);
+}
+
+void CloudKeyValueStore::OnFrameStart() {
+  if (pollEveryFrame) CheckForExternalChanges();
+}
+
+EventSubscription CloudKeyValueStore::OnDataReceived(std::function<void(CloudKeyValueResult)> handler) {
+  CloudKeyValueStore* store = Instance();
+  return store ? store->onDataReceived.Subscribe(std::move(handler)) : EventSubscription();
+}
+
+EventSubscription CloudKeyValueStore::OnStoreChanged(
+    std::function<void(std::vector<CloudKeyValueResult>)> handler) {
+  CloudKeyValueStore* store = Instance();
+  return store ? store->onStoreChanged.Subscribe(std::move(handler)) : EventSubscription();
+}
+
+}  // namespace trackway

@@ -1,0 +1,94 @@
+#pragma once
+// The cloud key-value store: strings under short keys, kept in a folder that several devices (engines with
+// data folders of their own) can share. Each key is one file named by the key's bytes in hexadecimal, written
+// atomically (temporary file and rename), so a reader on another device sees the old value or the new one,
+// never a part.
+//
+// A request is answered in a later frame on the data-received event; an absent key answers with the error
+// flag. A write by another device is seen when the store polls the files' modification times (each frame
+// while polling is on, or by CheckForExternalChanges) and is raised on the store-changed event with the
+// changed keys' values. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/event.h"
+#include "platform/native/native_result.h"
+
+namespace trackway {
+
+// One key's value as an event reports it.
+struct CloudKeyValueResult {
+  std::string key;
+  std::optional<std::string> data;  // none with the error flag
+  bool error = false;
+  std::string errorText;
+};
+
+class CloudKeyValueStore {
+ public:
+  // The limits of the device store: key length and value size, in UTF-8 bytes.
+  static constexpr size_t kMaxKeyBytes = 64;
+  static constexpr size_t kMaxValueBytes = 1u << 20;
+  // The store's folder under the data folder when none is set.
+  static constexpr const char* kDefaultFolderName = "cloud_store";
+
+  // The store of the current engine; null when there is none (the application is quitting).
+  static CloudKeyValueStore* Instance();
+
+  // The shared folder; an empty text means the default folder under the engine's data folder. Setting it
+  // takes the values already there as seen (they raise no store-changed event).
+  void SetFolder(std::string folder);
+  std::string folder() const;
+
+  // Stores the value under the key. A key that is empty or longer than kMaxKeyBytes, a value larger than
+  // kMaxValueBytes, or a failed write gives a failure with the reason, and the stored value stays.
+  NativeResult SetString(const std::string& key, const std::string& value);
+  // The stored value, read now (none when absent or unreadable).
+  std::optional<std::string> GetString(const std::string& key) const;
+  // Asks for the key's value: the data-received event answers in a later frame (after requestDelayFrames).
+  void RequestDataForKey(const std::string& key);
+
+  // Raises the store-changed event for every key whose file another device changed since it was last seen.
+  void CheckForExternalChanges();
+  // Polls at the start of every frame while true.
+  bool pollEveryFrame = true;
+  // Frames between a request and its answer (at least 1).
+  int requestDelayFrames = 1;
+  // Requests asked for, in order.
+  std::vector<std::string> requests;
+  // Successful stores, in order (key and value).
+  std::vector<std::pair<std::string, std::string>> stores;
+
+  Event<CloudKeyValueResult> onDataReceived;
+  Event<std::vector<CloudKeyValueResult>> onStoreChanged;
+
+  // Static forms over the current engine's store, for subscribers.
+  [[nodiscard]] static EventSubscription OnDataReceived(std::function<void(CloudKeyValueResult)> handler);
+  [[nodiscard]] static EventSubscription OnStoreChanged(
+      std::function<void(std::vector<CloudKeyValueResult>)> handler);
+
+  void OnFrameStart();
+
+ private:
+  // What was last seen of a key's file: its modification time, size and content.
+  struct Seen {
+    int64_t modified = 0;
+    uintmax_t size = 0;
+    std::string content;
+  };
+  std::string PathOf(const std::string& key) const;
+  static std::optional<std::string> KeyOfFile(const std::string& fileName);
+  static bool Stat(const std::string& path, int64_t* modified, uintmax_t* size);
+  // Takes every file of the folder as seen, without events.
+  void TakeBaseline();
+
+  std::string folder_;
+  bool baselineTaken_ = false;
+  std::map<std::string, Seen> seen_;  // by key
+};
+
+}  // namespace trackway

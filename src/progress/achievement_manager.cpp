@@ -1,0 +1,137 @@
+#include "progress/achievement_manager.h"
+
+#include "flow/flow_config.h"
+#include "flow/game_state.h"
+#include "flow/lives_counter.h"
+#include "flow/run_controller.h"
+#include "flow/run_stats.h"
+#include "platform/native/game_center.h"
+#include "progress/achievement_popup.h"
+#include "progress/game_center_service.h"
+#include "progress/player_progress.h"
+#include "progress/progress_config.h"
+
+namespace trackway {
+
+namespace config = progress_config::achievements;
+
+namespace {
+constexpr float kComplete = 100.0f;
+float Value(bool b) { return b ? 1.0f : 0.0f; }
+float Value(int i) { return static_cast<float>(i); }
+}  // namespace
+
+std::string AchievementManager::FlagKey(const std::string& id) {
+  return flow_config::SaveKey(config::kKeyWord, id);
+}
+
+void AchievementManager::Awake() {
+  instance_ = this;
+  Checks.clear();
+  DefineAchievements();
+  LoadUnlockedFlags();
+  Checks.push_back([this] { EvaluateAll(); });
+  // Started after the service: the service found no manager to connect.
+  if (GameCenterService* service = GameCenterService::Instance()) service->ConnectAchievementManager(this);
+}
+
+void AchievementManager::Update() {
+  for (const auto& check : std::vector(Checks)) check();
+}
+
+void AchievementManager::DefineAchievements() {
+  Achievements.clear();
+  for (const config::Definition& d : config::kDefinitions) {
+    Achievement a;
+    a.Id = a.GameCenterId = std::string(d.id);
+    a.TitleKey = std::string(d.titleKey);
+    a.DescriptionKey = std::string(d.descriptionKey);
+    a.Target = d.target;
+    Achievements.push_back(std::move(a));
+  }
+}
+
+void AchievementManager::LoadUnlockedFlags() {
+  for (Achievement& a : Achievements) {
+    const std::string key = FlagKey(a.Id);
+    a.Unlocked = GameState::SaveExists(key) && GameState::Load<bool>(key);
+  }
+}
+
+void AchievementManager::EvaluateAll() {
+  PlayerProgress* p = PlayerProgress::Instance();
+  RunStats* run = RunStats::Instance();
+  LivesCounter* lives = LivesCounter::Instance();
+  if (!p || !run || !lives) return;  // a source is not there this frame
+  const float values[] = {
+      Value(p->GetTimedPickups()),
+      p->GetCompletionPercent(),
+      Value(run->HazardHits()),
+      p->GetBestDistance(),
+      Value(lives->Lives()),
+      Value(p->GetCleanFinishes()),
+      Value(run->GoalFlagA()),
+      Value(p->GetContinuesUsed()),
+      Value(p->GetItemsCollected()),
+      Value(run->GoalFlagB()),
+      Value(p->GetSecondGroupReached()),
+      Value(p->GetLevelsPast5000()),
+      Value(p->GetMarkerReached()),
+  };
+  static_assert(std::size(values) == std::size(config::kDefinitions));
+  for (size_t i = 0; i < std::size(values); ++i)
+    UpdateProgress(std::string(config::kDefinitions[i].id), values[i]);
+}
+
+void AchievementManager::UpdateProgress(const std::string& id, float value) {
+  Achievement* a = FindById(id);
+  if (!a) return;
+  a->Progress = value;
+  if (a->Unlocked || !(value >= a->Target)) return;
+  a->Unlocked = true;
+  ReportAchievement(*a);
+  SaveUnlockedFlags();
+  if (RunController* run = RunController::Instance())
+    if (AchievementPopup* popup = run->UnlockPopup.get()) popup->Show(false);
+}
+
+void AchievementManager::ReportAchievement(const Achievement& achievement) {
+  GameCenterService* service = GameCenterService::Instance();
+  if (!service) return;
+  service->ReportAchievementProgress(achievement.Id, kComplete, false);
+}
+
+void AchievementManager::SaveUnlockedFlags() {
+  for (const Achievement& a : Achievements) GameState::Save<bool>(a.Unlocked, FlagKey(a.Id));
+}
+
+void AchievementManager::ResetAll() {
+  for (Achievement& a : Achievements) {
+    const std::string key = FlagKey(a.Id);
+    if (GameState::SaveExists(key)) GameState::SaveDelete(key);
+    a.Progress = 0.0f;
+    a.Unlocked = false;
+  }
+}
+
+void AchievementManager::SyncWithGameCenter(const NativeResult& result) {
+  if (!result.succeeded) return;
+  for (const GameCenterAchievement& entry : std::vector(GameCenter::Achievements())) {
+    Achievement* a = FindById(entry.id);
+    if (a && a->Unlocked && entry.percent < kComplete) ReportAchievement(*a);
+  }
+}
+
+Achievement* AchievementManager::FindById(const std::string& id) {
+  for (Achievement& a : Achievements)
+    if (a.Id == id) return &a;
+  return nullptr;
+}
+
+Achievement* AchievementManager::FindByGameCenterId(const std::string& id) {
+  for (Achievement& a : Achievements)
+    if (a.GameCenterId == id) return &a;
+  return nullptr;
+}
+
+}  // namespace trackway

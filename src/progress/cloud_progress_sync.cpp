@@ -1,0 +1,332 @@
+#include "progress/cloud_progress_sync.h"
+
+#include <stdexcept>
+
+#include "flow/flow_config.h"
+#include "flow/game_state.h"
+#include "flow/level_database.h"
+#include "platform/core/debug.h"
+#include "platform/core/engine.h"
+#include "progress/json_codec.h"
+#include "progress/player_progress.h"
+#include "progress/progress_config.h"
+#include "ui/item_carousel.h"
+#include "ui/level_path_builder.h"
+#include "ui/menu_screen.h"
+#include "ui/secondary_item_carousel.h"
+#include "ui/unlockable_map_item.h"
+
+namespace trackway {
+
+namespace {
+
+namespace cloud = progress_config::cloud;
+
+std::string S(std::string_view v) { return std::string(v); }
+
+std::string SwitchKey() { return flow_config::SaveKey(cloud::kSwitchKeyPrefix, cloud::kSwitchKeyName); }
+
+const JsonDictionary& RequireDictionary(const JsonDictionary& root, std::string_view member) {
+  const JsonValue* value = root.Find(member);
+  if (!value) throw JsonConversionError("the cloud document has no '" + S(member) + "' member");
+  return value->AsDictionary();
+}
+
+bool RequireBool(const JsonValue& entry, const std::string& key) {
+  if (!entry.isBool()) throw JsonConversionError("the cloud document's flag '" + key + "' is not a bool");
+  return entry.AsBool();
+}
+
+}  // namespace
+
+void CloudProgressSync::Awake() {
+  instance_ = this;
+  Ready = true;
+  storeChanged_ = CloudKeyValueStore::OnStoreChanged(
+      [this](std::vector<CloudKeyValueResult> results) { OnStoreChanged(results); });
+  const std::string owedKey = S(cloud::kOwedItemsKey);
+  owedCarouselItems_ = GameState::SaveExists(owedKey) ? GameState::Load<int>(owedKey) : 0;
+  const std::string pickupsKey = S(cloud::kPickupsKey);
+  if (GameState::SaveExists(pickupsKey)) {
+    const JsonParseResult saved = JsonCodec::TryDeserialize(GameState::Load<std::string>(pickupsKey));
+    if (saved.ok() && saved.value.isDictionary()) lastPickups_ = saved.value.AsDictionary();
+  }
+}
+
+bool CloudProgressSync::IsSyncDisabled() {
+  const std::string key = SwitchKey();
+  if (!GameState::SaveExists(key)) return false;
+  return GameState::Load<float>(key) != cloud::kSwitchOn;
+}
+
+// ---- building and storing ----
+
+JsonDictionary CloudProgressSync::BuildPickups() {
+  if (!MapItems || MapItems->empty()) return lastPickups_;
+  JsonDictionary built;
+  for (const Ref<UnlockableMapItem>& item : *MapItems) {
+    if (!item) continue;
+    built.Add(item->saveKey, item->unlocked);  // a key twice is a duplicate-key failure
+  }
+  // The map in hand gives its own items' flags; the pickups of other maps stay as last known.
+  JsonDictionary pickups = lastPickups_;
+  for (const auto& [key, value] : built) pickups.Set(key, value);
+  RememberPickups(pickups, false);
+  return pickups;
+}
+
+void CloudProgressSync::RememberPickups(const JsonDictionary& pickups, bool merge) {
+  JsonDictionary next = merge ? lastPickups_ : JsonDictionary();
+  for (const auto& [key, value] : pickups) {
+    if (!value.isBool()) continue;
+    const JsonValue* known = next.Find(key);
+    const bool unlocked = value.AsBool() || (merge && known && known->isBool() && known->AsBool());
+    next.Set(key, unlocked);
+  }
+  if (next == lastPickups_ && GameState::SaveExists(S(cloud::kPickupsKey))) return;
+  lastPickups_ = std::move(next);
+  GameState::Save<std::string>(JsonCodec::Serialize(JsonValue(lastPickups_)), S(cloud::kPickupsKey));
+}
+
+std::string CloudProgressSync::BuildPayload() {
+  JsonDictionary root;
+  JsonDictionary levels;
+  if (LevelDatabase* catalogue = LevelDatabase::Instance()) {
+    for (const auto* list : {&catalogue->Levels, &catalogue->ObjectiveLevels})
+      for (const LevelDatabase::LevelPtr& level : *list) {
+        if (!level || !level->Record) continue;
+        levels.Add(level->Name, level->Record->ToDictionary());
+      }
+  }
+  root.Add(S(cloud::kLevelsMember), std::move(levels));
+  root.Add(S(cloud::kPickupsMember), BuildPickups());
+  PlayerProgress* progress = PlayerProgress::Instance();
+  if (!progress) throw std::logic_error("the cloud document needs the lifetime statistics");
+  root.Add(S(cloud::kStatisticsMember), progress->ToDictionary());
+  const std::string lastKey = flow_config::kLastLevelKey;
+  root.Add(lastKey, GameState::SaveExists(lastKey) ? GameState::Load<std::string>(lastKey)
+                                                   : S(cloud::kDefaultLastLevel));
+  JsonDictionary items;
+  if (ItemCarousel* carousel = ItemCarousel::Instance()) {
+    for (const Ref<CarouselItem>& entry : carousel->entries)
+      if (entry) items.Add(entry->id, entry->locked);
+  } else {
+    items = lastItems_;  // not loaded here: the items as last received
+  }
+  root.Add(S(cloud::kItemsMember), std::move(items));
+  return JsonCodec::Serialize(JsonValue(std::move(root)));
+}
+
+void CloudProgressSync::Push() {
+  if (IsSyncDisabled()) return;
+  StoreDocument();
+}
+
+void CloudProgressSync::StoreDocument() {
+  if (!pullAnswered_) {
+    // The store still holds what other devices wrote: merge that first, store after.
+    pushPending_ = true;
+    return;
+  }
+  pushPending_ = false;
+  Send(BuildPayload());
+}
+
+void CloudProgressSync::Send(const std::string& text) {
+  if (!Ready) return;
+  CloudKeyValueStore* store = CloudKeyValueStore::Instance();
+  if (!store) throw std::logic_error("the cloud key-value store is not available");
+  const NativeResult result = store->SetString(S(cloud::kDocumentKey), text);
+  if (!result.succeeded)
+    Debug::LogError("Cloud sync: the progress document was not stored: {}", result.error);
+}
+
+// ---- pulling ----
+
+void CloudProgressSync::CollectMapItems() {
+  if (MapItems) return;
+  MapItemList found;
+  for (UnlockableMapItem* item : Object::FindObjectsOfType<UnlockableMapItem>()) found.push_back(item);
+  MapItems = std::move(found);
+}
+
+void CloudProgressSync::Pull() {
+  if (IsSyncDisabled()) return;
+  CollectMapItems();
+  PullRequested = true;
+  if (!Ready) return;
+  CloudKeyValueStore* store = CloudKeyValueStore::Instance();
+  if (!store) throw std::logic_error("the cloud key-value store is not available");
+  dataReceived_.push_back(
+      store->onDataReceived.Subscribe([this](CloudKeyValueResult result) { OnDataReceived(result); }));
+  store->RequestDataForKey(S(cloud::kDocumentKey));
+}
+
+void CloudProgressSync::SyncNow(bool on) {
+  if (!on) return;
+  CollectMapItems();
+  StoreDocument();
+  Pull();
+}
+
+void CloudProgressSync::OnDataReceived(const CloudKeyValueResult& result) {
+  if (result.key != cloud::kDocumentKey) return;
+  if (!dataReceived_.empty()) dataReceived_.erase(dataReceived_.begin());
+  pullAnswered_ = true;
+  // A store asked for while the answer was awaited follows the merge, also when the merge fails: what was
+  // merged before the failure is kept, and a document that cannot be merged is replaced.
+  auto pushPending = [this] {
+    if (pushPending_) Push();
+  };
+  try {
+    if (!result.error && result.data) ApplyPayload(*result.data);
+  } catch (...) {
+    pushPending();
+    throw;
+  }
+  pushPending();
+}
+
+void CloudProgressSync::OnStoreChanged(const std::vector<CloudKeyValueResult>& results) {
+  for (const CloudKeyValueResult& r : results)
+    if (r.key == cloud::kDocumentKey && !r.error && r.data) ApplyPayload(*r.data);
+}
+
+// ---- merging ----
+
+void CloudProgressSync::ApplyPayload(const std::string& text) {
+  const JsonValue parsed = JsonCodec::Deserialize(text);
+  if (!parsed.isDictionary()) throw JsonConversionError("the cloud document is not an object");
+  const JsonDictionary& root = parsed.AsDictionary();
+  const JsonDictionary& levels = RequireDictionary(root, cloud::kLevelsMember);
+
+  if (LevelDatabase* catalogue = LevelDatabase::Instance()) {
+    for (const LevelDatabase::LevelPtr& level : std::vector(catalogue->Levels)) {
+      const JsonValue* entry = level ? levels.Find(level->Name) : nullptr;
+      if (!entry || !level->Record) continue;
+      level->Record->MergeFrom(entry->AsDictionary());
+      catalogue->SaveLevelRecord(level->Name, level->Record);
+    }
+    for (const LevelDatabase::LevelPtr& level : std::vector(catalogue->ObjectiveLevels)) {
+      const JsonValue* entry = level ? levels.Find(level->Name) : nullptr;
+      if (!entry || !level->Record) continue;
+      level->Record->MergeFrom(entry->AsDictionary());
+      catalogue->SaveObjectiveRecord(level->Name, level->Record);
+    }
+  }
+
+  if (LevelPathBuilder* builder = Object::FindObjectOfType<LevelPathBuilder>()) {
+    builder->SetupAllNodes();
+    builder->UpdateScrollLimit();
+  }
+
+  if (const JsonValue* items = root.Find(cloud::kItemsMember)) {
+    if (const JsonDictionary* d = items->TryGetDictionary()) {
+      PendingItems = *d;
+      // Remembered for documents built without the carousel; an unlocked item stays unlocked.
+      for (const auto& [id, flag] : *d) {
+        if (!flag.isBool()) continue;
+        const JsonValue* known = lastItems_.Find(id);
+        const bool unlockedBefore = known && known->isBool() && !known->AsBool();
+        lastItems_.Set(id, flag.AsBool() && !unlockedBefore);
+      }
+    } else {
+      PendingItems.reset();
+    }
+  } else {
+    PendingItems = JsonDictionary();
+  }
+
+  const JsonDictionary& pickups = RequireDictionary(root, cloud::kPickupsMember);
+  PendingPickups = pickups;
+  RememberPickups(pickups, true);
+  if (!pickups.empty()) {
+    MenuScreen* menu = Object::FindObjectOfType<MenuScreen>();
+    LevelMapMenu* map = menu ? menu->currentMap.get() : nullptr;
+    if (map) {
+      MapItems = map->items;
+      ApplyPendingFlags(*MapItems);
+    }
+  }
+
+  if (const JsonValue* statistics = root.Find(cloud::kStatisticsMember))
+    if (PlayerProgress* progress = PlayerProgress::Instance())
+      progress->MergeFrom(statistics->AsDictionary());
+
+  const std::string lastKey = flow_config::kLastLevelKey;
+  if (const JsonValue* last = root.Find(lastKey)) {
+    const std::string& name = last->AsString();
+    // A device that has played no level sends the default text: it replaces no name.
+    if (!name.empty() && name != cloud::kDefaultLastLevel) GameState::Save<std::string>(name, lastKey);
+  }
+}
+
+void CloudProgressSync::ApplyPendingFlags(const MapItemList& items) {
+  MapItems = items;
+
+  ItemCarousel* carousel = ItemCarousel::Instance();
+  if (PendingItems && !PendingItems->empty() && carousel) {
+    for (const Ref<CarouselItem>& entry : carousel->entries) {
+      if (!entry) continue;
+      const JsonValue* flag = PendingItems->Find(entry->id);
+      if (!flag) continue;
+      if (!RequireBool(*flag, entry->id) && entry->locked) {
+        entry->locked = false;
+        ItemCarousel::SaveItemFlag(*entry);  // as the carousel saves a bought item
+      }
+    }
+    PendingItems->Clear();
+  }
+
+  if (items.empty() || !PendingPickups || PendingPickups->empty()) return;
+  int carouselItems = 0;
+  for (const Ref<UnlockableMapItem>& item : items) {
+    if (!item) continue;
+    for (const auto& [key, flag] : *PendingPickups) {
+      if (!item->MatchesKey(key) || !RequireBool(flag, key)) continue;
+      if (item->Unlock(false, true) && item->kind == UnlockableMapItem::kCarouselKind) ++carouselItems;
+    }
+  }
+  if (carouselItems > 0) {
+    SetOwed(owedCarouselItems_ + carouselItems);
+    PayOwedCarouselItems();
+  }
+  PendingPickups->Clear();
+}
+
+// ---- owed carousel items ----
+
+void CloudProgressSync::SetOwed(int owed) {
+  if (owed == owedCarouselItems_) return;
+  owedCarouselItems_ = owed;
+  GameState::Save<int>(owed, S(cloud::kOwedItemsKey));
+}
+
+void CloudProgressSync::PayOwedCarouselItems() {
+  if (owedCarouselItems_ <= 0) return;
+  SecondaryItemCarousel* secondary = Object::FindObjectOfType<SecondaryItemCarousel>();
+  if (!secondary) return;
+  const int owed = owedCarouselItems_;
+  SetOwed(0);
+  for (int i = 0; i < owed; ++i) secondary->UnlockNext();
+}
+
+void CloudProgressSync::Update() { PayOwedCarouselItems(); }
+
+// ---- log ----
+
+void CloudProgressSync::LogDocument(const std::string& text) {
+  const JsonValue parsed = JsonCodec::Deserialize(text);
+  if (!parsed.isDictionary()) throw JsonConversionError("the cloud document is not an object");
+  const JsonDictionary& root = parsed.AsDictionary();
+  auto member = [&](std::string_view key) {
+    const JsonValue* v = root.Find(key);
+    return v ? JsonCodec::Serialize(*v) : std::string("null");
+  };
+  Debug::Log(S(cloud::kLogLevels) + member(cloud::kLevelsMember));
+  Debug::Log(S(cloud::kLogPickups) + member(cloud::kPickupsMember));
+  Debug::Log(S(cloud::kLogStatistics) + member(cloud::kStatisticsMember));
+  Debug::Log(S(cloud::kLogItems) + member(cloud::kItemsMember));
+}
+
+}  // namespace trackway
