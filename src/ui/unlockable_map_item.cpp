@@ -30,9 +30,12 @@ std::string UnlockableMapItem::KeyAt(const Vector3& position) {
   return fmt::format(fmt::runtime(ui_config::kMapItemKeyFormat), position.ToString());
 }
 
-void UnlockableMapItem::Start() {
+void UnlockableMapItem::Awake() {
   fullPrice = price;
   saveKey = KeyAt(transform()->position());
+}
+
+void UnlockableMapItem::Start() {
   if (GameState::SaveExists(saveKey)) {
     price = GameState::Load<int>(saveKey);
     Unlock(false, false);

@@ -38,7 +38,10 @@ class UnlockableMapItem : public MonoBehaviour {
   // Whether the key names this item (its position within 2 units).
   bool MatchesKey(const std::string& key) const;
 
-  // The save key from the position; a saved item unlocks quietly.
+  // The full price and the save key from the position (known before any start, so the level map and the
+  // cloud sync can match and unlock items whatever order they start in).
+  void Awake() override;
+  // A saved item unlocks quietly.
   void Start() override;
   void Reflect(Fields& f) override {
     Super::Reflect(f);

@@ -7,6 +7,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
+#include "platform/core/engine.h"
 #include "platform/native/native_services.h"
 #include "platform/storage/file_system.h"
 
@@ -179,7 +180,9 @@ void CloudKeyValueStore::CheckForExternalChanges() {
 }
 
 void CloudKeyValueStore::OnFrameStart() {
-  if (pollEveryFrame) CheckForExternalChanges();
+  // A handler's failure ends that handler's event only, as every native event's does.
+  if (pollEveryFrame)
+    Engine::Current().SafeCall(nullptr, "cloud store change", [this] { CheckForExternalChanges(); });
 }
 
 EventSubscription CloudKeyValueStore::OnDataReceived(std::function<void(CloudKeyValueResult)> handler) {

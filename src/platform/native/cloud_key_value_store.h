@@ -47,6 +47,8 @@ class CloudKeyValueStore {
   // Stores the value under the key. A key that is empty or longer than kMaxKeyBytes, a value larger than
   // kMaxValueBytes, or a failed write gives a failure with the reason, and the stored value stays.
   NativeResult SetString(const std::string& key, const std::string& value);
+  // The file that holds the key's value.
+  std::string PathOf(const std::string& key) const;
   // The stored value, read now (none when absent or unreadable).
   std::optional<std::string> GetString(const std::string& key) const;
   // Asks for the key's value: the data-received event answers in a later frame (after requestDelayFrames).
@@ -80,7 +82,6 @@ class CloudKeyValueStore {
     uintmax_t size = 0;
     std::string content;
   };
-  std::string PathOf(const std::string& key) const;
   static std::optional<std::string> KeyOfFile(const std::string& fileName);
   static bool Stat(const std::string& path, int64_t* modified, uintmax_t* size);
   // Takes every file of the folder as seen, without events.

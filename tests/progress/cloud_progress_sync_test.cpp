@@ -1,0 +1,360 @@
+// Progress across two devices that share one store folder: pushes, the start-up pull and its merge, changes
+// seen from the other device, the sync switch, hostile documents, and the safeguards of the sync (no store
+// before the start-up answer, carried-over pickups, owed carousel rewards, saved carousel unlocks).
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <fstream>
+
+#include "flow/flow_config.h"
+#include "flow/game_state.h"
+#include "flow/level_database.h"
+#include "platform/native/cloud_key_value_store.h"
+#include "progress/cloud_progress_sync.h"
+#include "progress/json_codec.h"
+#include "progress/player_progress.h"
+#include "progress/progress_config.h"
+#include "support/game_fixture.h"
+#include "ui/item_carousel.h"
+#include "ui/secondary_item_carousel.h"
+#include "ui/unlockable_map_item.h"
+
+namespace trackway::testing {
+namespace {
+
+namespace cloud = progress_config::cloud;
+const std::string kDocKey(cloud::kDocumentKey);
+const std::string kLastKey = flow_config::kLastLevelKey;
+
+// A device's scene: statistics and the sync, the level catalogue, the menu with its level map and two map
+// items (a plain one and a kind-5 one), the item carousel and, with `secondary`, the secondary carousel.
+std::string DeviceScene(bool levelMap, bool secondary) {
+  std::string objects = R"(
+    {"id": 1, "name": "Progress", "components": [{"type": "PlayerProgress"}, {"type": "CloudProgressSync"}]},
+    {"id": 2, "name": "Catalogue", "components": [{"type": "LevelDatabase",
+      "Levels": [{"Name": "a0", "Kind": 0}, {"Name": "a1", "Kind": 0, "DistanceLevel": true}],
+      "ObjectiveLevels": [{"Name": "o0", "Kind": 0}]}]},
+    {"id": 9, "name": "Shop", "components": [{"type": "ItemCarousel", "entries": [{"ref": 10, "type": "CarouselItem"},
+      {"ref": 11, "type": "CarouselItem"}]}]},
+    {"id": 10, "name": "BoardA", "parent": 9, "components": [{"type": "CarouselItem", "id": "board_a", "free": true}]},
+    {"id": 11, "name": "BoardB", "parent": 9, "components": [{"type": "CarouselItem", "id": "board_b"}]})";
+  if (levelMap)
+    objects += R"(,
+    {"id": 4, "name": "Menu", "components": [{"type": "MenuScreen", "currentMap": {"ref": 5, "type": "LevelMapMenu"}}]},
+    {"id": 5, "name": "LevelMap", "components": [{"type": "LevelMapMenu"}]},
+    {"id": 6, "name": "Bench", "parent": 5, "position": [1, 0, 0],
+     "components": [{"type": "UnlockableMapItem", "price": 10, "kind": 0}]},
+    {"id": 7, "name": "Gift", "parent": 5, "position": [5, 0, 0],
+     "components": [{"type": "UnlockableMapItem", "price": 20, "kind": 5}]})";
+  if (secondary)
+    objects += R"(,
+    {"id": 12, "name": "Wings", "components": [{"type": "SecondaryItemCarousel", "entries": [
+      {"ref": 13, "type": "CarouselItem"}, {"ref": 14, "type": "CarouselItem"}]}]},
+    {"id": 13, "name": "WingA", "parent": 12, "components": [{"type": "CarouselItem", "id": "wing_a"}]},
+    {"id": 14, "name": "WingB", "parent": 12, "components": [{"type": "CarouselItem", "id": "wing_b"}]})";
+  return R"({"objects": [)" + objects + "]}";
+}
+
+class CloudProgressSyncTest : public GameFixture {
+ protected:
+  // Starts a device: its own data folder, the shared store folder, its scene; runs until the start-up pull
+  // has been answered.
+  void StartDevice(const std::string& device, bool levelMap = true, bool secondary = true) {
+    UseDataFolder(devices_.file(device));
+    store()->SetFolder(shared_.path());
+    auto err = LoadSceneText(DeviceScene(levelMap, secondary));
+    ASSERT_FALSE(err) << *err;
+    RunFrames(2);
+  }
+  CloudKeyValueStore* store() { return CloudKeyValueStore::Instance(); }
+  CloudProgressSync* sync() { return CloudProgressSync::Instance(); }
+  PlayerProgress* progress() { return PlayerProgress::Instance(); }
+  LevelProgressRecord& record(const std::string& name) {
+    return *LevelDatabase::Instance()->FindLevel(name)->Record;
+  }
+  template <class T>
+  T* Get(const std::string& name) {
+    GameObject* go = GameObject::Find(name);
+    return go ? go->GetComponent<T>() : nullptr;
+  }
+  // The document in the shared folder, parsed.
+  JsonDictionary StoredDocument() {
+    std::optional<std::string> text = store()->GetString(kDocKey);
+    EXPECT_TRUE(text);
+    return text ? JsonCodec::Deserialize(*text).AsDictionary() : JsonDictionary();
+  }
+  // Another device writes the document while this one runs.
+  void WriteFromOtherDevice(const std::string& text) {
+    CloudKeyValueStore other;
+    other.SetFolder(shared_.path());
+    ASSERT_TRUE(other.SetString(kDocKey, text).succeeded);
+  }
+  static void SetSwitch(float value) {
+    GameState::Save<float>(value, flow_config::SaveKey(cloud::kSwitchKeyPrefix, cloud::kSwitchKeyName));
+  }
+
+  TempDir devices_;
+  TempDir shared_;
+};
+
+TEST_F(CloudProgressSyncTest, TwoDevicesShareProgressThroughOneStoreFolder) {
+  // Device A plays: bests, statistics, a map unlock of each kind and a carousel purchase.
+  StartDevice("a");
+  EXPECT_TRUE(sync()->PullAnswered());
+  EXPECT_TRUE(store()->stores.empty());  // nothing was stored before anything changed
+  record("a0").BestCount = 12.0f;
+  record("a1").BestDistance = 2400.0f;
+  LevelDatabase::Instance()->SaveLevelRecord("a0", LevelDatabase::Instance()->FindLevel("a0")->Record);
+  progress()->SetRunsFinished(7);
+  progress()->SetCoins(40);
+  GameState::Save<std::string>("a1", kLastKey);
+  ASSERT_TRUE(Get<UnlockableMapItem>("Bench")->Unlock(true, false));
+  ASSERT_TRUE(Get<UnlockableMapItem>("Gift")->Unlock(true, false));
+  CarouselItem* board = Get<CarouselItem>("BoardB");
+  ASSERT_TRUE(board->locked);
+  board->locked = false;
+  ItemCarousel::SaveItemFlag(*board);
+  sync()->Push();
+  EXPECT_EQ(store()->stores.size(), 3u);  // two unlocks and the purchase
+
+  JsonDictionary doc = StoredDocument();
+  EXPECT_EQ(doc.Find(kLastKey)->AsString(), "a1");
+  EXPECT_EQ(doc.Find(cloud::kPickupsMember)->AsDictionary().size(), 2u);
+  EXPECT_FALSE(doc.Find(cloud::kItemsMember)->AsDictionary().Find("board_b")->AsBool());
+
+  // Device B starts with nothing, pulls and merges.
+  StartDevice("b");
+  EXPECT_GE(record("a0").BestCount, 12.0f);
+  EXPECT_GE(record("a1").BestDistance, 2400.0f);
+  EXPECT_EQ(progress()->GetRunsFinished(), 7);
+  EXPECT_EQ(progress()->GetCoins(), 40);
+  EXPECT_EQ(GameState::Load<std::string>(kLastKey), "a1");
+  EXPECT_TRUE(Get<UnlockableMapItem>("Bench")->unlocked);
+  EXPECT_TRUE(Get<UnlockableMapItem>("Gift")->unlocked);
+  // The kind-5 item paid the secondary carousel's first locked entry, saved as the carousel saves it.
+  EXPECT_FALSE(Get<CarouselItem>("WingA")->locked);
+  EXPECT_TRUE(Get<CarouselItem>("WingB")->locked);
+  EXPECT_FALSE(GameState::Load<bool>("wing_a"));
+  // The bought item is unlocked here too, and saved under the carousel's key.
+  EXPECT_FALSE(Get<CarouselItem>("BoardB")->locked);
+  EXPECT_FALSE(GameState::Load<bool>(ItemCarousel::ItemKey("board_b")));
+  // What was merged is saved: a restart of B keeps it.
+  RestartEngine();
+  store()->SetFolder(shared_.path());
+  ASSERT_FALSE(LoadSceneText(DeviceScene(true, true)));
+  EXPECT_GE(record("a0").BestCount, 12.0f);
+  EXPECT_EQ(progress()->GetRunsFinished(), 7);
+  EXPECT_FALSE(Get<CarouselItem>("BoardB")->locked);
+  RunFrames(2);
+  EXPECT_TRUE(Get<UnlockableMapItem>("Gift")->unlocked);
+  EXPECT_TRUE(Get<CarouselItem>("WingB")->locked);  // the reward was not paid twice
+
+  // A writes while B runs: B merges through the external-change event.
+  doc = StoredDocument();
+  JsonDictionary levels = doc.Find(cloud::kLevelsMember)->AsDictionary();
+  JsonDictionary a0 = levels.Find("a0")->AsDictionary();
+  a0.Set(std::string(progress_config::record_key::kBestCount), 30.0f);
+  levels.Set("a0", a0);
+  doc.Set(std::string(cloud::kLevelsMember), levels);
+  WriteFromOtherDevice(JsonCodec::Serialize(JsonValue(doc)));
+  RunFrames(1);
+  EXPECT_EQ(record("a0").BestCount, 30.0f);
+  EXPECT_EQ(GameState::Load<LevelProgressRecord>(LevelDatabase::RecordKey("a0")).BestCount, 30.0f);
+}
+
+TEST_F(CloudProgressSyncTest, HostileDocumentsLeaveLocalDataIntact) {
+  StartDevice("b");
+  record("a0").BestCount = 8.0f;
+  LevelDatabase::Instance()->SaveLevelRecord("a0", LevelDatabase::Instance()->FindLevel("a0")->Record);
+  progress()->SetCoins(25);
+  progress()->Save();
+  GameState::Save<std::string>("a1", kLastKey);
+  const std::string big(CloudKeyValueStore::kMaxValueBytes + 1, ' ');
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"not JSON", "{\"levels\": "},
+      {"null", "null"},
+      {"a list", "[1, 2]"},
+      {"levels not an object", R"({"levels": 5, "pickups": {}})"},
+      {"no pickups", R"({"levels": {}})"},
+      {"over-size", "{\"levels\": {}, \"pickups\": {}}" + big},
+      {"default last level", R"({"levels": {}, "pickups": {}, "last_level": "none"})"},
+      {"empty last level", R"({"levels": {}, "pickups": {}, "last_level": ""})"},
+      {"lower values",
+       R"({"levels": {"a0": {"best_count": 2}}, "pickups": {}, "statistics": {"stat_coins": 3}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.text.size() > CloudKeyValueStore::kMaxValueBytes) {
+      // The store refuses it with a clear error; a file put there by other means is not read either.
+      EXPECT_FALSE(store()->SetString(kDocKey, c.text).succeeded);
+      std::ofstream(store()->PathOf(kDocKey), std::ios::binary) << c.text;
+    } else {
+      WriteFromOtherDevice(c.text);
+    }
+    RunFrames(1);
+    EXPECT_EQ(record("a0").BestCount, 8.0f);
+    EXPECT_EQ(GameState::Load<LevelProgressRecord>(LevelDatabase::RecordKey("a0")).BestCount, 8.0f);
+    EXPECT_EQ(progress()->GetCoins(), 25);
+    EXPECT_EQ(GameState::Load<std::string>(kLastKey), "a1");
+  }
+}
+
+TEST_F(CloudProgressSyncTest, TheSwitchStopsStoresAndRequestsButNotExternalMerges) {
+  StartDevice("a");
+  struct Case {
+    const char* what;
+    std::optional<float> value;
+    bool works;
+  };
+  const Case cases[] = {{"no key", std::nullopt, true}, {"off", 0.0f, false}, {"on", 1.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.value) SetSwitch(*c.value);
+    EXPECT_EQ(CloudProgressSync::IsSyncDisabled(), !c.works);
+    const size_t stores = store()->stores.size(), requests = store()->requests.size();
+    sync()->Push();
+    sync()->Pull();
+    EXPECT_EQ(store()->stores.size(), stores + (c.works ? 1 : 0));
+    EXPECT_EQ(store()->requests.size(), requests + (c.works ? 1 : 0));
+    RunFrames(1);
+  }
+  // Switched off, a change another device made is still merged.
+  SetSwitch(0.0f);
+  WriteFromOtherDevice(R"({"levels": {"a0": {"best_count": 9}}, "pickups": {}})");
+  RunFrames(1);
+  EXPECT_EQ(record("a0").BestCount, 9.0f);
+}
+
+TEST_F(CloudProgressSyncTest, NothingIsStoredBeforeTheStartUpPullIsAnswered) {
+  WriteFromOtherDevice(
+      R"({"levels": {"a0": {"best_count": 50}}, "pickups": {}, "statistics": {"stat_runs_finished": 9}})");
+  UseDataFolder(devices_.file("late"));
+  store()->SetFolder(shared_.path());
+  store()->requestDelayFrames = 4;
+  ASSERT_FALSE(LoadSceneText(DeviceScene(true, true)));
+  RunFrames(1);
+  // A finished run pushes while the answer is still on its way: nothing is stored yet.
+  record("a0").BestCount = 3.0f;
+  sync()->Push();
+  EXPECT_TRUE(store()->stores.empty());
+  EXPECT_TRUE(sync()->PushPending());
+  RunFrames(4);
+  // The answer was merged first, then the document stored once, with both devices' progress.
+  ASSERT_EQ(store()->stores.size(), 1u);
+  const JsonDictionary doc = StoredDocument();
+  const JsonDictionary& a0 = doc.Find(cloud::kLevelsMember)->AsDictionary().Find("a0")->AsDictionary();
+  EXPECT_EQ(a0.Find(progress_config::record_key::kBestCount)->AsDouble(), 50.0);
+  EXPECT_EQ(doc.Find(cloud::kStatisticsMember)
+                ->AsDictionary()
+                .Find(progress_config::stat_key::kRunsFinished)
+                ->AsInt32(),
+            9);
+  // An absent document answers with the error flag: the push waiting for it follows all the same.
+  UseDataFolder(devices_.file("first"));
+  TempDir empty;
+  store()->SetFolder(empty.path());
+  ASSERT_FALSE(LoadSceneText(DeviceScene(true, true)));
+  sync()->Push();
+  EXPECT_TRUE(store()->stores.empty());
+  RunFrames(2);
+  EXPECT_EQ(store()->stores.size(), 1u);
+}
+
+TEST_F(CloudProgressSyncTest, ADocumentBuiltWithoutMapItemsCarriesThePickupsOver) {
+  StartDevice("a");
+  ASSERT_TRUE(Get<UnlockableMapItem>("Gift")->Unlock(true, false));
+  const std::string giftKey = Get<UnlockableMapItem>("Gift")->saveKey;
+
+  // Device B runs a level scene: no level map, no map items.
+  StartDevice("b", false, false);
+  ASSERT_TRUE(sync()->MapItems);
+  EXPECT_TRUE(sync()->MapItems->empty());
+  sync()->Push();
+  JsonDictionary pickups = StoredDocument().Find(cloud::kPickupsMember)->AsDictionary();
+  ASSERT_TRUE(pickups.Find(giftKey));
+  EXPECT_TRUE(pickups.Find(giftKey)->AsBool());
+  // Also after a restart, from what was saved.
+  RestartEngine();
+  store()->SetFolder(shared_.path());
+  store()->requestDelayFrames = 1;
+  ASSERT_FALSE(LoadSceneText(DeviceScene(false, false)));
+  RunFrames(2);
+  WriteFromOtherDevice(R"({"levels": {}, "pickups": {}})");  // a device that knows no pickups either
+  RunFrames(1);
+  sync()->Push();
+  pickups = StoredDocument().Find(cloud::kPickupsMember)->AsDictionary();
+  ASSERT_TRUE(pickups.Find(giftKey));
+  EXPECT_TRUE(pickups.Find(giftKey)->AsBool());
+}
+
+TEST_F(CloudProgressSyncTest, SyncNowAfterTheSwitchWasOffSinceTheStartStoresAndPulls) {
+  StartDevice("a");
+  ASSERT_TRUE(Get<UnlockableMapItem>("Gift")->Unlock(true, false));
+  // B starts switched off, in a scene without the level map: no pull collected the map items.
+  UseDataFolder(devices_.file("b"));
+  store()->SetFolder(shared_.path());
+  SetSwitch(0.0f);
+  ASSERT_FALSE(LoadSceneText(DeviceScene(false, false)));
+  RunFrames(2);
+  EXPECT_TRUE(store()->requests.empty());
+  EXPECT_FALSE(sync()->MapItems);
+  // The settings screen switches it on: the map items are collected, the pull made, the document stored
+  // after the answer (with the pickups it brought).
+  SetSwitch(1.0f);
+  sync()->SyncNow(true);
+  ASSERT_TRUE(sync()->MapItems);
+  EXPECT_EQ(store()->requests.size(), 1u);
+  RunFrames(2);
+  EXPECT_EQ(store()->stores.size(), 1u);
+  EXPECT_EQ(StoredDocument().Find(cloud::kPickupsMember)->AsDictionary().size(), 2u);
+  EXPECT_EQ(log().Count(LogType::Exception), 0);
+}
+
+TEST_F(CloudProgressSyncTest, AKindFiveRewardWaitsForItsCarousel) {
+  StartDevice("a");
+  ASSERT_TRUE(Get<UnlockableMapItem>("Gift")->Unlock(true, false));
+  // B's menu has no secondary carousel loaded yet: the reward is owed, and kept over a restart.
+  StartDevice("b", true, false);
+  EXPECT_TRUE(Get<UnlockableMapItem>("Gift")->unlocked);
+  EXPECT_EQ(sync()->OwedCarouselItems(), 1);
+  RestartEngine();
+  store()->SetFolder(shared_.path());
+  ASSERT_FALSE(LoadSceneText(DeviceScene(true, true)));
+  RunFrames(1);
+  EXPECT_EQ(sync()->OwedCarouselItems(), 0);
+  EXPECT_FALSE(Get<CarouselItem>("WingA")->locked);
+  EXPECT_TRUE(Get<CarouselItem>("WingB")->locked);
+  EXPECT_FALSE(GameState::Load<bool>("wing_a"));
+  // A pickup for a kind-5 item that is already unlocked pays nothing.
+  RunFrames(2);
+  EXPECT_TRUE(Get<CarouselItem>("WingB")->locked);
+}
+
+TEST_F(CloudProgressSyncTest, TheDocumentHoldsItsFiveMembersInOrder) {
+  StartDevice("a");
+  const JsonDictionary doc = JsonCodec::Deserialize(sync()->BuildPayload()).AsDictionary();
+  std::vector<std::string> members;
+  for (const auto& [key, value] : doc) members.push_back(key);
+  EXPECT_EQ(members, (std::vector<std::string>{
+                         std::string(cloud::kLevelsMember), std::string(cloud::kPickupsMember),
+                         std::string(cloud::kStatisticsMember), kLastKey, std::string(cloud::kItemsMember)}));
+  EXPECT_EQ(doc.Find(cloud::kLevelsMember)->AsDictionary().size(), 3u);  // main list, then objective list
+  EXPECT_EQ(doc.Find(kLastKey)->AsString(), cloud::kDefaultLastLevel);
+  EXPECT_EQ(doc.Find(cloud::kStatisticsMember)->AsDictionary().size(), 25u);
+  // An items entry true never locks an unlocked item; false unlocks.
+  sync()->PendingItems = JsonDictionary{{"board_a", true}, {"board_b", false}};
+  sync()->ApplyPendingFlags({});
+  EXPECT_FALSE(Get<CarouselItem>("BoardA")->locked);
+  EXPECT_FALSE(Get<CarouselItem>("BoardB")->locked);
+  // A pickup flag that is no bool ends the application with a conversion failure.
+  sync()->PendingPickups = JsonDictionary{{Get<UnlockableMapItem>("Bench")->saveKey, 1}};
+  EXPECT_THROW(sync()->ApplyPendingFlags({Get<UnlockableMapItem>("Bench")}), JsonConversionError);
+}
+
+}  // namespace
+}  // namespace trackway::testing
