@@ -119,6 +119,22 @@ TEST_F(PlayerProgressTest, FirstStartGivesTheDefaults) {
   EXPECT_EQ(Errors(), 0);
 }
 
+// A second copy (a scene with its own statistics loaded while the first lives) removes itself: the first
+// stays the instance, and the copy's stale values are never saved over the first one's.
+TEST_F(PlayerProgressTest, ASecondCopyRemovesItselfWithoutSaving) {
+  PlayerProgress* first = Wake();
+  first->SetCoins(80);
+  first->Save();
+  PlayerProgress* second = Wake();
+  EXPECT_EQ(PlayerProgress::Instance(), first);
+  second->OnPause(true);
+  second->OnQuit();
+  EXPECT_EQ(GameState::Load<int>(K(key::kCoins)), 80);
+  RunFrames(1);
+  EXPECT_EQ(Object::FindObjectsOfType<PlayerProgress>().size(), 1u);
+  EXPECT_EQ(PlayerProgress::Instance(), first);
+}
+
 TEST_F(PlayerProgressTest, ExportHasEveryStatisticInPassOrderWithItsType) {
   PlayerProgress* p = Wake();
   SetAll(*p);
