@@ -6,6 +6,16 @@
 #include "track/fade_and_destroy.h"
 #include "track/fog_blend_zone.h"
 #include "track/fog_settings.h"
+#include "track/fixed_step_motion.h"
+#include "track/scenery_aim.h"
+#include "track/scenery_motion.h"
+#include "track/spline_attached_object.h"
+#include "track/spline_beam_emitter.h"
+#include "track/spline_drifter.h"
+#include "track/spline_emitter_controller.h"
+#include "track/spline_emitter_mover.h"
+#include "track/spline_walker_with_sound.h"
+#include "track/track_lanes.h"
 #include "track/goal_checkpoint_trigger.h"
 #include "track/ground_glider.h"
 #include "track/hazard.h"
@@ -42,6 +52,25 @@ void RegisterTrackComponents(ComponentRegistry& registry) {
   registry.Register<FarClipZone>();
   registry.Register<CameraSetupZone>();
   registry.Register<FogToggle>();
+  registry.Register<SplineAttachedObject>();
+  registry.Register<SplineEmitterController>();
+  registry.Register<SplineBeamEmitter>();
+  registry.Register<SplineWalkerWithSound>();
+  registry.Register<SplineEmitterMover>();
+  registry.Register<SplineDrifter>();
+  registry.Register<TrackLanes>();
+  registry.Register<Bobbing>();
+  registry.Register<Wobble>();
+  registry.Register<Spinner>();
+  registry.Register<FixedStepTranslator>();
+  registry.Register<FixedStepTurner>();
+  registry.Register<RandomScalePulse>();
+  registry.Register<LookAtTarget>();
+  registry.Register<LookAtCraft>();
+  registry.Register<PositionFollower>();
+  registry.Register<LocalPositionFollower>();
+  registry.Register<AnimationSpeedSetter>();
+  registry.Register<AnimatorSpeedRandomizer>();
 }
 
 }  // namespace trackway

@@ -44,7 +44,8 @@ void Animation::Advance(float dt) {
     Stop();
     return;
   }
-  time_ += std::isfinite(dt) && dt > 0.0f ? dt : 0.0f;
+  const float step = dt * c->speed;
+  time_ += std::isfinite(step) && step > 0.0f ? step : 0.0f;
   if (!c->loop && time_ >= c->length) Stop();
 }
 

@@ -17,10 +17,12 @@ struct AnimationClipInfo {
   std::string name;
   float length = 1.0f;  // seconds
   bool loop = false;
+  float speed = 1.0f;  // the clip's playback rate (the engine's AnimationState.speed)
   void Reflect(Fields& f) {
     f("name", name);
     f("length", length);
     f("loop", loop);
+    f("speed", speed);
   }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/cubemap.h"
 #include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
@@ -21,6 +22,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<ParticleSystemRenderer>();
   registry.Register<Camera>();
   registry.Register<Light>();
+  registry.Register<LineRenderer>();
 }
 
 void InstallRender(Engine& engine) {

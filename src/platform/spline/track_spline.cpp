@@ -9,6 +9,8 @@
 #include "platform/core/fields.h"
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
+#include "platform/spline/spline_group.h"
+#include "platform/spline/spline_mesh_builder.h"
 
 namespace trackway {
 
@@ -43,6 +45,37 @@ bool TagsMatch(const std::vector<std::string>& have, const std::vector<std::stri
   return false;
 }
 
+// The control point i of a spline's world points, for the curve around a segment: on a closed spline the
+// index wraps; open ends mirror the neighbour, so a row of evenly spaced points gives an evenly paced line.
+Vector3 NeighbourPoint(const std::vector<Vector3>& world, bool closed, int i) {
+  const int n = static_cast<int>(world.size());
+  if (closed) return world[static_cast<size_t>(((i % n) + n) % n)];
+  if (i < 0) return 2.0f * world[0] - world[1];
+  if (i >= n) return 2.0f * world[static_cast<size_t>(n - 1)] - world[static_cast<size_t>(n - 2)];
+  return world[static_cast<size_t>(i)];
+}
+
+// Where a move that ends at x (in a range 0..len) lands: clamped at an end, wrapped round, or turned back
+// (every end it passes turns it once; an odd number of turns flips the direction).
+double ApplyEnds(double x, double len, SplineClamping clamping, int heading, int& direction) {
+  if (x >= 0.0 && x <= len) return x;
+  switch (clamping) {
+    case SplineClamping::Loop: {
+      double r = std::fmod(x, len);
+      return r < 0.0 ? r + len : r;
+    }
+    case SplineClamping::PingPong: {
+      double k = std::floor(x / len);
+      double inside = x - k * len;
+      bool odd = std::fmod(std::fabs(k), 2.0) == 1.0;
+      if (odd) direction = -heading;
+      return odd ? len - inside : inside;
+    }
+    case SplineClamping::Clamp:
+    default: return x < 0.0 ? 0.0 : len;
+  }
+}
+
 // A move follows at most this many connections in one call, so that connections pointing at each other
 // cannot hold a move in a loop.
 constexpr int kMaxHops = 16;
@@ -71,6 +104,8 @@ void TrackSpline::Awake() {
 }
 
 void TrackSpline::Refresh() {
+  ++build_;
+  world_.clear();
   initialized_ = false;
   segments_ = 0;
   length_ = 0;
@@ -100,14 +135,8 @@ void TrackSpline::Refresh() {
 
   perSegment_ = std::clamp(SamplesPerSegment, 1, kMaxSamplesPerSegment);
   segments_ = Closed ? n : n - 1;
-  // The points around segment i: p0 before its start, p3 after its end. Open ends mirror the neighbour, so a
-  // row of evenly spaced points gives an evenly paced line.
-  auto at = [&](int i) -> Vector3 {
-    if (Closed) return world[static_cast<size_t>(((i % n) + n) % n)];
-    if (i < 0) return 2.0f * world[0] - world[1];
-    if (i >= n) return 2.0f * world[static_cast<size_t>(n - 1)] - world[static_cast<size_t>(n - 2)];
-    return world[static_cast<size_t>(i)];
-  };
+  world_ = world;
+  auto at = [&](int i) { return NeighbourPoint(world, Closed, i); };
 
   const size_t total = static_cast<size_t>(segments_) * static_cast<size_t>(perSegment_) + 1;
   points_.reserve(total);
@@ -270,25 +299,8 @@ Vector3 TrackSpline::Move(float& fraction, int& direction, float distance, Splin
   const float len = length_;
   if (len <= 0.0f) return PositionAt(fraction);
   // A negative distance moves against the heading; the heading itself changes only by a ping-pong turn.
-  float d = DistanceAt(fraction) + static_cast<float>(heading) * distance;
-  if (d >= 0.0f && d <= len) {
-    fraction = FractionAt(d);
-    return PositionAt(fraction);
-  }
-  switch (clamping) {
-    case SplineClamping::Loop: fraction = FractionAt(Mathf::Repeat(d, len)); break;
-    case SplineClamping::PingPong: {
-      // Every end that the move passes turns it round: within [k L, (k + 1) L) it has turned |k| times.
-      double k = std::floor(static_cast<double>(d) / len);
-      double inside = static_cast<double>(d) - k * len;
-      bool odd = std::fmod(std::fabs(k), 2.0) == 1.0;
-      fraction = FractionAt(static_cast<float>(odd ? len - inside : inside));
-      if (odd) direction = -heading;
-      break;
-    }
-    case SplineClamping::Clamp:
-    default: fraction = d < 0.0f ? 0.0f : 1.0f; break;
-  }
+  double d = static_cast<double>(DistanceAt(fraction)) + heading * static_cast<double>(distance);
+  fraction = FractionAt(static_cast<float>(ApplyEnds(d, len, clamping, heading, direction)));
   return PositionAt(fraction);
 }
 
@@ -364,6 +376,137 @@ Vector3 TrackSpline::MoveThroughConnections(TrackSpline*& spline, float& fractio
   return current->PositionAt(fraction);
 }
 
-void RegisterSplineComponents(ComponentRegistry& registry) { registry.Register<TrackSpline>(); }
+Vector3 TrackSpline::MoveByFraction(float& fraction, int& direction, float step, SplineClamping clamping,
+                                    bool fast) const {
+  if (!initialized_) return Vector3::zero();
+  const int heading = direction >= 0 ? 1 : -1;
+  direction = heading;
+  const double from = std::isfinite(fraction) ? Mathf::Clamp01(fraction) : 0.0;
+  const double x = from + heading * (std::isfinite(step) ? static_cast<double>(step) : 0.0);
+  fraction = Mathf::Clamp01(static_cast<float>(ApplyEnds(x, 1.0, clamping, heading, direction)));
+  return fast ? PositionAt(fraction) : ExactPositionAt(fraction);
+}
+
+Vector3 TrackSpline::MoveByDistance(float& fraction, int& direction, float distance, SplineClamping clamping,
+                                    bool fast) const {
+  if (!initialized_) return Vector3::zero();
+  const int heading = direction >= 0 ? 1 : -1;
+  const float f = std::isfinite(fraction) ? Mathf::Clamp01(fraction) : 0.0f;
+  // The pace (world units per fraction) over a short probe ahead, or behind when the end is too near.
+  float a = f, b = f + kPaceProbe;
+  if (b > 1.0f) {
+    b = 1.0f;
+    a = Mathf::Max(0.0f, Mathf::Min(f, 1.0f - kPaceProbe));
+  }
+  if (b - a < kMinPaceProbe) {
+    a = 0.0f;
+    b = Mathf::Min(1.0f, kMinPaceProbe);
+  }
+  const float span = fast ? DistanceAt(b) - DistanceAt(a)
+                          : Vector3::Distance(ExactPositionAt(a), ExactPositionAt(b));
+  const float pace = span / (b - a);
+  const float step = pace > 0.0f && std::isfinite(distance) ? distance / pace : 0.0f;
+  direction = heading;
+  return MoveByFraction(fraction, direction, step, clamping, fast);
+}
+
+void TrackSpline::SplitFraction(float fraction, int& segment, float& local) const {
+  const float f = std::isfinite(fraction) ? Mathf::Clamp01(fraction) : 0.0f;
+  const float x = f * static_cast<float>(segments_);
+  segment = std::clamp(Mathf::FloorToInt(x), 0, segments_ - 1);
+  local = Mathf::Clamp01(x - static_cast<float>(segment));
+}
+
+Vector3 TrackSpline::CurvePoint(int segment, float local, bool derivative) const {
+  Vector3 p0 = NeighbourPoint(world_, Closed, segment - 1), p1 = NeighbourPoint(world_, Closed, segment);
+  Vector3 p2 = NeighbourPoint(world_, Closed, segment + 1), p3 = NeighbourPoint(world_, Closed, segment + 2);
+  return derivative ? CatmullRomDerivative(p0, p1, p2, p3, local) : CatmullRom(p0, p1, p2, p3, local);
+}
+
+Vector3 TrackSpline::ExactPositionAt(float fraction) const {
+  if (!initialized_) return Vector3::zero();
+  int segment;
+  float local;
+  SplitFraction(fraction, segment, local);
+  // The ends are the control points themselves.
+  if (local == 0.0f) return NeighbourPoint(world_, Closed, segment);
+  if (local == 1.0f) return NeighbourPoint(world_, Closed, segment + 1);
+  return CurvePoint(segment, local, false);
+}
+
+Vector3 TrackSpline::ExactTangentAt(float fraction) const {
+  if (!initialized_) return Vector3::zero();
+  int segment;
+  float local;
+  SplitFraction(fraction, segment, local);
+  return CurvePoint(segment, local, true).normalized();
+}
+
+SplineSegment TrackSpline::Segment(int index) const {
+  if (!initialized_ || index < 0 || index >= segments_) return {};
+  return {const_cast<TrackSpline*>(this), index, build_};
+}
+
+SplineSegment TrackSpline::SegmentAt(float fraction, float& local) const {
+  local = 0.0f;
+  if (!initialized_) return {};
+  int segment;
+  SplitFraction(fraction, segment, local);
+  return Segment(segment);
+}
+
+float TrackSpline::SegmentToFraction(int segment, float local) const {
+  if (!initialized_) return 0.0f;
+  const float u = std::isfinite(local) ? Mathf::Clamp01(local) : 0.0f;
+  return Mathf::Clamp01((static_cast<float>(std::clamp(segment, 0, segments_ - 1)) + u) /
+                        static_cast<float>(segments_));
+}
+
+float TrackSpline::SegmentToFraction(const SplineSegment& segment, float local) const {
+  if (!segment || segment.spline.get() != this) return 0.0f;
+  return SegmentToFraction(segment.index, local);
+}
+
+SplineSegment TrackSpline::NextSegment(const SplineSegment& segment) const {
+  if (!segment || segment.spline.get() != this) return {};
+  if (segment.index + 1 < segments_) return Segment(segment.index + 1);
+  return Closed ? Segment(0) : SplineSegment{};
+}
+
+SplineSegment TrackSpline::PreviousSegment(const SplineSegment& segment) const {
+  if (!segment || segment.spline.get() != this) return {};
+  if (segment.index > 0) return Segment(segment.index - 1);
+  return Closed ? Segment(segments_ - 1) : SplineSegment{};
+}
+
+int TrackSpline::NextControlPoint(int index) const {
+  const int n = controlPointCount();
+  if (index < 0 || index >= n) return -1;
+  if (index + 1 < n) return index + 1;
+  return Closed ? 0 : -1;
+}
+
+int TrackSpline::PreviousControlPoint(int index) const {
+  const int n = controlPointCount();
+  if (index < 0 || index >= n) return -1;
+  if (index > 0) return index - 1;
+  return Closed ? n - 1 : -1;
+}
+
+float TrackSpline::NearestFraction(const Vector3& worldPoint, int firstSegment, int lastSegment) const {
+  if (!initialized_ || !Finite(worldPoint)) return 0.0f;
+  const int first = std::clamp(std::min(firstSegment, lastSegment), 0, segments_ - 1);
+  const int last = std::clamp(std::max(firstSegment, lastSegment), 0, segments_ - 1);
+  float best = std::numeric_limits<float>::infinity();
+  float fraction = SegmentToFraction(first, 0.0f);
+  NearestInRange(worldPoint, first * perSegment_, (last + 1) * perSegment_, best, fraction);
+  return fraction;
+}
+
+void RegisterSplineComponents(ComponentRegistry& registry) {
+  registry.Register<TrackSpline>();
+  registry.Register<SplineGroup>();
+  registry.Register<SplineMeshBuilder>();
+}
 
 }  // namespace trackway

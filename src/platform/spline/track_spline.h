@@ -26,6 +26,21 @@ class TrackSpline;
 // What a move does at the ends of a spline (fraction 0 and 1): stop there, wrap to the other end, or turn
 // back and run the other way. The same codes as the data uses: 0, 1, 2.
 enum class SplineClamping { Clamp = 0, Loop = 1, PingPong = 2 };
+// The clamping of a code from data: 1 loop, 2 ping-pong, anything else clamp.
+inline SplineClamping SplineClampingFromCode(int code) {
+  return code == 1 ? SplineClamping::Loop : code == 2 ? SplineClamping::PingPong : SplineClamping::Clamp;
+}
+
+// A handle of one segment of a spline (the stretch between two neighbouring control points). It reads as
+// none once the spline is gone or has sampled itself again, since its segments are then new ones.
+struct SplineSegment {
+  Ref<TrackSpline> spline;
+  int index = -1;
+  unsigned build = 0;
+
+  bool valid() const;
+  explicit operator bool() const { return valid(); }
+};
 
 // A junction from one control point of a spline to a control point of another spline.
 struct SplineConnection {
@@ -100,8 +115,50 @@ class TrackSpline : public MonoBehaviour {
   // spline pointer starts as this spline). Returns the new world position on the spline it ended on.
   Vector3 MoveThroughConnections(TrackSpline*& spline, float& fraction, int& direction, float distance,
                                  SplineClamping clamping, const std::vector<std::string>& tags) const;
+  // Moves the fraction by direction x step in fraction space and handles the ends by the clamping.
+  // Returns the new world position: the curve's own point, or the sampled one when fast.
+  Vector3 MoveByFraction(float& fraction, int& direction, float step, SplineClamping clamping,
+                         bool fast) const;
+  // The same with a world distance, turned into a fraction step by the spline's pace at the fraction
+  // (measured over a fraction of kPaceProbe, at least kMinPaceProbe near the ends).
+  Vector3 MoveByDistance(float& fraction, int& direction, float distance, SplineClamping clamping,
+                         bool fast) const;
+  static constexpr float kPaceProbe = 0.002f;
+  static constexpr float kMinPaceProbe = 0.0001f;
+
+  // ---- the curve itself (the queries above read the sampled table, the kit's fast form) ----
+  Vector3 ExactPositionAt(float fraction) const;
+  // Unit tangent of the curve; zero where the curve does not move.
+  Vector3 ExactTangentAt(float fraction) const;
+
+  // ---- segments and control points ----
+  // Grows each time the spline samples itself; segment handles of an older build read as none.
+  unsigned build() const { return build_; }
+  // The segment of an index; none when out of range or uninitialised.
+  SplineSegment Segment(int index) const;
+  // The segment under a fraction (the last one at fraction 1) and the local fraction within it.
+  SplineSegment SegmentAt(float fraction, float& local) const;
+  // The fraction of a local fraction in a segment (0 for a segment that is none or of another spline).
+  float SegmentToFraction(const SplineSegment& segment, float local) const;
+  float SegmentToFraction(int segment, float local) const;
+  // Neighbouring segments; a closed spline wraps round, an open one gives none past its ends.
+  SplineSegment NextSegment(const SplineSegment& segment) const;
+  SplineSegment PreviousSegment(const SplineSegment& segment) const;
+  // Neighbouring control points by index; -1 past the ends of an open spline.
+  int NextControlPoint(int index) const;
+  int PreviousControlPoint(int index) const;
+  // The orientation at a control point.
+  Quaternion ControlPointOrientation(int index) const { return OrientationAt(ControlPointFraction(index)); }
+  // The nearest fraction to a world point on the segments first..last (inclusive, clamped to the spline).
+  float NearestFraction(const Vector3& worldPoint, int firstSegment, int lastSegment) const;
+  // The sampled approximation points in world space.
+  const std::vector<Vector3>& approximationPoints() const { return points_; }
 
  private:
+  // A point or the derivative of the curve in a segment at a local fraction.
+  Vector3 CurvePoint(int segment, float local, bool derivative) const;
+  // The fraction's segment and local fraction (for an initialised spline).
+  void SplitFraction(float fraction, int& segment, float& local) const;
   // Index of the sample at or below a clamped fraction and the blend towards the next sample.
   void Locate(float fraction, int& index, float& blend) const;
   // The first matching connection strictly after `from` and at most `to` (forward), or strictly before `from`
@@ -112,6 +169,8 @@ class TrackSpline : public MonoBehaviour {
   void NearestInRange(const Vector3& p, int first, int last, float& best, float& bestFraction) const;
 
   bool initialized_ = false;
+  unsigned build_ = 0;
+  std::vector<Vector3> world_;  // the control points in world space, taken when it sampled itself
   int segments_ = 0;
   int perSegment_ = 1;
   float length_ = 0;
@@ -127,6 +186,11 @@ class TrackSpline : public MonoBehaviour {
   };
   std::vector<Box> boxes_;
 };
+
+inline bool SplineSegment::valid() const {
+  const TrackSpline* s = spline.get();
+  return s && s->isInitialized() && s->build() == build && index >= 0 && index < s->segmentCount();
+}
 
 // Registers the kit's component types for scene data.
 void RegisterSplineComponents(ComponentRegistry& registry);
