@@ -6,6 +6,9 @@
 #include "track/fade_and_destroy.h"
 #include "track/fog_blend_zone.h"
 #include "track/fog_settings.h"
+#include "track/lane_traffic_vehicle.h"
+#include "track/pattern_element.h"
+#include "track/spline_pattern_spawner.h"
 #include "track/fixed_step_motion.h"
 #include "track/scenery_aim.h"
 #include "track/scenery_motion.h"
@@ -59,6 +62,9 @@ void RegisterTrackComponents(ComponentRegistry& registry) {
   registry.Register<SplineEmitterMover>();
   registry.Register<SplineDrifter>();
   registry.Register<TrackLanes>();
+  registry.Register<PatternElement>();
+  registry.Register<SplinePatternSpawner>();
+  registry.Register<LaneTrafficVehicle>();
   registry.Register<Bobbing>();
   registry.Register<Wobble>();
   registry.Register<Spinner>();

@@ -18,6 +18,9 @@ inline constexpr const char* kGroundLayerA = "Ground";
 inline constexpr const char* kGroundLayerB = "Track";
 inline constexpr const char* kGroundLayerC = "Scenery";
 
+// The engine tag of lane traffic vehicles' colliders: a vehicle slows behind a collider that carries it.
+inline constexpr const char* kVehicleTag = "Vehicle";
+
 // ---- Animator states ----
 // Played by a run item's child Animator when it is collected, and at a reset.
 inline constexpr const char* kPickupCollectState = "Collect";
