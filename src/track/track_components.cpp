@@ -6,6 +6,8 @@
 #include "track/fade_and_destroy.h"
 #include "track/fog_blend_zone.h"
 #include "track/fog_settings.h"
+#include "track/level_offset_adjuster.h"
+#include "track/spline_line_drawer.h"
 #include "track/lane_traffic_vehicle.h"
 #include "track/pattern_element.h"
 #include "track/spline_pattern_spawner.h"
@@ -62,6 +64,8 @@ void RegisterTrackComponents(ComponentRegistry& registry) {
   registry.Register<SplineEmitterMover>();
   registry.Register<SplineDrifter>();
   registry.Register<TrackLanes>();
+  registry.Register<SplineLineDrawer>();
+  registry.Register<LevelOffsetAdjuster>();
   registry.Register<PatternElement>();
   registry.Register<SplinePatternSpawner>();
   registry.Register<LaneTrafficVehicle>();

@@ -57,4 +57,13 @@ inline constexpr const char* kFogStartLogLabel = "Short view fog start ";
 inline constexpr const char* kFogEndLogLabel = "Short view fog end ";
 inline constexpr const char* kFogLogSeparator = " -> ";
 
+// ---- spline riders ----
+// The shader of the spline line drawer's line material.
+inline constexpr const char* kLineShader = "Hidden/SplineLines";
+// The level whose scenery the level offset adjuster shifts, and where it puts its other Transform then.
+inline constexpr const char* kOffsetLevelName = "demo_canyon";
+inline constexpr float kOffsetOtherX = 0.597f;
+inline constexpr float kOffsetOtherY = -2.692f;
+inline constexpr float kOffsetOtherZ = 1.15f;
+
 }  // namespace trackway::track_config
