@@ -3,6 +3,7 @@
 #include "flow/game_state.h"
 #include "platform/core/fields.h"
 #include "platform/core/transform.h"
+#include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
 
 namespace trackway {
@@ -67,7 +68,7 @@ void SplineRider::PlaceAtFraction() { PlaceAt(Spline->ExactPositionAt(Fraction))
 void SplineRider::ResetToStartFraction() {
   AnchorSegment = {};
   SegmentLocal = 0.0f;
-  Fraction = StartFraction;
+  Fraction = Mathf::Clamp01(StartFraction);
   PlaceAtFraction();
 }
 
