@@ -44,7 +44,9 @@ void FixedStepTranslator::Reflect(Fields& f) {
   ReflectMotion(*this, f);
 }
 
-void FixedStepTranslator::SetTargetStep(float x, float y, float z, float rate) { SetTarget(*this, x, y, z, rate); }
+void FixedStepTranslator::SetTargetStep(float x, float y, float z, float rate) {
+  SetTarget(*this, x, y, z, rate);
+}
 
 void FixedStepTranslator::Start() {
   TargetStep = Step;
@@ -60,7 +62,9 @@ void FixedStepTurner::Reflect(Fields& f) {
   ReflectMotion(*this, f);
 }
 
-void FixedStepTurner::SetTargetStep(float x, float y, float z, float rate) { SetTarget(*this, x, y, z, rate); }
+void FixedStepTurner::SetTargetStep(float x, float y, float z, float rate) {
+  SetTarget(*this, x, y, z, rate);
+}
 
 void FixedStepTurner::Start() {
   TargetStep = Step;

@@ -82,8 +82,8 @@ void LaneTrafficVehicle::Step() {
 void LaneTrafficVehicle::ShowAhead(int direction, float lead) {
   Fraction = (Runner ? Runner->TrackPosition : 0.0f) + lead;
   int dir = direction;
-  Vector3 p = Spline->MoveByDistance(Fraction, dir, Speed * Time::deltaTime(), SplineClampingFromCode(Clamping),
-                                     true);
+  Vector3 p = Spline->MoveByDistance(Fraction, dir, Speed * Time::deltaTime(),
+                                     SplineClampingFromCode(Clamping), true);
   transform()->SetPositionAndRotation(p, Spline->OrientationAt(Fraction));
   Speed = SpeedCap + static_cast<float>(Random::Range(-2, 2));
   if (TryLaneChange()) {
@@ -100,8 +100,8 @@ float LaneTrafficVehicle::NewWait() const {
 
 void LaneTrafficVehicle::MoveAlong() {
   int dir = direction();
-  Vector3 p = Spline->MoveByDistance(Fraction, dir, Speed * Time::deltaTime(), SplineClampingFromCode(Clamping),
-                                     true);
+  Vector3 p = Spline->MoveByDistance(Fraction, dir, Speed * Time::deltaTime(),
+                                     SplineClampingFromCode(Clamping), true);
   Forward = dir >= 0;
   transform()->SetPositionAndRotation(p, Spline->OrientationAt(Fraction));
   const float gap = (Runner ? Runner->SplineDistance : 0.0f) - Spline->DistanceAt(Fraction);
@@ -177,7 +177,8 @@ void LaneTrafficVehicle::Drive() {
       Timer += dt * 0.05f;
       Body->setLocalPosition(Vector3::Lerp(Body->localPosition(), LaneTarget, Timer));
       if (Probe(Speed * 0.3f + 7.0f, hit) && hit.distance < 4.0f)
-        if (LaneTrafficVehicle* v = VehicleOf(hit)) Speed = Mathf::Lerp(Speed, v->Speed, Time::deltaTime() * 3.0f);
+        if (LaneTrafficVehicle* v = VehicleOf(hit))
+          Speed = Mathf::Lerp(Speed, v->Speed, Time::deltaTime() * 3.0f);
       if (Mathf::Abs(Body->localPosition().x - LaneTarget.x) <= 0.05f) {
         LaneState = kCruising;
         Body->setLocalPosition(LaneTarget);
@@ -216,7 +217,8 @@ void LaneTrafficVehicle::Cruise() {
       }
     }
   }
-  if (Speed < SpeedCap && !Probe(3.0f, hit)) Speed = Mathf::Lerp(Speed, Speed + 0.15f, Time::fixedTime() * 40.0f);
+  if (Speed < SpeedCap && !Probe(3.0f, hit))
+    Speed = Mathf::Lerp(Speed, Speed + 0.15f, Time::fixedTime() * 40.0f);
   if (!Probe(Speed * 0.3f + 7.0f, hit)) return;
   Collider* c = hit.collider();
   LaneTrafficVehicle* v = VehicleOf(hit);

@@ -20,7 +20,8 @@ void LevelOffsetAdjuster::Start() {
   Vector3 p = transform()->localPosition();
   p.x -= kShiftX;
   transform()->setLocalPosition(p);
-  if (Other) Other->setLocalPosition(
+  if (Other)
+    Other->setLocalPosition(
         {track_config::kOffsetOtherX, track_config::kOffsetOtherY, track_config::kOffsetOtherZ});
 }
 

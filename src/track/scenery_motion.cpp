@@ -33,9 +33,7 @@ void Wobble::Reflect(Fields& f) {
   f("RandomPhase", RandomPhase);
 }
 
-void Wobble::Start() {
-  Phase = RandomPhase ? static_cast<float>(Random::Range(0, kMaxRandomPhase)) : 0.0f;
-}
+void Wobble::Start() { Phase = RandomPhase ? static_cast<float>(Random::Range(0, kMaxRandomPhase)) : 0.0f; }
 
 void Wobble::Update() {
   const float s = std::sin(Frequency * (Phase + Time::time()) * 2.0f * Mathf::PI);
@@ -47,7 +45,9 @@ void Spinner::Reflect(Fields& f) {
   f("Speed", Speed);
 }
 
-void Spinner::Update() { transform()->RotateAround(Vector3::zero(), Vector3::up(), Speed * Time::deltaTime()); }
+void Spinner::Update() {
+  transform()->RotateAround(Vector3::zero(), Vector3::up(), Speed * Time::deltaTime());
+}
 
 void RandomScalePulse::Reflect(Fields& f) {
   Super::Reflect(f);

@@ -82,16 +82,16 @@ void SplineDrifter::Reposition(int direction, float ahead) {
   if (!Spline) return;
   Fraction = (Runner ? Runner->TrackPosition : 0.0f) + ahead;
   int dir = direction;
-  Vector3 p = Spline->MoveByDistance(Fraction, dir, Speed * Time::deltaTime(), SplineClampingFromCode(Clamping),
-                                     true);
+  Vector3 p = Spline->MoveByDistance(Fraction, dir, Speed * Time::deltaTime(),
+                                     SplineClampingFromCode(Clamping), true);
   transform()->SetPositionAndRotation(p, Spline->OrientationAt(Fraction));
   LanePlaced = false;
 }
 
 void SplineDrifter::DriftStep() {
   int dir = -1;
-  Vector3 p = Spline->MoveByDistance(Fraction, dir, Speed * Time::deltaTime(), SplineClampingFromCode(Clamping),
-                                     true);
+  Vector3 p = Spline->MoveByDistance(Fraction, dir, Speed * Time::deltaTime(),
+                                     SplineClampingFromCode(Clamping), true);
   transform()->SetPositionAndRotation(p, Spline->OrientationAt(Fraction));
   const float b = (Runner ? Runner->SplineDistance : 0.0f) - Spline->DistanceAt(Fraction);
   const float len = Spline->length();
@@ -104,6 +104,5 @@ void SplineDrifter::ResetState(bool /*keepProgress*/) {
   WaitTimer = Random::Range(kMinWait, kMaxWait);
   transform()->setPosition(kHiddenPosition);
 }
-
 
 }  // namespace trackway

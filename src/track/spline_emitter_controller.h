@@ -17,7 +17,7 @@ class SplineEmitterController : public SplineRider {
   static constexpr float kFirstCountdown = 1.5f;
   static constexpr float kMinInterval = 1.0f;
   static constexpr float kMaxInterval = 3.0f;
-  static constexpr float kSideScatter = 1.0f;   // copies appear up to this far right or left of the origin
+  static constexpr float kSideScatter = 1.0f;  // copies appear up to this far right or left of the origin
 
   // ---- fields (scene data: the emission point and the template, beside the rider's) ----
   Ref<GameObject> EmitOrigin;

@@ -79,5 +79,4 @@ void SplineEmitterMover::ResetState(bool /*keepProgress*/) {
   if (Application::isPlaying()) Pool.Fill(Template.get());
 }
 
-
 }  // namespace trackway

@@ -3,8 +3,8 @@
 // and drops pooled copies of a template beside itself at random intervals.
 #include "flow/track_object.h"
 #include "platform/core/coroutine.h"
-#include "track/update_mode_dispatch.h"
 #include "track/copy_pool.h"
+#include "track/update_mode_dispatch.h"
 
 namespace trackway {
 

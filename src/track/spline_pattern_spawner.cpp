@@ -258,8 +258,8 @@ PatternElement* SplinePatternSpawner::PickElement() {
   }
   if (UseCategories) {
     const float r = random_.Range(0.0f, 1.0f);
-    const int category =
-        r < 0.5f ? PatternElement::kCategoryB : (r < 0.8f ? PatternElement::kCategoryA : PatternElement::kCategoryC);
+    const int category = r < 0.5f ? PatternElement::kCategoryB
+                                  : (r < 0.8f ? PatternElement::kCategoryA : PatternElement::kCategoryC);
     Candidates.clear();
     for (const auto& e : Elements)
       if (e && e->Category == category) Candidates.push_back(e);
@@ -277,7 +277,8 @@ int SplinePatternSpawner::PickKind(const std::vector<int>& excludedKinds, Random
   if (kinds.empty()) return kSpawn;
   const int count = static_cast<int>(kinds.size());
   const float r = random.Range(0.0f, 1.0f);
-  return kinds[static_cast<size_t>(std::clamp(Mathf::FloorToInt(r * static_cast<float>(count)), 0, count - 1))];
+  return kinds[static_cast<size_t>(
+      std::clamp(Mathf::FloorToInt(r * static_cast<float>(count)), 0, count - 1))];
 }
 
 }  // namespace trackway

@@ -126,7 +126,7 @@ float SplineRider::position() const {
 void SplineRider::setPosition(float value) {
   CurrentPosition.setValue(value);
   Fraction = PositionMode != kByFraction && Spline ? Spline->FractionAt(CurrentPosition.value())
-                                                  : CurrentPosition.value();
+                                                   : CurrentPosition.value();
 }
 
 SplineSegment SplineRider::CurrentSegment() const {

@@ -15,7 +15,8 @@ struct SplineWalk {
   int clamping = 0;
 
   // Moves the fraction by speed x Time.deltaTime and places the Transform; forward follows a ping-pong turn.
-  void Step(const TrackSpline& spline, Transform& transform, float& fraction, bool& forward, float speed) const;
+  void Step(const TrackSpline& spline, Transform& transform, float& fraction, bool& forward,
+            float speed) const;
   // The Transform at the spline's exact point of the fraction (and its orientation when orient is set), each
   // set only when it differs from the current one.
   static void PlaceAt(const TrackSpline& spline, Transform& transform, float fraction, bool orient);

@@ -45,5 +45,4 @@ void SplineWalkerWithSound::Walk() {
   walk.Step(*Spline, *transform(), Fraction, Forward, Speed);
 }
 
-
 }  // namespace trackway

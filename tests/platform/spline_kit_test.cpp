@@ -174,7 +174,8 @@ TEST_F(SplineTest, MeshBuilderSweepsBetweenItsFractionsWithTheScalesOfItsSubscri
   EXPECT_NEAR(Vector3::Distance(mesh->vertices()[10], mesh->vertices()[11]), 6.0f, 1e-3f);
   token.reset();
   builder->Refresh();
-  EXPECT_NEAR(Vector3::Distance(builder->mesh()->vertices()[10], builder->mesh()->vertices()[11]), 2.0f, 1e-3f);
+  EXPECT_NEAR(Vector3::Distance(builder->mesh()->vertices()[10], builder->mesh()->vertices()[11]), 2.0f,
+              1e-3f);
   EXPECT_EQ(builder->refreshCount(), 2);
 }
 

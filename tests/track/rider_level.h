@@ -15,7 +15,8 @@ class RiderLevel : public TrackLevel {
   // extraObjects: more object entries (ids from 30 on), each starting with a comma.
   void LoadRiderLevel(std::string extraObjects = "") {
     LoadLevel(R"(, {"id": 20, "name": "RiderTrack", "components": [{"type": "TrackSpline",
-        "ControlPoints": [[0,0,10],[10,0,10],[20,0,10],[30,0,10]]}]})" + extraObjects);
+        "ControlPoints": [[0,0,10],[10,0,10],[20,0,10],[30,0,10]]}]})" +
+              extraObjects);
     riderTrack_ = GameObject::Find("RiderTrack")->GetComponent<TrackSpline>();
     RunFrames(1);  // a frame of 1/30 s, the delta of the riders' steps
   }

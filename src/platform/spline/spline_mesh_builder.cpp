@@ -35,7 +35,8 @@ void SplineMeshBuilder::Refresh() {
   triangles.reserve(static_cast<size_t>(n) * 6);
   scales_.assign(static_cast<size_t>(n + 1), Vector3::one());
   for (int i = 0; i <= n; ++i) {
-    const float f = FromFraction + (ToFraction - FromFraction) * static_cast<float>(i) / static_cast<float>(n);
+    const float f =
+        FromFraction + (ToFraction - FromFraction) * static_cast<float>(i) / static_cast<float>(n);
     Vector3& scale = scales_[static_cast<size_t>(i)];
     OnSampleScale.Invoke(f, scale);
     const Vector3 centre = spline->PositionAt(f);

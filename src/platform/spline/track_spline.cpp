@@ -402,8 +402,8 @@ Vector3 TrackSpline::MoveByDistance(float& fraction, int& direction, float dista
     a = 0.0f;
     b = Mathf::Min(1.0f, kMinPaceProbe);
   }
-  const float span = fast ? DistanceAt(b) - DistanceAt(a)
-                          : Vector3::Distance(ExactPositionAt(a), ExactPositionAt(b));
+  const float span =
+      fast ? DistanceAt(b) - DistanceAt(a) : Vector3::Distance(ExactPositionAt(a), ExactPositionAt(b));
   const float pace = span / (b - a);
   const float step = pace > 0.0f && std::isfinite(distance) ? distance / pace : 0.0f;
   direction = heading;

@@ -1,0 +1,49 @@
+#include "track/rider_components.h"
+
+#include "platform/core/component_registry.h"
+#include "track/fixed_step_motion.h"
+#include "track/lane_traffic_vehicle.h"
+#include "track/level_offset_adjuster.h"
+#include "track/pattern_element.h"
+#include "track/scenery_aim.h"
+#include "track/scenery_motion.h"
+#include "track/spline_attached_object.h"
+#include "track/spline_beam_emitter.h"
+#include "track/spline_drifter.h"
+#include "track/spline_emitter_controller.h"
+#include "track/spline_emitter_mover.h"
+#include "track/spline_line_drawer.h"
+#include "track/spline_pattern_spawner.h"
+#include "track/spline_walker_with_sound.h"
+#include "track/track_lanes.h"
+
+namespace trackway {
+
+void RegisterRiderComponents(ComponentRegistry& registry) {
+  registry.Register<SplineAttachedObject>();
+  registry.Register<SplineEmitterController>();
+  registry.Register<SplineBeamEmitter>();
+  registry.Register<SplineWalkerWithSound>();
+  registry.Register<SplineEmitterMover>();
+  registry.Register<SplineDrifter>();
+  registry.Register<TrackLanes>();
+  registry.Register<SplineLineDrawer>();
+  registry.Register<LevelOffsetAdjuster>();
+  registry.Register<PatternElement>();
+  registry.Register<SplinePatternSpawner>();
+  registry.Register<LaneTrafficVehicle>();
+  registry.Register<Bobbing>();
+  registry.Register<Wobble>();
+  registry.Register<Spinner>();
+  registry.Register<FixedStepTranslator>();
+  registry.Register<FixedStepTurner>();
+  registry.Register<RandomScalePulse>();
+  registry.Register<LookAtTarget>();
+  registry.Register<LookAtCraft>();
+  registry.Register<PositionFollower>();
+  registry.Register<LocalPositionFollower>();
+  registry.Register<AnimationSpeedSetter>();
+  registry.Register<AnimatorSpeedRandomizer>();
+}
+
+}  // namespace trackway
