@@ -139,4 +139,27 @@ inline constexpr const char* kLastLevelKey = "last_level";
 // The key of the objective plays left on one day: the year and the day of the year (1..366).
 inline std::string TodayKey(int year, int dayOfYear) { return fmt::format("today_{}_{}", year, dayOfYear); }
 
+// ---- the recorded leader ----
+// The leader (rider and craft, with an Animator and an AudioSource) and the end marker (with an Animator).
+inline constexpr const char* kAvatarLeaderResource = "flow/avatar/leader";
+inline constexpr const char* kAvatarMarkerResource = "flow/avatar/marker";
+// The sounds of the two drop kinds.
+inline constexpr const char* kAvatarClipAResource = "flow/avatar/drop_a";
+inline constexpr const char* kAvatarClipBResource = "flow/avatar/drop_b";
+// The kind-A object when the level names no model (a run item), and the kind-B flash.
+inline constexpr const char* kAvatarDefaultModelResource = "track/pickups/item";
+inline constexpr const char* kAvatarFlashResource = "flow/avatar/flash";
+// The marker's two states: reset at every respawn and restart, played once where the recording ends.
+inline constexpr const char* kAvatarMarkerStartState = "Start";
+inline constexpr const char* kAvatarMarkerEndState = "End";
+// Shipped recordings are record files under content/resources named with this prefix and the level's
+// avatar name; saved ones are keys of the data folder with the other prefix and the level's name.
+inline constexpr const char* kRecordingResourcePrefix = "flow/recordings/recording";
+inline constexpr const char* kSavedRecordingPrefix = "recording";
+// The record file extension the storage expects of shipped resources.
+inline constexpr const char* kRecordingResourceExtension = ".bytes";
+inline std::string RecordingResourceIdentifier(std::string_view avatarName) {
+  return SaveKey(kRecordingResourcePrefix, avatarName) + kRecordingResourceExtension;
+}
+
 }  // namespace trackway::flow_config

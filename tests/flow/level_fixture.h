@@ -21,6 +21,10 @@ inline constexpr const char* kLoop1000 = "[[0,0,0],[500,0,0]]";
 
 class LevelFixture : public LevelParts {
  protected:
+  LevelFixture() = default;
+  // A level fixture over another content folder.
+  explicit LevelFixture(std::string contentDir) : LevelParts(std::move(contentDir)) {}
+
   // points: the spline's control points (a JSON list); gameState: extra fields of the GameState component
   // (",\"DistanceSpeedup\": true"); extraObjects: more object entries (ids from 20 on); trackExtra: extra
   // fields of the spline.
