@@ -2,6 +2,7 @@
 
 #include "flow/camera_fov_easer.h"
 #include "flow/camera_group.h"
+#include "flow/character_animator.h"
 #include "flow/checkpoint_manager.h"
 #include "flow/collider_gizmo.h"
 #include "flow/craft_audio.h"
@@ -11,6 +12,7 @@
 #include "flow/follow_camera.h"
 #include "flow/game_flow_manager.h"
 #include "flow/game_state.h"
+#include "flow/ground_walker.h"
 #include "flow/level_database.h"
 #include "flow/lives_counter.h"
 #include "flow/rider.h"
@@ -52,6 +54,8 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
   registry.Register<CameraGroup>();
   registry.Register<CameraGroupItem>();
   registry.Register<CameraEffectSet>();
+  registry.Register<CharacterAnimator>();
+  registry.Register<GroundWalker>();
 }
 
 }  // namespace trackway

@@ -162,4 +162,21 @@ inline std::string RecordingResourceIdentifier(std::string_view avatarName) {
   return SaveKey(kRecordingResourcePrefix, avatarName) + kRecordingResourceExtension;
 }
 
+// ---- walking figures ----
+// Surface tags the ground walker reacts to: the three launch tags (a jump, a slide jump, a short hop), a
+// tilted surface that turns into a launch once the walker rights itself, a side-facing surface and a belt
+// that carries the walker at its component's "Speed".
+inline constexpr const char* kWalkerLaunchTag = "WalkLaunch";
+inline constexpr const char* kWalkerSlideTag = "WalkSlide";
+inline constexpr const char* kWalkerHopTag = "WalkHop";
+inline constexpr const char* kWalkerTiltTag = "WalkTilt";
+inline constexpr const char* kWalkerSideTag = "WalkSide";
+inline constexpr const char* kWalkerBeltTag = "WalkBelt";
+inline constexpr const char* kWalkerBeltSpeedField = "Speed";
+// The figure's Animator parameters, in the character animator's order, and its one weighted layer.
+inline constexpr std::array<const char*, 10> kFigureParams = {
+    "WalkBack", "WalkForward", "Stumble",  "FlagA",   "Blend",
+    "Facing",   "StateFour",   "JumpMode", "Landing", "OnLaunch"};
+inline constexpr const char* kFigureLayer = "Air";
+
 }  // namespace trackway::flow_config
