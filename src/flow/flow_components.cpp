@@ -4,6 +4,8 @@
 #include "flow/camera_group.h"
 #include "flow/character_animator.h"
 #include "flow/checkpoint_manager.h"
+#include "flow/click_object_placer.h"
+#include "flow/click_placement_input.h"
 #include "flow/collider_gizmo.h"
 #include "flow/craft_audio.h"
 #include "flow/craft_avatar.h"
@@ -15,9 +17,11 @@
 #include "flow/ground_walker.h"
 #include "flow/level_database.h"
 #include "flow/lives_counter.h"
+#include "flow/material_tween_animator.h"
 #include "flow/rider.h"
 #include "flow/run_controller.h"
 #include "flow/run_stats.h"
+#include "flow/send_message_test.h"
 #include "flow/steering_buttons.h"
 #include "flow/stunt_picker.h"
 #include "flow/track_object.h"
@@ -56,6 +60,10 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
   registry.Register<CameraEffectSet>();
   registry.Register<CharacterAnimator>();
   registry.Register<GroundWalker>();
+  registry.Register<ClickObjectPlacer>();
+  registry.Register<ClickPlacementInput>();
+  registry.Register<MaterialTweenAnimator>();
+  registry.Register<SendMessageTest>();
 }
 
 }  // namespace trackway

@@ -179,4 +179,28 @@ inline constexpr std::array<const char*, 10> kFigureParams = {
     "Facing",   "StateFour",   "JumpMode", "Landing", "OnLaunch"};
 inline constexpr const char* kFigureLayer = "Air";
 
+// ---- dressing and test tools ----
+// The click placer's container of placed copies (a child of the object hit), its brush cursor, the key that
+// places and the error line for an empty prefab slot.
+inline constexpr const char* kPlacerGroupName = "PlacedCopies";
+inline constexpr const char* kPlacerCursorName = "PlacerCursor";
+inline constexpr const char* kPlacerEmptySlotError = "ClickPlacementInput on {}: prefab slot {} is empty";
+// The tween test's end text, the labels it shows its two tweened fields with and its completion line.
+inline constexpr const char* kTweenTestEndText = "tweened text";
+// The tween test's two tweened fields, by the names the tween kit finds them under.
+inline constexpr const char* kTweenTestTextProperty = "TweenedText";
+inline constexpr const char* kTweenTestValueProperty = "TweenedValue";
+inline constexpr const char* kTweenTestTextLabel = "Text: ";
+inline constexpr const char* kTweenTestValueLabel = "Value: ";
+inline constexpr const char* kTweenTestCompleteLine =
+    "MaterialTweenAnimator: a loop of the first target ended";
+// The message test's three messages, the texts joined for the third and their separator.
+inline constexpr const char* kMessageTestStart = "OnMessageTestStart";
+inline constexpr const char* kMessageTestNumber = "OnMessageTestNumber";
+inline constexpr const char* kMessageTestText = "OnMessageTestText";
+inline constexpr const char* kMessageTestTextA = "first";
+inline constexpr const char* kMessageTestTextB = "second";
+inline constexpr const char* kMessageTestSeparator = "|";
+inline constexpr int kMessageTestNumberValue = 100;
+
 }  // namespace trackway::flow_config
