@@ -17,6 +17,8 @@ namespace trackway {
 class SaveKitInvalidDataException : public std::runtime_error {
  public:
   SaveKitInvalidDataException() : std::runtime_error(std::string(storage_config::msg::kInvalidData)) {}
+  // With a message that says what in the data is wrong.
+  explicit SaveKitInvalidDataException(const std::string& what) : std::runtime_error(what) {}
 };
 
 // The data ended inside a value.

@@ -21,6 +21,7 @@
 #include "platform/math/vector3.h"
 #include "platform/math/vector4.h"
 #include "platform/numeric/decimal.h"
+#include "platform/render/bone_weight.h"
 #include "storage/save_kit_code.h"
 #include "storage/save_kit_collections.h"
 #include "storage/save_kit_data.h"
@@ -33,6 +34,16 @@
 namespace trackway {
 
 class SaveKitWriter;
+class Texture2D;
+class Mesh;
+class Material;
+class Transform;
+class BoxCollider;
+class SphereCollider;
+class CapsuleCollider;
+class MeshCollider;
+class AudioClip;
+class Sprite;
 
 class SaveKitReader {
  public:
@@ -130,6 +141,27 @@ class SaveKitReader {
   GradientAlphaKey ReadGradientAlphaKey();
   GradientColorKey ReadGradientColorKey();
   Gradient ReadGradient();
+  BoneWeight ReadBoneWeight();
+
+  // ---- Engine objects: bodies read into existing objects, or made new ----
+  // Reads a texture body into the texture. Image bytes that do not decode raise SaveKitInvalidDataException
+  // once the whole body is read (the sampler settings are applied all the same).
+  Texture2D& ReadTexture2DInto(Texture2D& texture);
+  // Reads a mesh body and, once all of it is read, replaces the mesh's data with it.
+  Mesh& ReadMeshInto(Mesh& mesh);
+  // Reads a material body; its textures are new ones that the material keeps.
+  Material& ReadMaterialInto(Material& material);
+  void ReadTransformInto(Transform& transform);
+  void ReadBoxColliderInto(BoxCollider& collider);
+  void ReadSphereColliderInto(SphereCollider& collider);
+  void ReadCapsuleColliderInto(CapsuleCollider& collider);
+  void ReadMeshColliderInto(MeshCollider& collider);
+  // A new clip from its body, or null when the body holds fewer than its five properties.
+  std::shared_ptr<AudioClip> ReadAudioClip();
+  std::shared_ptr<Sprite> ReadSprite();
+  // A texture body into the texture; the decoding error (empty when the image decoded) for the caller to
+  // raise once the body that holds the texture is read.
+  std::string ReadTexture2DBody(Texture2D& texture);
   // A count of elements that each take at least one byte... or none: it may not exceed the bytes left.
   int32_t ReadCheckedCount();
   // The element count of a one-dimensional array: as ReadCheckedCount, and a negative count (no array can

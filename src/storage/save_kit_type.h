@@ -3,6 +3,7 @@
 // records). The stored formats were defined in terms of another runtime's type names, so the value types
 // carry those names ("System.Int32" for int32_t); a game type names itself when it registers.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -23,6 +24,17 @@ struct Matrix4x4;
 struct GradientAlphaKey;
 struct GradientColorKey;
 class Gradient;
+struct BoneWeight;
+class Texture2D;
+class Mesh;
+class Material;
+class Transform;
+class BoxCollider;
+class SphereCollider;
+class CapsuleCollider;
+class MeshCollider;
+class Sprite;
+class AudioClip;
 
 // The full type name used for hashing and messages. Specialised for every built-in stored type; other types
 // fall back to their demangled C++ name, and a serialiser may always be given an explicit name.
@@ -70,6 +82,34 @@ TRACKWAY_SAVEKIT_TYPE_NAME(Matrix4x4, "UnityEngine.Matrix4x4")
 TRACKWAY_SAVEKIT_TYPE_NAME(GradientAlphaKey, "UnityEngine.GradientAlphaKey")
 TRACKWAY_SAVEKIT_TYPE_NAME(GradientColorKey, "UnityEngine.GradientColorKey")
 TRACKWAY_SAVEKIT_TYPE_NAME(Gradient, "UnityEngine.Gradient")
+TRACKWAY_SAVEKIT_TYPE_NAME(BoneWeight, "UnityEngine.BoneWeight")
+TRACKWAY_SAVEKIT_TYPE_NAME(Texture2D, "UnityEngine.Texture2D")
+TRACKWAY_SAVEKIT_TYPE_NAME(Mesh, "UnityEngine.Mesh")
+TRACKWAY_SAVEKIT_TYPE_NAME(Material, "UnityEngine.Material")
+TRACKWAY_SAVEKIT_TYPE_NAME(Transform, "UnityEngine.Transform")
+TRACKWAY_SAVEKIT_TYPE_NAME(BoxCollider, "UnityEngine.BoxCollider")
+TRACKWAY_SAVEKIT_TYPE_NAME(SphereCollider, "UnityEngine.SphereCollider")
+TRACKWAY_SAVEKIT_TYPE_NAME(CapsuleCollider, "UnityEngine.CapsuleCollider")
+TRACKWAY_SAVEKIT_TYPE_NAME(MeshCollider, "UnityEngine.MeshCollider")
+TRACKWAY_SAVEKIT_TYPE_NAME(Sprite, "UnityEngine.Sprite")
+TRACKWAY_SAVEKIT_TYPE_NAME(AudioClip, "UnityEngine.AudioClip")
+
+// Engine objects are handled through pointers and shared pointers; the stored type is the object's class, so
+// a `Mesh*`, a `const Mesh*` and a `std::shared_ptr<Mesh>` all find the Mesh serialiser.
+template <class T>
+struct SaveKitStoredType {
+  using type = T;
+};
+template <class T>
+struct SaveKitStoredType<T*> {
+  using type = std::remove_const_t<T>;
+};
+template <class T>
+struct SaveKitStoredType<std::shared_ptr<T>> {
+  using type = std::remove_const_t<T>;
+};
+template <class T>
+using SaveKitStoredTypeT = typename SaveKitStoredType<std::remove_cv_t<T>>::type;
 
 // The common base of enumerations: every enumeration is stored under this one type.
 struct SaveKitEnum {};
@@ -84,7 +124,8 @@ class SaveKitType {
 
   template <class T>
   static SaveKitType Of() {
-    return SaveKitType(typeid(T), SaveKitTypeName<T>::Get(), std::is_enum_v<T>);
+    using Stored = SaveKitStoredTypeT<T>;
+    return SaveKitType(typeid(Stored), SaveKitTypeName<Stored>::Get(), std::is_enum_v<Stored>);
   }
   template <class T>
   static SaveKitType Of(std::string fullName) {

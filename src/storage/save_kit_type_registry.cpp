@@ -5,6 +5,7 @@
 
 #include "storage/save_kit.h"
 #include "storage/save_kit_math_serializers.h"
+#include "storage/save_kit_object_serializers.h"
 #include "storage/save_kit_value_serializers.h"
 
 namespace trackway {
@@ -82,6 +83,7 @@ void SaveKitInit::RegisterAll() {
   SaveKitTypeRegistry::ReplaceMap();
   const auto& values = SaveKitValueSerializerFactories();
   const auto& math = SaveKitMathSerializerFactories();
+  const auto& objects = SaveKitObjectSerializerFactories();
   const auto& startup = Startup();
   for (const Row& row : Order()) {
     const std::string name = row.fullName;
@@ -91,6 +93,8 @@ void SaveKitInit::RegisterAll() {
       SaveKitTypeRegistry::Add(v->second());
     } else if (auto m = math.find(name); m != math.end()) {
       SaveKitTypeRegistry::Add(m->second());
+    } else if (auto o = objects.find(name); o != objects.end()) {
+      SaveKitTypeRegistry::Add(o->second());
     }
   }
   for (const auto& [name, factory] : startup.extraFactories) SaveKitTypeRegistry::Add(factory());

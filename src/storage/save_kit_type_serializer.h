@@ -41,6 +41,11 @@ class SaveKitTypeSerializer {
     return *v;
   }
 
+  // A new component of type C on a new game object of the active scene (the object's own Transform for C =
+  // Transform); the object stays until its user destroys it.
+  template <class C>
+  static C* CreateComponent();
+
   // Hash of a type's full name over its UTF-16 units; 0 for the empty name.
   static int32_t HashName(std::string_view utf8Name);
   static int32_t HashUnits(std::u16string_view units);

@@ -157,6 +157,15 @@ std::unique_ptr<SaveKitWriter> SaveKitWriter::CreateEncryptionWriter() const {
   auto s = SaveKitSettings::CtorWithLocation(SaveKitLocation::Memory);
   s->Encrypt = false;
   s->EncryptionType = settings_->EncryptionType;
+  // Meshes inside the encrypted body are written with the caller's mesh flags.
+  s->SaveNormals = settings_->SaveNormals;
+  s->SaveUV = settings_->SaveUV;
+  s->SaveUV2 = settings_->SaveUV2;
+  s->SaveTangents = settings_->SaveTangents;
+  s->SaveSubmeshes = settings_->SaveSubmeshes;
+  s->SaveSkinning = settings_->SaveSkinning;
+  s->SaveColors = settings_->SaveColors;
+  s->MeshFlagCount = settings_->MeshFlagCount;
   return Create(s);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/math/vector3.h"
 #include "platform/math/vector4.h"
 #include "platform/numeric/decimal.h"
+#include "platform/render/bone_weight.h"
 #include "storage/save_kit_code.h"
 #include "storage/save_kit_collections.h"
 #include "storage/save_kit_settings.h"
@@ -28,10 +29,20 @@
 namespace trackway {
 
 namespace storage_detail {
-// A value as its serialiser takes it: an enumeration as its 32-bit integer.
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
+// A value as its serialiser takes it: an enumeration as its 32-bit integer, an engine object (by pointer or
+// shared pointer) as a const pointer to its class.
 template <class T>
 std::any ToAny(const T& value) {
-  if constexpr (std::is_enum_v<T>) {
+  if constexpr (std::is_pointer_v<T>) {
+    return std::any(static_cast<const SaveKitStoredTypeT<T>*>(value));
+  } else if constexpr (IsSharedPtr<T>::value) {
+    return std::any(static_cast<const SaveKitStoredTypeT<T>*>(value.get()));
+  } else if constexpr (std::is_enum_v<T>) {
     if constexpr (!std::is_same_v<std::underlying_type_t<T>, int32_t>)
       throw SaveKitInvalidCastException("only enumerations over a 32-bit integer can be stored");
     else
@@ -278,6 +289,31 @@ class SaveKitWriter {
   // Writes the plain body, or with the settings' encrypt flag the encrypted block (count and transformed
   // bytes of the plain body written by a second writer).
   void WriteBodyWith(const Body& plainBody);
+  // One value's body through the registry's serialiser of its type (the values inside an object's body).
+  template <class T>
+  void WriteValue(const T& value) {
+    WriteElement(storage_detail::ToAny(value), SaveKitTypeRegistry::Get<T>().get(),
+                 SaveKitTypeName<T>::Get());
+  }
+  // An inline array body (signed 32-bit count, then the elements) through the registry's serialiser.
+  template <class T>
+  void WriteInlineArray(const std::vector<T>& value) {
+    WriteArrayPlain(value, SaveKitTypeRegistry::Get<T>());
+  }
+
+  // ---- Engine objects (null objects raise SaveKitNullReferenceException, see each body) ----
+  void WriteBoneWeight(const BoneWeight& w);
+  void WriteTexture2D(const Texture2D* texture);
+  void WriteMesh(const Mesh* mesh);
+  void WriteMaterial(const Material* material);
+  void WriteTransform(const Transform* transform);
+  void WriteBoxCollider(const BoxCollider* collider);
+  void WriteSphereCollider(const SphereCollider* collider);
+  void WriteCapsuleCollider(const CapsuleCollider* collider);
+  void WriteMeshCollider(const MeshCollider* collider);
+  void WriteAudioClip(const AudioClip* clip);
+  void WriteSprite(const Sprite* sprite);
+
   // One element through its serialiser; without one, an error naming the type and nothing written.
   void WriteElement(const std::any& value, const SaveKitTypeSerializer* serializer,
                     const std::string& typeName);

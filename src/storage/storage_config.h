@@ -188,3 +188,34 @@ namespace trackway::storage_config {
 inline constexpr std::string_view kTransformStateTypeName = "TransformState";
 inline constexpr std::string_view kLevelProgressRecordTypeName = "LevelProgressRecord";
 }  // namespace trackway::storage_config
+
+namespace trackway::storage_config {
+// ---- Engine object bodies. ----
+// The colour property whose presence a material body records, and the shader of a material read as new.
+inline constexpr std::string_view kMaterialColorProperty = "_Color";
+inline constexpr std::string_view kDefaultShaderName = "Standard";
+// The texture properties a material body stores, in this order, for those the material holds a texture in.
+inline constexpr std::array<std::string_view, 25> kMaterialTextureProperties{
+    "_MainTex",          "_BumpMap",      "_DetailNormalMap",
+    "_DetailAlbedoMap",  "_DetailMask",   "_EmissionMap",
+    "_MetallicGlossMap", "_OcclusionMap", "_ParallaxMap",
+    "_SpecGlossMap",     "_Cube",         "_DecalTex",
+    "_Detail",           "_DetailTex",    "_LightMap",
+    "_MaskTex",          "_Illum",        "_ReflectionTex",
+    "_ShadowTex",        "_SecondTex",    "_ThirdTex",
+    "_FourthTex",        "_NoiseTex",     "_RampTex",
+    "_AlphaTex"};
+// The name of the object a transform or collider read as new is put on.
+inline constexpr std::string_view kCreatedObjectName = "Loaded object";
+
+namespace msg {
+inline constexpr std::string_view kNullObject = "Save storage: a null {} cannot be written.";
+inline constexpr std::string_view kNoPngImage =
+    "Save storage: the texture {} could not be encoded as PNG ({} x {}); nothing was saved.";
+inline constexpr std::string_view kMeshColliderWithoutMesh =
+    "Save storage: the mesh collider of {} has no mesh to write.";
+inline constexpr std::string_view kStoredImageNotDecoded =
+    "Save storage: the image stored in {} could not be decoded: {}";
+inline constexpr std::string_view kNegativeSubmeshCount = "Save storage: a mesh stores {} submeshes.";
+}  // namespace msg
+}  // namespace trackway::storage_config
