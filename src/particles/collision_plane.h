@@ -1,21 +1,26 @@
 #pragma once
-// An infinite plane bound to a transform that a system's particles collide with. This holds the binding;
-// colliding is not part of it.
-#include "particles/transform_snapshot.h"
+// An infinite plane bound to a transform that a system's particles bounce off: through the transform's
+// position plus the offset, facing the transform's up axis.
+#include "platform/core/object.h"
+#include "platform/math/plane.h"
+#include "platform/math/vector3.h"
 
 namespace trackway {
 
+class Fields;
+class Transform;
+
 class CollisionPlane {
  public:
-  TransformSnapshot transformSnapshot;
   bool enabled = true;
+  Ref<Transform> transform;
+  Plane plane;
+  Vector3 offset;
 
-  CollisionPlane Clone() const {
-    CollisionPlane c;
-    c.transformSnapshot = transformSnapshot.Clone();
-    c.enabled = enabled;
-    return c;
-  }
+  // The plane from the transform as it is now; unchanged without a transform (main thread).
+  void Refresh();
+  CollisionPlane Clone() const { return *this; }
+  void Reflect(Fields& f);
 };
 
 }  // namespace trackway

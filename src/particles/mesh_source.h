@@ -1,22 +1,21 @@
 #pragma once
-// A mesh whose vertices are a system's source points. This holds the vertices the source was given and
-// their count; reading them from a mesh is not part of it.
-#include <vector>
-
-#include "platform/math/vector3.h"
+// The vertices of an object's mesh as a system's source points, in the object's own space (the system
+// places them with the source matrix).
+#include "particles/world_object_source.h"
 
 namespace trackway {
 
-class MeshSource {
+class MeshSource : public WorldObjectSource {
  public:
-  std::vector<Vector3> sourceVertices;
-  std::vector<Vector3> sourceNormals;
-  bool updateNormals = false;
+  MeshSource() = default;
+  explicit MeshSource(Transform* t) { sourceTransformRef = t; }
 
-  bool HasObject() const { return false; }
-  int vertexCount() const { return static_cast<int>(sourceVertices.size()); }
-  void Initialize() {}
-  MeshSource Clone() const { return *this; }
+  // Set-up from sourceTransformRef: the object, its renderer and mesh filter (on it or a child), the mesh,
+  // vertices and normals; sourceInitialized tells whether a mesh was found.
+  void Initialize();
+  // Re-reads the vertices, and the normals with updateNormals.
+  void RefreshMesh();
+  MeshSource Clone() const;
 };
 
 }  // namespace trackway

@@ -27,6 +27,13 @@ inline constexpr const char* kHandleObjectName = "Spline Handle ";
 inline constexpr const char* kSetPointsMismatch = "BezierSpline.SetPoints: the new points (";
 inline constexpr const char* kSetPointsMismatchEnd = ") do not match the spline's points (";
 inline constexpr const char* kSecondManager = "A second ParticleManager was removed: ";
+inline constexpr const char* kEmptyState = "A particle state has neither a mesh nor an image: ";
+inline constexpr const char* kEmptyStateEnd = " stays empty";
+inline constexpr const char* kImageStateName = "Image State";
+inline constexpr const char* kMeshStatePrefix = "Mesh State ";
+inline constexpr const char* kNoMeshFilter = "No mesh filter on ";
+inline constexpr const char* kNoSkinnedRenderer = "No skinned mesh renderer with a mesh on ";
+inline constexpr const char* kSourceSetUpEnd = ": the particle source stays unset";
 inline constexpr const char* kJobFailed = "A particle job failed and was dropped for system ";
 
 }  // namespace trackway::particle_config
@@ -96,6 +103,9 @@ enum ParticleTurbulenceType : int { kTurbulenceNone = 0, kTurbulenceSimplex = 1,
 
 // Sleep actions (`sleepAction`): 0 deactivate, other values destroy.
 enum ParticleSleepAction : int { kSleepDeactivate = 0, kSleepDestroy = 1 };
+
+// How the manager reads a texture's pixels (`pixelReadMode`).
+enum ParticlePixelReadMode : int { kPixelReadBilinear = 0, kPixelReadDirect = 1 };
 
 // Reflect targets (`reflectForceTarget`).
 enum ParticleReflectTarget : int { kReflectToSource = 0, kReflectToLastPosition = 1 };

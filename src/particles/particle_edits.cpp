@@ -11,20 +11,26 @@ namespace trackway {
 ParticleSimulator* ParticleSimulator::CreateSystemObject(const std::string& name, Material* material,
                                                          Vector3 position, Quaternion rotation) {
   GameObject* go = ParticleManager::CreateFromResource(particle_config::kSystemResource);
-  ParticleSimulator* s = go ? go->GetComponent<ParticleSimulator>() : nullptr;
+  return go ? SetUpSystemObject(*go, name, material, position, rotation) : nullptr;
+}
+
+ParticleSimulator* ParticleSimulator::SetUpSystemObject(GameObject& go, const std::string& name,
+                                                        Material* material, Vector3 position,
+                                                        Quaternion rotation) {
+  ParticleSimulator* s = go.GetComponent<ParticleSimulator>();
   if (!s) return nullptr;
-  s->gameObjectRef = go;
-  go->setName(name);
-  s->engineSystem = go->GetComponent<ParticleSystem>();
-  s->rendererRef = go->GetComponent<Renderer>();
-  s->engineRenderer = go->GetComponent<ParticleSystemRenderer>();
-  s->transformRef = s->sourceTransform = go->transform();
+  s->gameObjectRef = &go;
+  go.setName(name);
+  s->engineSystem = go.GetComponent<ParticleSystem>();
+  s->rendererRef = go.GetComponent<Renderer>();
+  s->engineRenderer = go.GetComponent<ParticleSystemRenderer>();
+  s->transformRef = s->sourceTransform = go.transform();
   s->source = kSourceTransform;
-  go->transform()->setPosition(position);
-  go->transform()->setRotation(rotation);
+  go.transform()->setPosition(position);
+  go.transform()->setRotation(rotation);
   ParticleManager* manager = ParticleManager::Instance.get();
-  if (manager && manager->parentSystems && !go->transform()->parent())
-    go->transform()->SetParent(manager->transform(), true);
+  if (manager && manager->parentSystems && !go.transform()->parent())
+    go.transform()->SetParent(manager->transform(), true);
   if (Renderer* r = s->rendererRef.get())
     if (!r->sharedMaterial() && material) r->setSharedMaterial(material);
   return s;

@@ -6,6 +6,8 @@
 #include "particles/bezier_spline.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
+#include "particles/source_points.h"
+#include "particles/tracking_manipulators.h"
 
 namespace trackway {
 
@@ -71,7 +73,7 @@ void ParticleSimulator::UpdateSourcePosition(int p) {
       if (states.empty()) break;
       const ParticleState& st =
           states[static_cast<size_t>(std::clamp(activeState, 0, static_cast<int>(states.size()) - 1))];
-      const int count = st.particleCount();
+      const int count = st.positionCount;
       Vector3 point = st.GetPosition(p);
       if (hasOverflowOffset && count > 0) {
         if (overflowMode == kOverflowNormal)
@@ -91,6 +93,79 @@ void ParticleSimulator::UpdateSourcePosition(int p) {
       if (hasOverflowOffset) {
         const Vector3 lap = overflowOffset * static_cast<float>(k);
         point = overflowMode == kOverflowWorld ? snap.position + lap : snap.matrix.MultiplyPoint3x4(lap);
+      }
+      c.sourcePositions[p] = point;
+      break;
+    }
+    case kSourceMesh: {
+      const MeshSource& ms = meshSource;
+      const int count = ms.vertexCount();
+      if (count == 0) break;
+      const Vector3 v = WrapAt(ms.sourceVertices, p, Vector3::zero());
+      const float k = static_cast<float>(p / count);
+      if (!hasOverflowOffset)
+        c.sourcePositions[p] = ms.sourceMatrix.MultiplyPoint3x4(v);
+      else if (overflowMode == kOverflowWorld)
+        c.sourcePositions[p] = ms.sourceMatrix.MultiplyPoint3x4(v) + overflowOffset * k;
+      else if (overflowMode == kOverflowNormal)
+        c.sourcePositions[p] = ms.sourceMatrix.MultiplyPoint3x4(
+            v + OffsetAlongNormal(p, count, overflowOffset, WrapAt(ms.sourceNormals, p, Vector3::zero())));
+      else
+        c.sourcePositions[p] = ms.sourceMatrix.MultiplyPoint3x4(v + overflowOffset * k);
+      break;
+    }
+    case kSourceSkinnedMesh: {
+      const SkinnedMeshSource& sk = skinnedMeshSource;
+      const int count = sk.vertexCount();
+      if (count == 0) break;
+      const int j =
+          ParticleManager::WrapIndex(Mathf::RoundToInt(static_cast<float>(p) * sk.vertexStep), count);
+      Vector3 point = sk.sourceVertices[static_cast<size_t>(j)];
+      if (hasOverflowOffset) {
+        const float laps = sk.vertexStep > 0.0f ? static_cast<float>(count) / sk.vertexStep : 0.0f;
+        const float k =
+            laps >= 1.0f ? static_cast<float>(Mathf::FloorToInt(static_cast<float>(p) / laps)) : 0.0f;
+        if (overflowMode == kOverflowWorld)
+          point += overflowOffset * k;
+        else if (overflowMode == kOverflowNormal)
+          point += OffsetAlongNormal(p, count, overflowOffset, WrapAt(sk.sourceNormals, j, Vector3::zero()));
+        else
+          point += overflowOffsetRotated * k;
+      }
+      c.sourcePositions[p] = point;
+      break;
+    }
+    case kSourcePaint: {
+      const PaintSource* ps = paintSource.get();
+      const int count = ps ? ps->publishedCount() : 0;
+      if (count == 0) break;
+      Vector3 point = ps->PublishedPosition(p);
+      if (hasOverflowOffset) {
+        const float k = static_cast<float>(p / count);
+        const Quaternion r = ps->PublishedRotation(p);
+        if (overflowMode == kOverflowWorld)
+          point += overflowOffset * k;
+        else if (overflowMode == kOverflowNormal)
+          point += r * OffsetAlongNormal(p, count, overflowOffset, ps->PublishedNormal(p));
+        else
+          point += r * (overflowOffset * k);
+      }
+      c.sourcePositions[p] = point;
+      break;
+    }
+    case kSourceProjection: {
+      const ProjectionSource* pr = projectionSource.get();
+      const int count = pr ? pr->publishedCount() : 0;
+      if (count == 0) break;
+      Vector3 point = pr->PublishedPosition(p);
+      if (hasOverflowOffset) {
+        const float k = static_cast<float>(p / count);
+        if (overflowMode == kOverflowWorld)
+          point += overflowOffset * k;
+        else if (overflowMode == kOverflowNormal)
+          point += Vector3::Scale(overflowOffsetRotated, pr->PublishedNormal(p)) * k;
+        else
+          point += overflowOffsetRotated * k;
       }
       c.sourcePositions[p] = point;
       break;
@@ -274,7 +349,22 @@ void ParticleSimulator::InitParticleFromSource(ParticleSimulator& s, int p, Part
     s.gradientCounter = (s.gradientCounter + 1) % static_cast<int>(s.gradients.size());
     c.gradientIndex[p] = s.gradientCounter;
   }
+  if (s.applyManipulatorsOnBirth)
+    for (ParticleManipulator& m : s.manipulators)
+      ApplyManipulators(s, m, p, s.localSpace, s.calcDeltaTime, c.ages[p], c.positions[p],
+                        s.ManipulatorPosition(m));
   if (!s.events.empty() && emitted) s.RaiseParticleEvent(kEventBirth, p);
+  s.NotifyManipulatorsOfBirth(p);
+}
+
+void ParticleSimulator::NotifyManipulatorsOfBirth(int p) {
+  auto raise = [&](ParticleManipulator& m) {
+    if (!m.trackParticles || !m.sendBirthEvents) return;
+    if (!m.Contains(cache->sourcePositions[p], m.transformSnapshot.position)) return;
+    GetParticleData(m.eventData, p);
+    m.RaiseBorn();
+  };
+  ForEachTrackingManipulator(*this, raise);
 }
 
 int ParticleSimulator::EmitCore(Vector3 position, Vector3 velocity, Color32 colour) {
@@ -380,7 +470,36 @@ void ParticleSimulator::KillParticleQuietly(int p) {
   cache->insideManipulator[p] = 0;
 }
 
-void ParticleSimulator::KillParticle(int p) { KillParticleQuietly(p); }
+void ParticleSimulator::KillParticle(int p) {
+  if (!cache || p < 0 || p >= particleCount || p >= cache->count()) return;
+  ParticleCache& c = *cache;
+  c.flags[p] |= kSlotKilled;
+  c.ages[p] = lifetime;
+  c.positions[p] = ParticleManager::ParkingPosition;
+  if (p < static_cast<int>(particles.size())) particles[static_cast<size_t>(p)].position = c.positions[p];
+  auto release = [&](ParticleManipulator& m) {
+    if (!m.trackParticles || !m.IsTracking(systemIndex, p)) return false;
+    m.RemoveTrackedParticle(systemIndex, p);
+    if (m.sendDeathEvents) {
+      GetParticleData(m.eventData, p);
+      m.RaiseDied();
+    }
+    return true;
+  };
+  if (c.insideManipulator[p] != 0) {
+    for (ParticleManipulator& m : manipulators)
+      if (release(m)) c.insideManipulator[p] = 0;
+    if (c.insideManipulator[p] != 0)
+      if (ParticleManager* manager = ParticleManager::Instance.get())
+        for (ParticleManipulator& m : manager->globalManipulators) release(m);
+  }
+  c.insideManipulator[p] = 0;
+}
+
+bool ParticleSimulator::IsParticleInManipulator(int p, const ParticleManipulator& m) const {
+  CheckSlot(*this, p);
+  return m.Contains(cache->positions[p], ManipulatorPosition(m));
+}
 
 void ParticleSimulator::SetParticleFrozen(int p, bool frozen) {
   CheckSlot(*this, p);

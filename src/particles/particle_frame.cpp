@@ -78,80 +78,171 @@ bool ParticleSimulator::PrepareFrame(ParticleSimulator& s) {
   if (!s.attachToSource && !s.followPath && s.turbulenceType == kTurbulenceSimplex && !s.simplexNoise)
     s.simplexNoise = std::make_unique<SimplexNoise>();
 
-  if (s.emit) {
-    switch (s.source) {
-      case kSourceState:
-        if (s.states.empty()) return false;
-        s.activeState = std::clamp(s.activeState, 0, static_cast<int>(s.states.size()) - 1);
-        break;
-      case kSourceTransform: {
-        if (s.transformSnapshots.empty())
-          s.transformSnapshots.emplace_back(s.sourceTransform ? s.sourceTransform.get() : own);
-        if (s.calculated) {
-          for (size_t i = 0; i < s.transformSnapshots.size(); ++i) {
-            TransformSnapshot& snap = s.transformSnapshots[i];
-            if (!snap.Refresh()) return false;
-            if (s.localSpace) {
-              s.transformSnapshotIndex = -1;
-              snap.UpdateLocalPoint(*own);
-              snap.UseLocalPoint();
-              if (snap.IsTransform(own)) {
-                snap.ResetRotation();
-                s.transformSnapshotIndex = static_cast<int>(i);
-              }
-            }
-          }
-          if (s.sourceTransform) s.sourceRotation = s.sourceTransform->rotation();
-          if (s.localSpace && s.sourceTransform.get() == own) {
-            s.sourceIsOwnTransform = true;
-            s.sourceRotation = Quaternion::identity();
-          }
-        }
-        if (!s.sourceTransform) return false;
-        break;
-      }
-      case kSourceMesh:
-      case kSourceSkinnedMesh:
-        if (!s.meshSource.HasObject()) return false;
-        break;
-      case kSourcePaint:
-        if (!s.paintSource || s.paintSource->pointCount() == 0) return false;
-        break;
-      case kSourceProjection:
-        if (!s.projectionSource || !s.projectionSource->projectorTransform) return false;
-        break;
-      case kSourceSpline:
-        if (s.splines.empty()) return false;
-        for (const auto& spline : s.splines)
-          if (!spline || !spline->enabled() || !spline->IsMatrixReady() || spline->ControlPointCount() < 4)
-            return false;
-        if (s.calculated) {
-          s.sourceRotation = own->rotation();
-          if (s.localSpace) {
-            s.sourceIsOwnTransform = true;
-            s.sourceRotation = Quaternion::identity();
-          }
-        }
-        break;
-      default: break;
-    }
+  if (s.emit && !s.PrepareSource()) return false;
+  if (s.collisions) ResolveCollisions(s);
+  s.stateHasPositions = false;
+  if (s.source == kSourceState && !s.states.empty()) {
+    const ParticleState& st = s.states[static_cast<size_t>(std::clamp(s.activeState, 0, static_cast<int>(s.states.size()) - 1))];
+    s.stateHasPositions = st.positionCount > 0 && !st.statePositions.empty();
   }
-  s.stateHasPositions = s.source == kSourceState && !s.states.empty() &&
-                        s.states[static_cast<size_t>(s.activeState)].particleCount() > 0;
   s.hasLocalTracking = s.hasGlobalTracking = s.globalManipulatorHit = false;
   s.trackingCount = 0;
   s.layer = s.gameObject()->layer();
   for (auto& m : s.manipulators) {
     m.Update();
     m.transformSnapshot.UpdateLocalPoint(*own);
+    m.UpdateTargetLocalPoints(*own);
     if (m.trackParticles) {
       s.hasLocalTracking = true;
       ++s.trackingCount;
     }
   }
+  if (ParticleManager::HasActiveGlobalManipulator()) {
+    for (auto& m : manager->globalManipulators) {
+      if (!(m.layerMask & (1 << (s.layer & 31)))) continue;
+      s.globalManipulatorHit = true;
+      m.transformSnapshot.UpdateLocalPoint(*own);
+      if (m.trackParticles) {
+        // A tracking global manipulator's lists are shared by every system it reaches.
+        if (manager->threadMode != kThreadInline) s.threadMode = kThreadGroups;
+        s.hasGlobalTracking = true;
+        ++s.trackingCount;
+      }
+    }
+  }
   s.severalTracking = s.trackingCount > 1;
-  s.hasEvents = !s.events.empty();
-  s.timeEventDue = false;
+  s.RefreshEvents();
+  return true;
+}
+
+bool ParticleSimulator::PrepareSource() {
+  Transform* own = transform();
+  switch (source) {
+    case kSourceState: {
+      if (states.empty()) return false;
+      activeState = std::clamp(activeState, 0, static_cast<int>(states.size()) - 1);
+      ParticleState& st = states[static_cast<size_t>(activeState)];
+      if (Transform* t = st.stateTransform.get()) {
+        if (calculated) {
+          if (!st.initialized) st.Initialize();
+          sourceRotation = t->rotation();
+          st.UpdateMatrix(localSpace);
+        }
+        if (localSpace && calculated && (t == own || t->parent() == own)) {
+          sourceIsOwnTransform = true;
+          sourceRotation = Quaternion::identity();
+        }
+      }
+      break;
+    }
+    case kSourceTransform: {
+      if (transformSnapshots.empty()) transformSnapshots.emplace_back(sourceTransform ? sourceTransform.get() : own);
+      if (calculated) {
+        for (size_t i = 0; i < transformSnapshots.size(); ++i) {
+          TransformSnapshot& snap = transformSnapshots[i];
+          if (!snap.Refresh()) return false;
+          if (localSpace) {
+            transformSnapshotIndex = -1;
+            snap.UpdateLocalPoint(*own);
+            snap.UseLocalPoint();
+            if (snap.IsTransform(own)) {
+              snap.ResetRotation();
+              transformSnapshotIndex = static_cast<int>(i);
+            }
+          }
+        }
+        if (sourceTransform) sourceRotation = sourceTransform->rotation();
+        if (localSpace && sourceTransform.get() == own) {
+          sourceIsOwnTransform = true;
+          sourceRotation = Quaternion::identity();
+        }
+      }
+      if (!sourceTransform) return false;
+      break;
+    }
+    case kSourceMesh: {
+      GameObject* go = meshSource.sourceGameObject.get();
+      if (!go) return false;
+      // A new object, or one not yet set up, gives a new source (an object without a mesh is logged once).
+      if (go->GetInstanceID() != meshSource.sourceInstanceId) meshSource = CreateMeshSource(go->transform());
+      if (!meshSource.sourceMesh) return false;
+      if (calculated) {
+        if (const Transform* t = meshSource.sourceTransformRef.get()) sourceRotation = t->rotation();
+        if (localSpace) {
+          sourceIsOwnTransform = true;
+          sourceRotation = Quaternion::identity();
+        }
+      }
+      meshSource.UpdateMatrix(localSpace);
+      meshSource.updateNormals = updateMeshNormals;
+      if (refreshMeshEachFrame) meshSource.RefreshMesh();
+      break;
+    }
+    case kSourceSkinnedMesh: {
+      SkinnedMeshSource& sk = skinnedMeshSource;
+      if (GameObject* go = sk.sourceGameObject.get(); go && go->GetInstanceID() != sk.sourceInstanceId)
+        sk = CreateSkinnedMeshSource(go->transform(), sk.vertexStep);
+      skinnedReady = sk.sourceGameObject && sk.sourceRenderer;
+      if (!skinnedReady) return false;
+      if (calculated) {
+        const Transform* t = sk.sourceRenderer->transform();
+        sourceRotation = t->rotation();
+        overflowOffsetRotated = t->TransformDirection(overflowOffset);
+      }
+      sk.updateNormals = updateMeshNormals;
+      if (Time::frameCount() % std::max(1, ParticleManager::SkinnedFrameInterval) != 0) break;
+      if (refreshMeshEachFrame) sk.RefreshMesh();
+      sk.UpdateBones();
+      if (skinnedOnMainThread) sk.UpdateVertices();
+      break;
+    }
+    case kSourcePaint: {
+      if (!paintSource) return false;
+      PaintSource& paint = *paintSource;
+      if (!paint.paintInitialized) {
+        paint.Initialize();
+        return false;
+      }
+      if (calculated) sourceRotation = own->rotation();
+      if (paint.paintPoints.empty()) return false;
+      const int n = std::min(static_cast<int>(particles.size()), static_cast<int>(paint.paintPoints.size()));
+      for (int i = 0; i < n; ++i) paint.UpdatePoint(i);
+      paint.Publish();
+      break;
+    }
+    case kSourceProjection: {
+      if (!projectionSource) return false;
+      ProjectionSource& proj = *projectionSource;
+      if (!proj.projectorTransform || !proj.projectionTexture) return false;
+      if (!proj.projectionInitialized) proj.Initialize();
+      sourceRotation = proj.projectorTransform->rotation();
+      if (localSpace) {
+        engineSystem->setSimulationSpace(ParticleSystemSimulationSpace::World);
+        localSpace = false;
+      }
+      if (!proj.hasProjected || proj.liveUpdate) {
+        proj.UpdateTransform();
+        proj.ProjectAll();
+        overflowOffsetRotated = proj.projectorTransform->TransformDirection(overflowOffset);
+        proj.hasProjected = true;
+        proj.Publish();
+      }
+      break;
+    }
+    case kSourceSpline:
+      if (splines.empty()) return false;
+      for (const auto& spline : splines)
+        if (!spline || !spline->enabled() || !spline->IsMatrixReady() || spline->ControlPointCount() < 4) return false;
+      if (calculated) {
+        sourceRotation = own->rotation();
+        if (localSpace) {
+          sourceIsOwnTransform = true;
+          sourceRotation = Quaternion::identity();
+        }
+      }
+      break;
+    default: break;
+  }
   return true;
 }
 

@@ -140,6 +140,7 @@ void ParticleManager::Update() {
     if (!handOverStarted_ && !Instance) StartCoroutine(StartupRoutine());
     return;
   }
+  RefreshListenerFlags();
   AdvanceGlobalTime();
   for (auto& g : globalManipulators) g.Update();
   if (systems.empty()) return;
@@ -406,26 +407,22 @@ Transform* ParticleManager::AddSourceTransform(ParticleSimulator& system) {
   return t;
 }
 
+ParticleSimulator* ParticleManager::NewSystemObject(const std::string& name, Material* material,
+                                                    Vector3 position, Quaternion rotation) {
+  FindOrCreate();
+  if (ParticleSimulator* s = ParticleSimulator::CreateSystemObject(name, material, position, rotation))
+    return s;
+  // Without the prefab the same object is built in code.
+  GameObject* go = GameObject::Create(name);
+  go->AddComponent<ParticleSystem>();
+  go->AddComponent<ParticleSystemRenderer>();
+  go->AddComponent<ParticleSimulator>();
+  return ParticleSimulator::SetUpSystemObject(*go, name, material, position, rotation);
+}
+
 ParticleSimulator* ParticleManager::CreateSystem() {
-  ParticleManager* manager = FindOrCreate();
-  const std::string name = particle_config::kSystemNamePrefix + std::to_string(SystemCounter);
-  ParticleSimulator* s =
-      ParticleSimulator::CreateSystemObject(name, nullptr, Vector3::zero(), Quaternion::identity());
-  if (!s) {
-    // Without the prefab the same object is built in code.
-    GameObject* go = GameObject::Create(name);
-    go->AddComponent<ParticleSystem>();
-    go->AddComponent<ParticleSystemRenderer>();
-    s = go->AddComponent<ParticleSimulator>();
-    s->gameObjectRef = go;
-    s->engineSystem = go->GetComponent<ParticleSystem>();
-    s->rendererRef = go->GetComponent<Renderer>();
-    s->engineRenderer = go->GetComponent<ParticleSystemRenderer>();
-    s->transformRef = s->sourceTransform = go->transform();
-    s->source = kSourceTransform;
-    if (manager->parentSystems && !go->transform()->parent())
-      go->transform()->SetParent(manager->transform(), true);
-  }
+  ParticleSimulator* s = NewSystemObject(particle_config::kSystemNamePrefix + std::to_string(SystemCounter),
+                                         nullptr, Vector3::zero(), Quaternion::identity());
   ParticleSimulator::InitNewSystem(*s);
   return s;
 }

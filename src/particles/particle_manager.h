@@ -8,9 +8,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "particles/collision_plane.h"
 #include "particles/particle_config.h"
+#include "particles/particle_data.h"
+#include "particles/particle_event_handler.h"
 #include "particles/particle_manipulator.h"
 #include "particles/particle_random.h"
 #include "platform/core/mono_behaviour.h"
@@ -23,6 +27,13 @@ class ParticleSimulator;
 class BezierSpline;
 class ParticleEventSettings;
 class Material;
+class Texture2D;
+class Mesh;
+class MeshSource;
+class SkinnedMeshSource;
+class PaintSource;
+class ProjectionSource;
+class ParticleState;
 
 class ParticleManager : public MonoBehaviour {
   TRACKWAY_COMPONENT(ParticleManager, MonoBehaviour)
@@ -73,6 +84,21 @@ class ParticleManager : public MonoBehaviour {
   static inline int ProcessorCount = 1;
   static inline std::atomic<int> JobsThisFrame{0};
   static ParticleRandom& SharedRandom();
+  // The speed at or below which a colliding particle comes to rest.
+  static constexpr float MinimumCollisionSpeed = 0.01f;
+
+  // The static events of every system's broadcasting entries: birth, death, collision and time.
+  static inline ParticleEvent ParticleBorn, ParticleDied, ParticleCollided, ParticleTimeElapsed;
+  static inline bool HasBornListeners = false, HasDiedListeners = false, HasCollidedListeners = false,
+                     HasTimeListeners = false;
+  // Each flag: its static event has a handler (once per frame, at the start of the manager's update).
+  static void RefreshListenerFlags();
+  static void RaiseParticleBorn(ParticleData& data);
+  static void RaiseParticleDied(ParticleData& data);
+  static void RaiseParticleCollided(ParticleData& data);
+  static void RaiseParticleTimeElapsed(ParticleData& data);
+  // The static event of an event type.
+  static void RaiseStaticEvent(int type, ParticleData& data);
 
   void Awake() override;
   void Update() override;
@@ -120,6 +146,9 @@ class ParticleManager : public MonoBehaviour {
   // A created system: from the system prefab (built in code when the prefab is missing), named from the
   // prefix and SystemCounter, at the origin, initialised and registered.
   static ParticleSimulator* CreateSystem();
+  // A system object from the system prefab, or built in code when the prefab is missing; not initialised.
+  static ParticleSimulator* NewSystemObject(const std::string& name, Material* material, Vector3 position,
+                                            Quaternion rotation);
   // The prefab resource instantiated and named after the resource; null when missing.
   static GameObject* CreateFromResource(const std::string& resource);
   // The prefab "particles/" + name; null (and the instance named without the prefix) when it is no system.
@@ -136,6 +165,58 @@ class ParticleManager : public MonoBehaviour {
   static ParticleManipulator& CreateManipulator(int type, int layerMask, Transform* transform, float size,
                                                 float strength, ParticleSimulator* system = nullptr);
   static ParticleManipulator& CreateManipulator(Transform* transform, ParticleSimulator* system = nullptr);
+
+  // States, sources, planes and events.
+  static void AddState(ParticleSimulator& system, ParticleState state);
+  static ParticleState& AddStateFromImage(ParticleSimulator& system, Texture2D* image, const std::string& name,
+                                          float scale, Vector3 offset, Transform* transform = nullptr);
+  static ParticleState& AddStateFromImageWithDepth(ParticleSimulator& system, Texture2D* image,
+                                                   Texture2D* depthMap, const std::string& name, float depth,
+                                                   float scale, Vector3 offset, Transform* transform = nullptr);
+  static ParticleState& AddStateFromMesh(ParticleSimulator& system, Mesh* mesh, const std::string& name,
+                                         float scale, Vector3 offset, Transform* transform = nullptr);
+  static ParticleState& AddStateFromMeshAndTexture(ParticleSimulator& system, Mesh* mesh, Texture2D* texture,
+                                                   const std::string& name, float scale, Vector3 offset,
+                                                   Transform* transform = nullptr);
+  static ParticleSimulator* CreateSystemFromImage(Texture2D* image, const std::string& name, Material* material,
+                                                  Vector3 position, Quaternion rotation, float scale,
+                                                  Vector3 offset);
+  static ParticleSimulator* CreateSystemFromImages(const std::vector<Texture2D*>& images);
+  static ParticleSimulator* CreateSystemFromImages(const std::vector<Texture2D*>& images, const std::string& name,
+                                                   Material* material, Vector3 position, Quaternion rotation,
+                                                   float scale, Vector3 offset);
+  static ParticleSimulator* CreateSystemFromMesh(Mesh* mesh, Texture2D* texture, const std::string& name,
+                                                 Material* material, Vector3 position, Quaternion rotation,
+                                                 float scale, Vector3 offset);
+  static ParticleSimulator* CreateSystemFromMeshes(const std::vector<Mesh*>& meshes,
+                                                   const std::vector<Texture2D*>& textures);
+  static ParticleSimulator* CreateSystemFromMeshes(const std::vector<Mesh*>& meshes,
+                                                   const std::vector<Texture2D*>& textures, const std::string& name,
+                                                   const std::vector<Vector3>& offsets, Material* material,
+                                                   Vector3 position, Quaternion rotation, float scale);
+  static MeshSource CreateMeshSource(GameObject* object);
+  static SkinnedMeshSource CreateSkinnedMeshSource(GameObject* object);
+  static PaintSource& CreatePaintSource(ParticleSimulator& system);
+  static ProjectionSource& CreateProjectionSource(ParticleSimulator& system);
+  // The system's paint source, created and set up when it has none.
+  static int Paint(ParticleSimulator& system, Transform* parent, Color32 colour, Vector3 position, Vector3 normal);
+  static int Paint(PaintSource& source, Transform* parent, Color32 colour, Vector3 position, Vector3 normal);
+  static bool RemovePaintWithin(ParticleSimulator& system, Vector3 position, float radius);
+  static bool RemovePaintWithin(PaintSource& source, Vector3 position, float radius);
+  static bool RemovePaintAt(ParticleSimulator& system, int index);
+  static void ClearPaint(PaintSource& source);
+  static int GetPaintCount(ParticleSimulator& system);
+  static CollisionPlane& AddCollisionPlane(ParticleSimulator& system, Transform* transform = nullptr);
+  static ParticleEventSettings CreateEventSettings();
+  static ParticleEventSettings& AddEvent(ParticleSimulator& system);
+  static void RemoveEvent(int index, ParticleSimulator& system);
+  // Copies of the slots inside a manipulator (none for an index outside the list).
+  static std::optional<std::vector<ParticleData>> GetParticlesInManipulator(int index, ParticleSimulator& system);
+  static std::optional<std::vector<ParticleData>> GetParticlesInGlobalManipulator(int index);
+  static int CountTransparentPixels(const Texture2D* texture);
+  // The texture's pixels row by row from the bottom (bilinear samples with pixel read mode 0); empty
+  // without a texture.
+  static std::vector<Color32> GetPixels(const Texture2D* texture);
 
   // The list index wrapped as a true modulo (a negative index counts from the end); -1 for an empty list.
   static int WrapIndex(int index, int count);

@@ -2,6 +2,9 @@
 
 #include "particles/bezier_spline.h"
 #include "platform/core/fields.h"
+#include "platform/core/game_object.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture_2d.h"
 
 namespace trackway {
 
@@ -147,16 +150,25 @@ void ParticleSettings::ReflectSettings(Fields& f) {
   f("bounciness", bounciness);
   f("bounceRandomMin", bounceRandomMin);
   f("bounceRandomMax", bounceRandomMax);
+  f("collisionPlanes", collisionPlanes);
   f("collisionType", collisionType);
   f("minCollisionDepth", minCollisionDepth);
   f("maxCollisionDepth", maxCollisionDepth);
+  f("states", states);
   f("splines", splines);
   f("splineOffset", splineOffset);
   f("splinesInBlocks", splinesInBlocks);
+  f("meshSourceObject", meshSource.sourceGameObject);
+  f("skinnedMeshSourceObject", skinnedMeshSource.sourceGameObject);
+  f("skinnedVertexStep", skinnedMeshSource.vertexStep);
   f("skinnedOnMainThread", skinnedOnMainThread);
   f("sourceTransform", sourceTransform);
   f("transformSnapshots", transformSnapshots);
   f("transformsInBlocks", transformsInBlocks);
+  if (!projectionSource) projectionSource = std::make_shared<ProjectionSource>();
+  f("projectionSource", *projectionSource);
+  f("manipulators", manipulators);
+  f("events", events);
   f("loadSnapshotOnStart", loadSnapshotOnStart);
   f("snapshotIndex", snapshotIndex);
   f("snapshotTransition", snapshotTransition);

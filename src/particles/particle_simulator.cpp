@@ -300,8 +300,8 @@ bool ParticleSimulator::ApplySettingChanges() {
       if (source != kSourceState) return true;
       if (activeState == appliedActiveState) return true;
       const int k = std::clamp(activeState, 0, std::max(0, static_cast<int>(states.size()) - 1));
-      if (!states.empty() && particleCount < states[static_cast<size_t>(k)].particleCount())
-        SetParticleCount(*this, states[static_cast<size_t>(k)].particleCount());
+      if (!states.empty() && particleCount < states[static_cast<size_t>(k)].positionCount)
+        SetParticleCount(*this, states[static_cast<size_t>(k)].positionCount);
       appliedActiveState = activeState;
       return true;
     }
@@ -319,6 +319,10 @@ void ParticleSimulator::CopySettingsTo(ParticleSimulator& target) const {
     target.transformSnapshots[i] = transformSnapshots[i].Clone();
   for (size_t i = 0; i < collisionPlanes.size(); ++i) target.collisionPlanes[i] = collisionPlanes[i].Clone();
   for (size_t i = 0; i < manipulators.size(); ++i) target.manipulators[i] = manipulators[i].Clone();
+  for (size_t i = 0; i < states.size(); ++i) target.states[i] = states[i].Clone();
+  for (size_t i = 0; i < events.size(); ++i) target.events[i] = events[i].Clone();
+  target.meshSource = meshSource.Clone();
+  target.skinnedMeshSource = skinnedMeshSource.Clone();
   target.paintSource = paintSource ? std::make_shared<PaintSource>(paintSource->Clone()) : nullptr;
   target.projectionSource =
       projectionSource ? std::make_shared<ProjectionSource>(projectionSource->Clone()) : nullptr;

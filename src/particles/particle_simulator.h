@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "particles/particle_cache.h"
+#include "particles/particle_data.h"
 #include "particles/particle_random.h"
 #include "particles/particle_settings.h"
 #include "particles/simplex_noise.h"
@@ -25,6 +26,10 @@ namespace trackway {
 
 class ParticleManager;
 class Material;
+class Collider;
+class Collider2D;
+class Texture2D;
+class Mesh;
 
 class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   TRACKWAY_COMPONENT(ParticleSimulator, MonoBehaviour)
@@ -47,6 +52,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   ParticleRandom random;
   std::unique_ptr<SimplexNoise> simplexNoise;
   std::vector<Ref<ParticleSimulator>> eventSenders;
+  // The record every event of this system is sent with (handlers copy what they keep).
+  ParticleData eventData;
   bool isSnapshotHolder = false;
   Color emitColor = Color::white();
   float emitLifetime = 0.0f;
@@ -131,11 +138,39 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   static void CalculateParticles(ParticleSimulator& system);
   void ResetSlot(int i);
   static void NotifyDeath(ParticleSimulator& system, int i);
+  // Sends event type for slot i with its velocity as the event's vector.
   void RaiseParticleEvent(int type, int i);
+  // Delivers one event of slot i to the entries of that type, in list order.
+  void SendParticleEvent(int type, int i, Vector3 vector, Transform* collisionTransform = nullptr,
+                         Collider* collider = nullptr, Collider2D* collider2D = nullptr);
+  // Fills data from slot i; false (data untouched) outside the slots.
+  bool GetParticleData(ParticleData& data, int i) const;
+  // The entries' target and listener flags, the senders of their targets and the time entries' timers (main
+  // thread, once per prepared frame).
+  void RefreshEvents();
+  // The start velocity of slot i composed again from its parts under the current settings.
+  Vector3 StartVelocity(int i) const;
   void ClearParticles();
   Color32 ParticleColor(int i, float t, float indexFraction) const;
   static void ApplyTurbulence(ParticleSimulator& s, const SimplexNoise* noise, int i, int noiseType,
                               bool flag, float dt, float timeScale, float scale, float strength);
+
+  // ---- manipulators (the calculating thread) ----
+  // Slot i against every local manipulator, then the global ones that select this system's layer.
+  void ApplyAllManipulators(int i, float dt);
+  // One particle against one manipulator; M is the manipulator's position in the simulation space.
+  static void ApplyManipulators(ParticleSimulator& system, ParticleManipulator& m, int i, bool localSpace,
+                                float dt, float age, Vector3 particlePosition, Vector3 manipulatorPosition);
+  // One property of a property manipulator; Qs is the squared-distance fall-off.
+  static void ApplyManipulator(ParticleSimulator& system, ParticleManipulator& m, ManipulatorProperty& p,
+                               int i, bool localSpace, bool inside, float dt, Vector3 P, Vector3 M, float Qs);
+  // The manipulator's position in this system's simulation space, with the manipulator offset.
+  Vector3 ManipulatorPosition(const ParticleManipulator& m) const;
+  bool IsParticleInManipulator(int p, const ParticleManipulator& m) const;
+  bool GetSeveralTracking() const { return severalTracking; }
+
+  // ---- collisions (main thread) ----
+  static void ResolveCollisions(ParticleSimulator& system);
 
   // ---- emission and birth ----
   int Emit();
@@ -156,6 +191,7 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   int EmitCore(Vector3 position, Vector3 velocity, Color32 colour);
   static void InitParticleFromSource(ParticleSimulator& system, int p, ParticleRandom& random);
   void UpdateSourcePosition(int p);
+  // Ends particle p now, releasing it from the tracking manipulators (with their death events).
   void KillParticle(int p);
   void KillParticleQuietly(int p);
   void SetParticleFrozen(int p, bool frozen);
@@ -219,6 +255,9 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // none; null when the prefab is missing or carries no system.
   static ParticleSimulator* CreateSystemObject(const std::string& name, Material* material, Vector3 position,
                                                Quaternion rotation);
+  // The system component of a new system object, named, posed, parented and given the material.
+  static ParticleSimulator* SetUpSystemObject(GameObject& object, const std::string& name, Material* material,
+                                              Vector3 position, Quaternion rotation);
   static void InitNewSystem(ParticleSimulator& system);
   // Colours of state stateIndex in turn (std::out_of_range for an index outside the states).
   static void ApplyStateColors(ParticleSimulator& s, int stateIndex);
@@ -236,6 +275,34 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   static ParticleManipulator& CreateManipulator(int type, int layerMask, Transform* transform,
                                                 ParticleSimulator* system, float size, float strength);
 
+  // ---- sources ----
+  // A mesh source set up from the object (logged, and left unset, without a mesh filter).
+  static MeshSource CreateMeshSource(Transform* transform);
+  static SkinnedMeshSource CreateSkinnedMeshSource(Transform* transform, float vertexStep = 1.0f);
+  static std::vector<Vector3> GetMeshVertices(MeshSource& source);
+  static void GetWorldVertices(std::vector<Vector3>& result, const MeshSource& source);
+  static std::vector<Vector3> GetMeshNormals(const MeshSource& source);
+  // Skins a fresh copy of the mesh's vertices with the bones as they are now and makes it the source's
+  // vertices.
+  static void SkinVerticesInJob(SkinnedMeshSource& source, bool updateNormals);
+  static PaintSource& CreatePaintSource(ParticleSimulator& system);
+  static ProjectionSource& CreateProjectionSource(ParticleSimulator& system);
+
+  // ---- states ----
+  static void AddState(ParticleSimulator& system, ParticleState state);
+  static ParticleState& AddStateFromImage(ParticleSimulator& system, Texture2D* image,
+                                          const std::string& name, Transform* transform, float scale,
+                                          Vector3 offset);
+  static ParticleState& AddStateFromImageWithDepth(ParticleSimulator& system, Texture2D* image,
+                                                   Texture2D* depthMap, const std::string& name,
+                                                   Transform* transform, float depth, float scale,
+                                                   Vector3 offset);
+  // A new system with one image state per image, its slots for the largest image.
+  static ParticleSimulator* CreateSystemFromImages(const std::vector<Texture2D*>& images,
+                                                   const std::string& name, Material* material,
+                                                   Vector3 position, Quaternion rotation, float scale,
+                                                   Vector3 offset);
+
   // Logs a failed job of this system once, and counts it.
   void NoteJobFailure(const char* what);
 
@@ -252,6 +319,19 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   bool TransformSlot(int p, int& snapshot, int& lap) const;
   void MoveParticle(int i, float t, float w, float dt, float L);
   void PushArray();
+  // The per-frame refresh of the current source; false when the system must skip this frame.
+  bool PrepareSource();
+  // Raises the death events of the tracking manipulators that held slot i, and stops their tracking.
+  void NotifyManipulatorsOfDeath(int i);
+  // Raises the birth events of the tracking manipulators whose region holds slot p's source point.
+  void NotifyManipulatorsOfBirth(int p);
+  Vector3 Bounce(int i, Vector3 normal);
+  void RaiseManipulatorCollisions(int i, Collider* collider, Collider2D* collider2D, Vector3 point,
+                                  Transform* hitTransform);
+  bool PropertyTarget(const ParticleManipulator& m, ManipulatorProperty& p, int i, bool localSpace, Vector3 M,
+                      Vector3& T) const;
+  void FollowTarget(ParticleManipulator& m, ManipulatorProperty& p, int i, bool localSpace, float dt,
+                    Vector3 M, float f);
   int randomSeed_ = 0;
   bool recolorPending_ = false;
   bool prewarmRunning_ = false;

@@ -5,6 +5,7 @@
 #include "particles/bezier_spline.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
+#include "particles/tracking_manipulators.h"
 #include "platform/math/matrix4x4.h"
 
 namespace trackway {
@@ -59,6 +60,9 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
       useMatrix ? Matrix4x4::TRS(Vector3::zero(), s.sourceRotation, Vector3::one()) : Matrix4x4::zero();
   if (s.source == kSourceTransform)
     for (auto& snap : s.transformSnapshots) snap.UpdateMatrix();
+  if (s.source == kSourceSkinnedMesh && s.skinnedReady && !s.skinnedOnMainThread &&
+      manager->skinnedThreadMode == kThreadInline)
+    s.skinnedMeshSource.UpdateVertices();
   if (s.fadeByIndex && (!c.hasFadeOrder || static_cast<int>(c.fadeOrder.size()) != count ||
                         s.fadeOrderMode != s.appliedFadeOrderMode))
     s.BuildFadeOrder();
@@ -197,6 +201,7 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
           InitParticleFromSource(s, i, s.random);
         }
       }
+      s.ApplyAllManipulators(i, dt);
       if (!s.applyOnMainThread) {
         // A slot whose (new) lifetime is 0 is over as soon as it is born: it is never shown.
         const bool noLife = c.deathTimes[i] - c.birthTimes[i] - c.lifetimeCuts[i] <= 0.0f;
@@ -395,10 +400,10 @@ Color32 ParticleSimulator::ParticleColor(int i, float t, float x) const {
           col = static_cast<Color>(c.scriptColors[i]);
           fromSource = true;
         } else if (source == kSourcePaint && paintSource) {
-          col = static_cast<Color>(paintSource->GetColor(i));
+          col = static_cast<Color>(paintSource->PublishedColor(i));
           fromSource = true;
         } else if (source == kSourceProjection && projectionSource) {
-          col = static_cast<Color>(projectionSource->GetColor(i));
+          col = static_cast<Color>(projectionSource->PublishedColor(i));
           fromSource = true;
         } else {
           col = colorGradient.Evaluate(g);
@@ -430,11 +435,17 @@ void ParticleSimulator::NotifyDeath(ParticleSimulator& s, int i) {
   ParticleCache& c = *s.cache;
   if (c.ages[i] > 0.0f && !c.Has(i, kSlotDead) && (s.loop || c.Has(i, kSlotWasDead)))
     s.RaiseParticleEvent(kEventDeath, i);
+  s.NotifyManipulatorsOfDeath(i);
   c.Set(i, kSlotDead, true);
 }
 
-void ParticleSimulator::RaiseParticleEvent(int /*type*/, int /*i*/) {
-  // Particle events reach listeners through the event entries, which this build does not send.
+void ParticleSimulator::NotifyManipulatorsOfDeath(int i) {
+  auto untrack = [&](ParticleManipulator& m) {
+    if (!m.trackParticles || !m.RemoveTrackedParticle(systemIndex, i) || !m.sendDeathEvents) return;
+    GetParticleData(m.eventData, i);
+    m.RaiseDied();
+  };
+  ForEachTrackingManipulator(*this, untrack);
 }
 
 void ParticleSimulator::ClearParticles() {

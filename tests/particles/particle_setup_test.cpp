@@ -171,7 +171,8 @@ TEST_F(ParticleSetupTest, WholeSystemEdits) {
   ParticleSimulator::TranslateAll(*s, {1, 0, 0});
   EXPECT_EQ(s->particles[2].position, before + Vector3(1, 0, 0));
   ParticleState state;
-  state.colors = {Color32(1, 0, 0, 255), Color32(2, 0, 0, 255), Color32(3, 0, 0, 255)};
+  state.stateColors = {Color32(1, 0, 0, 255), Color32(2, 0, 0, 255), Color32(3, 0, 0, 255)};
+  state.colorCount = 3;
   s->states.push_back(state);
   ParticleSimulator::ApplyStateColors(*s, 0);
   const int expected[] = {1, 2, 3, 1, 2, 3, 1};

@@ -97,3 +97,31 @@ TEST_F(TextureTest, ReadPixelsCopiesTheScreenFrame) {
 
 }  // namespace
 }  // namespace trackway
+
+namespace trackway {
+namespace {
+
+TEST(TexturePixelsTest, PixelsComeRowByRowAndBilinearSamplesBlendThePixelCentres) {
+  Texture2D t(2, 2);
+  t.SetPixel32(0, 0, Color32(0, 0, 0, 255));
+  t.SetPixel32(1, 0, Color32(200, 0, 0, 255));
+  t.SetPixel32(0, 1, Color32(0, 100, 0, 255));
+  t.SetPixel32(1, 1, Color32(200, 100, 0, 0));
+  const std::vector<Color32> pixels = t.GetPixels32();
+  ASSERT_EQ(pixels.size(), 4u);
+  EXPECT_EQ(pixels[1], Color32(200, 0, 0, 255));
+  EXPECT_EQ(pixels[2], Color32(0, 100, 0, 255));
+  // At a pixel centre the pixel itself; between the four centres their mean; past the edge it repeats.
+  EXPECT_NEAR(t.GetPixelBilinear(0.75f, 0.25f).r, 200.0f / 255.0f, 1e-5f);
+  const Color mid = t.GetPixelBilinear(0.5f, 0.5f);
+  EXPECT_NEAR(mid.r, 100.0f / 255.0f, 1e-5f);
+  EXPECT_NEAR(mid.g, 50.0f / 255.0f, 1e-5f);
+  EXPECT_NEAR(mid.a, 0.75f, 1e-5f);
+  EXPECT_NEAR(t.GetPixelBilinear(1.25f, 0.25f).r, 0.0f, 1e-5f);
+  EXPECT_NEAR(t.GetPixelBilinear(0.0f, 0.25f).r, 100.0f / 255.0f, 1e-5f);
+  Texture2D empty(0, 0);
+  EXPECT_EQ(empty.GetPixelBilinear(0.5f, 0.5f).a, 0.0f);
+}
+
+}  // namespace
+}  // namespace trackway

@@ -1,10 +1,12 @@
 #include "platform/physics/physics_components.h"
 
 #include "platform/core/engine.h"
+#include "platform/physics/collider_2d.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/rigidbody_2d.h"
 
 namespace trackway {
 
@@ -14,6 +16,9 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
   registry.Register<CapsuleCollider>();
   registry.Register<MeshCollider>();
   registry.Register<Rigidbody>();
+  registry.Register<BoxCollider2D>();
+  registry.Register<CircleCollider2D>();
+  registry.Register<Rigidbody2D>();
 }
 
 void InstallPhysics(Engine& engine) {

@@ -10,6 +10,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/texture_2d.h"
 
 namespace trackway {

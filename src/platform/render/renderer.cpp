@@ -49,11 +49,6 @@ void Renderer::Reflect(Fields& f) {
   f("materials", materials_);
 }
 
-void SkinnedMeshRenderer::Reflect(Fields& f) {
-  Super::Reflect(f);
-  f("sharedMesh", sharedMesh_);
-}
-
 void MeshFilter::Reflect(Fields& f) {
   Super::Reflect(f);
   f("mesh", mesh_);

@@ -43,18 +43,6 @@ class MeshRenderer : public Renderer {
   TRACKWAY_COMPONENT(MeshRenderer, Renderer)
 };
 
-class SkinnedMeshRenderer : public Renderer {
-  TRACKWAY_COMPONENT(SkinnedMeshRenderer, Renderer)
-
- public:
-  Mesh* sharedMesh() const { return sharedMesh_.get(); }
-  void setSharedMesh(Mesh* m) { sharedMesh_ = m; }
-  void Reflect(Fields& f) override;
-
- private:
-  Ref<Mesh> sharedMesh_;
-};
-
 // Holds the mesh that a mesh renderer draws (mesh and sharedMesh are the same object here).
 class MeshFilter : public Component {
   TRACKWAY_COMPONENT(MeshFilter, Component)

@@ -74,6 +74,31 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
   return {pixels_[i], pixels_[i + 1], pixels_[i + 2], channels() == 4 ? pixels_[i + 3] : uint8_t{255}};
 }
 
+std::vector<Color32> Texture2D::GetPixels32() const {
+  std::vector<Color32> out;
+  out.reserve(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) out.push_back(GetPixel32(x, y));
+  return out;
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+  if (width_ <= 0 || height_ <= 0) return Color(0.0f, 0.0f, 0.0f, 0.0f);
+  const float x = u * static_cast<float>(width_) - 0.5f, y = v * static_cast<float>(height_) - 0.5f;
+  const long long ix = Mathf::FloorToInt(x), iy = Mathf::FloorToInt(y);
+  const float tx = Mathf::Clamp01(x - static_cast<float>(ix)), ty = Mathf::Clamp01(y - static_cast<float>(iy));
+  auto wrap = [](long long k, int n) {
+    k %= n;
+    return static_cast<int>(k < 0 ? k + n : k);
+  };
+  const int x0 = wrap(ix, width_), x1 = wrap(ix + 1, width_);
+  const int y0 = wrap(iy, height_), y1 = wrap(iy + 1, height_);
+  auto at = [this](int px, int py) { return static_cast<Color>(GetPixel32(px, py)); };
+  const Color bottom = Color::LerpUnclamped(at(x0, y0), at(x1, y0), tx);
+  const Color top = Color::LerpUnclamped(at(x0, y1), at(x1, y1), tx);
+  return Color::LerpUnclamped(bottom, top, ty);
+}
+
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) *

@@ -48,6 +48,11 @@ class Texture2D : public Object {
   void Fill(Color32 c);
   // The pixel bytes, rows bottom to top, channels interleaved.
   const std::vector<uint8_t>& GetRawTextureData() const { return pixels_; }
+  // Every pixel, rows bottom to top, left to right.
+  std::vector<Color32> GetPixels32() const;
+  // The colour at the normalised coordinates (u, v), blended from the four nearest pixel centres; the
+  // coordinates repeat outside 0..1. Clear black for an empty texture.
+  Color GetPixelBilinear(float u, float v) const;
 
   // Copies the source rectangle of the screen (its last finished frame) to (destX, destY); the parts outside
   // the screen or the texture are left out.

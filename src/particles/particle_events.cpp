@@ -1,0 +1,150 @@
+// Particle events: the record of a slot, the per-frame refresh of a system's event entries and the delivery
+// of one event to them (handlers, the manager's static events, emission into a target system).
+#include <algorithm>
+
+#include "particles/particle_data.h"
+#include "particles/particle_event_settings.h"
+#include "particles/particle_manager.h"
+#include "particles/particle_simulator.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collider_2d.h"
+
+namespace trackway {
+
+bool ParticleSimulator::GetParticleData(ParticleData& d, int i) const {
+  if (i < 0 || i >= particleCount || !cache || i >= cache->count()) return false;
+  const ParticleCache& c = *cache;
+  d.index = i;
+  d.systemIndex = systemIndex;
+  d.size = c.sizes[i];
+  d.currentSize = c.currentSizes[i];
+  d.currentRotation = c.currentRotations[i];
+  d.age = c.ages[i];
+  d.lifetime = c.deathTimes[i] - c.birthTimes[i] - c.lifetimeCuts[i];
+  d.birthTime = c.birthTimes[i];
+  d.resumeDelay = c.resumeDelays[i];
+  d.deathTime = c.deathTimes[i];
+  d.canEmit = c.Has(i, kSlotCanEmit);
+  d.emitted = c.Has(i, kSlotEmitted);
+  d.birthOffset = c.birthOffsets[i];
+  d.velocity = c.velocities[i];
+  d.initialVelocity = c.initialVelocities[i];
+  d.initialLocalVelocity = c.initialLocalVelocities[i];
+  d.position = c.positions[i];
+  d.sourcePosition = c.sourcePositions[i];
+  d.orientedVector = c.orientedVectors[i];
+  d.lastSourcePosition = c.lastSourcePositions[i];
+  d.lastPosition = c.lastPositions[i];
+  d.preMovePosition = c.preMovePositions[i];
+  d.sourceMovement = c.sourceMovements[i];
+  d.scatterOffset = c.scatterOffsets[i];
+  d.initialRotation = c.initialRotations[i];
+  d.rotationSpeed = c.rotationSpeeds[i];
+  d.color = i < static_cast<int>(particles.size()) ? particles[static_cast<size_t>(i)].startColor : Color32{};
+  d.scriptColor = c.scriptColors[i];
+  d.birthColor = c.birthColors[i];
+  d.gradientIndex = c.gradientIndex[i];
+  d.frozen = c.Has(i, kSlotFrozen);
+  d.dead = c.Has(i, kSlotDead);
+  d.wasDead = c.Has(i, kSlotWasDead);
+  d.manipulated = c.Has(i, kSlotManipulated);
+  d.colorLocked = c.Has(i, kSlotColorLocked);
+  d.colorBlended = c.Has(i, kSlotColorBlended);
+  d.alphaFromGradient = c.Has(i, kSlotAlphaFromGradient);
+  d.sizeLocked = c.Has(i, kSlotSizeLocked);
+  d.positionLocked = c.Has(i, kSlotPositionLocked);
+  d.killed = c.Has(i, kSlotKilled);
+  d.targetSlot = c.targetSlots[i];
+  d.targetOwner = c.targetOwners[i];
+  d.colorOwner = c.colorOwners[i];
+  d.assignedTransformId = c.assignedTransformIds[i];
+  d.hidden = c.Has(i, kSlotHidden);
+  d.visibility = c.visibility[i];
+  return true;
+}
+
+void ParticleSimulator::RefreshEvents() {
+  hasEvents = !events.empty();
+  timeEventDue = false;
+  for (ParticleEventSettings& e : events) {
+    e.Refresh();
+    e.timeDue = false;
+    if (e.targetUsable && e.sendMode != kSendListeners) {
+      ParticleSimulator* t = e.target.get();
+      if (std::find(t->eventSenders.begin(), t->eventSenders.end(), self) == t->eventSenders.end())
+        t->eventSenders.push_back(self);
+    }
+    // Each time entry keeps its own timer; the calculation sends time events to the entries that are due.
+    if (e.eventType == kEventTime && e.CanDeliver() && e.AdvanceTimer()) {
+      e.timeDue = true;
+      timeEventDue = true;
+    }
+  }
+}
+
+void ParticleSimulator::RaiseParticleEvent(int type, int i) {
+  if (!cache || i < 0 || i >= cache->count()) return;
+  SendParticleEvent(type, i, cache->velocities[i]);
+}
+
+Vector3 ParticleSimulator::StartVelocity(int i) const {
+  const ParticleCache& c = *cache;
+  Vector3 v;
+  if (initialLocalVelocity) v = c.initialLocalVelocities[i];
+  if (initialVelocity) v += c.initialVelocities[i];
+  if (velocityOverLifetime)
+    v += velocityOverLifetimeCurve.Evaluate(lifetime > 0.0f ? Mathf::Clamp01(c.ages[i] / lifetime) : 1.0f,
+                                            velocityOverLifetimeScale);
+  if (applyInitialVelocityShape && particleCount > 0)
+    v = Vector3::Scale(
+        v, initialVelocityShape.Evaluate(static_cast<float>(i) / static_cast<float>(particleCount),
+                                         initialVelocityShapeScale));
+  return v;
+}
+
+void ParticleSimulator::SendParticleEvent(int type, int i, Vector3 vector, Transform* collisionTransform,
+                                          Collider* collider, Collider2D* collider2D) {
+  if (!cache || i < 0 || i >= particleCount || i >= cache->count()) return;
+  const ParticleCache& c = *cache;
+  Vector3 position, velocity;
+  Color32 colour{255, 255, 255, 255};
+  for (ParticleEventSettings& e : events) {
+    if (!e.enabled || e.eventType != type) continue;
+    if (type == kEventTime && !e.timeDue) continue;
+    // A collision below this entry's threshold passes it by; later entries judge it by their own.
+    if (type == kEventCollision && e.collisionThreshold > vector.sqrMagnitude()) continue;
+    switch (e.positionMode) {
+      case kEventPositionFixed: position = e.position; break;
+      case kEventPositionParticle: position = c.positions[i]; break;
+      case kEventPositionSource: position = c.sourcePositions[i]; break;
+      default: break;
+    }
+    switch (e.velocityMode) {
+      case kEventVelocityFixed: velocity = e.velocity; break;
+      case kEventVelocityParticle: velocity = c.velocities[i]; break;
+      case kEventVelocityStart: velocity = StartVelocity(i); break;
+      default: break;
+    }
+    velocity *= e.velocityMultiplier;
+    switch (e.colorMode) {
+      case kEventColorFixed: colour = e.color; break;
+      case kEventColorParticle:
+        if (i < static_cast<int>(particles.size())) colour = particles[static_cast<size_t>(i)].startColor;
+        break;
+      case kEventColorBirth: colour = c.birthColors[i]; break;
+      default: break;
+    }
+    if (e.sendMode == kSendListeners || e.sendMode == kSendBoth) {
+      GetParticleData(eventData, i);
+      eventData.collisionTransform = collisionTransform;
+      eventData.collider = collider;
+      eventData.collider2D = collider2D;
+      e.Raise(eventData);
+      if (e.broadcast) ParticleManager::RaiseStaticEvent(type, eventData);
+    }
+    if (e.targetUsable && (e.sendMode == kSendEmit || e.sendMode == kSendBoth))
+      if (ParticleSimulator* t = e.target.get()) t->EmitCore(position, velocity, colour);
+  }
+}
+
+}  // namespace trackway

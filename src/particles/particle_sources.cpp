@@ -1,0 +1,386 @@
+// Creating and adding states, sources, collision planes and event entries, and the queries over them.
+#include <algorithm>
+
+#include "particles/particle_event_settings.h"
+#include "particles/particle_manager.h"
+#include "particles/particle_simulator.h"
+#include "particles/particle_state_builder.h"
+#include "platform/core/debug.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/texture_2d.h"
+
+namespace trackway {
+
+// ---- sources ----
+
+MeshSource ParticleSimulator::CreateMeshSource(Transform* transform) {
+  MeshSource source(transform);
+  source.Initialize();
+  if (!source.sourceInitialized)
+    Debug::LogWarning(std::string(particle_config::kNoMeshFilter) + (transform ? transform->gameObject()->name() : "") +
+                      particle_config::kSourceSetUpEnd);
+  return source;
+}
+
+SkinnedMeshSource ParticleSimulator::CreateSkinnedMeshSource(Transform* transform, float vertexStep) {
+  SkinnedMeshSource source(transform);
+  source.vertexStep = vertexStep;
+  source.Initialize();
+  if (!source.sourceInitialized)
+    Debug::LogWarning(std::string(particle_config::kNoSkinnedRenderer) +
+                      (transform ? transform->gameObject()->name() : "") + particle_config::kSourceSetUpEnd);
+  return source;
+}
+
+std::vector<Vector3> ParticleSimulator::GetMeshVertices(MeshSource& source) {
+  if (source.sourceMeshFilter && source.sourceMeshFilter->sharedMesh() != source.sourceMesh.get())
+    source.sourceMesh = source.sourceMeshFilter->sharedMesh();
+  const Mesh* mesh = source.sourceMesh.get();
+  return mesh ? mesh->vertices() : std::vector<Vector3>{};
+}
+
+void ParticleSimulator::GetWorldVertices(std::vector<Vector3>& result, const MeshSource& source) {
+  const Transform* t = source.sourceTransformRef.get();
+  const Mesh* mesh = source.sourceMesh.get();
+  if (!t || !mesh) return;
+  const std::vector<Vector3>& v = mesh->vertices();
+  if (result.size() != v.size()) result.assign(v.size(), Vector3::zero());
+  const Matrix4x4 m = t->localToWorldMatrix();
+  for (size_t i = 0; i < v.size(); ++i) result[i] = m.MultiplyPoint3x4(v[i]);
+}
+
+std::vector<Vector3> ParticleSimulator::GetMeshNormals(const MeshSource& source) {
+  const Mesh* mesh = source.sourceMesh.get();
+  return mesh ? mesh->normals() : std::vector<Vector3>{};
+}
+
+void ParticleSimulator::SkinVerticesInJob(SkinnedMeshSource& source, bool updateNormals) {
+  const Mesh* mesh = source.sourceMesh.get();
+  if (!source.sourceInitialized || !mesh) return;
+  if (updateNormals) source.sourceNormals = mesh->normals();
+  std::vector<Vector3> vertices = mesh->vertices();
+  const std::vector<BoneWeight>& weights = mesh->boneWeights();
+  const std::vector<Matrix4x4>& bindposes = mesh->bindposes();
+  std::vector<Matrix4x4> matrices(source.bones.size(), Matrix4x4::zero());
+  for (size_t b = 0; b < source.bones.size(); ++b)
+    if (const Transform* t = source.bones[b].get())
+      matrices[b] = t->localToWorldMatrix() * (b < bindposes.size() ? bindposes[b] : Matrix4x4::identity());
+  if (weights.size() < vertices.size()) return;
+  for (size_t i = 0; i < vertices.size(); ++i)
+    vertices[i] = SkinnedMeshRenderer::SkinMatrix(weights[i], matrices).MultiplyPoint3x4(vertices[i]);
+  source.sourceVertices = std::move(vertices);
+}
+
+PaintSource& ParticleSimulator::CreatePaintSource(ParticleSimulator& s) {
+  s.paintSource = std::make_shared<PaintSource>();
+  s.paintSource->Initialize();
+  return *s.paintSource;
+}
+
+ProjectionSource& ParticleSimulator::CreateProjectionSource(ParticleSimulator& s) {
+  s.projectionSource = std::make_shared<ProjectionSource>();
+  s.projectionSource->Initialize();
+  return *s.projectionSource;
+}
+
+// ---- states ----
+
+void ParticleSimulator::AddState(ParticleSimulator& s, ParticleState state) {
+  s.states.push_back(std::move(state));
+  s.states.back().Initialize();
+}
+
+ParticleState& ParticleSimulator::AddStateFromImage(ParticleSimulator& s, Texture2D* image, const std::string& name,
+                                                    Transform* transform, float scale, Vector3 offset) {
+  s.states.emplace_back();
+  s.states.back().FromImage(image, name, transform, scale, offset);
+  return s.states.back();
+}
+
+ParticleState& ParticleSimulator::AddStateFromImageWithDepth(ParticleSimulator& s, Texture2D* image,
+                                                             Texture2D* depthMap, const std::string& name,
+                                                             Transform* transform, float depth, float scale,
+                                                             Vector3 offset) {
+  ParticleState& state = AddStateFromImage(s, image, name, transform, scale, offset);
+  state.stateDepthMap = depthMap;
+  state.stateDepth = depth;
+  return state;
+}
+
+ParticleState& ParticleStateBuilder::AddStateFromMesh(ParticleSimulator& s, Mesh* mesh, const std::string& name,
+                                                      Transform* transform, float scale, Vector3 offset) {
+  s.states.emplace_back();
+  s.states.back().FromMesh(mesh, name, transform, scale, offset);
+  return s.states.back();
+}
+
+ParticleState& ParticleStateBuilder::AddStateFromMeshAndTexture(ParticleSimulator& s, Mesh* mesh, Texture2D* texture,
+                                                                const std::string& name, Transform* transform,
+                                                                float scale, Vector3 offset) {
+  s.states.emplace_back();
+  s.states.back().FromMeshAndTexture(mesh, texture, name, transform, scale, offset);
+  return s.states.back();
+}
+
+namespace {
+
+// A new system on the state source whose slots are the largest of counts, initialised and registered.
+ParticleSimulator* NewStateSystem(const std::string& name, Material* material, Vector3 position, Quaternion rotation,
+                                  const std::vector<int>& counts) {
+  ParticleSimulator* s = ParticleManager::NewSystemObject(name, material, position, rotation);
+  if (!s) return nullptr;
+  s->particleCount = counts.empty() ? 0 : counts[static_cast<size_t>(ParticleManager::IndexOfLargest(counts))];
+  s->source = kSourceState;
+  ParticleSimulator::InitNewSystem(*s);
+  return s;
+}
+
+}  // namespace
+
+ParticleSimulator* ParticleSimulator::CreateSystemFromImages(const std::vector<Texture2D*>& images,
+                                                             const std::string& name, Material* material,
+                                                             Vector3 position, Quaternion rotation, float scale,
+                                                             Vector3 offset) {
+  std::vector<int> counts;
+  for (const Texture2D* image : images) counts.push_back(image ? image->width() * image->height() : 0);
+  ParticleSimulator* s = NewStateSystem(name, material, position, rotation, counts);
+  if (!s) return nullptr;
+  for (Texture2D* image : images) AddStateFromImage(*s, image, particle_config::kImageStateName, nullptr, scale, offset);
+  return s;
+}
+
+ParticleSimulator* ParticleStateBuilder::Build(const std::vector<Mesh*>& meshes, const std::vector<Texture2D*>& textures,
+                                               const std::string& name, const std::vector<Vector3>& offsets,
+                                               Material* material, Vector3 position, Quaternion rotation,
+                                               float scale) {
+  std::vector<int> counts;
+  for (const Mesh* mesh : meshes) counts.push_back(mesh ? mesh->vertexCount() : 0);
+  ParticleSimulator* s = NewStateSystem(name, material, position, rotation, counts);
+  if (!s) return nullptr;
+  s->states.clear();
+  for (size_t j = 0; j < meshes.size(); ++j) {
+    const std::string stateName = particle_config::kMeshStatePrefix + std::to_string(j);
+    const Vector3 offset = j < offsets.size() ? offsets[j] : Vector3::zero();
+    Texture2D* texture = j < textures.size() ? textures[j] : nullptr;
+    if (texture)
+      AddStateFromMeshAndTexture(*s, meshes[j], texture, stateName, nullptr, scale, offset);
+    else
+      AddStateFromMesh(*s, meshes[j], stateName, nullptr, scale, offset);
+  }
+  s->ApplySettingChanges();
+  return s;
+}
+
+// ---- the manager's forms ----
+
+void ParticleManager::AddState(ParticleSimulator& s, ParticleState state) { ParticleSimulator::AddState(s, std::move(state)); }
+
+ParticleState& ParticleManager::AddStateFromImage(ParticleSimulator& s, Texture2D* image, const std::string& name,
+                                                  float scale, Vector3 offset, Transform* transform) {
+  return ParticleSimulator::AddStateFromImage(s, image, name, transform, scale, offset);
+}
+
+ParticleState& ParticleManager::AddStateFromImageWithDepth(ParticleSimulator& s, Texture2D* image, Texture2D* depthMap,
+                                                           const std::string& name, float depth, float scale,
+                                                           Vector3 offset, Transform* transform) {
+  return ParticleSimulator::AddStateFromImageWithDepth(s, image, depthMap, name, transform, depth, scale, offset);
+}
+
+ParticleState& ParticleManager::AddStateFromMesh(ParticleSimulator& s, Mesh* mesh, const std::string& name, float scale,
+                                                 Vector3 offset, Transform* transform) {
+  return ParticleStateBuilder::AddStateFromMesh(s, mesh, name, transform, scale, offset);
+}
+
+ParticleState& ParticleManager::AddStateFromMeshAndTexture(ParticleSimulator& s, Mesh* mesh, Texture2D* texture,
+                                                           const std::string& name, float scale, Vector3 offset,
+                                                           Transform* transform) {
+  return ParticleStateBuilder::AddStateFromMeshAndTexture(s, mesh, texture, name, transform, scale, offset);
+}
+
+ParticleSimulator* ParticleManager::CreateSystemFromImage(Texture2D* image, const std::string& name, Material* material,
+                                                          Vector3 position, Quaternion rotation, float scale,
+                                                          Vector3 offset) {
+  return ParticleSimulator::CreateSystemFromImages({image}, name, material, position, rotation, scale, offset);
+}
+
+ParticleSimulator* ParticleManager::CreateSystemFromImages(const std::vector<Texture2D*>& images) {
+  return CreateSystemFromImages(images, particle_config::kSystemNamePrefix + std::to_string(SystemCounter), nullptr,
+                                Vector3::zero(), Quaternion::identity(), 1.0f, Vector3::zero());
+}
+
+ParticleSimulator* ParticleManager::CreateSystemFromImages(const std::vector<Texture2D*>& images,
+                                                           const std::string& name, Material* material,
+                                                           Vector3 position, Quaternion rotation, float scale,
+                                                           Vector3 offset) {
+  return ParticleSimulator::CreateSystemFromImages(images, name, material, position, rotation, scale, offset);
+}
+
+ParticleSimulator* ParticleManager::CreateSystemFromMesh(Mesh* mesh, Texture2D* texture, const std::string& name,
+                                                         Material* material, Vector3 position, Quaternion rotation,
+                                                         float scale, Vector3 offset) {
+  return ParticleStateBuilder::Build({mesh}, {texture}, name, {offset}, material, position, rotation, scale);
+}
+
+ParticleSimulator* ParticleManager::CreateSystemFromMeshes(const std::vector<Mesh*>& meshes,
+                                                           const std::vector<Texture2D*>& textures) {
+  return CreateSystemFromMeshes(meshes, textures, particle_config::kSystemNamePrefix + std::to_string(SystemCounter),
+                                {}, nullptr, Vector3::zero(), Quaternion::identity(), 1.0f);
+}
+
+ParticleSimulator* ParticleManager::CreateSystemFromMeshes(const std::vector<Mesh*>& meshes,
+                                                           const std::vector<Texture2D*>& textures,
+                                                           const std::string& name, const std::vector<Vector3>& offsets,
+                                                           Material* material, Vector3 position, Quaternion rotation,
+                                                           float scale) {
+  return ParticleStateBuilder::Build(meshes, textures, name, offsets, material, position, rotation, scale);
+}
+
+MeshSource ParticleManager::CreateMeshSource(GameObject* object) {
+  return ParticleSimulator::CreateMeshSource(object ? object->transform() : nullptr);
+}
+
+SkinnedMeshSource ParticleManager::CreateSkinnedMeshSource(GameObject* object) {
+  return ParticleSimulator::CreateSkinnedMeshSource(object ? object->transform() : nullptr);
+}
+
+PaintSource& ParticleManager::CreatePaintSource(ParticleSimulator& s) { return ParticleSimulator::CreatePaintSource(s); }
+
+ProjectionSource& ParticleManager::CreateProjectionSource(ParticleSimulator& s) {
+  return ParticleSimulator::CreateProjectionSource(s);
+}
+
+int ParticleManager::Paint(ParticleSimulator& s, Transform* parent, Color32 colour, Vector3 position, Vector3 normal) {
+  if (!s.paintSource) ParticleSimulator::CreatePaintSource(s);
+  return s.paintSource->Paint(parent, colour, position, normal);
+}
+
+int ParticleManager::Paint(PaintSource& source, Transform* parent, Color32 colour, Vector3 position, Vector3 normal) {
+  return source.Paint(parent, colour, position, normal);
+}
+
+bool ParticleManager::RemovePaintWithin(ParticleSimulator& s, Vector3 position, float radius) {
+  return s.paintSource && s.paintSource->RemoveWithin(position, radius);
+}
+
+bool ParticleManager::RemovePaintWithin(PaintSource& source, Vector3 position, float radius) {
+  return source.RemoveWithin(position, radius);
+}
+
+bool ParticleManager::RemovePaintAt(ParticleSimulator& s, int index) {
+  return s.paintSource && s.paintSource->RemoveAt(index);
+}
+
+void ParticleManager::ClearPaint(PaintSource& source) { source.Clear(); }
+
+int ParticleManager::GetPaintCount(ParticleSimulator& s) { return s.paintSource ? s.paintSource->paintPointCount : 0; }
+
+CollisionPlane& ParticleManager::AddCollisionPlane(ParticleSimulator& s, Transform* transform) {
+  CollisionPlane p;
+  p.transform = transform;
+  s.collisionPlanes.push_back(p);
+  return s.collisionPlanes.back();
+}
+
+ParticleEventSettings ParticleManager::CreateEventSettings() { return ParticleEventSettings(); }
+
+ParticleEventSettings& ParticleManager::AddEvent(ParticleSimulator& s) {
+  s.events.emplace_back();
+  return s.events.back();
+}
+
+void ParticleManager::RemoveEvent(int index, ParticleSimulator& s) {
+  const int k = WrapIndex(index, static_cast<int>(s.events.size()));
+  if (k < 0) return;
+  ParticleEventSettings& e = s.events[static_cast<size_t>(k)];
+  if (ParticleSimulator* t = e.target.get())
+    std::erase_if(t->eventSenders, [&s](const Ref<ParticleSimulator>& r) { return r.get() == &s; });
+  s.events.erase(s.events.begin() + k);
+}
+
+namespace {
+
+void CollectInside(ParticleSimulator& s, const ParticleManipulator& m, std::vector<ParticleData>& out) {
+  if (!s.cache) return;
+  const int n = std::min(s.particleCount, s.cache->count());
+  for (int i = 0; i < n; ++i) {
+    if (!m.Contains(s.cache->positions[i], m.transformSnapshot.position)) continue;
+    ParticleData d;
+    if (s.GetParticleData(d, i)) out.push_back(std::move(d));
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<ParticleData>> ParticleManager::GetParticlesInManipulator(int index, ParticleSimulator& s) {
+  if (index < 0 || index >= static_cast<int>(s.manipulators.size())) return std::nullopt;
+  std::vector<ParticleData> out;
+  CollectInside(s, s.manipulators[static_cast<size_t>(index)], out);
+  return out;
+}
+
+std::optional<std::vector<ParticleData>> ParticleManager::GetParticlesInGlobalManipulator(int index) {
+  ParticleManager* m = Instance.get();
+  if (!m || index < 0 || index >= static_cast<int>(m->globalManipulators.size())) return std::nullopt;
+  std::vector<ParticleData> out;
+  for (const Ref<ParticleSimulator>& r : m->systems)
+    if (ParticleSimulator* s = r.get()) CollectInside(*s, m->globalManipulators[static_cast<size_t>(index)], out);
+  return out;
+}
+
+int ParticleManager::CountTransparentPixels(const Texture2D* texture) {
+  if (!texture) return 0;
+  const std::vector<Color32> pixels = texture->GetPixels32();
+  return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [](Color32 c) { return c.a == 0; }));
+}
+
+std::vector<Color32> ParticleManager::GetPixels(const Texture2D* texture) {
+  if (!texture) return {};
+  const ParticleManager* m = Instance.get();
+  if (!m || m->pixelReadMode != kPixelReadBilinear) return texture->GetPixels32();
+  const int w = texture->width(), h = texture->height();
+  std::vector<Color32> out;
+  out.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      out.emplace_back(texture->GetPixelBilinear(static_cast<float>(x) / static_cast<float>(w),
+                                                 static_cast<float>(y) / static_cast<float>(h)));
+  return out;
+}
+
+// ---- the static events ----
+
+void ParticleManager::RefreshListenerFlags() {
+  HasBornListeners = !ParticleBorn.empty();
+  HasDiedListeners = !ParticleDied.empty();
+  HasCollidedListeners = !ParticleCollided.empty();
+  HasTimeListeners = !ParticleTimeElapsed.empty();
+}
+
+void ParticleManager::RaiseParticleBorn(ParticleData& d) {
+  if (HasBornListeners) ParticleBorn.Invoke(d);
+}
+void ParticleManager::RaiseParticleDied(ParticleData& d) {
+  if (HasDiedListeners) ParticleDied.Invoke(d);
+}
+void ParticleManager::RaiseParticleCollided(ParticleData& d) {
+  if (HasCollidedListeners) ParticleCollided.Invoke(d);
+}
+void ParticleManager::RaiseParticleTimeElapsed(ParticleData& d) {
+  if (HasTimeListeners) ParticleTimeElapsed.Invoke(d);
+}
+
+void ParticleManager::RaiseStaticEvent(int type, ParticleData& d) {
+  switch (type) {
+    case kEventBirth: RaiseParticleBorn(d); break;
+    case kEventDeath: RaiseParticleDied(d); break;
+    case kEventCollision: RaiseParticleCollided(d); break;
+    case kEventTime: RaiseParticleTimeElapsed(d); break;
+    default: break;
+  }
+}
+
+}  // namespace trackway
