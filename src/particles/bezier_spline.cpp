@@ -67,18 +67,22 @@ void BezierSpline::Reflect(Fields& f) {
   }
 }
 
-float BezierSpline::MapTime(float t) const {
+namespace {
+
+// t mapped by the direction and time offset into the curve's 0..1.
+float MapSplineTime(float t, bool reverse, float timeOffset) {
   if (reverse) {
     float u = std::fmod(1.0f - t - timeOffset, 1.0f);
     return u < 0.0f ? u + 1.0f : u;
   }
-  return std::fmod(timeOffset + t, 1.0f);  // a negative u is clamped to the start by Locate
+  return std::fmod(timeOffset + t, 1.0f);  // a negative u is clamped to the start by LocateCurve
 }
 
-void BezierSpline::Locate(float u, int& first, float& local) const {
-  const int curves = CurveCount();
+// The first control point of the curve that u falls on, and u within that curve.
+void LocateCurve(float u, int pointCount, int& first, float& local) {
+  const int curves = (pointCount - 1) / 3;
   if (u >= 1.0f) {
-    first = ControlPointCount() - 4;
+    first = pointCount - 4;
     local = u;
     return;
   }
@@ -86,6 +90,34 @@ void BezierSpline::Locate(float u, int& first, float& local) const {
   const int c = std::min(Mathf::TruncToInt(s), curves - 1);
   local = s - static_cast<float>(c);
   first = 3 * c;
+}
+
+}  // namespace
+
+float BezierSpline::MapTime(float t) const { return MapSplineTime(t, reverse, timeOffset); }
+
+void BezierSpline::Locate(float u, int& first, float& local) const {
+  LocateCurve(u, ControlPointCount(), first, local);
+}
+
+Vector3 SplineSnapshot::GetPoint(float t) const {
+  const int n = static_cast<int>(points.size());
+  if (n < 4) return matrix.MultiplyPoint3x4((n > 0 ? points[0] : Vector3::zero()) + offset);
+  int first = 0;
+  float local = 0.0f;
+  LocateCurve(MapSplineTime(t, reverse, timeOffset), n, first, local);
+  const size_t k = static_cast<size_t>(first);
+  return matrix.MultiplyPoint3x4(
+      BezierMath::CubicPoint(points[k], points[k + 1], points[k + 2], points[k + 3], local) + offset);
+}
+
+void BezierSpline::Snapshot(SplineSnapshot& out) const {
+  out.points.resize(splinePoints.size());
+  for (size_t i = 0; i < splinePoints.size(); ++i) out.points[i] = GetLocalControlPoint(static_cast<int>(i));
+  out.matrix = splineMatrix;
+  out.offset = positionOffset;
+  out.reverse = reverse;
+  out.timeOffset = timeOffset;
 }
 
 Vector3 BezierSpline::GetPoint(float t) const {

@@ -36,6 +36,20 @@ class SplineControlPoint {
   void Reflect(Fields& f);
 };
 
+// A spline as one frame sees it: its control points (bound ones as their objects' local positions), its
+// matrix, offset, direction and time offset. A calculation reads this copy, never the spline that game code
+// may edit while it runs.
+struct SplineSnapshot {
+  std::vector<Vector3> points;
+  Matrix4x4 matrix = Matrix4x4::zero();
+  Vector3 offset;
+  bool reverse = false;
+  float timeOffset = 0.0f;
+
+  Vector3 GetPoint(float t) const;
+  Vector3 GetDirection(float t) const { return (GetPoint(t + 0.001f) - GetPoint(t)).normalized(); }
+};
+
 class BezierSpline : public MonoBehaviour {
   TRACKWAY_COMPONENT(BezierSpline, MonoBehaviour)
 
@@ -67,6 +81,8 @@ class BezierSpline : public MonoBehaviour {
   // Evaluation. t wraps into 0..1 (so t = 1 is the start again). A spline of fewer than four points has no
   // curve: its point is its first point (or the offset alone) and its velocity zero.
   Vector3 GetPoint(float t) const;
+  // Copies the evaluation state into out (no allocation once out has room for the points).
+  void Snapshot(SplineSnapshot& out) const;
   Vector3 GetVelocity(float t) const;
   Vector3 GetDirection(float t) const { return (GetPoint(t + 0.001f) - GetPoint(t)).normalized(); }
   float GetClosestT(Vector3 position) const;

@@ -12,7 +12,8 @@ namespace {
 
 // Rebuilds the hand-out order when it is missing, has another length or was built for another order.
 void RefreshIndices(ManipulatorProperty& p, int n) {
-  if (!p.hasTargetIndices || static_cast<int>(p.targetIndices.size()) != n || p.appliedTargetOrder != p.targetOrder)
+  if (!p.hasTargetIndices || static_cast<int>(p.targetIndices.size()) != n ||
+      p.appliedTargetOrder != p.targetOrder)
     p.BuildTargetIndices();
 }
 
@@ -54,7 +55,8 @@ void ManipulatorProperty::Update() {
       break;
     case kPropertyStateTarget:
       if (!stateTarget.initialized) {
-        if ((stateTarget.stateMesh || stateTarget.stateImage) && stateTarget.stateTransform) stateTarget.Initialize();
+        if ((stateTarget.stateMesh || stateTarget.stateImage) && stateTarget.stateTransform)
+          stateTarget.Initialize();
       } else if (const Transform* t = stateTarget.stateTransform.get()) {
         stateTarget.stateMatrix = Matrix4x4::TRS(t->position(), t->rotation(), t->localScale());
       }
@@ -63,6 +65,7 @@ void ManipulatorProperty::Update() {
     case kPropertySplineTarget: {
       const BezierSpline* spline = splineTarget.get();
       splineReady = spline && spline->IsMatrixReady();
+      if (splineReady) spline->Snapshot(splineSnapshot);
       break;
     }
     default: break;
@@ -72,7 +75,8 @@ void ManipulatorProperty::Update() {
 int ManipulatorProperty::TargetPointCount() const {
   switch (type) {
     case kPropertyStateTarget: return stateTarget.initialized ? stateTarget.positionCount : 0;
-    case kPropertySkinnedMeshTarget: return skinnedMeshTarget.sourceInitialized ? skinnedMeshTarget.vertexCount() : 0;
+    case kPropertySkinnedMeshTarget:
+      return skinnedMeshTarget.sourceInitialized ? skinnedMeshTarget.vertexCount() : 0;
     case kPropertyMeshTarget: return meshTarget.sourceInitialized ? meshTarget.vertexCount() : 0;
     default: return 0;
   }
@@ -109,7 +113,8 @@ void ManipulatorProperty::UpdateTargetLocalPoints(const Transform& space) {
 
 bool ManipulatorProperty::IsTargetValid(int index) {
   if (targets.empty()) return false;
-  TransformSnapshot& t = targets[static_cast<size_t>(ParticleManager::WrapIndex(index, static_cast<int>(targets.size())))];
+  TransformSnapshot& t =
+      targets[static_cast<size_t>(ParticleManager::WrapIndex(index, static_cast<int>(targets.size())))];
   t.Refresh();
   return t.valid;
 }

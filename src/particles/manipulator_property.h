@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "particles/bezier_spline.h"
 #include "particles/mesh_source.h"
 #include "particles/particle_state.h"
 #include "particles/simplex_noise.h"
@@ -69,6 +70,8 @@ class ManipulatorProperty {
   bool splineByLifetime = false;
   float splineOffset = 0.0f;
   bool splineReady = false;
+  // The spline target as this frame's calculation reads it.
+  SplineSnapshot splineSnapshot;
   bool useWorldDirection = false;
   bool restoreColorOnExit = true;
   bool keepLifetimeAlpha = true;

@@ -174,8 +174,7 @@ void ParticleSimulator::UpdateSourcePosition(int p) {
       int i;
       float t;
       if (!SplineSlot(p, i, t)) break;
-      if (const BezierSpline* spline = splines[static_cast<size_t>(i)].get())
-        c.sourcePositions[p] = spline->GetPoint(t);
+      c.sourcePositions[p] = splineSnapshots[static_cast<size_t>(i)].GetPoint(t);
       break;
     }
     default: break;  // script and the sources without points keep the last position
@@ -198,7 +197,7 @@ bool ParticleSimulator::TransformSlot(int p, int& snapshot, int& lap) const {
 }
 
 bool ParticleSimulator::SplineSlot(int p, int& spline, float& t) const {
-  const int count = static_cast<int>(splines.size());
+  const int count = static_cast<int>(splineSnapshots.size());
   if (count == 0) return false;
   const float fi = static_cast<float>(p) / static_cast<float>(particleCount);
   spline =

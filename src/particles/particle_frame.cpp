@@ -82,7 +82,8 @@ bool ParticleSimulator::PrepareFrame(ParticleSimulator& s) {
   if (s.collisions) ResolveCollisions(s);
   s.stateHasPositions = false;
   if (s.source == kSourceState && !s.states.empty()) {
-    const ParticleState& st = s.states[static_cast<size_t>(std::clamp(s.activeState, 0, static_cast<int>(s.states.size()) - 1))];
+    const ParticleState& st =
+        s.states[static_cast<size_t>(std::clamp(s.activeState, 0, static_cast<int>(s.states.size()) - 1))];
     s.stateHasPositions = st.positionCount > 0 && !st.statePositions.empty();
   }
   s.hasLocalTracking = s.hasGlobalTracking = s.globalManipulatorHit = false;
@@ -136,7 +137,8 @@ bool ParticleSimulator::PrepareSource() {
       break;
     }
     case kSourceTransform: {
-      if (transformSnapshots.empty()) transformSnapshots.emplace_back(sourceTransform ? sourceTransform.get() : own);
+      if (transformSnapshots.empty())
+        transformSnapshots.emplace_back(sourceTransform ? sourceTransform.get() : own);
       if (calculated) {
         for (size_t i = 0; i < transformSnapshots.size(); ++i) {
           TransformSnapshot& snap = transformSnapshots[i];
@@ -214,7 +216,8 @@ bool ParticleSimulator::PrepareSource() {
       if (!projectionSource) return false;
       ProjectionSource& proj = *projectionSource;
       if (!proj.projectorTransform || !proj.projectionTexture) return false;
-      if (!proj.projectionInitialized) proj.Initialize();
+      // Set up once, and again while its texture has given no grid yet (a texture set after creation).
+      if (!proj.projectionInitialized || proj.projectionPointCount == 0) proj.Initialize();
       sourceRotation = proj.projectorTransform->rotation();
       if (localSpace) {
         engineSystem->setSimulationSpace(ParticleSystemSimulationSpace::World);
@@ -232,13 +235,16 @@ bool ParticleSimulator::PrepareSource() {
     case kSourceSpline:
       if (splines.empty()) return false;
       for (const auto& spline : splines)
-        if (!spline || !spline->enabled() || !spline->IsMatrixReady() || spline->ControlPointCount() < 4) return false;
+        if (!spline || !spline->enabled() || !spline->IsMatrixReady() || spline->ControlPointCount() < 4)
+          return false;
       if (calculated) {
         sourceRotation = own->rotation();
         if (localSpace) {
           sourceIsOwnTransform = true;
           sourceRotation = Quaternion::identity();
         }
+        splineSnapshots.resize(splines.size());
+        for (size_t k = 0; k < splines.size(); ++k) splines[k]->Snapshot(splineSnapshots[k]);
       }
       break;
     default: break;

@@ -159,12 +159,11 @@ bool ParticleSimulator::PropertyTarget(const ParticleManipulator& m, Manipulator
       return !p.onlyInside || m.Contains(T, M);
     }
     case kPropertySplineTarget: {
-      const BezierSpline* spline = p.splineTarget.get();
-      if (!p.splineReady || !spline) return false;
+      if (!p.splineReady) return false;
       const float x = p.splineByLifetime && lifetime != 0.0f
                           ? (c.ages[i] + c.lifetimeCuts[i]) / lifetime + p.splineOffset
                           : p.splineOffset + static_cast<float>(i) / static_cast<float>(particleCount);
-      T = spline->GetPoint(x);
+      T = p.splineSnapshot.GetPoint(x);
       return !p.onlyInside || m.Contains(T, M);
     }
     default: return false;

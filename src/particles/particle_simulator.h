@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "particles/bezier_spline.h"
 #include "particles/particle_cache.h"
 #include "particles/particle_data.h"
 #include "particles/particle_random.h"
@@ -52,6 +53,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   ParticleRandom random;
   std::unique_ptr<SimplexNoise> simplexNoise;
   std::vector<Ref<ParticleSimulator>> eventSenders;
+  // The splines as this frame's calculation reads them (taken by the frame preparation).
+  std::vector<SplineSnapshot> splineSnapshots;
   // The record every event of this system is sent with (handlers copy what they keep).
   ParticleData eventData;
   bool isSnapshotHolder = false;

@@ -246,8 +246,7 @@ void ParticleSimulator::TrackSource(int i, float t, float w, const Matrix4x4& M)
       float f;
       if (!SplineSlot(i, k, f)) return;
       currentSpline = k;
-      const BezierSpline* spline = splines[static_cast<size_t>(k)].get();
-      if (!spline) return;
+      const SplineSnapshot* spline = &splineSnapshots[static_cast<size_t>(k)];
       const Vector3 d = spline->GetDirection(f);
       if (initialLocalVelocity && !followPath)
         c.orientedVectors[i] = Vector3::Scale(d, c.initialLocalVelocities[i]);

@@ -139,3 +139,31 @@ TEST_F(BezierSplineTest, BoundPointsFollowTheirObjects) {
 
 }  // namespace
 }  // namespace trackway::testing
+
+namespace trackway::testing {
+namespace {
+
+TEST_F(BezierSplineTest, ASnapshotEvaluatesAsItsSplineDidAndKeepsThatWhenTheSplineChanges) {
+  BezierSpline* spline = Create("Spline")->AddComponent<BezierSpline>();
+  spline->Reset();
+  spline->AddCurve();
+  spline->transform()->setPosition({0, 2, 0});
+  spline->positionOffset = {1, 0, 0};
+  spline->timeOffset = 0.1f;
+  spline->UpdateMatrix();
+  for (bool reverse : {false, true}) {
+    spline->reverse = reverse;
+    SplineSnapshot snap;
+    spline->Snapshot(snap);
+    for (float t : {0.0f, 0.3f, 0.5f, 0.99f, 1.4f}) {
+      EXPECT_EQ(snap.GetPoint(t), spline->GetPoint(t)) << t;
+      EXPECT_EQ(snap.GetDirection(t), spline->GetDirection(t)) << t;
+    }
+    const Vector3 before = snap.GetPoint(0.3f);
+    spline->MoveControlPoint(3, {0, 0, 5});
+    EXPECT_EQ(snap.GetPoint(0.3f), before);
+  }
+}
+
+}  // namespace
+}  // namespace trackway::testing

@@ -118,6 +118,41 @@ TEST_F(PaintProjectionTest, AProjectionGridLandsOnSurfacesAndParksItsMisses) {
   EXPECT_EQ(p.GetPosition(0), before);
   p.Initialize();
   EXPECT_FALSE(p.HasHit(0));
+  // A column one pixel wide puts each pixel on its own row; an unbuilt projection gives the defaults.
+  Texture2D column(1, 3);
+  column.Fill(Color32(1, 1, 1, 255));
+  p.Build(&column, projector);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(p.gridPositions[static_cast<size_t>(i)], Vector3(0, 0.1f * i, 0));
+  ProjectionSource unbuilt;
+  EXPECT_EQ(unbuilt.GetPosition(4), Vector3::zero());
+  EXPECT_EQ(unbuilt.GetHitTransform(4), nullptr);
+  EXPECT_FALSE(unbuilt.HasHit(4));
+  unbuilt.Project(4);
+}
+
+TEST_F(PaintProjectionTest, ASystemOnTheProjectionSourceIsBornOnThePublishedHits) {
+  Texture2D image(2, 1);
+  image.Fill(Color32(5, 6, 7, 255));
+  Create("Floor")->AddComponent<BoxCollider>()->setSize({10, 1, 10});
+  Transform* projector = Create("Projector")->transform();
+  projector->SetPositionAndRotation(Vector3(0, 5, 0), Quaternion::Euler(90, 0, 0));
+  ParticleSimulator* s = MakeSystem([](ParticleSimulator& p) {
+    p.particleCount = 2;
+    p.lifetime = 30.0f;
+    p.emissionPattern = kPatternBurst;
+    p.source = kSourceProjection;
+  });
+  s->engineSystem->setSimulationSpace(ParticleSystemSimulationSpace::Local);
+  ProjectionSource& proj = ParticleManager::CreateProjectionSource(*s);
+  proj.projectionTexture = &image;
+  proj.projectorTransform = projector;
+  proj.pixelSpacing = 1.0f;
+  WaitReady(*s);
+  RunFrames(2);
+  EXPECT_EQ(s->engineSystem->simulationSpace(), ParticleSystemSimulationSpace::World);
+  EXPECT_NEAR(s->cache->sourcePositions[1].x, 1.0f, 1e-4f);
+  EXPECT_NEAR(s->cache->sourcePositions[1].y, 0.5f, 1e-4f);
+  EXPECT_EQ(s->particles[0].startColor, Color32(5, 6, 7, 255));
 }
 
 }  // namespace
