@@ -1,5 +1,7 @@
 #include "particles/particle_scene_scripts.h"
 
+#include <algorithm>
+
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
 #include "platform/core/fields.h"
@@ -15,63 +17,50 @@ void ParticleIndexRange::Reflect(Fields& f) {
   f("to", to);
 }
 
-namespace {
-
-// Every slot of the ranges that the system has.
-template <class F>
-void ForEachSlot(const std::vector<ParticleIndexRange>& ranges, const ParticleSimulator& s, F&& f) {
-  for (const ParticleIndexRange& r : ranges)
-    for (int j = std::max(r.from, 0); j < r.to && j < s.particleCount; ++j) f(j);
+void ManipulatorRangeScript::Reflect(Fields& f) {
+  MonoBehaviour::Reflect(f);
+  f("ranges", ranges);
+  f("system", system);
+  f("index", index);
 }
 
-}  // namespace
+ParticleManipulator* ManipulatorRangeScript::Manipulator() const {
+  ParticleSimulator* s = system.get();
+  return s ? ParticleManager::GetManipulator(index, *s) : nullptr;
+}
+
+template <class F>
+void ManipulatorRangeScript::ForEachSlot(F&& f) const {
+  const ParticleSimulator* s = system.get();
+  const int n = s && s->cache ? std::min(s->particleCount, s->cache->count()) : 0;
+  for (const ParticleIndexRange& r : ranges)
+    for (int j = std::max(r.from, 0); j < r.to && j < n; ++j) f(j);
+}
 
 void ManipulatorParticleRegistration::Start() {
-  ParticleSimulator* s = system.get();
-  ParticleManipulator* m = s ? ParticleManager::GetManipulator(index, *s) : nullptr;
+  ParticleManipulator* m = Manipulator();
   if (!m) return;
-  ForEachSlot(ranges, *s, [&](int j) { m->IgnoreParticle(s->systemIndex, j); });
-  registered_ = true;
+  ForEachSlot([&](int j) { m->IgnoreParticle(system->systemIndex, j); });
+  applied_ = true;
 }
 
 void ManipulatorParticleRegistration::OnDisable() {
-  ParticleSimulator* s = system.get();
-  ParticleManipulator* m = s && registered_ ? ParticleManager::GetManipulator(index, *s) : nullptr;
-  registered_ = false;
-  if (m) ForEachSlot(ranges, *s, [&](int j) { m->UnignoreParticle(s->systemIndex, j); });
-}
-
-void ManipulatorParticleRegistration::Reflect(Fields& f) {
-  Super::Reflect(f);
-  f("ranges", ranges);
-  f("system", system);
-  f("index", index);
+  ParticleManipulator* m = applied_ ? Manipulator() : nullptr;
+  applied_ = false;
+  if (m) ForEachSlot([&](int j) { m->UnignoreParticle(system->systemIndex, j); });
 }
 
 void ParticleAttachToManipulator::Start() {
-  ParticleSimulator* s = system.get();
-  ParticleManipulator* m = s ? ParticleManager::GetManipulator(index, *s) : nullptr;
-  if (!m || !s->cache) return;
-  ForEachSlot(ranges, *s, [&](int j) {
-    if (j < s->cache->count()) s->SetParticleTarget(j, *m);
-  });
-  attached_ = true;
+  ParticleManipulator* m = Manipulator();
+  if (!m) return;
+  ForEachSlot([&](int j) { system->SetParticleTarget(j, *m); });
+  applied_ = true;
 }
 
 void ParticleAttachToManipulator::OnDisable() {
-  ParticleSimulator* s = system.get();
-  if (!s || !attached_ || !s->cache) return;
-  attached_ = false;
-  ForEachSlot(ranges, *s, [&](int j) {
-    if (j < s->cache->count()) s->ClearParticleTarget(j);
-  });
-}
-
-void ParticleAttachToManipulator::Reflect(Fields& f) {
-  Super::Reflect(f);
-  f("ranges", ranges);
-  f("system", system);
-  f("index", index);
+  if (!applied_ || !system) return;
+  applied_ = false;
+  ForEachSlot([&](int j) { system->ClearParticleTarget(j); });
 }
 
 void TapInstantiator::Start() {

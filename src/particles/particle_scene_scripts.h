@@ -8,6 +8,7 @@
 
 namespace trackway {
 
+class ParticleManipulator;
 class ParticleSimulator;
 
 // The half-open slot range [from, to).
@@ -17,39 +18,41 @@ struct ParticleIndexRange {
   void Reflect(Fields& f);
 };
 
-// At its start the system's manipulator `index` ignores the particles of the ranges; disabling lifts that.
-class ManipulatorParticleRegistration : public MonoBehaviour {
-  TRACKWAY_COMPONENT(ManipulatorParticleRegistration, MonoBehaviour)
-
+// The base of the scripts that act on ranges of a system's particles through its manipulator `index`.
+class ManipulatorRangeScript : public MonoBehaviour {
  public:
   std::vector<ParticleIndexRange> ranges;
   Ref<ParticleSimulator> system;
   int index = 0;
 
-  void Start() override;
-  void OnDisable() override;
   void Reflect(Fields& f) override;
 
- private:
-  bool registered_ = false;
+ protected:
+  // The manipulator; null without a system or manipulator.
+  ParticleManipulator* Manipulator() const;
+  // Every slot of the ranges that the system has.
+  template <class F>
+  void ForEachSlot(F&& f) const;
+  bool applied_ = false;
 };
 
-// At its start the particles of the ranges take the system's manipulator `index` as their target (it then
-// ignores them); disabling clears their targets.
-class ParticleAttachToManipulator : public MonoBehaviour {
-  TRACKWAY_COMPONENT(ParticleAttachToManipulator, MonoBehaviour)
+// At its start the manipulator ignores the particles of the ranges; disabling lifts that.
+class ManipulatorParticleRegistration : public ManipulatorRangeScript {
+  TRACKWAY_COMPONENT(ManipulatorParticleRegistration, ManipulatorRangeScript)
 
  public:
-  std::vector<ParticleIndexRange> ranges;
-  Ref<ParticleSimulator> system;
-  int index = 0;
-
   void Start() override;
   void OnDisable() override;
-  void Reflect(Fields& f) override;
+};
 
- private:
-  bool attached_ = false;
+// At its start the particles of the ranges take the manipulator as their target (it then ignores them);
+// disabling clears their targets.
+class ParticleAttachToManipulator : public ManipulatorRangeScript {
+  TRACKWAY_COMPONENT(ParticleAttachToManipulator, ManipulatorRangeScript)
+
+ public:
+  void Start() override;
+  void OnDisable() override;
 };
 
 // A pool of copies of an effect; a press of mouse button 0 on a collider moves the next copy there and

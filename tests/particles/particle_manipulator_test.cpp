@@ -167,6 +167,11 @@ TEST_F(ParticleManipulatorTest, KillingATrackedParticleRaisesItsDeathOnceAndRele
     ParticleSimulator::ApplyManipulators(s, m, i, false, 0.1f, 1.0f, s.cache->positions[i], Vector3::zero());
   }
   ASSERT_EQ(m.trackedParticles.size(), 3u);
+  const auto inside = ParticleManager::GetParticlesInManipulator(0, s);
+  ASSERT_TRUE(inside.has_value());
+  ASSERT_EQ(inside->size(), 3u);
+  EXPECT_EQ((*inside)[2].position, Vector3(2, 0, 0));
+  EXPECT_FALSE(ParticleManager::GetParticlesInManipulator(1, s).has_value());
   s.KillParticle(1);
   EXPECT_EQ(died, 1);
   EXPECT_FALSE(m.IsTracking(s.systemIndex, 1));
