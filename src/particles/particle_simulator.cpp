@@ -68,6 +68,10 @@ void ParticleSimulator::Awake() {
   SetUpReferences();
   if (enabled()) {
     for (auto& s : states) s.Initialize();
+    if (GameObject* o = meshSource.sourceGameObject.get()) meshSource = CreateMeshSource(o->transform());
+    if (GameObject* o = skinnedMeshSource.sourceGameObject.get())
+      skinnedMeshSource = CreateSkinnedMeshSource(o->transform(), skinnedMeshSource.vertexStep);
+    if (projectionSource && projectionSource->projectionTexture) projectionSource->Initialize();
     for (auto& m : manipulators) m.Update();
   }
   if (ParticleManager* manager = ParticleManager::Instance.get()) {

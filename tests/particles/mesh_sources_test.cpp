@@ -90,6 +90,7 @@ TEST_F(MeshSourcesTest, AMeshSourceSystemIsBornOnTheObjectsVertices) {
     p.overflowMode = kOverflowWorld;
     p.overflowOffset = Vector3(0, 1, 0);
   });
+  EXPECT_TRUE(s->meshSource.sourceInitialized);  // set up when the system woke
   WaitReady(*s);
   RunFrames(2);
   ExpectVec(s->cache->sourcePositions[0], {1, 4, 0});
