@@ -168,38 +168,46 @@ class ParticleManager : public MonoBehaviour {
 
   // States, sources, planes and events.
   static void AddState(ParticleSimulator& system, ParticleState state);
-  static ParticleState& AddStateFromImage(ParticleSimulator& system, Texture2D* image, const std::string& name,
-                                          float scale, Vector3 offset, Transform* transform = nullptr);
+  static ParticleState& AddStateFromImage(ParticleSimulator& system, Texture2D* image,
+                                          const std::string& name, float scale, Vector3 offset,
+                                          Transform* transform = nullptr);
   static ParticleState& AddStateFromImageWithDepth(ParticleSimulator& system, Texture2D* image,
                                                    Texture2D* depthMap, const std::string& name, float depth,
-                                                   float scale, Vector3 offset, Transform* transform = nullptr);
+                                                   float scale, Vector3 offset,
+                                                   Transform* transform = nullptr);
   static ParticleState& AddStateFromMesh(ParticleSimulator& system, Mesh* mesh, const std::string& name,
                                          float scale, Vector3 offset, Transform* transform = nullptr);
   static ParticleState& AddStateFromMeshAndTexture(ParticleSimulator& system, Mesh* mesh, Texture2D* texture,
                                                    const std::string& name, float scale, Vector3 offset,
                                                    Transform* transform = nullptr);
-  static ParticleSimulator* CreateSystemFromImage(Texture2D* image, const std::string& name, Material* material,
-                                                  Vector3 position, Quaternion rotation, float scale,
-                                                  Vector3 offset);
+  static ParticleSimulator* CreateSystemFromImage(Texture2D* image, const std::string& name,
+                                                  Material* material, Vector3 position, Quaternion rotation,
+                                                  float scale, Vector3 offset);
   static ParticleSimulator* CreateSystemFromImages(const std::vector<Texture2D*>& images);
-  static ParticleSimulator* CreateSystemFromImages(const std::vector<Texture2D*>& images, const std::string& name,
-                                                   Material* material, Vector3 position, Quaternion rotation,
-                                                   float scale, Vector3 offset);
+  static ParticleSimulator* CreateSystemFromImages(const std::vector<Texture2D*>& images,
+                                                   const std::string& name, Material* material,
+                                                   Vector3 position, Quaternion rotation, float scale,
+                                                   Vector3 offset);
   static ParticleSimulator* CreateSystemFromMesh(Mesh* mesh, Texture2D* texture, const std::string& name,
                                                  Material* material, Vector3 position, Quaternion rotation,
                                                  float scale, Vector3 offset);
   static ParticleSimulator* CreateSystemFromMeshes(const std::vector<Mesh*>& meshes,
                                                    const std::vector<Texture2D*>& textures);
   static ParticleSimulator* CreateSystemFromMeshes(const std::vector<Mesh*>& meshes,
-                                                   const std::vector<Texture2D*>& textures, const std::string& name,
+                                                   const std::vector<Texture2D*>& textures,
+                                                   const std::string& name,
                                                    const std::vector<Vector3>& offsets, Material* material,
                                                    Vector3 position, Quaternion rotation, float scale);
   static MeshSource CreateMeshSource(GameObject* object);
   static SkinnedMeshSource CreateSkinnedMeshSource(GameObject* object);
+  static void SkinVerticesInJob(SkinnedMeshSource& source, bool updateNormals);
+  static std::vector<Vector3> GetMeshVertices(MeshSource& source);
+  static std::vector<Vector3> GetMeshNormals(const MeshSource& source);
   static PaintSource& CreatePaintSource(ParticleSimulator& system);
   static ProjectionSource& CreateProjectionSource(ParticleSimulator& system);
   // The system's paint source, created and set up when it has none.
-  static int Paint(ParticleSimulator& system, Transform* parent, Color32 colour, Vector3 position, Vector3 normal);
+  static int Paint(ParticleSimulator& system, Transform* parent, Color32 colour, Vector3 position,
+                   Vector3 normal);
   static int Paint(PaintSource& source, Transform* parent, Color32 colour, Vector3 position, Vector3 normal);
   static bool RemovePaintWithin(ParticleSimulator& system, Vector3 position, float radius);
   static bool RemovePaintWithin(PaintSource& source, Vector3 position, float radius);
@@ -211,7 +219,8 @@ class ParticleManager : public MonoBehaviour {
   static ParticleEventSettings& AddEvent(ParticleSimulator& system);
   static void RemoveEvent(int index, ParticleSimulator& system);
   // Copies of the slots inside a manipulator (none for an index outside the list).
-  static std::optional<std::vector<ParticleData>> GetParticlesInManipulator(int index, ParticleSimulator& system);
+  static std::optional<std::vector<ParticleData>> GetParticlesInManipulator(int index,
+                                                                            ParticleSimulator& system);
   static std::optional<std::vector<ParticleData>> GetParticlesInGlobalManipulator(int index);
   static int CountTransparentPixels(const Texture2D* texture);
   // The texture's pixels row by row from the bottom (bilinear samples with pixel read mode 0); empty

@@ -21,8 +21,8 @@ MeshSource ParticleSimulator::CreateMeshSource(Transform* transform) {
   MeshSource source(transform);
   source.Initialize();
   if (!source.sourceInitialized)
-    Debug::LogWarning(std::string(particle_config::kNoMeshFilter) + (transform ? transform->gameObject()->name() : "") +
-                      particle_config::kSourceSetUpEnd);
+    Debug::LogWarning(std::string(particle_config::kNoMeshFilter) +
+                      (transform ? transform->gameObject()->name() : "") + particle_config::kSourceSetUpEnd);
   return source;
 }
 
@@ -94,8 +94,9 @@ void ParticleSimulator::AddState(ParticleSimulator& s, ParticleState state) {
   s.states.back().Initialize();
 }
 
-ParticleState& ParticleSimulator::AddStateFromImage(ParticleSimulator& s, Texture2D* image, const std::string& name,
-                                                    Transform* transform, float scale, Vector3 offset) {
+ParticleState& ParticleSimulator::AddStateFromImage(ParticleSimulator& s, Texture2D* image,
+                                                    const std::string& name, Transform* transform,
+                                                    float scale, Vector3 offset) {
   s.states.emplace_back();
   s.states.back().FromImage(image, name, transform, scale, offset);
   return s.states.back();
@@ -111,16 +112,18 @@ ParticleState& ParticleSimulator::AddStateFromImageWithDepth(ParticleSimulator& 
   return state;
 }
 
-ParticleState& ParticleStateBuilder::AddStateFromMesh(ParticleSimulator& s, Mesh* mesh, const std::string& name,
-                                                      Transform* transform, float scale, Vector3 offset) {
+ParticleState& ParticleStateBuilder::AddStateFromMesh(ParticleSimulator& s, Mesh* mesh,
+                                                      const std::string& name, Transform* transform,
+                                                      float scale, Vector3 offset) {
   s.states.emplace_back();
   s.states.back().FromMesh(mesh, name, transform, scale, offset);
   return s.states.back();
 }
 
-ParticleState& ParticleStateBuilder::AddStateFromMeshAndTexture(ParticleSimulator& s, Mesh* mesh, Texture2D* texture,
-                                                                const std::string& name, Transform* transform,
-                                                                float scale, Vector3 offset) {
+ParticleState& ParticleStateBuilder::AddStateFromMeshAndTexture(ParticleSimulator& s, Mesh* mesh,
+                                                                Texture2D* texture, const std::string& name,
+                                                                Transform* transform, float scale,
+                                                                Vector3 offset) {
   s.states.emplace_back();
   s.states.back().FromMeshAndTexture(mesh, texture, name, transform, scale, offset);
   return s.states.back();
@@ -129,11 +132,12 @@ ParticleState& ParticleStateBuilder::AddStateFromMeshAndTexture(ParticleSimulato
 namespace {
 
 // A new system on the state source whose slots are the largest of counts, initialised and registered.
-ParticleSimulator* NewStateSystem(const std::string& name, Material* material, Vector3 position, Quaternion rotation,
-                                  const std::vector<int>& counts) {
+ParticleSimulator* NewStateSystem(const std::string& name, Material* material, Vector3 position,
+                                  Quaternion rotation, const std::vector<int>& counts) {
   ParticleSimulator* s = ParticleManager::NewSystemObject(name, material, position, rotation);
   if (!s) return nullptr;
-  s->particleCount = counts.empty() ? 0 : counts[static_cast<size_t>(ParticleManager::IndexOfLargest(counts))];
+  s->particleCount =
+      counts.empty() ? 0 : counts[static_cast<size_t>(ParticleManager::IndexOfLargest(counts))];
   s->source = kSourceState;
   ParticleSimulator::InitNewSystem(*s);
   return s;
@@ -143,17 +147,19 @@ ParticleSimulator* NewStateSystem(const std::string& name, Material* material, V
 
 ParticleSimulator* ParticleSimulator::CreateSystemFromImages(const std::vector<Texture2D*>& images,
                                                              const std::string& name, Material* material,
-                                                             Vector3 position, Quaternion rotation, float scale,
-                                                             Vector3 offset) {
+                                                             Vector3 position, Quaternion rotation,
+                                                             float scale, Vector3 offset) {
   std::vector<int> counts;
   for (const Texture2D* image : images) counts.push_back(image ? image->width() * image->height() : 0);
   ParticleSimulator* s = NewStateSystem(name, material, position, rotation, counts);
   if (!s) return nullptr;
-  for (Texture2D* image : images) AddStateFromImage(*s, image, particle_config::kImageStateName, nullptr, scale, offset);
+  for (Texture2D* image : images)
+    AddStateFromImage(*s, image, particle_config::kImageStateName, nullptr, scale, offset);
   return s;
 }
 
-ParticleSimulator* ParticleStateBuilder::Build(const std::vector<Mesh*>& meshes, const std::vector<Texture2D*>& textures,
+ParticleSimulator* ParticleStateBuilder::Build(const std::vector<Mesh*>& meshes,
+                                               const std::vector<Texture2D*>& textures,
                                                const std::string& name, const std::vector<Vector3>& offsets,
                                                Material* material, Vector3 position, Quaternion rotation,
                                                float scale) {
@@ -177,39 +183,46 @@ ParticleSimulator* ParticleStateBuilder::Build(const std::vector<Mesh*>& meshes,
 
 // ---- the manager's forms ----
 
-void ParticleManager::AddState(ParticleSimulator& s, ParticleState state) { ParticleSimulator::AddState(s, std::move(state)); }
+void ParticleManager::AddState(ParticleSimulator& s, ParticleState state) {
+  ParticleSimulator::AddState(s, std::move(state));
+}
 
-ParticleState& ParticleManager::AddStateFromImage(ParticleSimulator& s, Texture2D* image, const std::string& name,
-                                                  float scale, Vector3 offset, Transform* transform) {
+ParticleState& ParticleManager::AddStateFromImage(ParticleSimulator& s, Texture2D* image,
+                                                  const std::string& name, float scale, Vector3 offset,
+                                                  Transform* transform) {
   return ParticleSimulator::AddStateFromImage(s, image, name, transform, scale, offset);
 }
 
-ParticleState& ParticleManager::AddStateFromImageWithDepth(ParticleSimulator& s, Texture2D* image, Texture2D* depthMap,
-                                                           const std::string& name, float depth, float scale,
-                                                           Vector3 offset, Transform* transform) {
-  return ParticleSimulator::AddStateFromImageWithDepth(s, image, depthMap, name, transform, depth, scale, offset);
+ParticleState& ParticleManager::AddStateFromImageWithDepth(ParticleSimulator& s, Texture2D* image,
+                                                           Texture2D* depthMap, const std::string& name,
+                                                           float depth, float scale, Vector3 offset,
+                                                           Transform* transform) {
+  return ParticleSimulator::AddStateFromImageWithDepth(s, image, depthMap, name, transform, depth, scale,
+                                                       offset);
 }
 
-ParticleState& ParticleManager::AddStateFromMesh(ParticleSimulator& s, Mesh* mesh, const std::string& name, float scale,
-                                                 Vector3 offset, Transform* transform) {
+ParticleState& ParticleManager::AddStateFromMesh(ParticleSimulator& s, Mesh* mesh, const std::string& name,
+                                                 float scale, Vector3 offset, Transform* transform) {
   return ParticleStateBuilder::AddStateFromMesh(s, mesh, name, transform, scale, offset);
 }
 
-ParticleState& ParticleManager::AddStateFromMeshAndTexture(ParticleSimulator& s, Mesh* mesh, Texture2D* texture,
-                                                           const std::string& name, float scale, Vector3 offset,
+ParticleState& ParticleManager::AddStateFromMeshAndTexture(ParticleSimulator& s, Mesh* mesh,
+                                                           Texture2D* texture, const std::string& name,
+                                                           float scale, Vector3 offset,
                                                            Transform* transform) {
   return ParticleStateBuilder::AddStateFromMeshAndTexture(s, mesh, texture, name, transform, scale, offset);
 }
 
-ParticleSimulator* ParticleManager::CreateSystemFromImage(Texture2D* image, const std::string& name, Material* material,
-                                                          Vector3 position, Quaternion rotation, float scale,
-                                                          Vector3 offset) {
-  return ParticleSimulator::CreateSystemFromImages({image}, name, material, position, rotation, scale, offset);
+ParticleSimulator* ParticleManager::CreateSystemFromImage(Texture2D* image, const std::string& name,
+                                                          Material* material, Vector3 position,
+                                                          Quaternion rotation, float scale, Vector3 offset) {
+  return ParticleSimulator::CreateSystemFromImages({image}, name, material, position, rotation, scale,
+                                                   offset);
 }
 
 ParticleSimulator* ParticleManager::CreateSystemFromImages(const std::vector<Texture2D*>& images) {
-  return CreateSystemFromImages(images, particle_config::kSystemNamePrefix + std::to_string(SystemCounter), nullptr,
-                                Vector3::zero(), Quaternion::identity(), 1.0f, Vector3::zero());
+  return CreateSystemFromImages(images, particle_config::kSystemNamePrefix + std::to_string(SystemCounter),
+                                nullptr, Vector3::zero(), Quaternion::identity(), 1.0f, Vector3::zero());
 }
 
 ParticleSimulator* ParticleManager::CreateSystemFromImages(const std::vector<Texture2D*>& images,
@@ -219,23 +232,26 @@ ParticleSimulator* ParticleManager::CreateSystemFromImages(const std::vector<Tex
   return ParticleSimulator::CreateSystemFromImages(images, name, material, position, rotation, scale, offset);
 }
 
-ParticleSimulator* ParticleManager::CreateSystemFromMesh(Mesh* mesh, Texture2D* texture, const std::string& name,
-                                                         Material* material, Vector3 position, Quaternion rotation,
-                                                         float scale, Vector3 offset) {
+ParticleSimulator* ParticleManager::CreateSystemFromMesh(Mesh* mesh, Texture2D* texture,
+                                                         const std::string& name, Material* material,
+                                                         Vector3 position, Quaternion rotation, float scale,
+                                                         Vector3 offset) {
   return ParticleStateBuilder::Build({mesh}, {texture}, name, {offset}, material, position, rotation, scale);
 }
 
 ParticleSimulator* ParticleManager::CreateSystemFromMeshes(const std::vector<Mesh*>& meshes,
                                                            const std::vector<Texture2D*>& textures) {
-  return CreateSystemFromMeshes(meshes, textures, particle_config::kSystemNamePrefix + std::to_string(SystemCounter),
-                                {}, nullptr, Vector3::zero(), Quaternion::identity(), 1.0f);
+  return CreateSystemFromMeshes(meshes, textures,
+                                particle_config::kSystemNamePrefix + std::to_string(SystemCounter), {},
+                                nullptr, Vector3::zero(), Quaternion::identity(), 1.0f);
 }
 
 ParticleSimulator* ParticleManager::CreateSystemFromMeshes(const std::vector<Mesh*>& meshes,
                                                            const std::vector<Texture2D*>& textures,
-                                                           const std::string& name, const std::vector<Vector3>& offsets,
-                                                           Material* material, Vector3 position, Quaternion rotation,
-                                                           float scale) {
+                                                           const std::string& name,
+                                                           const std::vector<Vector3>& offsets,
+                                                           Material* material, Vector3 position,
+                                                           Quaternion rotation, float scale) {
   return ParticleStateBuilder::Build(meshes, textures, name, offsets, material, position, rotation, scale);
 }
 
@@ -247,18 +263,34 @@ SkinnedMeshSource ParticleManager::CreateSkinnedMeshSource(GameObject* object) {
   return ParticleSimulator::CreateSkinnedMeshSource(object ? object->transform() : nullptr);
 }
 
-PaintSource& ParticleManager::CreatePaintSource(ParticleSimulator& s) { return ParticleSimulator::CreatePaintSource(s); }
+void ParticleManager::SkinVerticesInJob(SkinnedMeshSource& source, bool updateNormals) {
+  ParticleSimulator::SkinVerticesInJob(source, updateNormals);
+}
+
+std::vector<Vector3> ParticleManager::GetMeshVertices(MeshSource& source) {
+  return ParticleSimulator::GetMeshVertices(source);
+}
+
+std::vector<Vector3> ParticleManager::GetMeshNormals(const MeshSource& source) {
+  return ParticleSimulator::GetMeshNormals(source);
+}
+
+PaintSource& ParticleManager::CreatePaintSource(ParticleSimulator& s) {
+  return ParticleSimulator::CreatePaintSource(s);
+}
 
 ProjectionSource& ParticleManager::CreateProjectionSource(ParticleSimulator& s) {
   return ParticleSimulator::CreateProjectionSource(s);
 }
 
-int ParticleManager::Paint(ParticleSimulator& s, Transform* parent, Color32 colour, Vector3 position, Vector3 normal) {
+int ParticleManager::Paint(ParticleSimulator& s, Transform* parent, Color32 colour, Vector3 position,
+                           Vector3 normal) {
   if (!s.paintSource) ParticleSimulator::CreatePaintSource(s);
   return s.paintSource->Paint(parent, colour, position, normal);
 }
 
-int ParticleManager::Paint(PaintSource& source, Transform* parent, Color32 colour, Vector3 position, Vector3 normal) {
+int ParticleManager::Paint(PaintSource& source, Transform* parent, Color32 colour, Vector3 position,
+                           Vector3 normal) {
   return source.Paint(parent, colour, position, normal);
 }
 
@@ -276,7 +308,9 @@ bool ParticleManager::RemovePaintAt(ParticleSimulator& s, int index) {
 
 void ParticleManager::ClearPaint(PaintSource& source) { source.Clear(); }
 
-int ParticleManager::GetPaintCount(ParticleSimulator& s) { return s.paintSource ? s.paintSource->paintPointCount : 0; }
+int ParticleManager::GetPaintCount(ParticleSimulator& s) {
+  return s.paintSource ? s.paintSource->paintPointCount : 0;
+}
 
 CollisionPlane& ParticleManager::AddCollisionPlane(ParticleSimulator& s, Transform* transform) {
   CollisionPlane p;
@@ -315,7 +349,8 @@ void CollectInside(ParticleSimulator& s, const ParticleManipulator& m, std::vect
 
 }  // namespace
 
-std::optional<std::vector<ParticleData>> ParticleManager::GetParticlesInManipulator(int index, ParticleSimulator& s) {
+std::optional<std::vector<ParticleData>> ParticleManager::GetParticlesInManipulator(int index,
+                                                                                    ParticleSimulator& s) {
   if (index < 0 || index >= static_cast<int>(s.manipulators.size())) return std::nullopt;
   std::vector<ParticleData> out;
   CollectInside(s, s.manipulators[static_cast<size_t>(index)], out);
@@ -327,7 +362,8 @@ std::optional<std::vector<ParticleData>> ParticleManager::GetParticlesInGlobalMa
   if (!m || index < 0 || index >= static_cast<int>(m->globalManipulators.size())) return std::nullopt;
   std::vector<ParticleData> out;
   for (const Ref<ParticleSimulator>& r : m->systems)
-    if (ParticleSimulator* s = r.get()) CollectInside(*s, m->globalManipulators[static_cast<size_t>(index)], out);
+    if (ParticleSimulator* s = r.get())
+      CollectInside(*s, m->globalManipulators[static_cast<size_t>(index)], out);
   return out;
 }
 

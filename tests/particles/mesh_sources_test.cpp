@@ -51,6 +51,9 @@ TEST_F(MeshSourcesTest, ASkinnedVertexFollowsTheBoneItIsWeightedTo) {
   const Vector3 want = (bones[2]->localToWorldMatrix() * bindposes[2]).MultiplyPoint3x4({1, 0, 0});
   ExpectVec(source.sourceVertices[0], want);
   ExpectVec(source.sourceVertices[1], {0, 1, 0});  // bone 0 did not move
+  SkinnedMeshSource copy = ParticleSimulator::CreateSkinnedMeshSource(body->transform());
+  ParticleManager::SkinVerticesInJob(copy, true);
+  ExpectVec(copy.sourceVertices[0], want);
   // The renderer's bake gives the same pose in its own space.
   Mesh baked;
   renderer->BakeMesh(baked);

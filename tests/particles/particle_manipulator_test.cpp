@@ -214,3 +214,47 @@ TEST_F(ParticleManipulatorTest, AGlobalAttractorPullsTheParticlesOfTheLayersItSe
 
 }  // namespace
 }  // namespace trackway::testing
+
+namespace trackway::testing {
+namespace {
+
+using ParticleSceneDataTest = ParticleFixture;
+
+TEST_F(ParticleSceneDataTest, ScenesGiveManipulatorsEventsPlanesAndStates) {
+  const std::string scene = R"({"objects": [
+    {"id": 1, "name": "Region", "position": [0, 2, 0]},
+    {"id": 2, "name": "Floor"},
+    {"id": 3, "name": "Target", "components": [{"type": "ParticleSystem"}, {"type": "ParticleSimulator"}]},
+    {"id": 4, "name": "Shells", "components": [
+      {"type": "ParticleSystem"}, {"type": "ParticleSimulator", "particleCount": 2,
+       "manipulators": [{"type": 5, "radius": 3, "strength": 2, "layerMask": -1, "trackParticles": true,
+                         "transformSnapshot": {"transform": {"ref": 1}},
+                         "properties": [{"type": 4, "size": 2.5, "targets": [{"transform": {"ref": 2}}]}]}],
+       "events": [{"eventType": 1, "sendMode": 2, "target": {"ref": 3, "type": "ParticleSimulator"},
+                   "color": [1, 0, 0, 1], "interval": 2}],
+       "collisionPlanes": [{"transform": {"ref": 2}, "offset": [0, 1, 0]}],
+       "states": [{"stateName": "dots", "stateScale": 2, "chromaKey": [0, 1, 0, 1]}]}]}]})";
+  ASSERT_EQ(LoadSceneText(scene), std::nullopt);
+  auto* s = GameObject::Find("Shells")->GetComponent<ParticleSimulator>();
+  ASSERT_EQ(s->manipulators.size(), 1u);
+  const ParticleManipulator& m = s->manipulators[0];
+  EXPECT_EQ(m.type, kManipulatorPropertyList);
+  EXPECT_FLOAT_EQ(m.radius, 3.0f);
+  EXPECT_EQ(m.transformSnapshot.transform.get(), GameObject::Find("Region")->transform());
+  EXPECT_TRUE(m.transformSnapshot.valid);  // updated when the system woke
+  ASSERT_EQ(m.properties.size(), 1u);
+  EXPECT_FLOAT_EQ(m.properties[0].size, 2.5f);
+  ASSERT_EQ(m.properties[0].targets.size(), 1u);
+  ASSERT_EQ(s->events.size(), 1u);
+  EXPECT_EQ(s->events[0].target.get(), GameObject::Find("Target")->GetComponent<ParticleSimulator>());
+  EXPECT_EQ(s->events[0].color, Color32(255, 0, 0, 255));
+  EXPECT_EQ(s->events[0].sendMode, kSendBoth);
+  ASSERT_EQ(s->collisionPlanes.size(), 1u);
+  EXPECT_EQ(s->collisionPlanes[0].offset, Vector3(0, 1, 0));
+  ASSERT_EQ(s->states.size(), 1u);
+  EXPECT_EQ(s->states[0].stateName, "dots");
+  EXPECT_EQ(s->states[0].chromaKey, Color32(0, 255, 0, 255));
+}
+
+}  // namespace
+}  // namespace trackway::testing
