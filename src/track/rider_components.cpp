@@ -5,6 +5,7 @@
 #include "track/lane_traffic_vehicle.h"
 #include "track/level_offset_adjuster.h"
 #include "track/pattern_element.h"
+#include "track/runner_mesh_window.h"
 #include "track/scenery_aim.h"
 #include "track/scenery_motion.h"
 #include "track/spline_attached_object.h"
@@ -32,6 +33,7 @@ void RegisterRiderComponents(ComponentRegistry& registry) {
   registry.Register<PatternElement>();
   registry.Register<SplinePatternSpawner>();
   registry.Register<LaneTrafficVehicle>();
+  registry.Register<RunnerMeshWindow>();
   registry.Register<Bobbing>();
   registry.Register<Wobble>();
   registry.Register<Spinner>();
