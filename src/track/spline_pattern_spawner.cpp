@@ -196,8 +196,7 @@ void SplinePatternSpawner::Run() {
     Countdown = kAlignCheck;
     const float step = Kind == kTurn45 ? 45.0f : 90.0f;
     const float e = Carrier ? Carrier->transform()->localEulerAngles().x : 0.0f;
-    const float n = Mathf::Round(e / step);
-    if (Mathf::Abs(e - step * n) < kAlignTolerance) {
+    if (AlignedTo(e, step)) {
       SetCarrierTarget(Vector3::zero(), 50.0f);
       Kind = kSpawn;
       Repeats -= 1;
@@ -249,6 +248,11 @@ void SplinePatternSpawner::SpawnClone() {
     Countdown = random_.Range(0.0f, 100.0f) < 50.0f ? 1.0f : 0.5f;
     Count = CountReset;
   }
+}
+
+bool SplinePatternSpawner::AlignedTo(float angle, float step) {
+  const int n = Mathf::RoundToInt(angle / step);
+  return Mathf::Abs(angle - step * static_cast<float>(n)) < kAlignTolerance;
 }
 
 PatternElement* SplinePatternSpawner::PickElement() {

@@ -82,6 +82,10 @@ class SplinePatternSpawner : public SplineRider {
   // A kind from [1, 0, 2] without the excluded ones; 0 when none remains.
   static int PickKind(const std::vector<int>& excludedKinds, RandomGenerator& random);
 
+  // Whether an Euler angle lies within kAlignTolerance of a multiple of the step (the multiple rounded half
+  // to even, saturating; a NaN angle rounds to 0 and is never aligned).
+  static bool AlignedTo(float angle, float step);
+
   static void PlayState(GameObject* object, const std::string& state);
   static void SetMaterial(GameObject* object, Material* material);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/date_time.h"
 #include "track/fixed_step_motion.h"
 #include "track/pattern_element.h"
@@ -142,6 +144,11 @@ TEST_F(PatternSpawnerTest, KindsAndAlignment) {
     EXPECT_EQ(s->Repeats, 1) << kind;
     EXPECT_EQ(s->Carrier->TargetStep, Vector3::zero());
   }
+  // The multiple is a saturating int: a NaN angle rounds to 0 and is not aligned; a huge one is not either.
+  EXPECT_FALSE(SplinePatternSpawner::AlignedTo(std::nanf(""), 45.0f));
+  EXPECT_FALSE(SplinePatternSpawner::AlignedTo(1e30f, 90.0f));
+  EXPECT_TRUE(SplinePatternSpawner::AlignedTo(2.0f, 45.0f));
+  EXPECT_TRUE(SplinePatternSpawner::AlignedTo(-3.0f, 90.0f));
   // 20 degrees off a multiple of 45 keeps turning.
   s->Carrier->transform()->setLocalEulerAngles({20, 0, 0});
   s->Kind = SplinePatternSpawner::kTurn45;
