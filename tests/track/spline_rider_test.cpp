@@ -216,5 +216,19 @@ TEST_F(SplineRiderTest, ABeamCollapsesWhileTheRunnerFacesAlongZ) {
   EXPECT_EQ(line->GetPosition(0), Vector3(1, 2, 3));
 }
 
+TEST_F(RiderLevel, ARiderFromSceneDataStartsOnceTheSplineIsReadyAndRidesInItsFixedSteps) {
+  LoadRiderLevel(R"(, {"id": 30, "name": "Glider", "components": [{"type": "SplineAttachedObject",
+      "Spline": {"ref": 20, "type": "TrackSpline"}, "UpdateMode": 2, "Speed": 3, "InitialPosition": {"Value": 0.1}}]})");
+  auto* glider = GameObject::Find("Glider")->GetComponent<SplineAttachedObject>();
+  RunFrames(1);
+  ASSERT_TRUE(glider->Initialized);
+  EXPECT_NEAR(glider->transform()->position().x, 3.0f, 1e-3f);
+  state()->SetState(GameState::kRunning);
+  RunSeconds(1.0f);
+  // 3 units per second in fixed steps of 0.02 s.
+  EXPECT_NEAR(glider->transform()->position().x, 6.0f, 0.07f);
+  EXPECT_NEAR(glider->transform()->position().z, 10.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace trackway::testing
