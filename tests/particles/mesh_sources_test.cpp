@@ -101,6 +101,29 @@ TEST_F(MeshSourcesTest, AMeshSourceSystemIsBornOnTheObjectsVertices) {
   ExpectVec(s->cache->sourcePositions[3], {0, 5, 1});
 }
 
+TEST_F(MeshSourcesTest, ASkinnedSourceSystemFollowsItsObjectFrameByFrame) {
+  Mesh mesh;
+  mesh.setVertices({{1, 0, 0}, {-1, 0, 0}});
+  GameObject* body = Create("Body");
+  body->transform()->setPosition({0, 3, 0});
+  body->AddComponent<SkinnedMeshRenderer>()->setSharedMesh(&mesh);
+  ParticleSimulator* s = MakeSystem([body](ParticleSimulator& p) {
+    p.particleCount = 2;
+    p.lifetime = 30.0f;
+    p.emissionPattern = kPatternBurst;
+    p.source = kSourceSkinnedMesh;
+    p.attachToSource = true;
+    p.skinnedMeshSource.sourceGameObject = body;
+  });
+  WaitReady(*s);
+  RunFrames(2);
+  ExpectVec(s->cache->sourcePositions[1], {-1, 3, 0});
+  body->transform()->setPosition({0, 6, 0});
+  RunFrames(2);
+  ExpectVec(s->cache->sourcePositions[1], {-1, 6, 0});
+  ExpectVec(s->cache->positions[0], {1, 6, 0});
+}
+
 TEST_F(MeshSourcesTest, SubdivisionSplitsEveryTriangleAndSharesEdgeMidpoints) {
   Mesh one;
   one.setVertices({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}});
