@@ -137,10 +137,10 @@ struct LeaderboardPair {
   std::string_view id;
 };
 inline constexpr LeaderboardPair kLeaderboards[] = {
-    {"demo_tutorial", "trackway.leaderboard.tutorial"}, {"demo_cruise", "trackway.leaderboard.cruise"},
-    {"demo_loop", "trackway.leaderboard.loop"},         {"demo_ridge", "trackway.leaderboard.ridge"},
-    {"demo_canyon", "trackway.leaderboard.canyon"},     {"demo_target", "trackway.leaderboard.target"},
-    {"demo_summit", "trackway.leaderboard.summit"},     {"demo_harbour", "trackway.leaderboard.harbour"},
+    {"demo", "trackway.leaderboard.junction"},          {"demo_loop", "trackway.leaderboard.loop"},
+    {"demo_ridge", "trackway.leaderboard.ridge"},       {"demo_canyon", "trackway.leaderboard.canyon"},
+    {"demo_target", "trackway.leaderboard.target"},     {"demo_cruise", "trackway.leaderboard.cruise"},
+    {"demo_tutorial", "trackway.leaderboard.tutorial"}, {"demo_summit", "trackway.leaderboard.summit"},
     {"demo_night", "trackway.leaderboard.night"},
 };
 // Seconds between two reload passes.

@@ -4,11 +4,12 @@
 
 namespace trackway {
 
-void ActivitySpinnerWait::Start(MonoBehaviour& owner, float seconds) {
-  owner.StartCoroutine(Run(state_, seconds));
-}
+void ActivitySpinnerWait::Start(MonoBehaviour& owner, float seconds) { owner.StartCoroutine(Run(seconds)); }
 
-Coroutine ActivitySpinnerWait::Run(std::shared_ptr<State> state, float seconds) {
+Coroutine ActivitySpinnerWait::Run(float seconds) {
+  // Runs up to the wait inside StartCoroutine, so the state is taken while this object surely lives; the
+  // rest touches only the shared state.
+  const std::shared_ptr<State> state = state_;
   ActivitySpinner::Show();
   state->shown = true;
   co_await WaitForSecondsRealtime{seconds};

@@ -20,7 +20,7 @@ class ActivitySpinnerWait {
   struct State {
     bool shown = false;
   };
-  static Coroutine Run(std::shared_ptr<State> state, float seconds);
+  Coroutine Run(float seconds);
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 

@@ -155,6 +155,20 @@ TEST_F(AchievementTest, WithoutTheServiceUnlocksAreSavedAndReportedAfterTheNextS
   EXPECT_EQ(Reported(), std::vector<std::string>{IdOf(5)});
 }
 
+TEST_F(AchievementTest, AManagerWakingAfterTheServiceStartedConnectsItself) {
+  Create("Flow")->AddComponent<GameFlowManager>();
+  auto* service = Create("Service")->AddComponent<GameCenterService>();
+  RunFrames(1);  // the service has started and found no manager
+  Make(false);
+  lives->SetLives(10);
+  RunFrames(1);
+  native().achievementReports.clear();
+  native().serverAchievements = {{IdOf(5), 50.0f}};
+  service->Authenticate();
+  RunFrames(2);
+  EXPECT_EQ(Reported(), std::vector<std::string>{IdOf(5)});
+}
+
 TEST_F(AchievementTest, AFrameWithoutASourceEvaluatesNothing) {
   Make();
   progress->SetMarkerReached(true);

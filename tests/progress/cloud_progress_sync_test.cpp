@@ -346,6 +346,13 @@ TEST_F(CloudProgressSyncTest, TheDocumentHoldsItsFiveMembersInOrder) {
   EXPECT_EQ(doc.Find(cloud::kLevelsMember)->AsDictionary().size(), 3u);  // main list, then objective list
   EXPECT_EQ(doc.Find(kLastKey)->AsString(), cloud::kDefaultLastLevel);
   EXPECT_EQ(doc.Find(cloud::kStatisticsMember)->AsDictionary().size(), 25u);
+  // The log form: one line per member but the last level.
+  log().Clear();
+  CloudProgressSync::LogDocument(sync()->BuildPayload());
+  ASSERT_EQ(log().entries().size(), 4u);
+  EXPECT_TRUE(log().entries()[0].message.starts_with(cloud::kLogLevels));
+  EXPECT_TRUE(log().entries()[3].message.starts_with(cloud::kLogItems));
+  EXPECT_THROW(CloudProgressSync::LogDocument("[]"), JsonConversionError);
   // An items entry true never locks an unlocked item; false unlocks.
   sync()->PendingItems = JsonDictionary{{"board_a", true}, {"board_b", false}};
   sync()->ApplyPendingFlags({});
