@@ -9,12 +9,14 @@
 #include "progress/cloud_progress_sync.h"
 #include "progress/game_center_service.h"
 #include "progress/goal_tracker.h"
+#include "progress/object_state_saver.h"
 #include "progress/player_progress.h"
 #include "progress/progress_serializers.h"
 #include "progress/promo_banner.h"
 #include "progress/promo_feed.h"
 #include "progress/rate_prompt.h"
 #include "progress/replay_recorder.h"
+#include "progress/saved_object_marker.h"
 #include "progress/share_panel.h"
 
 namespace trackway {
@@ -37,6 +39,10 @@ void RegisterProgressComponents(ComponentRegistry& registry) {
   registry.Register<AchievementListRow>();
   registry.Register<AchievementsScreen>();
   registry.Register<GoalTracker>();
+  registry.Register<SavedObjectMarker>();
+  registry.Register<ObjectStateSaver>();
+  registry.Register<ScatterStateSaver>();
+  registry.Register<ProgressFlagSetter>();
 }
 
 }  // namespace trackway

@@ -264,3 +264,31 @@ inline constexpr std::string_view kFeedStartFailed = "Promo feed: the download c
 }  // namespace msg
 
 }  // namespace trackway::progress_config
+
+namespace trackway::progress_config::object_state {
+// ---- The object state savers. A base identifier names one file; base + suffix names one entry in it. ----
+inline constexpr std::string_view kPlacedSetKey = "objects_placed.dat";
+inline constexpr std::string_view kSpawnedSetKey = "objects_spawned.dat";
+inline constexpr std::string_view kPlacedCountSuffix = "?tag=placed_count";
+inline constexpr std::string_view kSpawnedCountSuffix = "?tag=spawned_count";
+inline constexpr std::string_view kIdSuffix = "?tag=id";
+inline constexpr std::string_view kNameSuffix = "?tag=name";
+inline constexpr std::string_view kActiveSuffix = "?tag=active";
+inline constexpr std::string_view kTransformSuffix = "?tag=transform";
+inline constexpr std::string_view kParentSuffix = "?tag=parent";
+// The parent id of an object whose parent carries no registered marker.
+inline constexpr int kNoParent = -1;
+// The scatter test.
+inline constexpr std::string_view kScatterSaveKey = "scatter_test.dat";
+inline constexpr std::string_view kScatterCountSuffix = "?tag=count";
+inline constexpr std::string_view kScatterObjectSuffix = "?tag=object";
+inline constexpr float kScatterRadius = 5.0f;
+inline constexpr std::string_view kSpawnButtonLabel = "Spawn ";
+inline constexpr std::string_view kDeleteButtonLabel = "Delete saved ";
+}  // namespace trackway::progress_config::object_state
+
+namespace trackway::progress_config::msg {
+inline constexpr std::string_view kObjectWithoutMarker =
+    "Object state saver: an object of the scatter carries no SavedObjectMarker; nothing was saved: ";
+inline constexpr std::string_view kNoPlacedObject = "Object state saver: no placed object has the saved id ";
+}  // namespace trackway::progress_config::msg

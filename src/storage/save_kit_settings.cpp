@@ -92,6 +92,7 @@ void SaveKitDefaults::Reset() {
   webUsername = std::string(cfg::kDefaultWebUsername);
   webPassword = std::string(cfg::kDefaultWebPassword);
   webFilename = std::string(cfg::kDefaultWebFilename);
+  webAllowPlainHttp = false;
   bufferSize = cfg::kDefaultBufferSize;
 }
 
@@ -108,6 +109,7 @@ void CopyStartDefaults(SaveKitSettings& s) {
   s.WebUsername = SaveKitDefaults::webUsername;
   s.WebPassword = SaveKitDefaults::webPassword;
   s.WebFilename = SaveKitDefaults::webFilename;
+  s.WebAllowPlainHttp = SaveKitDefaults::webAllowPlainHttp;
 }
 }  // namespace
 

@@ -78,6 +78,8 @@ class SaveKitDefaults : public MonoBehaviour {
   static inline std::string webUsername{storage_config::kDefaultWebUsername};
   static inline std::string webPassword{storage_config::kDefaultWebPassword};
   static inline std::string webFilename{storage_config::kDefaultWebFilename};
+  // Whether web requests may carry the web password over plain http (only https otherwise).
+  static inline bool webAllowPlainHttp = false;
   static inline int32_t bufferSize = storage_config::kDefaultBufferSize;
 
   // Player-preferences on a web player, otherwise the stored default location.
@@ -117,6 +119,8 @@ class SaveKitSettings {
   std::string WebUsername;
   std::string WebPassword;
   std::string WebFilename;
+  // Web requests carry the web password; over plain http only when this is set.
+  bool WebAllowPlainHttp = false;
   bool SaveNormals = true;
   bool SaveUV = true;
   bool SaveUV2 = true;

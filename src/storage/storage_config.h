@@ -90,8 +90,9 @@ inline constexpr std::string_view kDigestRemovalText = "-";
 
 // ---- Built-in defaults of every new settings object. ----
 inline constexpr std::string_view kDefaultPassword = "trackway-save-key";
-inline constexpr std::string_view kDefaultWebUsername = "trackway";
-inline constexpr std::string_view kDefaultWebPassword = "trackway-web";
+// No built-in web account: a web request needs both set by the game (and is refused without them).
+inline constexpr std::string_view kDefaultWebUsername = "";
+inline constexpr std::string_view kDefaultWebPassword = "";
 inline constexpr std::string_view kDefaultWebFilename = "upload.dat";
 inline constexpr int kDefaultBufferSize = 4098;
 
@@ -219,3 +220,94 @@ inline constexpr std::string_view kStoredImageNotDecoded =
 inline constexpr std::string_view kNegativeSubmeshCount = "Save storage: a mesh stores {} submeshes.";
 }  // namespace msg
 }  // namespace trackway::storage_config
+
+namespace trackway::storage_config::web {
+// ---- The web endpoint's form protocol. The endpoint reads these names and words: they never change. ----
+inline constexpr std::string_view kFileNameField = "filename";
+// The same texts as the identifier's tag parameter and one of its password parameters.
+inline constexpr std::string_view kTagField = "tag";
+inline constexpr std::string_view kUserNameField = "webuser";
+inline constexpr std::string_view kPasswordField = "password";
+inline constexpr std::string_view kActionField = "action";
+inline constexpr std::string_view kSelectorField = "selector";
+inline constexpr std::string_view kDataField = "data";
+inline constexpr std::string_view kUploadAction = "upload";
+inline constexpr std::string_view kDownloadAction = "download";
+inline constexpr std::string_view kDeleteAction = "delete";
+inline constexpr std::string_view kQueryAction = "query";
+// The selector of a request about the whole file (a request about one tag sends the tag field's name).
+inline constexpr std::string_view kWholeFileSelector = "file";
+
+// The five answers with which the endpoint reports a failure, and their messages.
+struct ServerCode {
+  std::string_view code;
+  std::string_view message;
+};
+inline constexpr std::array<ServerCode, 5> kServerCodes{{
+    {"E1", "The web endpoint could not read the request."},
+    {"E2", "The web endpoint refused the user name or password."},
+    {"E3", "The web endpoint could not store the data."},
+    {"E4", "The web endpoint does not know the action."},
+    {"E5", "The web endpoint holds no such file or tag."},
+}};
+// The code of the answer that says nothing is stored (a download of it is no error worth a word).
+inline constexpr std::string_view kNothingStoredCode = "E5";
+
+// Failures found before or without an answer of the endpoint.
+inline constexpr std::string_view kTransportErrorCode = "transport";
+inline constexpr std::string_view kTransportErrorPrefix = "The web request failed: ";
+inline constexpr std::string_view kMissingCredentialsCode = "credentials";
+inline constexpr std::string_view kInsecureTransportCode = "insecure";
+
+namespace msg {
+inline constexpr std::string_view kBusy =
+    "Save storage: a web request is still in flight; its answer is not complete.";
+inline constexpr std::string_view kEmptyAnswer = "Save storage: the web answer is empty.";
+inline constexpr std::string_view kNoRequest = "Save storage: no web request has been made yet.";
+inline constexpr std::string_view kMissingCredentials =
+    "Save storage: a web request needs a web user name and password; none are set, so nothing was sent.";
+inline constexpr std::string_view kInsecureTransport =
+    "Save storage: a web request would send the web password over plain http to {}; it was not sent (allow "
+    "it "
+    "with the settings' WebAllowPlainHttp).";
+inline constexpr std::string_view kHttpStatus = "the endpoint answered with HTTP status {}";
+// The sample texture loader.
+inline constexpr std::string_view kLoaderNoTexture =
+    "Remote texture loader: the object's material has no texture to upload.";
+inline constexpr std::string_view kLoaderNoMaterial =
+    "Remote texture loader: the object has no material to show the downloaded texture.";
+inline constexpr std::string_view kLoaderErrorSeparator = ": ";
+inline constexpr std::string_view kLoaderUploaded = "Remote texture loader: the texture was uploaded.";
+inline constexpr std::string_view kLoaderDownloaded =
+    "Remote texture loader: the texture was downloaded and removed from the endpoint.";
+}  // namespace msg
+
+// Defaults of the sample texture loader (no user name or password: those come from scene data).
+inline constexpr std::string_view kLoaderDefaultUrl = "https://localhost/savekit";
+inline constexpr std::string_view kLoaderDefaultFilename = "texture.dat";
+inline constexpr std::string_view kLoaderDefaultTag = "texture";
+}  // namespace trackway::storage_config::web
+
+namespace trackway::storage_config {
+// ---- The auto-save component. ----
+inline constexpr std::string_view kAutoSaveIdentifier = "autosave.dat";
+// Ends the file part of a part's identifier and opens its tag parameter.
+inline constexpr std::string_view kAutoSaveJoiner = "?tag=";
+// The tag suffix of each part, in the order of the parts.
+inline constexpr std::array<std::string_view, 8> kAutoSavePartSuffixes{
+    "_position", "_rotation", "_scale", "_mesh", "_sphere", "_box", "_capsule", "_meshcollider"};
+}  // namespace trackway::storage_config
+
+namespace trackway::storage_config::sheet {
+// ---- Spreadsheet text. ----
+inline constexpr std::string_view kSeparator = ",";
+inline constexpr std::string_view kLineEnd = "\n";
+inline constexpr std::string_view kQuote = "\"";
+// A cell holding any of these characters is wrapped (the separator, the quote, carriage return, line feed).
+inline constexpr std::string_view kWrapWhenHolding = ",\"\r\n";
+inline constexpr std::string_view kWrapFormat = "\"{}\"";
+// The text views of a sheet (not used by saving).
+inline constexpr std::string_view kViewOpen = "[";
+inline constexpr std::string_view kViewClose = "]";
+inline constexpr std::string_view kMissingRow = "(no row)";
+}  // namespace trackway::storage_config::sheet

@@ -14,6 +14,7 @@
 #include "track/material_flash.h"
 #include "track/pickup.h"
 #include "track/rider_components.h"
+#include "track/spawn_registry.h"
 #include "track/strike_trap.h"
 #include "track/timed_activator.h"
 #include "track/track_end_placer.h"
@@ -24,6 +25,7 @@ namespace trackway {
 
 void RegisterTrackComponents(ComponentRegistry& registry) {
   registry.Register<LinkMarker>();
+  registry.Register<SpawnRegistry>();
   registry.Register<TrackEndPlacer>();
   registry.Register<BreakApart>();
   registry.Register<TrackFollower>();

@@ -67,3 +67,10 @@ inline constexpr float kOffsetOtherY = -2.692f;
 inline constexpr float kOffsetOtherZ = 1.15f;
 
 }  // namespace trackway::track_config
+
+namespace trackway::track_config::msg {
+inline constexpr std::string_view kNoSpawnRegistry = "The level has no spawn registry.";
+inline constexpr std::string_view kNoSpawnPrefab = "The spawn registry has no prefab named {}.";
+inline constexpr std::string_view kSpawnPrefabWithoutMarker =
+    "The spawn registry's prefab {} carries no SavedObjectMarker.";
+}  // namespace trackway::track_config::msg

@@ -76,6 +76,11 @@ void HttpTestServer::Route(const std::string& path, Response response) {
   routes_[path] = std::move(response);
 }
 
+void HttpTestServer::Handle(const std::string& path, Handler handler) {
+  std::lock_guard lock(mutex_);
+  handlers_[path] = std::move(handler);
+}
+
 std::vector<HttpTestServer::Received> HttpTestServer::received() const {
   std::lock_guard lock(mutex_);
   return received_;
@@ -135,15 +140,20 @@ void HttpTestServer::Serve(int fd) {
     size_t pathStart = head.find(' ') + 1;
     std::string path = head.substr(pathStart, head.find(' ', pathStart) - pathStart);
     Response response;
+    Handler handler;
+    const Received request{method, path, requestBody, head};
     {
       std::lock_guard lock(mutex_);
-      received_.push_back({method, path, requestBody});
+      received_.push_back(request);
       auto it = routes_.find(path);
-      if (it != routes_.end())
+      if (auto h = handlers_.find(path); h != handlers_.end())
+        handler = h->second;
+      else if (it != routes_.end())
         response = it->second;
       else
         response.status = 404;
     }
+    if (handler) response = handler(request);
     if (response.hang) {
       std::unique_lock lock(mutex_);
       stopped_.wait(lock, [this] { return stop_.load(); });

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,7 +28,10 @@ class HttpTestServer {
     std::string method;
     std::string path;
     std::string body;
+    std::string head;  // the request line and headers
   };
+  // Answers the requests of one path; called on the connection's thread, outside the server's lock.
+  using Handler = std::function<Response(const Received&)>;
 
   HttpTestServer();
   ~HttpTestServer();
@@ -38,6 +42,7 @@ class HttpTestServer {
   // "http://127.0.0.1:PORT" followed by the path.
   std::string url(const std::string& path) const;
   void Route(const std::string& path, Response response);
+  void Handle(const std::string& path, Handler handler);
   std::vector<Received> received() const;
   // How many requests with this method asked for this path.
   int Count(const std::string& method, const std::string& path) const;
@@ -52,6 +57,7 @@ class HttpTestServer {
   mutable std::mutex mutex_;
   std::condition_variable stopped_;
   std::map<std::string, Response> routes_;
+  std::map<std::string, Handler> handlers_;
   std::vector<Received> received_;
   std::thread acceptor_;
   std::vector<std::thread> connections_;
