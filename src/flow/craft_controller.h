@@ -26,8 +26,10 @@ class LinkObstacle;
 class Material;
 class PlayerRider;
 class Renderer;
+class FollowerAttachTrigger;
 class TrackFollower;
 class TrackRunner;
+class TrackSpline;
 
 // A surface that pushes the rider's lean while the craft rides it (tagged kSidePushTag).
 class SidePushSurface : public MonoBehaviour {
@@ -176,6 +178,14 @@ class CraftController : public MonoBehaviour {
   void ResetForRespawn();
   // Hides the craft and enters the wrecked state; nothing when it is wrecked already.
   void Wreck();
+
+  // ---- links, followers and the brake (craft_link.cpp) ----
+  // The offered link (may be none); no link taken; the craft side-steps; the time scale back to 1 on request.
+  void SetLinkTarget(LinkObstacle* target, bool resetTimeScale);
+  // Onto the carrier along the trigger's spline (attach), or off it, launching from the follower exit.
+  void AttachToFollower(bool attach, TrackSpline* spline, FollowerAttachTrigger* trigger);
+  // The brake mode flips, in the craft and in the runner.
+  void ToggleBrake();
 
   // ---- link mode, slow motion and hits ----
   // Shows or hides the slow-motion effect and overlay; off also puts the time scale back to 1.

@@ -53,7 +53,8 @@ class StuntPicker : public MonoBehaviour {
   StuntEntry NoSpinEntry;
   std::vector<StuntEntry> Entries;
   // ---- state ----
-  int SlotA = 0;
+  // The marker of an offered link bobs slower and wider the smaller this is (1 unless set).
+  int SlotA = 1;
   int SlotB = 0;
   Ref<CarouselItem> SelectedSecondItem;
   Ref<CarouselItem> SelectedItem;

@@ -6,11 +6,15 @@
 #include "track/fade_and_destroy.h"
 #include "track/fog_blend_zone.h"
 #include "track/fog_settings.h"
+#include "track/follower_attach_trigger.h"
 #include "track/goal_checkpoint_trigger.h"
 #include "track/ground_glider.h"
 #include "track/hazard.h"
+#include "track/launch_trigger.h"
 #include "track/link_marker.h"
 #include "track/link_obstacle.h"
+#include "track/link_offer_trigger.h"
+#include "track/local_bobbing.h"
 #include "track/material_flash.h"
 #include "track/pickup.h"
 #include "track/rider_components.h"
@@ -19,6 +23,7 @@
 #include "track/timed_activator.h"
 #include "track/track_end_placer.h"
 #include "track/track_follower.h"
+#include "track/warp_trigger.h"
 #include "track/window_wave_mesh.h"
 
 namespace trackway {
@@ -46,6 +51,11 @@ void RegisterTrackComponents(ComponentRegistry& registry) {
   registry.Register<FarClipZone>();
   registry.Register<CameraSetupZone>();
   registry.Register<FogToggle>();
+  registry.Register<LaunchTrigger>();
+  registry.Register<WarpTrigger>();
+  registry.Register<LocalBobbing>();
+  registry.Register<LinkOfferTrigger>();
+  registry.Register<FollowerAttachTrigger>();
 }
 
 }  // namespace trackway

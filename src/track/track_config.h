@@ -28,6 +28,8 @@ inline constexpr const char* kPickupRestState = "Rest";
 // Played by a trap object's Animator when its pickup releases or arms it, and at a reset.
 inline constexpr const char* kTrapStrikeState = "Strike";
 inline constexpr const char* kTrapRestState = "Rest";
+// Played by the link marker's Animator when it is shown at an obstacle.
+inline constexpr const char* kLinkMarkerShowState = "Show";
 // Played by the effect a pickup shows where it was collected.
 inline constexpr const char* kTimedActivatorShowState = "Show";
 // The default states of finish and checkpoint gates (scene data may name others).

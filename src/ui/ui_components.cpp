@@ -1,4 +1,5 @@
 #include "ui/ui_components.h"
+#include "ui/dialogue_sequence.h"
 
 #include "platform/core/component_registry.h"
 #include "ui/carousel_item.h"
@@ -65,6 +66,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<UnlockableMapItem>();
   registry.Register<LevelMapMenu>();
   registry.Register<LevelPathBuilder>();
+  registry.Register<DialogueSequence>();
 }
 
 }  // namespace trackway

@@ -579,6 +579,19 @@ TEST_F(PhysicsTest, RigidBodiesFallAndTakeForcesInFixedSteps) {
   EXPECT_EQ(Physics::gravity(), Vector3::zero());
 }
 
+TEST_F(PhysicsTest, ASleepingBodyStaysUntilWokenOrPushed) {
+  auto* body = Create("body")->AddComponent<Rigidbody>();
+  body->Sleep();
+  RunFrames(3);
+  EXPECT_EQ(body->position(), Vector3::zero());
+  body->WakeUp();
+  RunFrames(1);
+  EXPECT_LT(body->position().y, 0.0f);
+  body->Sleep();
+  body->AddForce({0, 5, 0}, ForceMode::Impulse);  // a push wakes it
+  EXPECT_FALSE(body->IsSleeping());
+}
+
 // ---- data
 
 TEST_F(PhysicsTest, CollidersLayersAndBodiesComeFromSceneData) {

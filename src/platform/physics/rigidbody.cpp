@@ -54,6 +54,7 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   if (isKinematic_) return;
+  sleeping_ = false;
   switch (mode) {
     case ForceMode::Force: pendingAcceleration_ += force / mass_; break;
     case ForceMode::Acceleration: pendingAcceleration_ += force; break;
@@ -72,6 +73,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& at, Forc
 // The body turns as a unit solid of its mass (no inertia tensor is modelled).
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
   if (isKinematic_) return;
+  sleeping_ = false;
   switch (mode) {
     case ForceMode::Force: pendingAngularAcceleration_ += torque / mass_; break;
     case ForceMode::Acceleration: pendingAngularAcceleration_ += torque; break;
@@ -99,7 +101,7 @@ void Rigidbody::Step(float dt, const Vector3& gravity) {
   if (isKinematic_) {
     if (hasMovePosition_) t->setPosition(movePosition_);
     if (hasMoveRotation_) t->setRotation(moveRotation_);
-  } else {
+  } else if (!sleeping_) {
     Vector3 acceleration = pendingAcceleration_ + (useGravity_ ? gravity : Vector3::zero());
     velocity_ += acceleration * dt;
     angularVelocity_ += pendingAngularAcceleration_ * dt;

@@ -19,7 +19,10 @@ class Rigidbody : public Component {
   ~Rigidbody() override;
 
   const Vector3& velocity() const { return velocity_; }
-  void setVelocity(const Vector3& v) { velocity_ = v; }
+  void setVelocity(const Vector3& v) {
+    velocity_ = v;
+    sleeping_ = false;
+  }
   // Radians per second about each world axis.
   const Vector3& angularVelocity() const { return angularVelocity_; }
   void setAngularVelocity(const Vector3& w) { angularVelocity_ = w; }
@@ -33,6 +36,11 @@ class Rigidbody : public Component {
   void setUseGravity(bool g) { useGravity_ = g; }
   bool isKinematic() const { return isKinematic_; }
   void setIsKinematic(bool k);
+  // A sleeping body is left where it is by the fixed steps (no gravity, no velocity) until it is woken: by
+  // WakeUp, a force or a new velocity.
+  bool IsSleeping() const { return sleeping_; }
+  void Sleep() { sleeping_ = true; }
+  void WakeUp() { sleeping_ = false; }
 
   Vector3 position() const;
   void setPosition(const Vector3& p);
@@ -65,6 +73,7 @@ class Rigidbody : public Component {
   float angularDrag_ = 0.05f;
   bool useGravity_ = true;
   bool isKinematic_ = false;
+  bool sleeping_ = false;
   // Accumulated since the last step: linear and angular acceleration.
   Vector3 pendingAcceleration_;
   Vector3 pendingAngularAcceleration_;
