@@ -1,6 +1,7 @@
 #include "track/track_components.h"
 
 #include "platform/core/component_registry.h"
+#include "track/brake_gate.h"
 #include "track/break_apart.h"
 #include "track/environment_zones.h"
 #include "track/fade_and_destroy.h"
@@ -9,6 +10,7 @@
 #include "track/follower_attach_trigger.h"
 #include "track/goal_checkpoint_trigger.h"
 #include "track/ground_glider.h"
+#include "track/ground_ray_placer.h"
 #include "track/hazard.h"
 #include "track/launch_trigger.h"
 #include "track/link_marker.h"
@@ -20,9 +22,12 @@
 #include "track/rider_components.h"
 #include "track/spawn_registry.h"
 #include "track/strike_trap.h"
+#include "track/theme_material_loader.h"
 #include "track/timed_activator.h"
 #include "track/track_end_placer.h"
 #include "track/track_follower.h"
+#include "track/track_window_activator.h"
+#include "track/trigger_activators.h"
 #include "track/warp_trigger.h"
 #include "track/window_wave_mesh.h"
 
@@ -56,6 +61,17 @@ void RegisterTrackComponents(ComponentRegistry& registry) {
   registry.Register<LocalBobbing>();
   registry.Register<LinkOfferTrigger>();
   registry.Register<FollowerAttachTrigger>();
+  registry.Register<ColliderMaterialToggle>();
+  registry.Register<AudioVisualFade>();
+  registry.Register<TrackWindowActivator>();
+  registry.Register<TriggerAnimationPlayer>();
+  registry.Register<TagActivationTrigger>();
+  registry.Register<TriggerRendererSwitch>();
+  registry.Register<KinematicOnTag>();
+  registry.Register<SineBlinker>();
+  registry.Register<TrackEndDressing>();
+  registry.Register<GroundRayPlacer>();
+  registry.Register<ThemeMaterialLoader>();
 }
 
 }  // namespace trackway

@@ -30,6 +30,10 @@ inline constexpr const char* kTrapStrikeState = "Strike";
 inline constexpr const char* kTrapRestState = "Rest";
 // Played by the link marker's Animator when it is shown at an obstacle.
 inline constexpr const char* kLinkMarkerShowState = "Show";
+// Played by animation trigger zones and obstacles at a reset unless their scene data names another state.
+inline constexpr const char* kTriggerResetState = "Idle";
+// The Animator float parameter that an animator float driver eases between 0 and 1.
+inline constexpr const char* kDriverFloatParameter = "Blend";
 // Played by the effect a pickup shows where it was collected.
 inline constexpr const char* kTimedActivatorShowState = "Show";
 // The default states of finish and checkpoint gates (scene data may name others).
@@ -40,7 +44,20 @@ inline constexpr const char* kGateRestState = "Rest";
 // The effect object that coin bundles, slow-motion and sound pickups show where they are collected.
 inline constexpr const char* kPickupEffectResource = "track/pickup_effect";
 
+// The end-of-track object that the track end placer puts beyond an open track's last control point.
+inline constexpr const char* kTrackEndResource = "track/track_end";
+// The theme objects: the material of a new theme child, the five theme prefabs by theme index, and the tag
+// that every theme child carries.
+inline constexpr const char* kThemeMaterialResource = "track/materials/theme";
+inline constexpr const char* kThemePrefabs[] = {"track/themes/rocks", "track/themes/dunes",
+                                                "track/themes/pines", "track/themes/ice",
+                                                "track/themes/ruins"};
+inline constexpr const char* kThemeTag = "Theme";
+
 // ---- scenes ----
+// The levels whose track end is dressed: narrowed on level A, its backdrop placed on level B.
+inline constexpr const char* kTrackEndLevelA = "demo_canyon";
+inline constexpr const char* kTrackEndLevelB = "demo_ridge";
 // The scene that a scene-exit pickup leaves for.
 inline constexpr const char* kSceneExitTarget = "demo_loop";
 

@@ -42,6 +42,8 @@ class Animation : public Behaviour {
   bool Play();
   bool Play(const std::string& name);
   void Stop();
+  // The playing clip back to its start (it keeps playing).
+  void Rewind() { time_ = 0.0f; }
   bool isPlaying() const { return !playing_.empty(); }
   bool IsPlaying(const std::string& name) const { return !playing_.empty() && playing_ == name; }
   // The clip playing ("" when none) and seconds into it.

@@ -75,6 +75,8 @@ class Animator : public Behaviour {
   // Starts a state by name or hash (short name or "Layer.State"). Layer -1 takes the first layer that has the
   // state. A normalised time of -Infinity keeps the state's time when it is already current and starts it
   // from 0 otherwise; any other value starts it there.
+  // Leaves the recorder's playback mode. The animator keeps no recording, so the current state plays on.
+  void StopPlayback() {}
   void Play(std::string_view stateName, int layer = -1, float normalizedTime = Mathf::NegativeInfinity);
   void Play(int stateNameHash, int layer = -1, float normalizedTime = Mathf::NegativeInfinity);
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer);

@@ -11,6 +11,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/render/texture_2d.h"
 
 namespace trackway {
@@ -24,6 +25,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<Camera>();
   registry.Register<Light>();
   registry.Register<LineRenderer>();
+  registry.Register<SpriteRenderer>();
 }
 
 void InstallRender(Engine& engine) {
