@@ -1,6 +1,7 @@
 #include "track/track_components.h"
 
 #include "platform/core/component_registry.h"
+#include "track/animation_triggers.h"
 #include "track/brake_gate.h"
 #include "track/break_apart.h"
 #include "track/environment_zones.h"
@@ -72,6 +73,9 @@ void RegisterTrackComponents(ComponentRegistry& registry) {
   registry.Register<TrackEndDressing>();
   registry.Register<GroundRayPlacer>();
   registry.Register<ThemeMaterialLoader>();
+  registry.Register<AnimationTriggerZone>();
+  registry.Register<AnimatedTriggerObstacle>();
+  registry.Register<AnimatorFloatDriver>();
 }
 
 }  // namespace trackway
