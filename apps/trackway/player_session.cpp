@@ -22,6 +22,8 @@ bool HasEnvironment(const char* name) {
 // that its starting tap gives (the low road, into the counted hazard); after the respawn a short hold before
 // the junction takes the far side (the high road, to the finish).
 std::vector<DemoDriver::Hold> DemoSteering(const std::string& scene) {
+  // On the works level both controls are held through the link offer.
+  if (scene == "demo_works") return {{1, 345.0f, 372.0f, true}, {1, 345.0f, 372.0f, false}};
   if (scene != "demo") return {};
   return {{2, 0.0f, 70.0f, true}};
 }
@@ -84,6 +86,7 @@ float PlayerSession::Step() {
   if (frames_ == 0) BeginLevelRun();
   report_.Poll();
   craft_.Poll();
+  objects_.Poll();
   events_.Poll();
   ++frames_;
   simulated_ += dt;

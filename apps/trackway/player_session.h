@@ -10,6 +10,7 @@
 #include "player_options.h"
 #include "run_events.h"
 #include "run_report.h"
+#include "track_object_report.h"
 
 namespace trackway {
 
@@ -41,6 +42,7 @@ class PlayerSession {
   std::unique_ptr<DemoDriver> driver_;
   RunReport report_;
   CraftReport craft_;
+  TrackObjectReport objects_;
   RunEvents events_;
   int frames_ = 0;
   double simulated_ = 0;
