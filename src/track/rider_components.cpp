@@ -2,6 +2,7 @@
 
 #include "platform/core/component_registry.h"
 #include "track/fixed_step_motion.h"
+#include "track/formation_activator.h"
 #include "track/lane_traffic_vehicle.h"
 #include "track/level_offset_adjuster.h"
 #include "track/pattern_element.h"
@@ -13,10 +14,14 @@
 #include "track/spline_drifter.h"
 #include "track/spline_emitter_controller.h"
 #include "track/spline_emitter_mover.h"
+#include "track/spline_formation_rider.h"
 #include "track/spline_line_drawer.h"
 #include "track/spline_pattern_spawner.h"
 #include "track/spline_walker_with_sound.h"
+#include "track/spline_window_object.h"
 #include "track/track_lanes.h"
+#include "track/window_motion.h"
+#include "track/window_wave_mesh.h"
 
 namespace trackway {
 
@@ -34,6 +39,14 @@ void RegisterRiderComponents(ComponentRegistry& registry) {
   registry.Register<SplinePatternSpawner>();
   registry.Register<LaneTrafficVehicle>();
   registry.Register<RunnerMeshWindow>();
+  registry.Register<SplineFormationRider>();
+  registry.Register<FormationActivator>();
+  registry.Register<SplineWindowObject>();
+  registry.Register<WindowMover>();
+  registry.Register<WindowConstantMover>();
+  registry.Register<DistanceWindowScaler>();
+  registry.Register<WindowAnimator>();
+  registry.Register<WindowEaser>();
   registry.Register<Bobbing>();
   registry.Register<Wobble>();
   registry.Register<Spinner>();

@@ -85,6 +85,9 @@ inline constexpr float kOffsetOtherX = 0.597f;
 inline constexpr float kOffsetOtherY = -2.692f;
 inline constexpr float kOffsetOtherZ = 1.15f;
 
+// The name of a formation's copy k: the copy's own name and its number.
+inline std::string FormationMemberName(std::string_view name, int k) { return fmt::format("{} {}", name, k); }
+
 }  // namespace trackway::track_config
 
 namespace trackway::track_config::msg {
