@@ -1,7 +1,9 @@
 #include "flow/flow_components.h"
 
+#include "flow/camera_followers.h"
 #include "flow/camera_fov_easer.h"
 #include "flow/camera_group.h"
+#include "flow/camera_shake.h"
 #include "flow/character_animator.h"
 #include "flow/checkpoint_manager.h"
 #include "flow/click_object_placer.h"
@@ -11,6 +13,7 @@
 #include "flow/craft_avatar.h"
 #include "flow/craft_controller.h"
 #include "flow/device_settings.h"
+#include "flow/drag_camera.h"
 #include "flow/follow_camera.h"
 #include "flow/game_flow_manager.h"
 #include "flow/game_state.h"
@@ -64,6 +67,13 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
   registry.Register<ClickPlacementInput>();
   registry.Register<MaterialTweenAnimator>();
   registry.Register<SendMessageTest>();
+  registry.Register<CameraShake>();
+  registry.Register<DragCamera>();
+  registry.Register<SmoothFollowCamera>();
+  registry.Register<SlerpFollow>();
+  registry.Register<LocalRotationLerp>();
+  registry.Register<CameraTilt>();
+  registry.Register<TrackObjectMarker>();
 }
 
 }  // namespace trackway

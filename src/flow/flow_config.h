@@ -12,6 +12,8 @@ namespace trackway::flow_config {
 // ---- input ----
 // The controller's horizontal stick (-1..1), read by the controller steering.
 inline constexpr const char* kSteerAxis = "Horizontal";
+// The axis that scrolls the menu scene's drag camera.
+inline constexpr const char* kDragAxis = "Horizontal";
 // The two on-screen steering buttons arrive as these input buttons (pressed and released as one touches and
 // lets go of them).
 inline constexpr const char* kSteerLeftButton = "SteerLeft";

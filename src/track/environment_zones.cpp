@@ -56,6 +56,7 @@ void EnvironmentColorZone::FixedUpdate() {
   if (!(Timer > 0.0f)) return;
   const float fdt = Time::fixedDeltaTime();
   Timer -= fdt;
+  if (Timer < track_config::kClockRounding) Timer = 0.0f;
   if (SelectedIndex < 0 || SelectedIndex >= static_cast<int>(Palette.size())) return;
   const EnvironmentColorEntry& e = Palette[static_cast<size_t>(SelectedIndex)];
   if (Light) Light->setColor(Color::Lerp(Light->color(), e.LightColor, fdt));

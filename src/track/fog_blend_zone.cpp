@@ -60,6 +60,8 @@ void FogBlendZone::OnTriggerEnter(Collider* other) {
 void FogBlendZone::FixedUpdate() {
   if (!(TimeLeft > 0.0f) || !(Duration > 0.0f)) return;
   TimeLeft -= Time::fixedDeltaTime();
+  // The sum of fixed steps lands on 0 only within rounding: the step meant to end the blend ends it.
+  if (TimeLeft < track_config::kClockRounding) TimeLeft = 0.0f;
   // After the decrement, so the first step already moves; the lerps clamp, so the last step writes the end.
   const float t = (Duration - TimeLeft) / Duration;
   Write(Color::Lerp(StartFogColor, FogColor, t), Mathf::Lerp(StartFogEnd, FogEnd, t),

@@ -4,6 +4,7 @@
 #include "track/animation_triggers.h"
 #include "track/brake_gate.h"
 #include "track/break_apart.h"
+#include "track/camera_steering_components.h"
 #include "track/environment_zones.h"
 #include "track/fade_and_destroy.h"
 #include "track/fog_blend_zone.h"
@@ -76,6 +77,9 @@ void RegisterTrackComponents(ComponentRegistry& registry) {
   registry.Register<AnimationTriggerZone>();
   registry.Register<AnimatedTriggerObstacle>();
   registry.Register<AnimatorFloatDriver>();
+  registry.Register<CameraShakeSource>();
+  registry.Register<CameraZoom>();
+  registry.Register<AutoSteerDriver>();
 }
 
 }  // namespace trackway

@@ -21,6 +21,16 @@ inline constexpr const char* kGroundLayerC = "Scenery";
 // The engine tag of lane traffic vehicles' colliders: a vehicle slows behind a collider that carries it.
 inline constexpr const char* kVehicleTag = "Vehicle";
 
+// ---- input ----
+// The axes of the camera zoom: the zoom and the turn while the pointer is held.
+inline constexpr const char* kZoomAxis = "Mouse ScrollWheel";
+inline constexpr const char* kTurnAxis = "Mouse X";
+
+// ---- clocks ----
+// A countdown by fixed steps that is left with less than this has run out (the sum of the steps reaches 0
+// only within rounding).
+inline constexpr float kClockRounding = 1e-4f;
+
 // ---- Animator states ----
 // Played by a run item's child Animator when it is collected, and at a reset.
 inline constexpr const char* kPickupCollectState = "Collect";

@@ -23,6 +23,7 @@
 #include "ui/secondary_item_carousel.h"
 #include "ui/slow_motion_vignette.h"
 #include "ui/small_widgets.h"
+#include "ui/stage_sequence_scene.h"
 #include "ui/text_localizers.h"
 #include "ui/tutorial_trigger.h"
 #include "ui/unlockable_map_item.h"
@@ -67,6 +68,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<LevelMapMenu>();
   registry.Register<LevelPathBuilder>();
   registry.Register<DialogueSequence>();
+  registry.Register<StageSequenceScene>();
 }
 
 }  // namespace trackway
