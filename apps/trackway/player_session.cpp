@@ -88,6 +88,7 @@ float PlayerSession::Step() {
   craft_.Poll();
   objects_.Poll();
   events_.Poll();
+  hud_.Poll();
   ++frames_;
   simulated_ += dt;
   return dt;

@@ -7,6 +7,7 @@
 
 #include "craft_report.h"
 #include "demo_driver.h"
+#include "hud_report.h"
 #include "player_options.h"
 #include "run_events.h"
 #include "run_report.h"
@@ -44,6 +45,7 @@ class PlayerSession {
   CraftReport craft_;
   TrackObjectReport objects_;
   RunEvents events_;
+  HudReport hud_;
   int frames_ = 0;
   double simulated_ = 0;
 };

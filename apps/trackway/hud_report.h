@@ -1,0 +1,102 @@
+#pragma once
+// What the player prints about the HUD and the run around the craft, one line each: the HUD state as it
+// changes, the crash wait and how it ends, the continue offer (which the player takes), the coast after the
+// finish and its prompt, links taken and released, slow motion starting and ending, and the camera's arrival
+// after a respawn fly-in.
+#include <fmt/format.h>
+
+#include <string>
+
+#include "flow/craft_controller.h"
+#include "flow/game_state.h"
+#include "flow/lives_counter.h"
+#include "flow/run_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "run_report.h"
+
+namespace trackway {
+
+class HudReport {
+ public:
+  static const char* HudName(int state) {
+    static const char* names[] = {"menu",     "running", "paused",        "crashed",
+                                  "run over", "options", "continue offer"};
+    return state >= 1 && state <= 7 ? names[state - 1] : "none";
+  }
+
+  // After each frame; takes the continue when one is offered.
+  void Poll() {
+    using run_report_detail::Say;
+    RunController* rc = RunController::Instance();
+    GameState* gs = GameState::Instance();
+    if (!rc || !gs) return;
+    const float now = Time::time();
+    if (rc->HudState != hud_) {
+      hud_ = rc->HudState;
+      Say(fmt::format("hud state {} ({}) at {:.2f} s", hud_, HudName(hud_), now));
+      if (hud_ == RunController::kHudContinueOffer) TakeContinue(*rc);
+    }
+    if (gs->State != state_) {
+      OnState(state_, gs->State, now);
+      state_ = gs->State;
+    }
+    if (rc->FinishPrompt && rc->FinishPrompt->activeSelf() && !prompt_)
+      Say(fmt::format("finish prompt shown after {:.2f} units of coasting", rc->FinishClock));
+    prompt_ = rc->FinishPrompt && rc->FinishPrompt->activeSelf();
+    PollCraft(now);
+  }
+
+ private:
+  void OnState(int was, int is, float now) {
+    using run_report_detail::Say;
+    if (is == GameState::kCrashed) crashAt_ = now;
+    if (was == GameState::kCrashed && crashAt_ >= 0.0f)
+      Say(fmt::format("crash wait over after {:.2f} s: {}", now - crashAt_,
+                      is == GameState::kRespawning ? "respawn" : "left"));
+    if (is == GameState::kRespawning) flyInAt_ = now;
+    if (was == GameState::kRespawning && is == GameState::kReady && flyInAt_ >= 0.0f)
+      Say(fmt::format("camera flew in after {:.2f} s", now - flyInAt_));
+    if (is == GameState::kFinished) Say(fmt::format("coasting after the finish from {:.2f} s", now));
+    if (was == GameState::kFinished) Say(fmt::format("coast over at {:.2f} s", now));
+  }
+
+  void TakeContinue(RunController& rc) {
+    using run_report_detail::Say;
+    LivesCounter* lives = LivesCounter::Instance();
+    const int left = lives ? lives->ContinuesLeft() : 0;
+    Say(fmt::format("continue offered with {} continues left", left));
+    if (left <= 0) return;
+    rc.UseContinue();
+    Say(fmt::format("continue taken: lives {}", lives->Lives()));
+  }
+
+  void PollCraft(float now) {
+    using run_report_detail::Say;
+    CraftController* craft = Object::FindObjectOfType<CraftController>();
+    if (!craft) return;
+    const bool linked = craft->CraftState == CraftController::kLinked;
+    if (linked && !linked_) Say(fmt::format("link taken at {:.2f} s", now));
+    if (linked && linked_ && held_ && !craft->LinkHeld)
+      Say(fmt::format("link released at {:.2f} s, time scale {:.2f}", now, Time::timeScale()));
+    if (!linked && linked_) Say(fmt::format("link ended at {:.2f} s", now));
+    linked_ = linked;
+    held_ = craft->LinkHeld;
+    if (craft->SlowMotionActive != slow_)
+      Say(fmt::format("slow motion {} at {:.2f} s, time scale {:.2f}", craft->SlowMotionActive ? "on" : "off",
+                      now, Time::timeScale()));
+    slow_ = craft->SlowMotionActive;
+  }
+
+  int hud_ = 0;
+  int state_ = -1;
+  float crashAt_ = -1.0f;
+  float flyInAt_ = -1.0f;
+  bool prompt_ = false;
+  bool linked_ = false;
+  bool held_ = false;
+  bool slow_ = false;
+};
+
+}  // namespace trackway
