@@ -59,6 +59,9 @@ class CraftController : public MonoBehaviour {
   static constexpr float kLandingMiss = 45.0f;  // a spin that misses its goal by more makes the rider fall
   static constexpr float kLandingBoost = 0.75f;
   static constexpr float kLandingBoostSpeed = 1.15f;  // times the runner's maximum speed
+  static constexpr float kHitRecovery = 2.0f;
+  static constexpr float kLinkTimeScale = 0.15f;  // while a link is held
+  static constexpr float kSlowTimeScale = 0.5f;   // while slow motion holds
 
   // The craft-state codes of CraftState.
   enum CraftStateCode : int {
@@ -190,15 +193,21 @@ class CraftController : public MonoBehaviour {
   // ---- link mode, slow motion and hits ----
   // Shows or hides the slow-motion effect and overlay; off also puts the time scale back to 1.
   void SetSlowMotion(bool on);
-  // A shield took a hazard's hit: the craft recovers for 2 s, and hazards leave it alone meanwhile.
-  void Hit() { HitTime = 2.0f; }
+  // A shield took a hazard's hit: the craft recovers for 2 units of the fixed step per frame, and hazards
+  // leave it alone meanwhile.
+  void Hit();
+  bool IsRecovering() const { return HitTime > 0.0f; }
   // The hit recovery, each frame of the run: the recovery time runs down by the fixed step while the model
   // blinks between its own and the blink material.
   void RecoveryBlink();
-  // The slow-motion clock, the link step and taking a link: nothing (no link mode or slow-motion clock).
-  void UpdateSlowMotion() {}
-  void LinkStep() {}
-  void TakeLink() {}
+  // (craft_link_mode.cpp) The slow-motion clock: the time scale eases to kSlowTimeScale, holds it for 4
+  // units and eases back, ending slow motion at 0.99.
+  void UpdateSlowMotion();
+  // While linked: both controls held slow the time toward kLinkTimeScale; letting one go restores it and
+  // the craft then travels to the link point.
+  void LinkStep();
+  // Takes the offered link (a new one boosts the runner and starts the link clock).
+  void TakeLink();
 
  private:
   void PlaySound(int id);
