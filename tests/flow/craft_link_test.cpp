@@ -63,8 +63,10 @@ TEST_F(CraftLinkTest, ReleasingAControlRestoresTheTimeAndTravelsToTheLink) {
   EXPECT_FALSE(craft()->LinkHeld);
   EXPECT_EQ(lastSound(), 16);
   EXPECT_TRUE(GameObject::Find(craft()->LinkBeam->name()));
-  // The anchor left out, so only the craft moves.
+  // The anchor left out, so only the craft moves; the link point beside and above the craft, off its track
+  // offset, which the step also eases.
   craft()->Runner = nullptr;
+  link->transform()->setPosition(craftPos() + Vector3(0.0f, 5.0f, 10.0f));
   const Vector3 point = link->transform()->position();
   for (int i = 0; i < 3; ++i) {
     const Vector3 before = craftPos();
