@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "flow/craft_controller.h"
 #include "flow/flow_config.h"
 #include "flow/game_state.h"
 #include "flow/track_runner.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "track/link_marker.h"
+#include "track/link_obstacle.h"
 
 namespace trackway {
 
@@ -61,7 +64,7 @@ class DemoDriver {
       tapUntil_ = now + kTapSeconds;
       nextTap_ = now + 1.0f;
     }
-    if (state_ == 4 && !left) {
+    if (state_ == 4 && !left && !LinkMarkerSettled()) {
       if (TrackRunner* runner = Object::FindObjectOfType<TrackRunner>()) {
         const float x = runner->transform()->position().x;
         for (const Hold& h : holds_)
@@ -73,6 +76,13 @@ class DemoDriver {
   }
 
  private:
+  // A held link is let go once its marker has settled, as a player does to break through the obstacle.
+  static bool LinkMarkerSettled() {
+    auto* craft = Object::FindObjectOfType<CraftController>();
+    LinkObstacle* link = craft ? craft->ActiveLink.get() : nullptr;
+    return link && link->Marker && link->Marker->Settled;
+  }
+
   void Set(const char* button, bool down, bool& was) {
     if (down == was) return;
     was = down;

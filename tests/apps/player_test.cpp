@@ -37,9 +37,10 @@ TEST(PlayerTest, TheWorksLevelRidesThroughTheTrackObjects) {
   TempDir data;
   auto [code, out] = RunPlayerProcess("--scene demo_works --seconds 32 --data-dir " + data.path());
   EXPECT_EQ(code, 0) << out;
-  for (const char* line : {"trap Trap armed", "trap Trap struck", "brake mode on", "brake mode off",
-                           "launch from pad LaunchPad", "link offered: LinkObstacle", "follower ride starts",
-                           "follower ride ends at fraction 1.00", "warp to Upper at fraction 0.60", "finish at x"})
+  for (const char* line :
+       {"trap Trap armed", "trap Trap struck", "brake mode on", "brake mode off", "launch from pad LaunchPad",
+        "link offered: LinkObstacle", "link obstacle LinkObstacle broken", "follower ride starts",
+        "follower ride ends at fraction 1.00", "warp to Upper at fraction 0.60", "finish at x"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_EQ(out.find("crash at"), std::string::npos) << out;
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kViewPoint = R"(,
   {"id": 70, "name": "Zone", "components": [{"type": "CameraSetupZone", "ViewPoint": {"ref": 71}}]},
   {"id": 71, "name": "HighView", "position": [0, 6, -12], "components": [{"type": "Camera", "fieldOfView": 50}]},
-  {"id": 72, "name": "Glow", "components": [{"type": "FlyInMarker"}]})";
+  {"id": 72, "name": "FlyInGlow", "components": [{"type": "FlyInMarker"}]})";
 
 class FollowCameraTest : public RunHudFixture {
  protected:
@@ -68,15 +68,15 @@ TEST_F(FollowCameraTest, AtTheFullRateTheRigReachesTheRunnerInOneStep) {
 
 TEST_F(FollowCameraTest, TheRespawnFlyInEndsWithinAHundredthAndMakesTheGameReady) {
   Load();
-  ASSERT_EQ(rig()->FlyInObject, Obj("Glow"));
-  EXPECT_FALSE(Shown("Glow"));
+  ASSERT_EQ(rig()->FlyInObject, Obj("FlyInGlow"));
+  EXPECT_FALSE(Shown("FlyInGlow"));
   rig()->transform()->setPosition(runner()->transform()->position() + Vector3(-40.0f, 10.0f, 0.0f));
   state()->SetState(GameState::kRespawning);
   float lastDistance = 1e9f;
   bool shownOnTheWay = false;
   while (state()->State == GameState::kRespawning && Time::time() < 10.0f) {
     lastDistance = Vector3::Distance(rig()->transform()->position(), rig()->TargetPosition);
-    shownOnTheWay = shownOnTheWay || Shown("Glow");
+    shownOnTheWay = shownOnTheWay || Shown("FlyInGlow");
     RunFrames(1, 0.02f);
   }
   EXPECT_EQ(state()->State, GameState::kReady);
@@ -84,7 +84,7 @@ TEST_F(FollowCameraTest, TheRespawnFlyInEndsWithinAHundredthAndMakesTheGameReady
   EXPECT_GE(lastDistance, FollowCamera::kArrivalDistance);
   EXPECT_LT(Vector3::Distance(rig()->transform()->position(), rig()->TargetPosition),
             FollowCamera::kArrivalDistance);
-  EXPECT_FALSE(Shown("Glow"));
+  EXPECT_FALSE(Shown("FlyInGlow"));
   EXPECT_EQ(rig()->Blend, 0.0f);
 }
 

@@ -121,7 +121,10 @@ TEST_F(LinkTest, UnsettledATouchCrashesAndPassingOnlyDropsTheLink) {
   Time::setTimeScale(0.15f);
   RunFrames(1);
   EXPECT_NEAR(obstacle->SplinePosition, 0.3f, 1e-3f);
-  runner()->TrackPosition = 0.31f;  // past the obstacle
+  // Past the obstacle: the craft and its runner both beyond it, so the link travel (a slow ease towards the
+  // marker) leaves the runner past it.
+  craft()->transform()->setPosition(Vector3(310.0f, 0.0f, 0.0f));
+  runner()->PlaceAt(Vector3(310.0f, 0.0f, 0.0f));
   RunFrames(1);
   EXPECT_EQ(state()->State, GameState::kRunning);
   EXPECT_FALSE(obstacle->Broken);
