@@ -94,13 +94,14 @@ TEST_F(AutoSaveTest, AMeshLoadReplacesTheMeshOnlyWhenItSucceeds) {
   Mesh* loaded = other->GetComponent<MeshFilter>()->mesh();
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->triangles(), original->triangles());
+  const int firstLoadId = loaded->GetInstanceID();
 
   // A second load replaces (and destroys) the mesh the first one made; a mesh that was there before a load
   // is shared and stays.
   loader->LoadAll();
   RunFrames(1);
   EXPECT_NE(other->GetComponent<MeshFilter>()->mesh(), nullptr);
-  EXPECT_EQ(Object::FindByInstanceID(loaded->GetInstanceID()), nullptr);
+  EXPECT_EQ(Object::FindByInstanceID(firstLoadId), nullptr);
   autoSave->LoadAll();
   EXPECT_NE(crate->GetComponent<MeshFilter>()->mesh(), original);
   EXPECT_EQ(original->vertexCount(), 3);
