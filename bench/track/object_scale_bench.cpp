@@ -6,6 +6,10 @@
 // costs per pickup; per_object_vs_1k divides this size's per-pickup cost by the 1,000 pickups' cost (1 means
 // linear; 10 at 10,000 pickups would mean quadratic).
 //
+// BM_DestroyingPickupsOneByOne: the same scenes of 1,000 and 10,000 pickups, each root destroyed by its own
+// Object::Destroy in one frame. destroy_ns_per_object is that frame's cost per pickup, per_object_vs_1k as
+// above.
+//
 // BM_SecondOfADeepChain: one simulated second (30 frames) of objects that each carry a behaviour, nested in
 // one chain of parents, against the same number of objects side by side as roots in the same iterations.
 // deep_vs_flat is the chain's time over the roots' (1 means the depth costs nothing).
@@ -16,6 +20,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "flow/game_components.h"
 #include "platform/engine.h"
@@ -87,6 +92,39 @@ void BM_StartupAndTeardownOfPickups(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartupAndTeardownOfPickups)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+std::map<int, double>& DestroyPerObject() {
+  static std::map<int, double> perObject;
+  return perObject;
+}
+
+void BM_DestroyingPickupsOneByOne(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string scene = PickupScene(count);
+  double destroy = 0;
+  for (auto _ : state) {
+    auto engine = std::make_unique<Engine>(BenchEngineOptions());
+    InstallEngineAreas(*engine);
+    RegisterGameComponents(engine->components());
+    if (auto err = engine->LoadSceneFromText(scene, "pickups.scene.json", LoadSceneMode::Single)) {
+      state.SkipWithError(err->c_str());
+      return;
+    }
+    engine->Frame(kDt);
+    const std::vector<GameObject*> roots = SceneManager::GetActiveScene()->GetRootGameObjects();
+    const auto t0 = Clock::now();
+    for (GameObject* root : roots) Object::Destroy(root);
+    engine->Frame(kDt);
+    destroy += Seconds(t0, Clock::now());
+  }
+  const double each = destroy / (static_cast<double>(state.iterations()) * count);
+  state.counters["destroy_ns_per_object"] = 1e9 * each;
+  auto& perObject = DestroyPerObject();
+  perObject[count] = each;
+  if (auto base = perObject.find(1000); base != perObject.end() && count > 1000)
+    state.counters["destroy_per_object_vs_1k"] = each / base->second;
+}
+BENCHMARK(BM_DestroyingPickupsOneByOne)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A behaviour that is called every step and does nothing.
 class IdleBehaviour : public MonoBehaviour {

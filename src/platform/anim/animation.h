@@ -60,6 +60,7 @@ class Animation : public Behaviour {
   const AnimationClipInfo* Find(const std::string& name) const;
 
   AnimationSystem* system_ = nullptr;
+  int systemIndex_ = -1;  // place in the animation area's list
   std::string playing_;
   float time_ = 0.0f;
   bool wasActive_ = false;

@@ -7,6 +7,7 @@
 #include "platform/anim/runtime_animator_controller.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
+#include "platform/core/indexed_list.h"
 #include "platform/storage/json_asset.h"
 #include "platform/storage/resources.h"
 
@@ -20,9 +21,17 @@ AnimationSystem* AnimationSystem::Of(Engine* engine) {
   return engine ? engine->GetModule<AnimationSystem>() : nullptr;
 }
 
-void AnimationSystem::Unregister(Animator* a) { std::erase(animators_, a); }
+void AnimationSystem::Register(Animator* a) { indexed_list::Add<&Animator::systemIndex_>(animators_, a); }
 
-void AnimationSystem::Unregister(Animation* a) { std::erase(animations_, a); }
+void AnimationSystem::Unregister(Animator* a) {
+  indexed_list::Remove<&Animator::systemIndex_>(animators_, a);
+}
+
+void AnimationSystem::Register(Animation* a) { indexed_list::Add<&Animation::systemIndex_>(animations_, a); }
+
+void AnimationSystem::Unregister(Animation* a) {
+  indexed_list::Remove<&Animation::systemIndex_>(animations_, a);
+}
 
 void AnimationSystem::OnObjectDestroyed(Object* object) {
   if (auto* a = dynamic_cast<Animator*>(object)) {

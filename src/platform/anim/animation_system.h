@@ -28,10 +28,10 @@ class AnimationSystem final : public EngineModule {
 
  private:
   friend class Animator;
-  void Register(Animator* a) { animators_.push_back(a); }
+  void Register(Animator* a);
   void Unregister(Animator* a);
   friend class Animation;
-  void Register(Animation* a) { animations_.push_back(a); }
+  void Register(Animation* a);
   void Unregister(Animation* a);
 
   Engine& engine_;

@@ -110,6 +110,7 @@ class Animator : public Behaviour {
   void WarnOnce(int key, const std::string& message);
 
   AnimationSystem* system_ = nullptr;
+  int systemIndex_ = -1;  // place in the animation area's list
   Ref<RuntimeAnimatorController> controller_;
   const RuntimeAnimatorController* bound_ = nullptr;
   float speed_ = 1.0f;

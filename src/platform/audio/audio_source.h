@@ -74,6 +74,7 @@ class AudioSource : public Behaviour {
   void Record(AudioClip* c, float volume, bool oneShot);
 
   AudioSystem* system_ = nullptr;
+  int systemIndex_ = -1;  // place in the audio area's list
   Ref<AudioClip> clip_;
   float volume_ = 1.0f;
   float pitch_ = 1.0f;

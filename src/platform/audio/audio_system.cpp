@@ -6,6 +6,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
+#include "platform/core/indexed_list.h"
 #include "platform/storage/json_asset.h"
 #include "platform/storage/resources.h"
 
@@ -17,7 +18,11 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem* AudioSystem::Of(Engine* engine) { return engine ? engine->GetModule<AudioSystem>() : nullptr; }
 
-void AudioSystem::Unregister(AudioSource* s) { std::erase(sources_, s); }
+void AudioSystem::Register(AudioSource* s) { indexed_list::Add<&AudioSource::systemIndex_>(sources_, s); }
+
+void AudioSystem::Unregister(AudioSource* s) {
+  indexed_list::Remove<&AudioSource::systemIndex_>(sources_, s);
+}
 
 void AudioSystem::OnObjectDestroyed(Object* object) {
   if (auto* s = dynamic_cast<AudioSource*>(object)) {

@@ -38,7 +38,7 @@ class AudioSystem final : public EngineModule {
 
  private:
   friend class AudioSource;
-  void Register(AudioSource* s) { sources_.push_back(s); }
+  void Register(AudioSource* s);
   void Unregister(AudioSource* s);
 
   Engine& engine_;

@@ -1,5 +1,7 @@
 #include "platform/physics/physics_world.h"
 
+#include "platform/core/indexed_list.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -75,8 +77,7 @@ LayerTable& PhysicsWorld::layers() {
 // ---- registration
 
 void PhysicsWorld::Register(Collider* c) {
-  c->registryIndex_ = static_cast<int>(colliders_.size());
-  colliders_.push_back(c);
+  indexed_list::Add<&Collider::registryIndex_>(colliders_, c);
   MarkDirty(c);
 }
 
@@ -87,11 +88,7 @@ void PhysicsWorld::Unregister(Collider* c) {
   c->proxy_ = -1;
   if (c->dirtyIndex_ >= 0) dirty_[static_cast<size_t>(c->dirtyIndex_)] = nullptr;
   c->dirtyIndex_ = -1;
-  auto index = static_cast<size_t>(c->registryIndex_);
-  colliders_[index] = colliders_.back();
-  colliders_[index]->registryIndex_ = static_cast<int>(index);
-  colliders_.pop_back();
-  c->registryIndex_ = -1;
+  indexed_list::Remove<&Collider::registryIndex_>(colliders_, c);
 }
 
 void PhysicsWorld::MarkDirty(Collider* c) {
@@ -101,19 +98,12 @@ void PhysicsWorld::MarkDirty(Collider* c) {
   dirty_.push_back(c);
 }
 
-void PhysicsWorld::Register(Rigidbody* body) {
-  body->registryIndex_ = static_cast<int>(bodies_.size());
-  bodies_.push_back(body);
-}
+void PhysicsWorld::Register(Rigidbody* body) { indexed_list::Add<&Rigidbody::registryIndex_>(bodies_, body); }
 
 void PhysicsWorld::Unregister(Rigidbody* body) {
   if (body->registryIndex_ < 0) return;
   bodyCollidersStale_ = true;
-  auto index = static_cast<size_t>(body->registryIndex_);
-  bodies_[index] = bodies_.back();
-  bodies_[index]->registryIndex_ = static_cast<int>(index);
-  bodies_.pop_back();
-  body->registryIndex_ = -1;
+  indexed_list::Remove<&Rigidbody::registryIndex_>(bodies_, body);
 }
 
 void PhysicsWorld::ForgetBodies(GameObject* go) {

@@ -102,6 +102,7 @@ class ParticleSystem : public Component {
   void ForSystems(bool withChildren, F&& f);
 
   RenderSystem* system_ = nullptr;
+  int systemIndex_ = -1;  // place in the render area's list
   bool playing_ = false;
   bool paused_ = false;
   bool wasActive_ = false;

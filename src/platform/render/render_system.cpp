@@ -5,6 +5,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
+#include "platform/core/indexed_list.h"
 #include "platform/render/camera.h"
 #include "platform/render/cubemap.h"
 #include "platform/render/material.h"
@@ -35,7 +36,13 @@ RenderSystem* RenderSystem::Of(Engine* engine) {
   return engine ? engine->GetModule<RenderSystem>() : nullptr;
 }
 
-void RenderSystem::Unregister(ParticleSystem* ps) { std::erase(particles_, ps); }
+void RenderSystem::Register(ParticleSystem* ps) {
+  indexed_list::Add<&ParticleSystem::systemIndex_>(particles_, ps);
+}
+
+void RenderSystem::Unregister(ParticleSystem* ps) {
+  indexed_list::Remove<&ParticleSystem::systemIndex_>(particles_, ps);
+}
 
 void RenderSystem::RefreshCameras() {
   // Any camera that went, or changed its tag, activity or enabled flag, changed the engine's structure; so

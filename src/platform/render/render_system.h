@@ -59,7 +59,7 @@ class RenderSystem final : public EngineModule {
 
  private:
   friend class ParticleSystem;
-  void Register(ParticleSystem* ps) { particles_.push_back(ps); }
+  void Register(ParticleSystem* ps);
   void Unregister(ParticleSystem* ps);
 
   // Brings the main camera and the enabled cameras up to date with the engine's structure.
