@@ -1,5 +1,6 @@
 #include "flow/flow_components.h"
 
+#include "flow/audio_manager.h"
 #include "flow/camera_followers.h"
 #include "flow/camera_fov_easer.h"
 #include "flow/camera_group.h"
@@ -19,12 +20,16 @@
 #include "flow/game_state.h"
 #include "flow/ground_walker.h"
 #include "flow/level_database.h"
+#include "flow/level_markers.h"
 #include "flow/lives_counter.h"
 #include "flow/material_tween_animator.h"
 #include "flow/rider.h"
 #include "flow/run_controller.h"
 #include "flow/run_stats.h"
+#include "flow/scene_switches.h"
+#include "flow/scene_transition.h"
 #include "flow/send_message_test.h"
+#include "flow/sound_components.h"
 #include "flow/steering_buttons.h"
 #include "flow/stunt_picker.h"
 #include "flow/track_object.h"
@@ -74,6 +79,28 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
   registry.Register<LocalRotationLerp>();
   registry.Register<CameraTilt>();
   registry.Register<TrackObjectMarker>();
+  registry.Register<SceneTransition>();
+  registry.Register<AudioManager>();
+  registry.Register<EventSoundPlayer>();
+  registry.Register<DopplerLevelSetter>();
+  registry.Register<MixerSnapshotZone>();
+  registry.Register<SoundTriggerZone>();
+  registry.Register<EmptyMarker>();
+  registry.Register<LoadHiddenMarker>();
+  registry.Register<PersistentObject>();
+  registry.Register<FlashOnEnable>();
+  registry.Register<FlowSceneBootstrap>();
+  registry.Register<QualityMaterialSwitch>();
+  registry.Register<QualityObjectToggle>();
+  registry.Register<DestroyWhenMissing>();
+  registry.Register<AutoDisable>();
+  registry.Register<ActiveOnStart>();
+  registry.Register<PlayOnAwakeEnabler>();
+  registry.Register<HeightSwitch>();
+  registry.Register<ChildAudioSwitch>();
+  registry.Register<IntValue>();
+  registry.Register<TuningValues>();
+  registry.Register<EffectSettings>();
 }
 
 }  // namespace trackway

@@ -125,6 +125,39 @@ inline constexpr const char* kLinkBeamResource = "flow/link_beam";
 inline constexpr const char* kLandingEffectResource = "flow/landing_dust";
 inline constexpr const char* kLandingEffectResourceB = "flow/landing_splash";
 
+// ---- screen and scene flow ----
+// The neutral scene: started in it, the game is neither in the main scene nor in a level.
+inline constexpr const char* kNeutralSceneName = "neutral";
+// The value the flow manager saves under its boot key each time the game starts.
+inline constexpr const char* kBootKey = "boot";
+inline constexpr const char* kBootValue = "started";
+// The scene that a flow bootstrap loads when the game was started without a flow manager.
+inline constexpr const char* kBootstrapScene = "main";
+// Seconds after which a level root or a transition's root that never appeared is given up.
+inline constexpr float kSceneRootTimeout = 30.0f;
+
+// ---- level loading ----
+// Layers that cameras of a loaded level stop rendering: the menu's own layer, and the overlay layer unless
+// the camera itself is on it.
+inline constexpr const char* kMenuOnlyLayer = "MenuOnly";
+inline constexpr const char* kOverlayLayer = "Overlay";
+// The keys of the last level played and of the first level's first start.
+inline constexpr const char* kLastLevelKey = "last_level";
+inline constexpr const char* kFirstLevelKey = "first_level_started";
+
+// ---- the audio manager ----
+inline constexpr const char* kMusicOffKey = "music_off";
+inline constexpr const char* kStartTrackKey = "start_track";
+inline constexpr const char* kTrackUnlockPrefix = "track_unlocked";
+// The mixer's exposed volume parameter of the effects group, in decibels.
+inline constexpr const char* kEffectsVolumeParameter = "EffectsVolume";
+// The name of a music track's object: a fixed text and the clip's name.
+inline std::string TrackObjectName(std::string_view clipName) { return fmt::format("Music_{}", clipName); }
+// The title of a track in the music picker: its number (from 1) and its title.
+inline std::string TrackTitle(int number, std::string_view title) {
+  return fmt::format("{}. {}", number, title);
+}
+
 // ---- saved keys ----
 // The key format shared by the game's saved keys: a prefix and a name (a level name, an item id).
 inline std::string SaveKey(std::string_view prefix, std::string_view name) {

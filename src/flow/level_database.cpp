@@ -13,6 +13,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/transform.h"
 #include "platform/math/mathf.h"
 #include "progress/cloud_progress_sync.h"
 #include "progress/player_progress.h"
@@ -93,6 +94,8 @@ void LevelDatabase::Awake() {
   }
   instance_ = this;
   LoadAll();
+  // Kept on its own: a catalogue placed inside a level's root would otherwise keep the whole level.
+  transform()->SetParent(nullptr, true);
   Object::DontDestroyOnLoad(gameObject());
 }
 

@@ -5,6 +5,13 @@
 // unlock; it answers the level map's group queries, computes the objective targets, keeps the counter of the
 // day and holds the current level.
 //
+// It also chooses and loads levels. A level is a scene of its own, loaded additively, whose content hangs
+// under one root object named like the level. The load runs in phases in Update: a wait while the menu
+// stays on screen, the background load until the root exists (then the level is prepared: its animators
+// held until the level begins, cameras and audio routed, load-hidden objects hidden, the default target
+// counted), and a settling time after which the screen flow switches to the game. A root that has not appeared 30 s after the load
+// began is given up (logged once) and the main menu comes back.
+//
 // One catalogue lives for the whole application; a second copy removes itself when it wakes.
 #include <functional>
 #include <memory>
@@ -40,6 +47,16 @@ class LevelDatabase : public MonoBehaviour {
   static constexpr int kDefaultTodayCounter = 99;
   // The music track of built-in level B.
   static constexpr int kBuiltinBMusicTrack = 3;
+  // Load phases (LoadPhase).
+  enum LoadPhaseCode : int {
+    kLoadIdle = 0,
+    kLoadWaiting = 1,   // the menu stays before the load
+    kLoadLoading = 2,   // until the level's root exists
+    kLoadSettling = 3,  // before the game starts
+  };
+  // Seconds of the wait before the load, and the least time from the load's start to the game.
+  static constexpr float kLoadWait = 1.1f;
+  static constexpr float kSettleTime = 1.6f;
 
   static LevelDatabase* Instance() { return instance_.get(); }
 
@@ -117,10 +134,30 @@ class LevelDatabase : public MonoBehaviour {
   // Every level's record: the saved one, else a new one (unlocked only for the first of each list).
   void LoadAll();
 
+  // ---- level selection and loading ----
+  // Built-in level A or B, or the main-list level of the name, loaded; the special-scene flags follow the
+  // name. Nothing for a name that no list holds.
+  void SelectLevel(const std::string& name);
+  // Built-in level A with the argument (read by the HUD layout).
+  void SelectSceneA(int argument);
+  void SelectSceneB();
+  // The objective level of the name, loaded (a name not on the list is logged).
+  void LoadLevelByName(const std::string& name);
+  // Starts the phased load of the level; a load that runs starts again with this level.
+  void LoadLevel(const LevelPtr& level);
+  // Destroys the current level's root object, when the level is loaded.
+  void UnloadCurrentLevel();
+  bool IsLoading() const { return LoadPhase != kLoadIdle; }
+
   void Awake() override;
   void Start() override;
+  void Update() override;
 
  private:
+  // The level's root has appeared: the level is made ready for the game.
+  void PrepareLevel(GameObject* root);
+  // The load is given up: the main menu comes back.
+  void AbandonLoad();
   // The saved record of the level, or null when none is saved or it cannot be read (logged).
   static RecordPtr LoadRecord(const std::string& levelName);
   // The objective entries' flags and names, as at load.

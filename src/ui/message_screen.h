@@ -3,6 +3,8 @@
 // typewriter, timers or animation.
 #include <string>
 
+#include "flow/game_flow_manager.h"
+#include "platform/core/game_object.h"
 #include "ui/screen_panel.h"
 #include "ui/tutorial_trigger.h"
 
@@ -22,6 +24,12 @@ class MessageScreen : public ScreenPanel {
     shownText_ = message.text;
     shownPage_ = message.page;
     shownPageCount_ = message.pageCount;
+  }
+
+  // Closes the screen: it leaves the flow manager's panel stack and hides.
+  void Close() {
+    if (GameFlowManager* flow = GameFlowManager::Instance()) flow->CloseTopPanel();
+    gameObject()->SetActive(false);
   }
 
   const std::string& shownText() const { return shownText_; }

@@ -4,6 +4,7 @@
 #include "flow/game_flow_manager.h"
 #include "flow/level_database.h"
 #include "flow/level_fixture.h"
+#include "support/flow_support.h"
 #include "track/link_marker.h"
 #include "ui/localized_text_manager.h"
 #include "ui/message_screen.h"
@@ -16,9 +17,10 @@ class GameStateTest : public LevelFixture {
   // The persistent managers that a level finds when it loads: the flow manager (with the game panel
   // current) and the level catalogue with a current level.
   void MakeManagers(const std::string& levelName, bool distanceLevel = false) {
-    flow_ = Create("Flow")->AddComponent<GameFlowManager>();
+    flow_ = MakeBareFlowManager();
     flow_->CurrentPanel = GameFlowManager::kGamePanel;
     flow_->InGame = true;
+    flow_->LevelSceneLoaded = false;
     auto* db = Create("Levels")->AddComponent<LevelDatabase>();
     auto level = std::make_shared<LevelDefinition>();
     level->Name = levelName;

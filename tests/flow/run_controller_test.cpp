@@ -122,7 +122,7 @@ TEST_F(RunControllerTest, InSceneBThePauseButtonLeavesForTheMenu) {
   ReleasePause();
   EXPECT_EQ(state()->State, GameState::kPaused);
   EXPECT_EQ(rc()->HudState, RunController::kHudMenu);
-  EXPECT_EQ(flow()->RequestedPanel, 0);
+  EXPECT_EQ(flow()->PendingPanel, GameFlowManager::kMainMenuPanel);
   EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
@@ -154,7 +154,7 @@ TEST_F(RunControllerTest, ExitWhileRecordingOnlyStopsTheRecording) {
   EXPECT_FALSE(recorder->IsRecording());
   EXPECT_EQ(state()->State, GameState::kRunning);
   EXPECT_EQ(rc()->HudState, hud);
-  EXPECT_EQ(flow()->RequestedPanel, -1);
+  EXPECT_EQ(flow()->PendingPanel, GameFlowManager::kGamePanel);
 }
 
 // Leaving from the pause panel: the run stays stopped (state 6) behind the switch to the menu, with the time
@@ -182,7 +182,7 @@ TEST_F(RunControllerTest, ExitFromThePausePanelKeepsTheRunStoppedDuringTheSwitch
   EXPECT_EQ(state()->State, GameState::kPaused);
   EXPECT_EQ(LivesCounter::Instance()->Lives(), lives);
   EXPECT_EQ(rc()->HudState, RunController::kHudMenu);
-  EXPECT_EQ(flow()->RequestedPanel, 0);
+  EXPECT_EQ(flow()->PendingPanel, GameFlowManager::kMainMenuPanel);
 }
 
 TEST_F(RunControllerTest, TheCrashWaitRespawnsAfterTwoSecondsWithLivesLeft) {

@@ -12,6 +12,8 @@
 #include "flow/level_fixture.h"
 #include "flow/lives_counter.h"
 #include "flow/run_stats.h"
+#include "support/flow_support.h"
+#include "ui/screen_panel.h"
 
 namespace trackway::testing {
 
@@ -28,9 +30,12 @@ class RunFixture : public LevelFixture {
                     Json{{"Levels", Json::parse(levels)}, {"ObjectiveLevels", Json::parse(objectives)}});
     LoadSceneOf(scene);
     if (!GameFlowManager::Instance()) {
-      auto* flow = Create("Flow")->AddComponent<GameFlowManager>();
-      flow->CurrentPanel = GameFlowManager::kGamePanel;
+      // No start scenes: the menu the run leaves for is one panel made here.
+      auto* flow = MakeBareFlowManager();
+      flow->CurrentPanel = flow->PendingPanel = GameFlowManager::kGamePanel;
       flow->InGame = true;
+      flow->LevelSceneLoaded = false;
+      Create("Menu")->AddComponent<ScreenPanel>();
     }
   }
 

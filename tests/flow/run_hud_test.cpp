@@ -208,7 +208,7 @@ TEST_F(RunHudTest, NextLevelSelectsTheNextUnlockedLevelElseReturnsToTheMenu) {
   db()->FindLevel("d1")->Record->Unlocked = false;
   rc()->NextLevel();
   EXPECT_TRUE(flow()->ReturnFlag);
-  EXPECT_EQ(flow()->RequestedPanel, 0);
+  EXPECT_EQ(flow()->PendingPanel, GameFlowManager::kMainMenuPanel);
   EXPECT_EQ(rc()->HudState, RunController::kHudMenu);
 }
 

@@ -24,10 +24,30 @@ std::optional<std::string> Engine::BuildScene(const Json& doc, const std::string
   if (!doc.is_object()) return file + ": a scene file must hold an object";
   auto objs = doc.find("objects");
   if (objs == doc.end()) return file + ": missing \"objects\"";
+  // "root": NAME hangs every top-level object of the file under one new object of that name, so that the
+  // scene's content can be found, and removed, as one hierarchy.
+  Json rooted;
+  if (auto root = doc.find("root"); root != doc.end()) {
+    if (!root->is_string() || root->get<std::string>().empty()) return file + ": \"root\" must be a name";
+    if (!objs->is_array()) return file + ": \"objects\" must be a list";
+    int64_t rootId = 0;
+    for (const Json& o : *objs)
+      if (auto id = o.find("id"); o.is_object() && id != o.end() && id->is_number_integer())
+        rootId = std::max(rootId, id->get<int64_t>());
+    ++rootId;
+    rooted = Json::array();
+    rooted.push_back(Json{{"id", rootId}, {"name", root->get<std::string>()}});
+    for (Json o : *objs) {
+      if (auto parent = o.find("parent"); o.is_object() && (parent == o.end() || parent->is_null()))
+        o["parent"] = rootId;
+      rooted.push_back(std::move(o));
+    }
+  }
+  const Json& entries = rooted.is_null() ? *objs : rooted;
   auto scene = std::make_unique<Scene>(name, file, nextSceneHandle_++);
   ++buildDepth_;
   try {
-    BuildObjects(*objs, scene.get(), file);
+    BuildObjects(entries, scene.get(), file);
   } catch (const ContentError& e) {
     --buildDepth_;
     return file + ": " + e.what();

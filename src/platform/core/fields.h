@@ -4,12 +4,13 @@
 //   void Reflect(Fields& f) override { Super::Reflect(f); f("StartPosition", StartPosition); f("Spline",
 //   Spline); }
 // Field types: bool, integers, floats, enums, strings, the math types, colours, curves, gradients, vectors
-// and arrays of field types, Ref<T> to objects and components, and structs that have their own
-// Reflect(Fields&).
+// and arrays of field types, optional values (null is none), Ref<T> to objects and components, and structs
+// that have their own Reflect(Fields&).
 #include <array>
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -250,6 +251,23 @@ struct FieldCodec<std::vector<T>> {
     Json out = Json::array();
     for (const auto& e : v) out.push_back(FieldCodec<T>::Write(const_cast<T&>(e), f));
     return out;
+  }
+};
+
+// A value or none: null (or an absent key) is none.
+template <class T>
+struct FieldCodec<std::optional<T>> {
+  static void Read(const Json& j, std::optional<T>& v, Fields& f) {
+    if (j.is_null()) {
+      v.reset();
+      return;
+    }
+    T out{};
+    FieldCodec<T>::Read(j, out, f);
+    v = std::move(out);
+  }
+  static Json Write(const std::optional<T>& v, Fields& f) {
+    return v ? FieldCodec<T>::Write(const_cast<T&>(*v), f) : Json();
   }
 };
 

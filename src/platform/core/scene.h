@@ -1,6 +1,7 @@
 #pragma once
 // Scenes: sets of game objects loaded from content/scenes/NAME.scene.json (or built in code), loaded singly
-// or additively, at once or in the background.
+// or additively, at once or in the background. A scene file with "root": NAME has its top-level objects
+// placed under one object of that name, made first.
 #include <functional>
 #include <memory>
 #include <string>
