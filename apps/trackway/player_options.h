@@ -7,7 +7,8 @@
 namespace trackway {
 
 struct PlayerOptions {
-  std::string scene = "demo";
+  // Empty: the game's start scenes.
+  std::string scene;
   double seconds = 60.0;
   std::string dataDir;
   uint32_t seed = 0;

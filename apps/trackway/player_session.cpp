@@ -18,6 +18,9 @@ bool HasEnvironment(const char* name) {
   return value && *value;
 }
 
+// The level the scripted menu picks when the game boots from its start scenes.
+constexpr const char* kMenuLevel = "demo";
+
 // The stretches of the demo level over which the script holds a side. The first pass keeps the near side
 // that its starting tap gives (the low road, into the counted hazard); after the respawn a short hold before
 // the junction takes the far side (the high road, to the finish).
@@ -28,9 +31,9 @@ std::vector<DemoDriver::Hold> DemoSteering(const std::string& scene) {
   return {{2, 0.0f, 70.0f, true}};
 }
 
-// The player begins the level itself (the game loads no levels): once the catalogue has chosen the current
-// level (at its Start), the run statistics begin the level with its record, so a finished run is evaluated
-// and saved.
+// A level booted directly is begun by the player itself (a level load does it otherwise): once the
+// catalogue has chosen the current level (at its Start), the run statistics begin the level with its
+// record, so a finished run is evaluated and saved.
 void BeginLevelRun() {
   RunStats* stats = RunStats::Instance();
   LevelDatabase* levels = LevelDatabase::Instance();
@@ -65,25 +68,39 @@ std::optional<std::string> PlayerSession::Boot() {
   RegisterGameComponents(engine_->components());
   RegisterDemoComponents(engine_->components());
   Application::setTargetFrameRate(30);
-  if (auto err = engine_->LoadSceneNow(options_.scene)) return err;
-  // The scripted steering of the player.
+  const bool fromStart = options_.scene.empty();
+  level_ = fromStart ? kMenuLevel : options_.scene;
+  if (auto err = engine_->LoadSceneNow(fromStart ? flow_config::kSceneNames[0] : options_.scene)) return err;
+  // The scripted steering of the player, and its menu when the game boots from its start scenes.
   steering_ = std::make_shared<ScriptedInput>();
-  driver_ = std::make_unique<DemoDriver>(*steering_, DemoSteering(options_.scene));
+  driver_ = std::make_unique<DemoDriver>(*steering_, DemoSteering(level_));
+  if (fromStart) menu_ = std::make_unique<MenuDriver>(level_);
   engine_->input().source = steering_;
-  events_.ReportSaved(options_.scene);
+  ReportSavedOnce();
   return std::nullopt;
 }
 
 bool PlayerSession::Running() {
-  return simulated_ + 1e-9 < options_.seconds && !Application::quitRequested() && !events_.Done();
+  const bool over = menu_ ? menu_->done() : events_.Done();
+  return simulated_ + 1e-9 < options_.seconds && !Application::quitRequested() && !over;
+}
+
+void PlayerSession::ReportSavedOnce() {
+  // Once the level is there: its objects are awake and have not started.
+  if (reported_ || !GameObject::Find(level_)) return;
+  reported_ = true;
+  events_.ReportSaved(level_);
 }
 
 float PlayerSession::Step() {
   int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 30;
   float dt = 1.0f / static_cast<float>(fps);
+  if (menu_) menu_->Step(events_.Done());
   driver_->Step();
   engine_->Frame(dt);
-  if (frames_ == 0) BeginLevelRun();
+  if (frames_ == 0 && !menu_) BeginLevelRun();
+  ReportSavedOnce();
+  flow_.Poll();
   report_.Poll();
   craft_.Poll();
   objects_.Poll();

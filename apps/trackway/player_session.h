@@ -1,13 +1,19 @@
 #pragma once
 // One run of the player, in steps: boot the engine and the scene, then one frame at a time with the scripted
 // steering and the reports, then the summary. RunPlayer drives it; the benchmarks time its parts.
+//
+// By default the game boots from its start scenes: the scripted menu picks the demo level, the level loads
+// in its phases, the run is played and left for the menu. With a scene given the scene is booted directly
+// and the session ends with its run.
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "craft_report.h"
 #include "demo_driver.h"
+#include "flow_report.h"
 #include "hud_report.h"
+#include "menu_driver.h"
 #include "player_options.h"
 #include "run_events.h"
 #include "run_report.h"
@@ -37,10 +43,18 @@ class PlayerSession {
   double simulated() const { return simulated_; }
 
  private:
+  // The saved bests of the level, once it is loaded.
+  void ReportSavedOnce();
+
   PlayerOptions options_;
   std::unique_ptr<Engine> engine_;
   std::shared_ptr<ScriptedInput> steering_;
   std::unique_ptr<DemoDriver> driver_;
+  std::unique_ptr<MenuDriver> menu_;
+  FlowReport flow_;
+  // The level the session plays, and whether its saved bests were reported.
+  std::string level_;
+  bool reported_ = false;
   RunReport report_;
   CraftReport craft_;
   TrackObjectReport objects_;

@@ -141,8 +141,7 @@ inline constexpr float kSceneRootTimeout = 30.0f;
 // the camera itself is on it.
 inline constexpr const char* kMenuOnlyLayer = "MenuOnly";
 inline constexpr const char* kOverlayLayer = "Overlay";
-// The keys of the last level played and of the first level's first start.
-inline constexpr const char* kLastLevelKey = "last_level";
+// The key of the first level's first start (the last level played is kLastLevelKey).
 inline constexpr const char* kFirstLevelKey = "first_level_started";
 
 // ---- the audio manager ----

@@ -360,20 +360,4 @@ void LevelDatabase::CountLongDistanceLevels() const {
   progress->SetLevelsPast5000(count);
 }
 
-void LevelDatabase::SelectLevel(const std::string& name) {
-  const bool a = BuiltinLevelA && name == BuiltinLevelA->Name;
-  const bool b = BuiltinLevelB && name == BuiltinLevelB->Name;
-  if (GameFlowManager* flow = GameFlowManager::Instance()) {
-    flow->SetSceneAActive(a);
-    flow->SetSceneBActive(b);
-  }
-  LevelPtr level = a ? BuiltinLevelA : b ? BuiltinLevelB : nullptr;
-  if (!level)
-    for (const LevelPtr& l : Levels)
-      if (!level && l && l->Name == name) level = l;
-  if (!level) return;
-  SetCurrentLevel(level);
-  if (GameFlowManager* flow = GameFlowManager::Instance()) flow->SetCurrentLevelName(level->Name);
-}
-
 }  // namespace trackway

@@ -9,8 +9,8 @@
 // under one root object named like the level. The load runs in phases in Update: a wait while the menu
 // stays on screen, the background load until the root exists (then the level is prepared: its animators
 // held until the level begins, cameras and audio routed, load-hidden objects hidden, the default target
-// counted), and a settling time after which the screen flow switches to the game. A root that has not appeared 30 s after the load
-// began is given up (logged once) and the main menu comes back.
+// counted), and a settling time after which the screen flow switches to the game. A root that has not
+// appeared 30 s after the load began is given up (logged once) and the main menu comes back.
 //
 // One catalogue lives for the whole application; a second copy removes itself when it wakes.
 #include <functional>
@@ -112,10 +112,6 @@ class LevelDatabase : public MonoBehaviour {
   // The objective target of the level at its record's stage; 0 for other kinds and for no level.
   static int Target(const LevelDefinition* level);
   int TargetByName(const std::string& name) const;
-
-  // The level of the name (built-in A, built-in B, else the main list) becomes current, with the scene
-  // flags of the flow manager; a name no list holds does nothing.
-  void SelectLevel(const std::string& name);
 
   // ---- changes ----
   void UnlockLevel(const LevelPtr& level);

@@ -5,8 +5,8 @@
 #include "flow/game_state.h"
 #include "flow/level_database.h"
 #include "flow/level_markers.h"
-#include "flow/run_stats.h"
 #include "flow/run_controller.h"
+#include "flow/run_stats.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
@@ -87,12 +87,6 @@ void LevelDatabase::LoadLevel(const LevelPtr& level) {
 void LevelDatabase::UnloadCurrentLevel() {
   if (!current_) return;
   if (GameObject* root = GameObject::Find(current_->Name)) Object::Destroy(root);
-}
-
-void LevelDatabase::EnableLoadDisabled(GameObject* root) {
-  if (!root) return;
-  for (auto* behaviour : root->GetComponentsInChildren<LoadDisabledBehaviour>(true))
-    behaviour->setEnabled(true);
 }
 
 void LevelDatabase::Update() {

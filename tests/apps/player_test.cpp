@@ -45,6 +45,31 @@ TEST(PlayerTest, TheWorksLevelRidesThroughTheTrackObjects) {
   EXPECT_EQ(out.find("crash at"), std::string::npos) << out;
 }
 
+TEST(PlayerTest, BootsTheStartScenesAndReachesTheDemoLevelThroughTheMenu) {
+  TempDir data;
+  auto [code, out] = RunPlayerProcess("--seconds 60 --data-dir " + data.path());
+  ASSERT_EQ(code, 0) << out;
+  // In this order: the menu, the phased load with the level's music, the game, the run, and back.
+  size_t at = 0;
+  for (const char* line :
+       {"music track 1 \"Menu\" starts", "screen 0 (main menu) -> 0 (main menu)",
+        "level load of demo: phase 1 (waiting)", "level load of demo: phase 2 (loading)",
+        "music track 2 \"Junction\" starts", "level load of demo: phase 3 (settling)",
+        "level load of demo: phase 0 (ready)", "screen 0 (main menu) -> 6 (game)", "run of demo begins",
+        "finish at x", "run over", "screen 6 (game) -> 0 (main menu)"}) {
+    const size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << out;
+    at = found;
+  }
+  // The session ends once the menu is back, well before the time limit.
+  EXPECT_EQ(out.find("1800 frames"), std::string::npos) << out;
+  // A scene given on the command line is booted directly, without the menu or a level load.
+  auto [direct, alone] = RunPlayerProcess("--scene demo --seconds 1 --data-dir " + data.path());
+  ASSERT_EQ(direct, 0) << alone;
+  EXPECT_EQ(alone.find("level load"), std::string::npos) << alone;
+  EXPECT_NE(alone.find("saved bests of demo"), std::string::npos) << alone;
+}
+
 TEST(PlayerTest, TheSavedBestsLineTellsWhatEarlierRunsSaved) {
   TempDir data;
   const std::string args = "--scene demo_target --seconds 60 --data-dir " + data.path();
@@ -63,7 +88,7 @@ TEST(PlayerTest, ADamagedCoinSaveDoesNotStopLaterStarts) {
   TempDir data;
   std::ofstream(data.file("stat_coins"), std::ios::binary) << std::string("\x7E\x00\x0A\x00", 4);
   for (int run = 0; run < 2; ++run) {
-    auto [code, out] = RunPlayerProcess("--seconds 1 --data-dir " + data.path());
+    auto [code, out] = RunPlayerProcess("--scene demo --seconds 1 --data-dir " + data.path());
     EXPECT_EQ(code, 0) << run << ": " << out;
     EXPECT_NE(out.find("30 frames"), std::string::npos) << run << ": " << out;
   }

@@ -2,6 +2,7 @@
 
 #include "flow/device_settings.h"
 #include "flow/game_flow_manager.h"
+#include "flow/game_state.h"
 #include "platform/native/activity_spinner.h"
 #include "platform/native/game_center.h"
 #include "progress/game_center_service.h"
@@ -31,6 +32,8 @@ TEST_F(SmallWidgetsTest, TheLeaderboardButtonShowsThePlaceholderAndOpensWithTheS
       {"target": {"ref": 2, "type": "LeaderboardButton"}, "method": "Open"}]}]}]})");
   ASSERT_FALSE(err) << *err;
   GameFlowManager::Instance()->SetCurrentLevelName("demo_loop");
+  // Only the button asks for the sign-in here: the saved key keeps the screen flow from asking at start.
+  GameState::Save<bool>(true, std::string(GameCenterService::SaveKey));
   RunFrames(1);
   // Nothing loaded: rank 0 shows the placeholder.
   EXPECT_EQ(Get<TextMesh>("Rank")->text(), ui_config::kRankPlaceholder);
