@@ -22,7 +22,7 @@ namespace trackway::testing {
 namespace {
 
 // A level scene: its root carries the run statistics, an animated figure, a camera, a sound, three run items
-// (one inactive), a pickup of another kind and a load-hidden guide.
+// (one inactive), a boost and a fleeting item (kind 8) that do not count, and a load-hidden guide.
 constexpr const char* kLevelScene = R"({"name": "LEVEL", "root": "LEVEL", "objects": [
   {"id": 1, "name": "Level", "components": [{"type": "RunStats"}]},
   {"id": 2, "name": "Figure", "components": [{"type": "Animator"}]},
@@ -33,7 +33,8 @@ constexpr const char* kLevelScene = R"({"name": "LEVEL", "root": "LEVEL", "objec
   {"id": 7, "name": "ItemB", "prefab": "track/pickups/item", "position": [12, 0.5, 0]},
   {"id": 8, "name": "ItemC", "prefab": "track/pickups/item", "position": [14, 0.5, 0], "active": false},
   {"id": 9, "name": "Boost", "prefab": "track/pickups/boost", "position": [16, 0.5, 0]},
-  {"id": 10, "name": "Guide", "components": [{"type": "LoadHiddenMarker"}]}]})";
+  {"id": 10, "name": "Guide", "components": [{"type": "LoadHiddenMarker"}]},
+  {"id": 11, "name": "Fleeting", "prefab": "track/pickups/reset_item", "position": [18, 0.5, 0]}]})";
 
 class LevelLoadingTest : public GameFixture {
  protected:

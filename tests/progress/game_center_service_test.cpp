@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/game_flow_manager.h"
+#include "flow/game_state.h"
 #include "platform/native/game_center.h"
 #include "progress/game_center_service.h"
 #include "progress/progress_config.h"
@@ -25,6 +26,8 @@ class GameCenterServiceTest : public GameFixture {
     native().players["p1"] = {"p1", "Ann"};
     native().players["p2"] = {"p2", "Bo"};
     native().players["p3"] = {"p3", "Cy"};
+    // The screen flow's own sign-in at start is not wanted here: the tests sign in themselves.
+    GameState::Save<bool>(true, std::string(GameCenterService::SaveKey));
     flow = Create("Flow")->AddComponent<GameFlowManager>();
     service = Create("Service")->AddComponent<GameCenterService>();
     RunFrames(1);
