@@ -11,6 +11,7 @@
 #include "flow/level_fixture.h"
 #include "platform/anim/animator.h"
 #include "storage/save_kit.h"
+#include "support/flow_support.h"
 
 namespace trackway::testing {
 namespace {
@@ -67,9 +68,10 @@ class CraftAvatarTest : protected RecordingContent, public LevelFixture {
 
   // The flow manager in the game panel and a catalogue whose current level has the avatar name and a record.
   void MakeLevel(const std::string& avatarName, float lead = 0.0f) {
-    auto* flow = Create("Flow")->AddComponent<GameFlowManager>();
+    auto* flow = MakeBareFlowManager();
     flow->CurrentPanel = GameFlowManager::kGamePanel;
     flow->InGame = true;
+    flow->LevelSceneLoaded = false;
     auto* db = Create("Levels")->AddComponent<LevelDatabase>();
     level_ = std::make_shared<LevelDefinition>();
     level_->Name = "chase_test";

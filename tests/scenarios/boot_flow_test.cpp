@@ -1,0 +1,56 @@
+// The game booted from its start scenes in the shipped content: the flow manager, its panels, the music and
+// the catalogue come up, and every level the catalogue can load hangs under a root named like it.
+#include <gtest/gtest.h>
+
+#include "flow/audio_manager.h"
+#include "flow/flow_config.h"
+#include "flow/game_flow_manager.h"
+#include "flow/level_database.h"
+#include "flow/scene_transition.h"
+#include "support/game_fixture.h"
+
+namespace trackway::testing {
+namespace {
+
+class BootFlowTest : public GameFixture {};
+
+TEST_F(BootFlowTest, TheStartScenesBringUpTheFlowTheMusicAndTheCatalogue) {
+  LoadScene(flow_config::kSceneNames[0]);
+  RunFrames(2);
+  GameFlowManager* flow = GameFlowManager::Instance();
+  ASSERT_TRUE(flow);
+  EXPECT_FALSE(flow->InGame);
+  EXPECT_TRUE(flow->Visibility);
+  for (int id :
+       {GameFlowManager::kMainMenuPanel, GameFlowManager::kMusicPanel, GameFlowManager::kMessagePanel})
+    EXPECT_TRUE(flow->FindPanel(id)) << id;
+  EXPECT_TRUE(SceneTransition::Instance());
+  AudioManager* audio = AudioManager::Instance();
+  ASSERT_TRUE(audio);
+  EXPECT_TRUE(audio->CurrentSource && audio->CurrentSource->isPlaying());
+  ASSERT_TRUE(LevelDatabase::Instance());
+  EXPECT_FALSE(LevelDatabase::Instance()->Levels.empty());
+  EXPECT_EQ(log().Count(LogType::Error), 0);
+  EXPECT_EQ(log().Count(LogType::Exception), 0);
+}
+
+TEST_F(BootFlowTest, EveryLevelOfTheCatalogueHangsUnderARootNamedLikeIt) {
+  LoadScene(flow_config::kSceneNames[0]);
+  RunFrames(2);
+  LevelDatabase* levels = LevelDatabase::Instance();
+  ASSERT_TRUE(levels);
+  std::vector<std::string> names = {flow_config::kBuiltinLevelA, flow_config::kBuiltinLevelB};
+  for (const auto& level : levels->Levels) names.push_back(level->Name);
+  for (const auto& level : levels->ObjectiveLevels) names.push_back(level->Name);
+  for (const std::string& name : names) {
+    LoadScene(name, LoadSceneMode::Additive);
+    GameObject* root = GameObject::Find(name);
+    ASSERT_TRUE(root) << name;
+    EXPECT_EQ(root->scene()->name(), name);
+    EXPECT_EQ(root->scene()->rootCount(), 1) << name;
+    Object::DestroyImmediate(root);
+  }
+}
+
+}  // namespace
+}  // namespace trackway::testing
