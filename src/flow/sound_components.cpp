@@ -56,12 +56,12 @@ void EventSoundPlayer::OnTriggerExit(Collider* other) {
   if (other) Check(other->gameObject()->tag(), EventSoundTrigger::kTriggerExit);
 }
 
-void EventSoundPlayer::OnTriggerEnter2D(const std::string& otherTag) {
-  if (Cooldown <= 0.0f) Check(otherTag, EventSoundTrigger::kTriggerEnter);
+void EventSoundPlayer::OnTriggerEnter2D(Collider2D* other) {
+  if (other && Cooldown <= 0.0f) Check(other->gameObject()->tag(), EventSoundTrigger::kTriggerEnter);
 }
 
-void EventSoundPlayer::OnTriggerExit2D(const std::string& otherTag) {
-  if (Cooldown <= 0.0f) Check(otherTag, EventSoundTrigger::kTriggerExit);
+void EventSoundPlayer::OnTriggerExit2D(Collider2D* other) {
+  if (other && Cooldown <= 0.0f) Check(other->gameObject()->tag(), EventSoundTrigger::kTriggerExit);
 }
 
 void EventSoundPlayer::OnEnable() {

@@ -12,6 +12,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/math/color.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/collider_2d.h"
 
 namespace trackway {
 
@@ -51,9 +52,9 @@ class EventSoundPlayer : public MonoBehaviour {
   void Update() override;
   void OnTriggerEnter(Collider* other) override;
   void OnTriggerExit(Collider* other) override;
-  // The 2-D trigger messages, with the other collider's tag; they play only while the cooldown is over.
-  void OnTriggerEnter2D(const std::string& otherTag);
-  void OnTriggerExit2D(const std::string& otherTag);
+  // The 2-D trigger messages (flat physics sends none yet); they play only while the cooldown is over.
+  void OnTriggerEnter2D(Collider2D* other);
+  void OnTriggerExit2D(Collider2D* other);
   void OnEnable() override;
   void OnDisable() override;
 

@@ -175,10 +175,12 @@ TEST_F(SoundComponentsTest, TheEventSoundPlayerFiltersByKindAndTag) {
   // The 3-D message has no cooldown; the 2-D one waits 0.3 s.
   player->OnTriggerEnter(Other("Player"));
   EXPECT_EQ(Played(), 2u);
-  player->OnTriggerEnter2D("Player");
+  auto* flat = Create("Flat")->AddComponent<BoxCollider2D>();
+  flat->gameObject()->setTag("Player");
+  player->OnTriggerEnter2D(flat);
   EXPECT_EQ(Played(), 2u);
   RunSeconds(0.34f);
-  player->OnTriggerEnter2D("Player");
+  player->OnTriggerEnter2D(flat);
   EXPECT_EQ(Played(), 3u);
   // Without a tag list every collider counts.
   player->Trigger->Tags.reset();
