@@ -55,16 +55,16 @@ class DemoDriver {
     bool left = tapUntil_ > now;
     bool right = false;
     // Ready, crashed or finished: a tap after the state's delay, again every second until the state changes.
-    const float delay = state_ == 0   ? kStartDelay
-                        : state_ == 1 ? kRespawnDelay
-                        : state_ == 7 ? kFinishDelay
-                                      : -1.0f;
+    const float delay = state_ == GameState::kReady      ? kStartDelay
+                        : state_ == GameState::kCrashed  ? kRespawnDelay
+                        : state_ == GameState::kFinished ? kFinishDelay
+                                                         : -1.0f;
     if (!left && delay >= 0.0f && now - since_ >= delay && now >= nextTap_) {
       left = true;
       tapUntil_ = now + kTapSeconds;
       nextTap_ = now + 1.0f;
     }
-    if (state_ == 4 && !left && !LinkMarkerSettled()) {
+    if (state_ == GameState::kRunning && !left && !LinkMarkerSettled()) {
       if (TrackRunner* runner = Object::FindObjectOfType<TrackRunner>()) {
         const float x = runner->transform()->position().x;
         for (const Hold& h : holds_)

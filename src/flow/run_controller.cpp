@@ -366,7 +366,7 @@ void RunController::Resume() {
 
 void RunController::ResumeFromMenu(int flag) {
   PlayClickSound();
-  if (!OptionsPopup || OptionsPopup->Mode == 0) {
+  if (!OptionsPopup || OptionsPopup->Mode == ObjectShower::kModeResumesGame) {
     ShowTutorialObjects(flag == 0);
     if (GameFlowManager* flow = GameFlowManager::Instance()) flow->ResumeGame(false);
   }

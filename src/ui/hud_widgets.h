@@ -43,13 +43,15 @@ class PopupText : public MonoBehaviour {
   }
 };
 
-// The options popup: Show activates its object. While Mode is not 0 the resume from the options only
-// returns the HUD to running.
+// The options popup: Show activates its object. While Mode is not kModeResumesGame the resume from the
+// options only returns the HUD to running.
 class ObjectShower : public MonoBehaviour {
   TRACKWAY_COMPONENT(ObjectShower, MonoBehaviour)
 
  public:
-  int Mode = 0;
+  static constexpr int kModeResumesGame = 0;
+
+  int Mode = kModeResumesGame;
 
   void Reflect(Fields& f) override {
     Super::Reflect(f);
