@@ -3,6 +3,7 @@
 #include <any>
 #include <utility>
 
+#include "flow/audio_manager.h"
 #include "flow/checkpoint_manager.h"
 #include "flow/craft_controller.h"
 #include "flow/device_settings.h"
@@ -425,6 +426,11 @@ void RunController::ExitToMenu() {
     return;
   }
   if (PlayerProgress* progress = PlayerProgress::Instance()) progress->Save();
+  // The menu's music: the second map's track after a level of the second group, else the first track.
+  if (AudioManager* audio = AudioManager::Instance()) {
+    const LevelDefinition* level = Level();
+    audio->PlayTrack(level && level->Kind == kSecondGroupKind ? AudioManager::kSecondStartTrack : 0, false);
+  }
   GameFlowManager* flow = GameFlowManager::Instance();
   // The resume comes before the state is set: resuming swaps the state before the pause back in, which would
   // let the run go on (the runner moving, hazards and the finish acting) behind the switch to the menu.

@@ -48,6 +48,9 @@ class RunController : public MonoBehaviour {
   // The behaviour kind that the level load switches off under the level's root and BeginLevel on again.
   using LevelStartBehaviour = Animator;
 
+  // The level kind (group) whose exit to the menu plays the second map's track.
+  static constexpr int kSecondGroupKind = 1;
+
   // The HUD-state codes of HudState.
   enum HudStateCode : int {
     kHudMenu = 1,

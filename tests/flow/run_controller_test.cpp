@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "flow/audio_manager.h"
 #include "flow/checkpoint_manager.h"
 #include "flow/flow_config.h"
 #include "flow/game_flow_manager.h"
@@ -183,6 +184,30 @@ TEST_F(RunControllerTest, ExitFromThePausePanelKeepsTheRunStoppedDuringTheSwitch
   EXPECT_EQ(LivesCounter::Instance()->Lives(), lives);
   EXPECT_EQ(rc()->HudState, RunController::kHudMenu);
   EXPECT_EQ(flow()->PendingPanel, GameFlowManager::kMainMenuPanel);
+}
+
+// The exit to the menu plays the menu's music: the second map's track after a level of the second group.
+TEST_F(RunControllerTest, ExitToTheMenuPlaysTheMusicOfTheLevelsGroup) {
+  LoadHudLevel("n1", "", R"(,
+    {"id": 90, "name": "Audio", "components": [{"type": "AudioSource", "playOnAwake": false},
+      {"type": "AudioManager", "Mixer": {"resource": "flow/game"}, "Tracks": [
+        {"Title": "Menu", "Clip": {"resource": "flow/music/menu"}},
+        {"Title": "Junction", "Clip": {"resource": "flow/music/junction"}},
+        {"Title": "Loop", "Clip": {"resource": "flow/music/loop"}},
+        {"Title": "Cruise", "Clip": {"resource": "flow/music/cruise"}}]}]})");
+  AudioManager* audio = AudioManager::Instance();
+  ASSERT_NE(audio, nullptr);
+  LevelDefinition* level = LevelDatabase::Instance()->CurrentLevel().get();
+  ASSERT_NE(level, nullptr);
+  StartRunning();
+  level->Kind = RunController::kSecondGroupKind;
+  rc()->ExitToMenu();
+  RunSeconds(3.0f);
+  EXPECT_EQ(audio->TrackIndex(), AudioManager::kSecondStartTrack);
+  level->Kind = 0;
+  rc()->ExitToMenu();
+  RunSeconds(3.0f);
+  EXPECT_EQ(audio->TrackIndex(), 0);
 }
 
 TEST_F(RunControllerTest, TheCrashWaitRespawnsAfterTwoSecondsWithLivesLeft) {
