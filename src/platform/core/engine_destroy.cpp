@@ -19,7 +19,6 @@ void Engine::TearDown() {
   for (auto& s : scenes_) DestroyHierarchies(s->GetRootGameObjects(), false);
   DestroyHierarchies(dontDestroy_->GetRootGameObjects(), false);
   DestroyHierarchies(assets_->GetRootGameObjects(), false);
-  FlushDestroyBatch();
   coroutines_.clear();
   invokes_.clear();
   scenes_.clear();
@@ -52,21 +51,12 @@ void Engine::RunDestroys() {
   }
   std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
   // A destroy may queue more destroys (OnDestroy handlers): run until none are left.
-  ++destroyBatch_;
   while (!pendingDestroys_.empty()) {
     auto list = std::move(pendingDestroys_);
     pendingDestroys_.clear();
     for (auto& r : list)
       if (Object* o = r.get()) DestroyNow(o);
   }
-  if (--destroyBatch_ == 0) FlushDestroyBatch();
-}
-
-void Engine::FlushDestroyBatch() {
-  if (batchGone_.empty()) return;
-  std::vector<GameObject*> gone = std::move(batchGone_);
-  batchGone_.clear();
-  DropFromScenes(gone);
 }
 
 void Engine::DestroyNow(Object* o) {
@@ -166,26 +156,11 @@ void Engine::DestroyHierarchies(const std::vector<GameObject*>& roots, bool call
     if (Transform* p = r->transform()->parent()) std::erase(p->children_, r->transform());
     r->transform()->parent_ = nullptr;
   }
-  tearingDown_.resize(std::min(tearingDown_.size(), guardStart));
-  for (auto it = prefabs_.begin(); it != prefabs_.end();)
-    it = doomed.count(it->second) ? prefabs_.erase(it) : std::next(it);
-  if (destroyBatch_ == 0) {
-    DropFromScenes(all);
-    return;
-  }
-  // Inside the frame's deferred destroys: the components go now (their handles and subscriptions with
-  // them), the objects leave the scenes' lists when the destroys are done.
-  for (GameObject* go : all) go->components_.clear();
-  batchGone_.insert(batchGone_.end(), all.begin(), all.end());
-}
-
-void Engine::DropFromScenes(const std::vector<GameObject*>& gone) {
-  std::unordered_set<const GameObject*> doomed(gone.begin(), gone.end());
+  // One pass per scene takes the objects out; they are deleted together afterwards.
   std::vector<Scene*> touched;
-  for (GameObject* go : gone)
+  for (GameObject* go : all)
     if (go->scene() && std::find(touched.begin(), touched.end(), go->scene()) == touched.end())
       touched.push_back(go->scene());
-  // One pass per scene takes the objects out; they are deleted together afterwards.
   std::vector<std::unique_ptr<GameObject>> graveyard;
   for (Scene* s : touched) {
     auto& objs = s->objects_;
@@ -196,6 +171,9 @@ void Engine::DropFromScenes(const std::vector<GameObject*>& gone) {
   }
   for (auto& go : graveyard) go->components_.clear();
   graveyard.clear();
+  tearingDown_.resize(std::min(tearingDown_.size(), guardStart));
+  for (auto it = prefabs_.begin(); it != prefabs_.end();)
+    it = doomed.count(it->second) ? prefabs_.erase(it) : std::next(it);
 }
 
 }  // namespace trackway
