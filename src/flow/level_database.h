@@ -7,9 +7,9 @@
 //
 // It also chooses and loads levels. A level is a scene of its own, loaded additively, whose content hangs
 // under one root object named like the level. The load runs in phases in Update: a wait while the menu
-// stays on screen, the background load until the root exists (then the level is prepared: its animators
-// held until the level begins, cameras and audio routed, load-hidden objects hidden, the default target
-// counted), and a settling time after which the screen flow switches to the game. A root that has not
+// stays on screen, the background load that waits for the root to appear (then the level is prepared: its
+// animators held until the level begins, cameras and audio routed, load-hidden objects hidden, the default
+// target counted), and a settling time after which the screen flow switches to the game. A root that has not
 // appeared 30 s after the load began is given up (logged once) and the main menu comes back.
 //
 // One catalogue lives for the whole application; a second copy removes itself when it wakes.
@@ -51,7 +51,7 @@ class LevelDatabase : public MonoBehaviour {
   enum LoadPhaseCode : int {
     kLoadIdle = 0,
     kLoadWaiting = 1,   // the menu stays before the load
-    kLoadLoading = 2,   // until the level's root exists
+    kLoadLoading = 2,   // the scene loads; waits for the level's root
     kLoadSettling = 3,  // before the game starts
   };
   // Seconds of the wait before the load, and the least time from the load's start to the game.
