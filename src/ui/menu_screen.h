@@ -1,6 +1,7 @@
 #pragma once
-// The menu screen of the menu scene, as far as others read it: its current mode (4 is the level map) and the
-// level map on show.
+// The menu screen of the menu scene, as far as others read it: its current mode (0 the main page, 4 the level
+// map), the level map on show, and the switch between those two modes that the map scroller makes when the
+// map is scrolled away from or back to its start.
 #include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 #include "ui/level_map_menu.h"
@@ -11,12 +12,16 @@ class MenuScreen : public MonoBehaviour {
   TRACKWAY_COMPONENT(MenuScreen, MonoBehaviour)
 
  public:
+  static constexpr int kMainMode = 0;
   static constexpr int kLevelMapMode = 4;
 
   Ref<LevelMapMenu> currentMap;
 
   int Mode() const { return mode_; }
   void SetMode(int mode) { mode_ = mode; }
+  // The level-map mode and back to the main mode, without the page animation.
+  void ShowMapPage() { mode_ = kLevelMapMode; }
+  void HideMapPage() { mode_ = kMainMode; }
 
   void Reflect(Fields& f) override {
     Super::Reflect(f);
