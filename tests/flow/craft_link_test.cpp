@@ -22,7 +22,7 @@ class CraftLinkTest : public CraftFixture {
     HoldAnchorAndRun();
     link = Object::FindObjectOfType<LinkObstacle>();
     link->Marker = Object::FindObjectOfType<LinkMarker>();
-    craft()->LinkTarget = link;
+    craft()->SetLinkTarget(link, false);
   }
   void Hold(bool both) {
     controls()->LeftPressed = true;
@@ -100,6 +100,30 @@ TEST_F(CraftLinkTest, SlowMotionEasesToHalfAndBack) {
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_GT(frames, 40);
   EXPECT_LT(frames, 70);
+}
+
+// The link ends as the obstacle ends it (broken or passed): the target dropped with the time scale reset,
+// even while the link is held and the time slowed; the craft side-steps again and travels no further.
+TEST_F(CraftLinkTest, EndingTheLinkDropsItRestoresTheTimeAndStopsTheTravel) {
+  Load();
+  EXPECT_EQ(craft()->LinkTarget, link);
+  EXPECT_EQ(craft()->CraftState, CraftController::kSideStepping) << "an offer alone takes nothing";
+  Hold(true);
+  RunFrames(4);
+  ASSERT_NEAR(Time::timeScale(), 0.15f, 1e-4f);
+  craft()->SetLinkTarget(nullptr, true);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(craft()->LinkTarget);
+  EXPECT_FALSE(craft()->ActiveLink);
+  EXPECT_EQ(craft()->CraftState, CraftController::kSideStepping);
+  Hold(false);
+  const Vector3 before = craftPos();
+  RunFrames(3);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_NE(craft()->CraftState, CraftController::kLinked);
+  EXPECT_LT(Vector3::Distance(craftPos(), before),
+            Vector3::Distance(before, link->transform()->position()) * 0.1f)
+      << "no travel towards the dropped link";
 }
 
 TEST_F(CraftLinkTest, AHitRestartsItsBlinkAndASecondWreckIsSilent) {

@@ -2,6 +2,7 @@
 // block after it.
 #include <gtest/gtest.h>
 
+#include "flow/rider.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/renderer.h"
 #include "platform/spline/track_spline.h"
@@ -107,6 +108,45 @@ TEST_F(FollowerTest, TheCarriersColliderIsFlatAndWideInTheAir) {
   RunFrames(1);
   EXPECT_EQ(box->size(), Vector3(2, 1, 4));
   EXPECT_EQ(box->center(), Vector3(0, 0.15f, 0));
+}
+
+// Leaving the carrier leans the rider 16 towards the held control (the left one wins) plus the zone's exit
+// lean; the launch from the follower exit in the same frame turns that lean into the craft's side speed.
+// Leaving the carrier leans the rider 16 towards the held control (the left one wins) plus the zone's exit
+// lean; the launch from the follower exit in the same frame turns that lean into the craft's side speed.
+TEST_F(FollowerTest, LeavingTheCarrierLeansTheRiderTowardsTheHeldControlPlusTheExitLean) {
+  Build(true);
+  auto* rider = craft()->gameObject()->AddComponent<PlayerRider>();
+  craft()->Rider = rider;
+  struct Case {
+    bool left, right;
+    float lean;
+  };
+  for (Case c : {Case{false, false, 3.0f}, Case{true, false, 19.0f}, Case{false, true, -13.0f},
+                 Case{true, true, 19.0f}}) {
+    SCOPED_TRACE(::testing::Message() << "left " << c.left << " right " << c.right);
+    // The zone attaches again only once the carrier no longer carries its ride.
+    carrier->ResetCarrier();
+    rider->Lean = 5.0f;
+    zone->OnTriggerEnter(craftCollider());
+    ASSERT_EQ(craft()->CraftState, CraftController::kOnFollower);
+    EXPECT_EQ(rider->Lean, 0.0f) << "attaching straightens the rider";
+    Hold(c.left, c.right);
+    craft()->AttachToFollower(false, nullptr, nullptr);
+    EXPECT_EQ(rider->Lean, c.lean);
+    EXPECT_EQ(craft()->CraftState, CraftController::kInAir);
+  }
+
+  // Through a ride: released, then the right control ends it.
+  carrier->ResetCarrier();
+  Hold(false, false);
+  zone->OnTriggerEnter(craftCollider());
+  RunSeconds(0.5f);
+  Hold(false, true);
+  RunFrames(1);
+  EXPECT_FALSE(carrier->Moving);
+  EXPECT_TRUE(craft()->Launched);
+  EXPECT_EQ(craft()->SideSpeed, -13.0f * 0.5f);
 }
 
 }  // namespace
