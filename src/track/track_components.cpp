@@ -5,8 +5,10 @@
 #include "track/brake_gate.h"
 #include "track/break_apart.h"
 #include "track/camera_steering_components.h"
+#include "track/collider_renderer_toggle.h"
 #include "track/environment_zones.h"
 #include "track/fade_and_destroy.h"
+#include "track/fixed_step_rotator.h"
 #include "track/fog_blend_zone.h"
 #include "track/fog_settings.h"
 #include "track/follower_attach_trigger.h"
@@ -21,6 +23,7 @@
 #include "track/local_bobbing.h"
 #include "track/material_flash.h"
 #include "track/pickup.h"
+#include "track/renderer_blink.h"
 #include "track/rider_components.h"
 #include "track/spawn_registry.h"
 #include "track/strike_trap.h"
@@ -78,6 +81,9 @@ void RegisterTrackComponents(ComponentRegistry& registry) {
   registry.Register<AnimatedTriggerObstacle>();
   registry.Register<AnimatorFloatDriver>();
   registry.Register<CameraShakeSource>();
+  registry.Register<RendererBlink>();
+  registry.Register<ColliderRendererToggle>();
+  registry.Register(kFixedStepRotatorTypeName, [] { return std::make_unique<FixedStepRotator>(); });
   registry.Register<CameraZoom>();
   registry.Register<AutoSteerDriver>();
 }
