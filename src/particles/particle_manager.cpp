@@ -159,7 +159,8 @@ void ParticleManager::Update() {
     if (!s) continue;
     const bool due = !s->isSnapshotHolder && s->engineSystem && s->gameObject()->activeInHierarchy() &&
                      s->ready && !s->paused && !s->cacheRebuildPending && !s->scheduleJobPending &&
-                     !s->starting && !s->busy && !s->loadingSnapshot;
+                     !s->starting && !s->busy && !s->loadingSnapshot &&
+                     s->snapshotJobs.load(std::memory_order_acquire) == 0;
     if (!due) {
       s->prepared = false;
       if (s->paused && s->IsTurbulenceEligible()) turbulenceJobNeeded = anyToCalculate = true;
