@@ -1,9 +1,12 @@
 #include "particles/particle_cache.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace trackway {
 
@@ -54,6 +57,20 @@ std::shared_ptr<ParticleCache> ParticleCache::Clone() const {
   if (bytes_ > 0) std::memcpy(copy->block_.get(), block_.get(), bytes_);
   copy->fadeOrder = fadeOrder;
   copy->hasFadeOrder = hasFadeOrder;
+  return copy;
+}
+
+std::shared_ptr<ParticleCache> ParticleCache::Resized(int count) const {
+  auto copy = std::make_shared<ParticleCache>(count);
+  const std::size_t kept = static_cast<std::size_t>(std::min(count_, copy->count_));
+  // The arrays of both caches in the same order: each copies its kept slots.
+  std::vector<std::pair<std::byte*, std::size_t>> to;
+  copy->ForEachArray([&](auto*& a) { to.emplace_back(reinterpret_cast<std::byte*>(a), sizeof(*a)); });
+  std::size_t k = 0;
+  const_cast<ParticleCache*>(this)->ForEachArray([&](auto*& a) {
+    if (kept > 0) std::memcpy(to[k].first, reinterpret_cast<const std::byte*>(a), to[k].second * kept);
+    ++k;
+  });
   return copy;
 }
 

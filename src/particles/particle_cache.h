@@ -47,6 +47,9 @@ class ParticleCache {
   int count() const { return count_; }
   // A deep copy: every array, and the fade order when there is one.
   std::shared_ptr<ParticleCache> Clone() const;
+  // A cache of count slots holding this one's first min(count, count()) slots (the rest zero, without a
+  // fade order).
+  std::shared_ptr<ParticleCache> Resized(int count) const;
 
   bool Has(int i, std::uint32_t flag) const { return (flags[i] & flag) != 0; }
   void Set(int i, std::uint32_t flag, bool on) { flags[i] = on ? (flags[i] | flag) : (flags[i] & ~flag); }

@@ -36,6 +36,17 @@ inline constexpr const char* kNoSkinnedRenderer = "No skinned mesh renderer with
 inline constexpr const char* kSourceSetUpEnd = ": the particle source stays unset";
 inline constexpr const char* kJobFailed = "A particle job failed and was dropped for system ";
 
+// Snapshots.
+inline constexpr const char* kSnapshotNamePrefix = "Snapshot ";
+inline constexpr const char* kSnapshotHolderName = "Snapshot Holder";
+inline constexpr const char* kSaveOnHolder = "A snapshot holder saves no snapshot: ";
+inline constexpr const char* kNoSnapshots = "No snapshot to load on ";
+inline constexpr const char* kNoSnapshotsNamed = "No snapshot to load by the name \"";
+inline constexpr const char* kNoSnapshotsNamedEnd = "\" on ";
+inline constexpr const char* kSnapshotCacheMismatch =
+    "A snapshot whose saved particles do not match its particle count is not loaded: ";
+inline constexpr const char* kRemoveStateEmpty = "No state to remove on ";
+
 }  // namespace trackway::particle_config
 
 namespace trackway {

@@ -141,6 +141,10 @@ class ParticleManager : public MonoBehaviour {
   static int IndexOfLargest(const std::vector<int>& values);
   static Vector3 AlignmentOffset(int alignment, int width, int height, float cellSize);
   static BezierSpline* CreateSpline();
+  // A created, reset spline put into the reference.
+  static BezierSpline* CreateSplineFor(Ref<BezierSpline>& splineRef);
+  // The hidden holder of a snapshot: a system on an inactive object of its own, never registered.
+  static ParticleSimulator* CreateSnapshotHolder();
   static BezierSpline* AddSpline(ParticleSimulator& system);
   static Transform* AddSourceTransform(ParticleSimulator& system);
   // A created system: from the system prefab (built in code when the prefab is missing), named from the

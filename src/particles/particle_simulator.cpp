@@ -159,6 +159,8 @@ Coroutine ParticleSimulator::ActivationRoutine() {
 
 Coroutine ParticleSimulator::StartupRoutine() {
   if (isSnapshotHolder || starting) co_return;
+  // A start snapshot is loaded only when no job was pending as the routine began.
+  const bool mayLoadSnapshot = !cacheRebuildPending && !scheduleJobPending;
   co_await WaitUntil{[] { return ParticleManager::IsManagerReady(); }};
   co_await WaitWhile{[this] { return cacheRebuildPending; }};
   co_await WaitWhile{[this] { return scheduleJobPending; }};
@@ -178,6 +180,14 @@ Coroutine ParticleSimulator::StartupRoutine() {
   }
   co_await WaitWhile{[this] { return cacheRebuildPending || scheduleJobPending; }};
   starting = true;
+  if (mayLoadSnapshot && loadSnapshotOnStart && !snapshots.empty()) {
+    QueueEmissionSchedule(*this, emissionPattern, lifetime);
+    LoadSnapshot(snapshotIndex);
+    co_await NextFrame{};
+    starting = false;
+    ready = true;
+    co_return;
+  }
   QueueEmissionSchedule(*this, emissionPattern, lifetime);
   co_await WaitWhile{[this] { return scheduleJobPending; }};
   co_await NextFrame{};

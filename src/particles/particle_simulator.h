@@ -15,6 +15,7 @@
 #include "particles/particle_data.h"
 #include "particles/particle_random.h"
 #include "particles/particle_settings.h"
+#include "particles/particle_snapshot.h"
 #include "particles/simplex_noise.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/mono_behaviour.h"
@@ -102,6 +103,16 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
 
   // Jobs of this system that failed (each failure is logged once per system, see NoteJobFailure).
   int jobFailures = 0;
+
+  // ---- snapshots ----
+  // The saved states of this system, in the order they were saved.
+  std::vector<std::shared_ptr<ParticleSnapshot>> snapshots;
+  // A holder's saved particles and the system clock at its save.
+  std::shared_ptr<ParticleCache> savedCache;
+  float savedTime = 0.0f;
+  // Snapshot copy jobs of this system that are queued or running; the manager does not dispatch the system
+  // while any is.
+  std::atomic<int> snapshotJobs{0};
 
   // ---- engine messages and life cycle (main thread) ----
   void Awake() override;
@@ -309,11 +320,39 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // Logs a failed job of this system once, and counts it.
   void NoteJobFailure(const char* what);
 
+  // Whether a job of this system is queued or running (its calculation, cache rebuild, emission schedule,
+  // prewarm or a snapshot copy).
+  bool HasJobInFlight() const;
+
+  // ---- snapshots and transitions (main thread) ----
+  // Each starts a routine and returns at once.
+  void SaveSnapshot();
+  void SaveSnapshot(const std::string& name);
+  void LoadSnapshot(int index);
+  void LoadSnapshot(int index, int fadeCount);
+  void LoadSnapshot(const std::string& name);
+  // Re-initialises the state before the active one and makes it active, then removes state index.
+  void RemoveState(int index);
+  // The target's snapshot list becomes a list of clones of this one's, their holders under its transform.
+  void CopySnapshotsTo(ParticleSimulator& target) const;
+  // Easing of a transition: 2 ease-in, 3 ease-out (both clamped to 0..1), any other value t unchanged.
+  static float Ease(int easing, float t);
+  // Copies the current settings into the applied copies that ApplySettingChanges compares against.
+  void RememberAppliedSettings();
+
  private:
   Coroutine ActivationRoutine();
   Coroutine StartupRoutine();
   Coroutine PrewarmRoutine(int steps, float fraction);
   Coroutine RecolorAfterSchedule();
+  Coroutine SnapshotSaveRoutine(std::string name);
+  Coroutine SnapshotLoadRoutine(int index, int fadeCount);
+  // The timed blend of the current particles into snapshot index (keeps the system busy while it runs).
+  Coroutine ParticleArrayRoutine(int snapshotIndex);
+  // Each transition takes the next number; an older one sees a newer one started.
+  int transitionGeneration_ = 0;
+  // Transition routines past their take-over (at most one).
+  int transitionsRunning_ = 0;
   void RecolorNow();
   void TrackSource(int i, float t, float w, const Matrix4x4& M);
   // The spline of slot p and its fraction along it; false without splines.
