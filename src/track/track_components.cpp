@@ -22,7 +22,9 @@
 #include "track/link_offer_trigger.h"
 #include "track/local_bobbing.h"
 #include "track/material_flash.h"
+#include "track/particle_hooks.h"
 #include "track/pickup.h"
+#include "track/pooled_spawners.h"
 #include "track/renderer_blink.h"
 #include "track/rider_components.h"
 #include "track/spawn_registry.h"
@@ -86,6 +88,13 @@ void RegisterTrackComponents(ComponentRegistry& registry) {
   registry.Register(kFixedStepRotatorTypeName, [] { return std::make_unique<FixedStepRotator>(); });
   registry.Register<CameraZoom>();
   registry.Register<AutoSteerDriver>();
+  // Pooled spawners and particle hooks.
+  registry.Register<PooledScatterSpawner>();
+  registry.Register<RaycastImpact>();
+  registry.Register<PooledSpawner>();
+  registry.Register<ParticleHook>();
+  registry.Register<ParticleEventListener>();
+  registry.Register<ManipulatorProbeLogger>();
 }
 
 }  // namespace trackway

@@ -98,6 +98,16 @@ inline constexpr float kOffsetOtherZ = 1.15f;
 // The name of a formation's copy k: the copy's own name and its number.
 inline std::string FormationMemberName(std::string_view name, int k) { return fmt::format("{} {}", name, k); }
 
+// ---- pooled spawners and particle hooks ----
+// The two layers a raycast impact finds the ground on.
+inline constexpr const char* kImpactGroundLayerA = "Ground";
+inline constexpr const char* kImpactGroundLayerB = "Track";
+// The name of a pooled scatter copy i.
+inline std::string PooledCopyName(int i) { return fmt::format("Pooled {}", i); }
+// The log line of a particle inside the probed manipulator.
+inline constexpr std::string_view kProbeLogPrefix = "Particle ";
+inline constexpr std::string_view kProbeLogSuffix = " is inside the manipulator";
+
 }  // namespace trackway::track_config
 
 namespace trackway::track_config::msg {
