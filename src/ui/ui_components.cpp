@@ -3,6 +3,10 @@
 
 #include "platform/core/component_registry.h"
 #include "ui/carousel_item.h"
+#include "ui/coin_counter.h"
+#include "ui/counter_layout.h"
+#include "ui/counter_text.h"
+#include "ui/hold_charge_gauge.h"
 #include "ui/hud_widgets.h"
 #include "ui/item_carousel.h"
 #include "ui/item_model_applier.h"
@@ -69,6 +73,12 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<LevelPathBuilder>();
   registry.Register<DialogueSequence>();
   registry.Register<StageSequenceScene>();
+  // The in-run HUD.
+  registry.Register<ObjectSetActive>();
+  registry.Register<CoinCounter>();
+  registry.Register<HoldChargeGauge>();
+  registry.Register<CounterLayout>();
+  registry.Register<CounterText>();
 }
 
 }  // namespace trackway
