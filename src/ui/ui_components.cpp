@@ -4,6 +4,10 @@
 #include "platform/core/component_registry.h"
 #include "ui/carousel_item.h"
 #include "ui/count_label.h"
+#include "ui/coin_counter.h"
+#include "ui/counter_layout.h"
+#include "ui/counter_text.h"
+#include "ui/hold_charge_gauge.h"
 #include "ui/hud_widgets.h"
 #include "ui/indexed_behaviour_switch.h"
 #include "ui/item_carousel.h"
@@ -80,6 +84,12 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<UiGroupSwitch>();
   registry.Register<StageTint>();
   registry.Register<MenuDragSpinner>();
+  // The in-run HUD.
+  registry.Register<ObjectSetActive>();
+  registry.Register<CoinCounter>();
+  registry.Register<HoldChargeGauge>();
+  registry.Register<CounterLayout>();
+  registry.Register<CounterText>();
 }
 
 }  // namespace trackway

@@ -97,4 +97,33 @@ inline constexpr const char* kStageTapTag = "StageTap";
 inline constexpr const char* kStagePassTag = "StagePass";
 inline constexpr float kStageSequenceMusicVolume = 0.5f;
 
+// ---- in-run HUD ----
+// The levels whose start highlights the two control markers.
+inline constexpr const char* kMarkerHighlightLevelA = "demo_loop";
+inline constexpr const char* kMarkerHighlightLevelB = "demo_ridge";
+// The continues count of the counter layout, the lives and the lives change of the counter text (the plain
+// form for a loss, the signed form for a gain), and the Animator states of the counter text.
+inline constexpr const char* kContinuesFormat = "{}";
+inline constexpr const char* kLivesFormat = "{}";
+inline constexpr const char* kLivesGainFormat = "+{}";
+inline constexpr const char* kLivesLossState = "LifeLost";
+inline constexpr const char* kLivesReturnState = "LifeReturn";
+// The distance of an off-screen target beyond the screen edge.
+inline constexpr const char* kMarkerDistanceFormat = "{}m";
+
+// ---- score events ----
+inline constexpr const char* kScoreCountLabel = "ITEM";
+// The bonus keys for counts 1..4, then the key of every other count.
+inline constexpr const char* kScoreBonusKeys[] = {"score_bonus_1", "score_bonus_2", "score_bonus_3",
+                                                  "score_bonus_4"};
+inline constexpr const char* kScoreBonusOtherKey = "score_bonus_other";
+inline constexpr const char* kScorePercentHighKey = "score_percent_high";
+inline constexpr const char* kScorePercentKey = "score_percent";
+inline constexpr const char* kScoreTurnsKey = "score_turns";
+inline constexpr const char* kScoreAngleKey = "score_angle";
+inline constexpr const char* kScoreBigBonusKey = "score_big_bonus";
+inline constexpr const char* kScoreBonusKey = "score_bonus";
+inline constexpr const char* kScoreJoinFormat = "{}{}";
+inline constexpr const char* kScorePairFormat = "{} {} ";
+
 }  // namespace trackway::ui_config
