@@ -104,6 +104,11 @@ void TrackSpline::Awake() {
 }
 
 void TrackSpline::Refresh() {
+  Sample();
+  changed_.Invoke();
+}
+
+void TrackSpline::Sample() {
   ++build_;
   world_.clear();
   initialized_ = false;

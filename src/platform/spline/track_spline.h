@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/core/mono_behaviour.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
@@ -74,6 +75,9 @@ class TrackSpline : public MonoBehaviour {
   // Samples the spline now, in world space: after changing control points or moving the object. Fewer than
   // two control points or a non-finite one leave it uninitialised (the latter with an error in the log).
   void Refresh();
+  // Raised after every refresh (whether or not the spline came out initialised), so that what is laid out
+  // along the spline can follow its changes.
+  Event<>& changed() { return changed_; }
 
   // ---- properties ----
   bool isInitialized() const { return initialized_; }
@@ -155,6 +159,8 @@ class TrackSpline : public MonoBehaviour {
   const std::vector<Vector3>& approximationPoints() const { return points_; }
 
  private:
+  // Fills the sampled table from the control points (the body of Refresh, without its event).
+  void Sample();
   // A point or the derivative of the curve in a segment at a local fraction.
   Vector3 CurvePoint(int segment, float local, bool derivative) const;
   // The fraction's segment and local fraction (for an initialised spline).
@@ -185,6 +191,7 @@ class TrackSpline : public MonoBehaviour {
     Vector3 max;
   };
   std::vector<Box> boxes_;
+  Event<> changed_;
 };
 
 inline bool SplineSegment::valid() const {
