@@ -113,6 +113,10 @@ class AudioManager : public MonoBehaviour {
   // The music volume factor; the current track eases to it.
   void SetMusicVolume(float value);
   void SetListenerEnabled(bool on);
+  // Switches the music's source on or off (the level map's own audio plays instead of it).
+  void SetMusicEnabled(bool on) {
+    if (CurrentSource) CurrentSource->setEnabled(on);
+  }
   // Plays a sound of the table on the manager's own source; kEntryValue for the entry's pitch or volume.
   void PlaySound(int id, float pitch, float volume);
 

@@ -7,7 +7,7 @@
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
 #include "platform/math/random.h"
-#include "ui/item_model_applier.h"
+#include "ui/carousel_item.h"
 
 namespace trackway {
 
@@ -57,7 +57,8 @@ bool StuntPicker::SpecialApplies() const {
   if (!levels) return false;
   auto level = levels->CurrentLevel();
   if (!level || !level->ObjectiveLevel) return false;
-  return SelectedItem && SelectedItem->Name.find(flow_config::kSpecialItemText) != std::string::npos;
+  CarouselItem* item = SelectedItem.get();
+  return item && item->Name.find(flow_config::kSpecialItemText) != std::string::npos;
 }
 
 int StuntPicker::PickSpecial() { return Choose(EntryAt(Random::value() > 0.5f ? kSpecialB : kSpecialA)); }

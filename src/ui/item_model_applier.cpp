@@ -1,29 +1,18 @@
 #include "ui/item_model_applier.h"
 
-#include "flow/game_flow_manager.h"
 #include "flow/level_database.h"
 #include "flow/stunt_picker.h"
+#include "ui/carousel_item.h"
 
 namespace trackway {
 
-void ItemModelApplier::Start() {
-  GameFlowManager* flow = GameFlowManager::Instance();
+CarouselItem* ItemModelApplier::CurrentItem() const {
   StuntPicker* picker = StuntPicker::Instance();
-  const bool ownLook = !flow || flow->LevelSceneLoaded || flow->SceneAActive || flow->SceneBActive;
-  if (ownLook || !picker) {
-    item_ = Entry{};
-    return;
-  }
+  if (!picker) return nullptr;
   LevelDatabase* levels = LevelDatabase::Instance();
   auto level = levels ? levels->CurrentLevel() : nullptr;
-  const std::optional<Entry>& chosen =
-      level && level->ObjectiveLevel ? picker->SelectedItem : picker->SelectedSecondItem;
-  item_ = chosen ? *chosen : Entry{};
-  if (meshFilter) meshFilter->setSharedMesh(item_.mesh.get());
-  if (skinnedRenderer) {
-    skinnedRenderer->setSharedMesh(item_.skinnedMesh.get());
-    skinnedRenderer->setSharedMaterial(item_.material.get());
-  }
+  if (level && level->ObjectiveLevel) return picker->SelectedSecondItem.get();
+  return picker->SelectedItem.get();
 }
 
 }  // namespace trackway

@@ -3,28 +3,29 @@
 
 #include "platform/core/component_registry.h"
 #include "ui/carousel_item.h"
-#include "ui/count_label.h"
-#include "ui/coin_counter.h"
-#include "ui/counter_layout.h"
-#include "ui/counter_text.h"
-#include "ui/hold_charge_gauge.h"
+#include "ui/coin_payment_display.h"
 #include "ui/hud_widgets.h"
-#include "ui/indexed_behaviour_switch.h"
+#include "ui/item_activator_by_id.h"
 #include "ui/item_carousel.h"
 #include "ui/item_model_applier.h"
 #include "ui/language_change_label.h"
 #include "ui/leaderboard_button.h"
+#include "ui/level_lock_display.h"
 #include "ui/level_map_menu.h"
+#include "ui/level_map_node.h"
 #include "ui/level_path_builder.h"
 #include "ui/life_icon_row.h"
 #include "ui/localized_text_manager.h"
+#include "ui/map_markers.h"
+#include "ui/map_scroller.h"
 #include "ui/menu_navigator.h"
 #include "ui/menu_screen.h"
 #include "ui/message_screen.h"
-#include "ui/overlay_fader.h"
+#include "ui/node_connector.h"
 #include "ui/panel_base.h"
 #include "ui/panel_widgets.h"
 #include "ui/plain_panel.h"
+#include "ui/price_tag.h"
 #include "ui/scene_screen_panel.h"
 #include "ui/screen_panel.h"
 #include "ui/secondary_item_carousel.h"
@@ -32,7 +33,9 @@
 #include "ui/small_widgets.h"
 #include "ui/stage_sequence_scene.h"
 #include "ui/text_localizers.h"
+#include "ui/timed_pickup.h"
 #include "ui/tutorial_trigger.h"
+#include "ui/unlock_info_popup.h"
 #include "ui/unlockable_map_item.h"
 
 namespace trackway {
@@ -58,7 +61,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<SpriteSwap>();
   registry.Register<ClickToggleObject>();
   registry.Register<TouchOnlyObject>();
-  registry.Register<CarouselAnchor>();
+  registry.Register<CarouselItem>();
   registry.Register<ItemModelApplier>();
   registry.Register<SlowMotionVignette>();
   registry.Register<LifeIconRow>();
@@ -74,22 +77,20 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<UnlockableMapItem>();
   registry.Register<LevelMapMenu>();
   registry.Register<LevelPathBuilder>();
+  registry.Register<LevelMapNode>();
+  registry.Register<NodeConnector>();
+  registry.Register<MapScroller>();
+  registry.Register<PriceTag>();
+  registry.Register<CoinPaymentDisplay>();
+  registry.Register<UnlockInfoPopup>();
+  registry.Register<ItemActivatorById>();
+  registry.Register<TimedPickup>();
+  registry.Register<LevelLockDisplay>();
+  registry.Register<AnimatorToggle>();
+  registry.Register<LevelMapDataComponent>();
+  registry.Register<NoOpComponentB>();
   registry.Register<DialogueSequence>();
   registry.Register<StageSequenceScene>();
-  registry.Register<CountLabel>();
-  registry.Register<IndexedBehaviourSwitch>();
-  registry.Register<NoOpComponent>();
-  registry.Register<OverlayFader>();
-  registry.Register<OverlayButton>();
-  registry.Register<UiGroupSwitch>();
-  registry.Register<StageTint>();
-  registry.Register<MenuDragSpinner>();
-  // The in-run HUD.
-  registry.Register<ObjectSetActive>();
-  registry.Register<CoinCounter>();
-  registry.Register<HoldChargeGauge>();
-  registry.Register<CounterLayout>();
-  registry.Register<CounterText>();
 }
 
 }  // namespace trackway

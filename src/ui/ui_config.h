@@ -56,74 +56,69 @@ inline constexpr float kSpecialDistanceThreshold = 1000.0f;
 inline constexpr float kDistanceThreshold = 1500.0f;
 inline constexpr float kNoFrontierScrollLimit = 0.94f;
 
-// ---- menus: carousels, shop, navigation, settings, start sequence ----
-// The one-number format of counts and prices.
-inline constexpr const char* kValueFormat = "{}";
-// Carousel preview states, the select button's highlight state, and the triggers a button that becomes usable
-// again resets and sets.
-inline constexpr const char* kCarouselCentreState = "Centre";
-inline constexpr const char* kCarouselAsideState = "Aside";
-inline constexpr const char* kCarouselOutForwardState = "OutForward";
-inline constexpr const char* kCarouselOutBackState = "OutBack";
-inline constexpr const char* kCarouselInForwardState = "InForward";
-inline constexpr const char* kCarouselInBackState = "InBack";
-inline constexpr const char* kCarouselHighlightState = "Highlight";
-inline constexpr const char* kButtonResetTrigger = "Normal";
-inline constexpr const char* kButtonHighlightTrigger = "Highlighted";
-// Seconds before a preview out of view is hidden.
-inline constexpr float kCarouselHideSeconds = 0.25f;
-// The secondary carousel's select-button texts.
-inline constexpr const char* kCarouselLockedTextKey = "loc_locked";
-inline constexpr const char* kCarouselSelectTextKey = "loc_select";
-inline constexpr const char* kCarouselSelectedTextKey = "loc_selected";
-// The controller's menu inputs: the two axes read raw, submit, back and the second map button.
-inline constexpr const char* kMenuVerticalAxis = "MenuVertical";
-inline constexpr const char* kMenuHorizontalAxis = "MenuHorizontal";
-inline constexpr const char* kMenuSubmitButton = "Submit";
-inline constexpr const char* kMenuBackButton = "Cancel";
-inline constexpr const char* kMenuSecondMapButton = "MapToggle";
-// The overlay: its closing states, the button's language, the label format and the fader's default text.
-inline constexpr const char* kOverlayClosingState = "Close";
-inline constexpr const char* kOverlayModeClosingState = "CloseLong";
-inline constexpr const char* kOverlayButtonLanguage = "ja";
-inline constexpr const char* kOverlayLabelFormat = "{}";
-inline constexpr const char* kOverlayDefaultText = "";
-// The stage sequence scene: the scene-name prefix of its own scene, its pending key (the end of a first
-// play), the tap state and the two tags of its pressable objects, and the music volume its end restores.
-inline constexpr const char* kStageSceneNamePrefix = "stage";
-inline constexpr const char* kStageSequenceKey = "stage_sequence_pending";
-inline constexpr const char* kStageTapState = "Tap";
-inline constexpr const char* kStageTapTag = "StageTap";
-inline constexpr const char* kStagePassTag = "StagePass";
-inline constexpr float kStageSequenceMusicVolume = 0.5f;
-
-// ---- in-run HUD ----
-// The levels whose start highlights the two control markers.
-inline constexpr const char* kMarkerHighlightLevelA = "demo_loop";
-inline constexpr const char* kMarkerHighlightLevelB = "demo_ridge";
-// The continues count of the counter layout, the lives and the lives change of the counter text (the plain
-// form for a loss, the signed form for a gain), and the Animator states of the counter text.
-inline constexpr const char* kContinuesFormat = "{}";
-inline constexpr const char* kLivesFormat = "{}";
-inline constexpr const char* kLivesGainFormat = "+{}";
-inline constexpr const char* kLivesLossState = "LifeLost";
-inline constexpr const char* kLivesReturnState = "LifeReturn";
-// The distance of an off-screen target beyond the screen edge.
-inline constexpr const char* kMarkerDistanceFormat = "{}m";
-
-// ---- score events ----
-inline constexpr const char* kScoreCountLabel = "ITEM";
-// The bonus keys for counts 1..4, then the key of every other count.
-inline constexpr const char* kScoreBonusKeys[] = {"score_bonus_1", "score_bonus_2", "score_bonus_3",
-                                                  "score_bonus_4"};
-inline constexpr const char* kScoreBonusOtherKey = "score_bonus_other";
-inline constexpr const char* kScorePercentHighKey = "score_percent_high";
-inline constexpr const char* kScorePercentKey = "score_percent";
-inline constexpr const char* kScoreTurnsKey = "score_turns";
-inline constexpr const char* kScoreAngleKey = "score_angle";
-inline constexpr const char* kScoreBigBonusKey = "score_big_bonus";
-inline constexpr const char* kScoreBonusKey = "score_bonus";
-inline constexpr const char* kScoreJoinFormat = "{}{}";
-inline constexpr const char* kScorePairFormat = "{} {} ";
+// ---- level map: nodes, path, items, pickup, menu ----
+namespace map {
+// A level node's Animator states.
+inline constexpr const char* kNodeLocked = "Locked";
+inline constexpr const char* kNodeUnlocked = "Unlocked";
+inline constexpr const char* kNodeHighlighted = "Highlighted";
+inline constexpr const char* kNodeStart = "Start";
+inline constexpr const char* kNodeReady = "Ready";
+inline constexpr const char* kNodeDeselected = "Deselected";
+// The rank badge's states, and the award badge's.
+inline constexpr const char* kRankShow = "RankShow";
+inline constexpr const char* kRankHide = "RankHide";
+inline constexpr const char* kRankOpen = "RankOpen";
+inline constexpr const char* kAwardShow = "AwardShow";
+// A node's texts: the name of a locked level, the ready-to-open text, and the formats.
+inline constexpr const char* kNodeLockedNameKey = "map_locked_level";
+inline constexpr const char* kNodeReadyKey = "map_ready";
+inline constexpr const char* kNodeNameFormat = "{}";
+inline constexpr const char* kNodeIndexFormat = "{}. {}";
+inline constexpr const char* kNodeCountFormat = "{}/{}";
+inline constexpr const char* kNodeDistanceFormat = "{:.0f} m";
+inline constexpr const char* kNodeRequirementFormat = "{}/{}";
+inline constexpr const char* kNodeAwardFormat = "+{}";
+// How long a ready node's unlock effect shows, and the share of unlocked nodes that show their ornament.
+inline constexpr float kUnlockEffectSeconds = 2.5f;
+inline constexpr float kDecorationChance = 0.3f;
+// The distance that fills a distance level's meter.
+inline constexpr float kMeterDistance = 4500.0f;
+// The path builder's node names, and the saved last-level value that counts as none.
+inline constexpr const char* kNodeNameFormatOfPath = "{}_{}";
+inline constexpr const char* kNoLastLevel = "none";
+// An item's partly paid price is saved under this key made from its save key; it holds no bracket part
+// after its first '_', so no key test takes it for an item's unlock.
+inline constexpr const char* kMapItemPaidKeyFormat = "paid_{}";
+// The hint text of each item kind (kind 4 has none), and the hint prefab made for an item without a hint.
+inline constexpr const char* kMapItemHintKeys[6] = {
+    "map_hint_scenery", "map_hint_life", "map_hint_upgrade", "map_hint_bonus", "", "map_hint_carousel"};
+inline constexpr const char* kMapItemHintPrefab = "ui/map/item_hint";
+inline constexpr const char* kPriceFormat = "{}";
+// The info popup's and the activator's Animator states.
+inline constexpr const char* kPopupOpen = "Open";
+inline constexpr const char* kPopupClosed = "Closed";
+inline constexpr const char* kActivatorPlay = "Activate";
+// The timed pickup's key prefix (the key is the two-part key of this prefix and its position) and states.
+inline constexpr const char* kTimedPickupKeyPrefix = "timed_pickup";
+inline constexpr const char* kPickupAppear = "Appear";
+inline constexpr const char* kPickupCollect = "Collect";
+// The menu's literals: the one-time hint keys, the paid label, the locked hints, the pickup's collider tag
+// and the name of a node's leaderboard button.
+inline constexpr const char* kCheapItemHintKey = "map_cheap_item_hint";
+inline constexpr const char* kBigSpendHintKey = "map_big_spend_hint";
+inline constexpr const char* kPaidLabelKey = "map_paid";
+inline constexpr const char* kPaidLabelFormat = "{} {}";
+inline constexpr const char* kLockedHintRequirementKey = "map_locked_requirement";
+inline constexpr const char* kLockedHintDistanceKey = "map_locked_distance";
+inline constexpr const char* kLockedHintKey = "map_locked";
+inline constexpr const char* kPickupTag = "MapPickup";
+inline constexpr const char* kLeaderboardButtonName = "LeaderboardButton";
+// The lock display's and the animator toggle's states.
+inline constexpr const char* kLockOpen = "Open";
+inline constexpr const char* kLockClose = "Close";
+inline constexpr const char* kToggleOn = "On";
+inline constexpr const char* kToggleOff = "Off";
+}  // namespace map
 
 }  // namespace trackway::ui_config

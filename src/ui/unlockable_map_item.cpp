@@ -3,12 +3,21 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <exception>
 
 #include "flow/game_state.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/debug.h"
+#include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/storage/resources.h"
 #include "progress/cloud_progress_sync.h"
 #include "progress/goal_tracker.h"
+#include "ui/item_activator_by_id.h"
+#include "ui/price_tag.h"
+#include "ui/timed_pickup.h"
+#include "ui/tutorial_trigger.h"
 #include "ui/ui_config.h"
 
 namespace trackway {
@@ -24,10 +33,49 @@ bool ParseNumber(std::string_view text, float* out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// The int saved under a key, or the fallback when the saved value cannot be read as one.
+int LoadSavedInt(const std::string& key, int fallback) {
+  try {
+    return GameState::Load<int>(key);
+  } catch (const std::exception& e) {
+    Debug::LogWarning("map item: the value under {} is not a number ({})", key, e.what());
+    return fallback;
+  }
+}
+
+void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
+  for (const Ref<GameObject>& o : objects)
+    if (o) o->SetActive(active);
+}
+
+// Detaches the transform, sets its local scale (and rotation), and re-attaches it keeping its world pose.
+void Reseat(Transform* t, Transform* parent, float scale, const Quaternion* rotation) {
+  t->SetParent(nullptr, true);
+  t->setLocalScale(Vector3::one() * scale);
+  if (rotation) t->setRotation(*rotation);
+  t->SetParent(parent, true);
+}
+
 }  // namespace
+
+void UnlockableMapItem::Reflect(Fields& f) {
+  Super::Reflect(f);
+  f("price", price);
+  f("kind", kind);
+  f("unlockedObjects", unlockedObjects);
+  f("lockedObjects", lockedObjects);
+  f("titleKey", titleKey);
+  f("textKey", textKey);
+  f("hint", hint);
+  f("tagGate", tagGate);
+}
 
 std::string UnlockableMapItem::KeyAt(const Vector3& position) {
   return fmt::format(fmt::runtime(ui_config::kMapItemKeyFormat), position.ToString());
+}
+
+std::string UnlockableMapItem::PaidKeyOf(const std::string& key) {
+  return fmt::format(fmt::runtime(ui_config::map::kMapItemPaidKeyFormat), key);
 }
 
 void UnlockableMapItem::Awake() {
@@ -35,32 +83,95 @@ void UnlockableMapItem::Awake() {
   saveKey = KeyAt(transform()->position());
 }
 
-void UnlockableMapItem::Start() {
-  if (GameState::SaveExists(saveKey)) {
-    price = GameState::Load<int>(saveKey);
-    Unlock(false, false);
+void UnlockableMapItem::Initialise() {
+  if (initialised_) return;
+  initialised_ = true;
+  if (!hint) {
+    GameObject* prefab = Resources::LoadPrefab(ui_config::map::kMapItemHintPrefab);
+    if (GameObject* made = prefab ? Object::Instantiate(prefab, transform(), false) : nullptr) {
+      made->transform()->setLocalPosition(Vector3::zero());
+      if (auto* trigger = made->GetComponent<TutorialTrigger>())
+        trigger->textKey = kind >= 0 && kind < kKindCount ? ui_config::map::kMapItemHintKeys[kind] : "";
+      made->SetActive(false);
+      hintObject = made;
+    }
   }
+  fullPrice = price;
+  priceTag = GetComponentInChildren<PriceTag>();
+  if (priceTag) {
+    Reseat(priceTag->transform(), transform(), kTagScale, nullptr);
+    priceTag->gate = tagGate;
+  }
+  activator = GetComponentInChildren<ItemActivatorById>();
+  if (activator) {
+    const Quaternion turn = Quaternion::Euler(0.0f, kActivatorYaw, 0.0f);
+    Reseat(activator->transform(), transform(), kActivatorScale, &turn);
+    activator->id = kind;
+    activator->gameObject()->SetActive(false);
+  }
+  saveKey = KeyAt(transform()->position());
+  const std::string paidKey = PaidKeyOf(saveKey);
+  if (GameState::SaveExists(saveKey)) {
+    price = LoadSavedInt(saveKey, 0);
+    Unlock(false, false);
+  } else if (GameState::SaveExists(paidKey)) {
+    price = std::clamp(LoadSavedInt(paidKey, fullPrice), 0, std::max(fullPrice, 0));
+  }
+  if (priceTag) priceTag->Bind(this);
 }
 
 bool UnlockableMapItem::Unlock(bool fromUser, bool noPush) {
+  Initialise();
   if (unlocked) return false;
+  if (hintObject) hintObject->SetActive(true);
   unlocked = true;
   const bool existed = GameState::SaveExists(saveKey);
   GameState::Save<int>(0, saveKey);
-  if (fromUser && !noPush)
-    if (CloudProgressSync* cloud = CloudProgressSync::Instance()) cloud->Push();
+  const std::string paidKey = PaidKeyOf(saveKey);
+  if (GameState::SaveExists(paidKey)) GameState::SaveDelete(paidKey);
+  if (priceTag) priceTag->gameObject()->SetActive(false);
+  if (fromUser) {
+    PlayUnlockEffect();
+    if (!noPush)
+      if (CloudProgressSync* cloud = CloudProgressSync::Instance()) cloud->Push();
+  }
   const bool count = fromUser || !existed;
-  if (kind != kLifeKind && kind != kCarouselKind && count) {
+  if (count && kind != kLifeKind && kind != kCarouselKind)
     if (GoalTracker* goals = GoalTracker::Instance()) goals->Increment(kind);
+  if (kind == kLifeKind) {
+    if (fullPrice > kTimedPickupPrice) {
+      if (TimedPickup* pickup = GetComponentInChildren<TimedPickup>(true)) pickup->Activate();
+    } else if (count) {
+      if (GoalTracker* goals = GoalTracker::Instance()) goals->Increment(kLifeKind);
+    }
   }
-  if (kind == kLifeKind && fullPrice <= kTimedPickupPrice && count) {
-    if (GoalTracker* goals = GoalTracker::Instance()) goals->Increment(kLifeKind);
-  }
-  for (const Ref<GameObject>& o : unlockedObjects)
-    if (o) o->SetActive(true);
-  for (const Ref<GameObject>& o : lockedObjects)
-    if (o) o->SetActive(false);
+  SetAllActive(unlockedObjects, true);
+  if (fromUser)
+    for (const Ref<GameObject>& o : unlockedObjects)
+      if (AudioSource* sound = o ? o->GetComponent<AudioSource>() : nullptr) sound->Play();
+  SetAllActive(lockedObjects, false);
   return true;
+}
+
+void UnlockableMapItem::ResetUnlock() {
+  Initialise();
+  unlocked = false;
+  price = fullPrice;
+  if (GameState::SaveExists(saveKey)) GameState::SaveDelete(saveKey);
+  const std::string paidKey = PaidKeyOf(saveKey);
+  if (GameState::SaveExists(paidKey)) GameState::SaveDelete(paidKey);
+  if (priceTag) priceTag->gameObject()->SetActive(true);
+  SetAllActive(unlockedObjects, false);
+  SetAllActive(lockedObjects, true);
+}
+
+void UnlockableMapItem::SavePartialPrice() {
+  if (unlocked || saveKey.empty()) return;
+  GameState::Save<int>(price, PaidKeyOf(saveKey));
+}
+
+void UnlockableMapItem::PlayUnlockEffect() {
+  if (activator) activator->Play();
 }
 
 bool UnlockableMapItem::MatchesKey(const std::string& key) const {
@@ -87,6 +198,12 @@ bool UnlockableMapItem::MatchesKey(const std::string& key) const {
   }
   return Vector3::Distance(Vector3(xyz[0], xyz[1], xyz[2]), transform()->position()) <
          ui_config::kMapItemMatchDistance;
+}
+
+bool UnlockableMapItem::OnMessage(const std::string& name, const std::any& arg) {
+  if (name != "PlayUnlockEffect") return Super::OnMessage(name, arg);
+  PlayUnlockEffect();
+  return true;
 }
 
 }  // namespace trackway
