@@ -8,6 +8,9 @@
 #include "flow/game_components.h"
 #include "platform/engine.h"
 #include "platform/engine_areas.h"
+#ifdef TRACKWAY_DEVELOPER
+#include "devtools/level_map_developer_actions.h"
+#endif
 
 namespace trackway {
 
@@ -43,6 +46,14 @@ void BeginLevelRun() {
 
 }  // namespace
 
+void RegisterPlayerComponents(ComponentRegistry& registry) {
+  RegisterGameComponents(registry);
+  RegisterDemoComponents(registry);
+#ifdef TRACKWAY_DEVELOPER
+  RegisterDeveloperComponents(registry);
+#endif
+}
+
 PlayerSession::PlayerSession(PlayerOptions options) : options_(std::move(options)) {}
 
 PlayerSession::~PlayerSession() = default;
@@ -65,8 +76,7 @@ std::optional<std::string> PlayerSession::Boot() {
   if (!FileSystem::IsWritableDirectory(engine_->dataDir()))
     return "the data folder " + engine_->dataDir() + " cannot be written";
   Analytics::SetLogFile(engine_->dataDir() + "/" + Analytics::kLogFileName);
-  RegisterGameComponents(engine_->components());
-  RegisterDemoComponents(engine_->components());
+  RegisterPlayerComponents(engine_->components());
   Application::setTargetFrameRate(30);
   const bool fromStart = options_.scene.empty();
   level_ = fromStart ? kMenuLevel : options_.scene;

@@ -21,7 +21,12 @@
 
 namespace trackway {
 
+class ComponentRegistry;
 class Engine;
+
+// The component types the player knows: the game's and the demo's, and the developer actions only in a
+// build with the TRACKWAY_DEVELOPER switch.
+void RegisterPlayerComponents(ComponentRegistry& registry);
 
 class PlayerSession {
  public:

@@ -57,7 +57,8 @@ class LevelMapFixture : public GameFixture {
   // The scene; `extra` holds further objects (with a leading comma), `menuFields` further menu fields.
   static std::string MapScene(const std::string& extra = "", const std::string& menuFields = "") {
     return R"({"objects": [
-      {"id": 1, "name": "Progress", "components": [{"type": "PlayerProgress"}, {"type": "GoalTracker"}]},
+      {"id": 1, "name": "Progress", "components": [{"type": "PlayerProgress"}, {"type": "GoalTracker",
+        "Goals": [{"Id": 0}, {"Id": 1}, {"Id": 2}, {"Id": 3}]}]},
       {"id": 2, "name": "Catalogue", "components": [{"type": "LevelDatabase", "Levels": [
         {"Name": "m0", "DisplayName": "Meadow", "Kind": 0}, {"Name": "m1", "DisplayName": "Long", "Kind": 0,
          "DistanceLevel": true, "UnlockCost": 300},

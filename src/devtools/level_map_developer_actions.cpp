@@ -1,0 +1,103 @@
+#include "devtools/level_map_developer_actions.h"
+
+#include "flow/flow_config.h"
+#include "flow/game_state.h"
+#include "flow/level_database.h"
+#include "flow/lives_counter.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/fields.h"
+#include "platform/storage/player_prefs.h"
+#include "progress/goal_tracker.h"
+#include "progress/player_progress.h"
+#include "ui/level_map_menu.h"
+#include "ui/level_path_builder.h"
+#include "ui/menu_screen.h"
+#include "ui/unlockable_map_item.h"
+
+namespace trackway {
+
+void LevelMapDeveloperActions::Reflect(Fields& f) {
+  Super::Reflect(f);
+  f("map", map);
+}
+
+LevelMapMenu* LevelMapDeveloperActions::Map() const {
+  if (map) return map.get();
+  MenuScreen* menu = Object::FindObjectOfType<MenuScreen>();
+  return menu ? menu->currentMap.get() : nullptr;
+}
+
+void LevelMapDeveloperActions::ResetProgress() {
+  GameState::SaveDelete(flow_config::kLastLevelKey);
+  if (LevelDatabase* levels = LevelDatabase::Instance()) {
+    levels->ResetProgress();
+    LevelMapMenu* menu = Map();
+    if (menu && menu->pathBuilder) {
+      const LevelDatabase::LevelPtr first = levels->FirstLevelOfGroup(menu->pathBuilder->group);
+      menu->pathBuilder->currentLevel = first;
+      if (first) levels->SaveLevelRecord(first->Name, first->Record);
+    }
+  }
+  PlayerPrefs::DeleteAll();
+}
+
+void LevelMapDeveloperActions::ResetMapItems() {
+  LevelMapMenu* menu = Map();
+  if (!menu) return;
+  menu->unlockedCount = 0;
+  for (const Ref<UnlockableMapItem>& item : menu->items)
+    if (item) item->ResetUnlock();
+  menu->paidTotal = 0;
+  if (PlayerProgress* progress = PlayerProgress::Instance()) {
+    progress->SetCoins(kResetCoins);
+    progress->Save();
+  }
+  if (LivesCounter* lives = LivesCounter::Instance()) lives->ResetLives();
+  if (GoalTracker* goals = GoalTracker::Instance()) goals->ResetCounts();
+  menu->RecountItems();
+  menu->RefreshPaidLabel();
+}
+
+void LevelMapDeveloperActions::AddDeveloperBonus() {
+  PlayerProgress* progress = PlayerProgress::Instance();
+  if (!progress) return;
+  progress->SetCoins(progress->GetCoins() + kBonusCoins);
+  progress->SetCredits(progress->GetCredits() + kBonusCredits);
+  progress->Save();
+}
+
+void LevelMapDeveloperActions::UnlockFirstLockedLevel(bool seedBests) {
+  LevelMapMenu* menu = Map();
+  LevelDatabase* levels = LevelDatabase::Instance();
+  if (!menu || !menu->pathBuilder || !levels) return;
+  if (seedBests) {
+    const LevelDatabase::LevelPtr level = levels->FirstLockedLevelOfGroup(menu->pathBuilder->group);
+    if (level && level->Record) {
+      level->Record->BestCount = kSeedCount;
+      level->Record->BestDistance = kSeedDistance;
+    }
+  }
+  menu->UnlockFirstLockedLevel();
+}
+
+bool LevelMapDeveloperActions::OnMessage(const std::string& name, const std::any& arg) {
+  if (name == "ResetProgress") {
+    ResetProgress();
+  } else if (name == "ResetMapItems") {
+    ResetMapItems();
+  } else if (name == "AddDeveloperBonus") {
+    AddDeveloperBonus();
+  } else if (name == "UnlockFirstLockedLevel") {
+    const bool* seed = std::any_cast<bool>(&arg);
+    UnlockFirstLockedLevel(seed && *seed);
+  } else {
+    return Super::OnMessage(name, arg);
+  }
+  return true;
+}
+
+void RegisterDeveloperComponents(ComponentRegistry& registry) {
+  registry.Register<LevelMapDeveloperActions>();
+}
+
+}  // namespace trackway
