@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "flow/game_state.h"
+#include "flow/scene_transition.h"
 #include "platform/native/cloud_key_value_store.h"
 #include "platform/render/screen.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/event_system.h"
 #include "progress/goal_tracker.h"
+#include "ui/level_lock_display.h"
 #include "ui/level_map_fixture.h"
 #include "ui/price_tag.h"
 #include "ui/ui_config.h"
@@ -260,6 +262,49 @@ TEST_F(LevelMapMenuTest, TheCompletionRule) {
     EXPECT_EQ(LevelMapMenu::IsLevelComplete(level), c.complete)
         << c.name << " " << c.count << "/" << c.target << " " << c.best;
   }
+}
+
+}  // namespace
+}  // namespace trackway::testing
+
+namespace trackway::testing {
+namespace {
+
+class LevelLockDisplayTest : public LevelMapFixture {};
+
+TEST_F(LevelLockDisplayTest, TheGateShowsOnceItsLevelIsDoneAndItsSecondPressLeavesForItsScene) {
+  const std::string gate = R"(,
+    {"id": 60, "name": "Gate", "parent": 5, "components": [{"type": "LevelLockDisplay", "shownA": {"ref": 61},
+      "levelName": "m2", "sceneName": "elsewhere"}]},
+    {"id": 61, "name": "GateOpen", "parent": 60, "active": false},
+    {"id": 62, "name": "Transition", "components": [{"type": "SceneTransition"}]})";
+  Load(MapScene(gate), [&] { UnlockFirst(3); });
+  auto* lock = Object::FindObjectOfType<LevelLockDisplay>();
+  ASSERT_TRUE(lock);
+  struct Case {
+    float count;
+    int target;
+    float distance;
+    bool shown;
+  };
+  // A count level past 0.4 of its target, or a distance of 1500; a target of 0 counts as nothing done.
+  for (const Case c : {Case{4, 10, 0, false}, Case{4.1f, 10, 0, true}, Case{5, 0, 0, false},
+                       Case{0, 0, 1500, true}, Case{0, 0, 1499, false}}) {
+    record("m2").BestCount = c.count;
+    record("m2").BestTarget = c.target;
+    record("m2").BestDistance = c.distance;
+    lock->Refresh();
+    EXPECT_EQ(lock->shownA->activeSelf(), c.shown) << c.count << "/" << c.target << " " << c.distance;
+  }
+  map()->ToggleLockDisplay(lock);
+  EXPECT_TRUE(lock->open);
+  EXPECT_FALSE(SceneTransition::Instance()->IsActive);
+  map()->CloseLockDisplay();
+  EXPECT_FALSE(lock->open);
+  map()->ToggleLockDisplay(lock);
+  map()->ToggleLockDisplay(lock);
+  EXPECT_FALSE(lock->open);
+  EXPECT_EQ(SceneTransition::Instance()->TargetScene, "elsewhere");
 }
 
 }  // namespace
