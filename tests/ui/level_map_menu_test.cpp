@@ -238,6 +238,43 @@ TEST_F(LevelMapMenuTest, OpeningAfterACompleteLevelUnlocksTheNextAndScrollsToIt)
   EXPECT_TRUE(rig()->AutoMoving());
 }
 
+TEST_F(LevelMapMenuTest, ControllerFocusMovesTheSelectionAndTheRig) {
+  Load(MapScene(), [&] { UnlockFirst(3); });
+  map()->FocusNode("m0");
+  map()->FocusNode("m2");
+  EXPECT_FALSE(node("m0")->selected);
+  EXPECT_TRUE(node("m2")->selected);
+  EXPECT_EQ(map()->FocusedNode(), node("m2"));
+  EXPECT_EQ(builder()->currentLevel->Name, "m2");
+  EXPECT_EQ(rig()->Target(), Vector3(0, 0, 38));
+  map()->FocusNode("nowhere");  // no such node: the selection stays
+  EXPECT_EQ(map()->selectedNode.get(), node("m2"));
+  map()->Back();
+  EXPECT_FALSE(map()->selectedNode);
+}
+
+TEST_F(LevelMapMenuTest, ThePopupShowsTheIconOfTheItemsKindAndItsControlAfterAMoment) {
+  const std::string popup = MapItem(60, "Fountain", 3, 40, 1) + R"(,
+    {"id": 94, "name": "Popup", "components": [{"type": "UnlockInfoPopup", "delayedControl": {"ref": 95, "type": "LevelMapDataComponent"},
+      "iconA": {"ref": 96}, "iconB": {"ref": 97}, "iconC": {"ref": 98}, "iconD": {"ref": 99}}]},
+    {"id": 95, "name": "BuyButton", "parent": 94, "active": false, "components": [{"type": "LevelMapDataComponent"}]},
+    {"id": 96, "name": "IconA", "parent": 94}, {"id": 97, "name": "IconB", "parent": 94},
+    {"id": 98, "name": "IconC", "parent": 94}, {"id": 99, "name": "IconD", "parent": 94})";
+  Load(MapScene(popup, R"(, "infoPopup": {"ref": 94, "type": "UnlockInfoPopup"})"));
+  map()->SelectPriceTag(item("Fountain")->PriceTagOf());
+  UnlockInfoPopup* shown = map()->infoPopup.get();
+  ASSERT_TRUE(shown->open);
+  EXPECT_TRUE(shown->iconC->activeSelf());  // a life item
+  EXPECT_FALSE(shown->iconA->activeSelf());
+  EXPECT_FALSE(shown->delayedControl->gameObject()->activeSelf());
+  RunSeconds(0.35f);
+  EXPECT_TRUE(shown->delayedControl->gameObject()->activeSelf());
+  map()->ClosePriceTag();
+  EXPECT_FALSE(shown->open);
+  RunSeconds(0.35f);
+  EXPECT_FALSE(shown->delayedControl->gameObject()->activeSelf());
+}
+
 TEST_F(LevelMapMenuTest, TheCompletionRule) {
   struct Case {
     const char* name;
