@@ -168,6 +168,7 @@ void BM_ParticleStep(benchmark::State& state) {
   double framework = 0.0, loop = 0.0;
   for (auto _ : state) {
     ParticleManager::GlobalTime += kStep;
+    s.clockTime = ParticleManager::GlobalTime;
     const auto t0 = Clock::now();
     ParticleSimulator::CalculateParticles(s);
     const auto t1 = Clock::now();

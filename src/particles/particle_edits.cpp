@@ -57,32 +57,44 @@ void ParticleSimulator::InitNewSystem(ParticleSimulator& s) {
 }
 
 void ParticleSimulator::ApplyStateColors(ParticleSimulator& s, int stateIndex) {
-  const ParticleState& state = s.states.at(static_cast<size_t>(stateIndex));
-  for (size_t i = 0; i < s.particles.size(); ++i)
-    s.particles[i].startColor = state.GetColor(static_cast<int>(i));
+  s.states.at(static_cast<size_t>(stateIndex));  // an index outside the states fails here, at the call
+  s.EditOrQueue([stateIndex](ParticleSimulator& sys) {
+    if (stateIndex >= static_cast<int>(sys.states.size())) return;
+    const ParticleState& state = sys.states[static_cast<size_t>(stateIndex)];
+    for (size_t i = 0; i < sys.particles.size(); ++i)
+      sys.particles[i].startColor = state.GetColor(static_cast<int>(i));
+  });
 }
 
 void ParticleSimulator::SetAllColors(ParticleSimulator& s, Color colour) {
   const Color32 c(colour);
-  for (auto& p : s.particles) p.startColor = c;
+  s.EditOrQueue([c](ParticleSimulator& sys) {
+    for (auto& p : sys.particles) p.startColor = c;
+  });
 }
 
 void ParticleSimulator::SetAllAlpha(ParticleSimulator& s, float alpha) {
   // Cut to a byte as the colour conversion of the engine's byte colours does.
   const auto a =
       static_cast<std::uint8_t>(Mathf::Clamp(Mathf::TruncToInt(Mathf::Clamp01(alpha) * 255.0f), 0, 255));
-  for (auto& p : s.particles) p.startColor.a = a;
+  s.EditOrQueue([a](ParticleSimulator& sys) {
+    for (auto& p : sys.particles) p.startColor.a = a;
+  });
 }
 
 void ParticleSimulator::SetAllSizes(ParticleSimulator& s, float size) {
-  for (size_t i = 0; i < s.particles.size(); ++i) {
-    if (s.cache && static_cast<int>(i) < s.cache->count()) s.cache->sizes[i] = size;
-    s.particles[i].startSize = size;
-  }
+  s.EditOrQueue([size](ParticleSimulator& sys) {
+    for (size_t i = 0; i < sys.particles.size(); ++i) {
+      if (sys.cache && static_cast<int>(i) < sys.cache->count()) sys.cache->sizes[i] = size;
+      sys.particles[i].startSize = size;
+    }
+  });
 }
 
 void ParticleSimulator::TranslateAll(ParticleSimulator& s, Vector3 offset) {
-  for (auto& p : s.particles) p.position += offset;
+  s.EditOrQueue([offset](ParticleSimulator& sys) {
+    for (auto& p : sys.particles) p.position += offset;
+  });
 }
 
 void ParticleSimulator::SetMaterial(ParticleSimulator& s, Material* material) {
@@ -90,6 +102,11 @@ void ParticleSimulator::SetMaterial(ParticleSimulator& s, Material* material) {
 }
 
 void ParticleSimulator::DestroySystem(ParticleSimulator& s) {
+  if (s.HasOutstandingWork()) {
+    // A job still works on the system: the manager destroys it once the job has ended.
+    s.destroyDeferred_ = true;
+    return;
+  }
   Clear(s);
   if (GameObject* go = s.gameObjectRef.get()) Object::DestroyImmediate(go);
 }
@@ -127,7 +144,7 @@ void ParticleSimulator::RecolorNow() {
 }
 
 Coroutine ParticleSimulator::RecolorAfterSchedule() {
-  co_await WaitWhile{[this] { return scheduleJobPending; }};
+  co_await WaitWhile{[this]() -> bool { return scheduleJobPending; }};
   recolorPending_ = false;
   RecolorNow();
 }

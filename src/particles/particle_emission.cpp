@@ -1,5 +1,6 @@
 // Where particles come from and how a slot is born: source positions, birth, script emission and kills.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -366,10 +367,29 @@ void ParticleSimulator::NotifyManipulatorsOfBirth(int p) {
   ForEachTrackingManipulator(*this, raise);
 }
 
+int ParticleSimulator::ReserveEmitSlot() {
+  const int n = particleCount;
+  if (n <= 0) return -1;
+  std::atomic_ref<int> ring(emitIndex);
+  int current = ring.load(std::memory_order_relaxed);
+  int slot;
+  do {
+    slot = ((current % n) + n) % n;
+  } while (!ring.compare_exchange_weak(current, (slot + 1) % n, std::memory_order_relaxed));
+  return slot;
+}
+
 int ParticleSimulator::EmitCore(Vector3 position, Vector3 velocity, Color32 colour) {
   // Without slots there is nothing to write into: the call changes nothing.
   if (particleCount <= 0 || !cache || cache->count() <= 0 || particles.empty()) return -1;
-  emitIndex = ((emitIndex % particleCount) + particleCount) % particleCount;
+  return WriteEmit(ReserveEmitSlot(), position, velocity, colour, emitLifetime);
+}
+
+int ParticleSimulator::WriteEmit(int slot, Vector3 position, Vector3 velocity, Color32 colour,
+                                 float lifetimeOverride) {
+  if (slot < 0 || !cache || slot >= cache->count() || slot >= static_cast<int>(particles.size()) ||
+      slot >= particleCount)
+    return -1;
   emitPosition = position;
   emitVelocity = velocity;
   emitColor = static_cast<Color>(colour);
@@ -377,8 +397,6 @@ int ParticleSimulator::EmitCore(Vector3 position, Vector3 velocity, Color32 colo
   allDead = false;
   restartPending = false;
   firstStep = false;
-  const int slot = emitIndex;
-  if (slot >= cache->count() || slot >= static_cast<int>(particles.size())) return -1;
   ParticleCache& c = *cache;
   c.flags[slot] |= kSlotInUse;
   InitParticleFromSource(*this, slot, random);
@@ -386,8 +404,9 @@ int ParticleSimulator::EmitCore(Vector3 position, Vector3 velocity, Color32 colo
     c.birthColors[slot] = Color32(emitColor);
     c.birthOffsets[slot] = 0.0f;
     c.ages[slot] = 0.0f;
-    c.birthTimes[slot] = ParticleManager::GlobalTime;
-    c.deathTimes[slot] = c.birthTimes[slot] + (emitLifetime != 0.0f ? emitLifetime : lifetime);
+    // Inside a job the clock of the job's frame, so a queued emit lands at the same time on any thread.
+    c.birthTimes[slot] = ParticleManager::Now();
+    c.deathTimes[slot] = c.birthTimes[slot] + (lifetimeOverride != 0.0f ? lifetimeOverride : lifetime);
     c.flags[slot] |= kSlotCanEmit | kSlotWasDead;
     c.scriptColors[slot] = colour;
     emit = true;
@@ -395,8 +414,24 @@ int ParticleSimulator::EmitCore(Vector3 position, Vector3 velocity, Color32 colo
     startTime = systemTime;
     emissionFinished = false;
     lastParticle = -1;
-    emitIndex = (emitIndex + 1) % particleCount;
   }
+  return slot;
+}
+
+int ParticleSimulator::EmitFromCall(Vector3 position, Vector3 velocity, Color32 colour,
+                                    float lifetimeOverride, bool script) {
+  if (CanEditNow(false)) {
+    if (script) source = kSourceScript;
+    if (particleCount <= 0 || !cache || cache->count() <= 0 || particles.empty()) return -1;
+    return WriteEmit(ReserveEmitSlot(), position, velocity, colour, lifetimeOverride);
+  }
+  // The slot is taken now; the particle is written at the start of the system's next step.
+  const int slot = ReserveEmitSlot();
+  if (slot < 0) return -1;
+  EditOrQueue([slot, position, velocity, colour, lifetimeOverride, script](ParticleSimulator& s) {
+    if (script) s.source = kSourceScript;
+    s.WriteEmit(slot, position, velocity, colour, lifetimeOverride);
+  });
   return slot;
 }
 
@@ -406,8 +441,7 @@ int ParticleSimulator::Emit(Vector3 position, Vector3 velocity) {
   return Emit(position, velocity, Color32(emitColor));
 }
 int ParticleSimulator::Emit(Vector3 position, Vector3 velocity, Color32 colour) {
-  source = kSourceScript;
-  return EmitCore(position, velocity, colour);
+  return EmitFromCall(position, velocity, colour, 0.0f, true);
 }
 int ParticleSimulator::Emit(float lifetimeOverride) {
   return Emit(emitPosition, emitVelocity, Color32(emitColor), lifetimeOverride);
@@ -419,47 +453,59 @@ int ParticleSimulator::Emit(Vector3 position, Vector3 velocity, float lifetimeOv
   return Emit(position, velocity, Color32(emitColor), lifetimeOverride);
 }
 int ParticleSimulator::Emit(Vector3 position, Vector3 velocity, Color32 colour, float lifetimeOverride) {
-  emitLifetime = lifetimeOverride;
-  const int slot = Emit(position, velocity, colour);
-  emitLifetime = 0.0f;
-  return slot;
+  return EmitFromCall(position, velocity, colour, lifetimeOverride, true);
 }
 
 void ParticleSimulator::EmitKeepSource(Vector3 position, Vector3 velocity, Color32 colour) {
-  EmitCore(position, velocity, colour);
+  EmitFromCall(position, velocity, colour, 0.0f, false);
 }
 
 void ParticleSimulator::EmitBurstKeepSource(int count, Vector3 position, Vector3 velocityMin,
                                             Vector3 velocityMax, Color32 colour) {
-  for (int i = 0; i < count; ++i) {
-    Vector3 v = RandomVector3(random, velocityMin, velocityMax);
-    if (applyInitialVelocityShape)
-      v = Vector3::Scale(v, initialVelocityShape.Evaluate(static_cast<float>(i) / static_cast<float>(count),
-                                                          initialVelocityShapeScale));
-    EmitCore(position, v, colour);
-  }
+  // The velocities come from the system's generator, which its step uses: the whole burst is one edit.
+  EditOrQueue([count, position, velocityMin, velocityMax, colour](ParticleSimulator& s) {
+    for (int i = 0; i < count; ++i) {
+      Vector3 v = RandomVector3(s.random, velocityMin, velocityMax);
+      if (s.applyInitialVelocityShape)
+        v = Vector3::Scale(v,
+                           s.initialVelocityShape.Evaluate(static_cast<float>(i) / static_cast<float>(count),
+                                                           s.initialVelocityShapeScale));
+      s.EmitCore(position, v, colour);
+    }
+  });
 }
 
 void ParticleSimulator::EmitBurst(int count, Vector3 position, Vector3 velocityMin, Vector3 velocityMax,
                                   Color32 colour) {
-  source = kSourceScript;
+  EditOrQueue([](ParticleSimulator& s) { s.source = kSourceScript; });
   EmitBurstKeepSource(count, position, velocityMin, velocityMax, colour);
 }
 
 void ParticleSimulator::EmitInVolume(int count, Vector3 positionMin, Vector3 positionMax, Vector3 velocityMin,
                                      Vector3 velocityMax, Color32 colour) {
-  source = kSourceScript;
-  for (int i = 0; i < count; ++i) {
-    const Vector3 position = RandomVector3(random, positionMin, positionMax);
-    Vector3 v = RandomVector3(random, velocityMin, velocityMax);
-    if (applyInitialVelocityShape)
-      v = Vector3::Scale(v, initialVelocityShape.Evaluate(static_cast<float>(i) / static_cast<float>(count),
-                                                          initialVelocityShapeScale));
-    EmitCore(position, v, colour);
-  }
+  EditOrQueue([=](ParticleSimulator& s) {
+    s.source = kSourceScript;
+    for (int i = 0; i < count; ++i) {
+      const Vector3 position = RandomVector3(s.random, positionMin, positionMax);
+      Vector3 v = RandomVector3(s.random, velocityMin, velocityMax);
+      if (s.applyInitialVelocityShape)
+        v = Vector3::Scale(v,
+                           s.initialVelocityShape.Evaluate(static_cast<float>(i) / static_cast<float>(count),
+                                                           s.initialVelocityShapeScale));
+      s.EmitCore(position, v, colour);
+    }
+  });
 }
 
 void ParticleSimulator::KillParticleQuietly(int p) {
+  EditOrQueue([p](ParticleSimulator& s) { s.KillParticleQuietlyNow(p); });
+}
+
+void ParticleSimulator::KillParticle(int p) {
+  EditOrQueue([p](ParticleSimulator& s) { s.KillParticleNow(p); }, true);
+}
+
+void ParticleSimulator::KillParticleQuietlyNow(int p) {
   if (!cache || p < 0 || p >= particleCount || p >= cache->count()) return;
   cache->flags[p] |= kSlotKilled;
   cache->ages[p] = lifetime;
@@ -469,7 +515,7 @@ void ParticleSimulator::KillParticleQuietly(int p) {
   cache->insideManipulator[p] = 0;
 }
 
-void ParticleSimulator::KillParticle(int p) {
+void ParticleSimulator::KillParticleNow(int p) {
   if (!cache || p < 0 || p >= particleCount || p >= cache->count()) return;
   ParticleCache& c = *cache;
   c.flags[p] |= kSlotKilled;
@@ -502,7 +548,9 @@ bool ParticleSimulator::IsParticleInManipulator(int p, const ParticleManipulator
 
 void ParticleSimulator::SetParticleFrozen(int p, bool frozen) {
   CheckSlot(*this, p);
-  cache->Set(p, kSlotFrozen, frozen);
+  EditOrQueue([p, frozen](ParticleSimulator& s) {
+    if (s.cache && p < s.cache->count()) s.cache->Set(p, kSlotFrozen, frozen);
+  });
 }
 
 bool ParticleSimulator::IsParticleFrozen(int p) const {
@@ -517,7 +565,9 @@ Vector3 ParticleSimulator::TranslateParticle(int p, Vector3 delta) {
 
 void ParticleSimulator::SetParticlePosition(int p, Vector3 position) {
   CheckSlot(*this, p);
-  cache->positions[p] = position;
+  EditOrQueue([p, position](ParticleSimulator& s) {
+    if (s.cache && p < s.cache->count()) s.cache->positions[p] = position;
+  });
 }
 
 Vector3 ParticleSimulator::GetParticlePosition(int p) const {

@@ -64,6 +64,14 @@ bool ParticleSimulator::PrepareFrame(ParticleSimulator& s) {
   s.scaledTimeScale = s.timeScale * Time::timeScale();
   s.sourceIsOwnTransform = false;
   ParticleManager* manager = ParticleManager::Instance.get();
+  // What the step reads of the manager is taken now, so a step that runs late sees this frame.
+  s.clockTime = ParticleManager::GlobalTime;
+  if (manager) {
+    s.stepFrame = manager->frameCounter;
+    s.stepSimulationEnabled_ = manager->simulationEnabled;
+    s.stepTurbulenceMode_ = manager->turbulenceThreadMode;
+    s.stepSkinnedMode_ = manager->skinnedThreadMode;
+  }
   if ((!manager || manager->calculateJobIdle) && s.calculated) {
     s.sourceRotation = Quaternion::identity();
     s.overflowOffsetRotated = Vector3::zero();
@@ -103,9 +111,10 @@ bool ParticleSimulator::PrepareFrame(ParticleSimulator& s) {
       if (!(m.layerMask & (1 << (s.layer & 31)))) continue;
       s.globalManipulatorHit = true;
       m.transformSnapshot.UpdateLocalPoint(*own);
+      // A tracking global manipulator's lists, and the hand-out of its properties' targets, are shared by
+      // every system it reaches: those systems run one after the other in the shared job.
+      if (m.HasSharedState() && manager->threadMode != kThreadInline) s.threadMode = kThreadGroups;
       if (m.trackParticles) {
-        // A tracking global manipulator's lists are shared by every system it reaches.
-        if (manager->threadMode != kThreadInline) s.threadMode = kThreadGroups;
         s.hasGlobalTracking = true;
         ++s.trackingCount;
       }
@@ -182,6 +191,8 @@ bool ParticleSimulator::PrepareSource() {
     }
     case kSourceSkinnedMesh: {
       SkinnedMeshSource& sk = skinnedMeshSource;
+      // Vertices a job finished become the source points (no job of this system runs now).
+      sk.PublishVertices();
       if (GameObject* go = sk.sourceGameObject.get(); go && go->GetInstanceID() != sk.sourceInstanceId)
         sk = CreateSkinnedMeshSource(go->transform(), sk.vertexStep);
       skinnedReady = sk.sourceGameObject && sk.sourceRenderer;
@@ -253,6 +264,11 @@ bool ParticleSimulator::PrepareSource() {
 }
 
 void ParticleSimulator::SetParticleCount(ParticleSimulator& s, int count) {
+  if (s.HasOutstandingWork() || s.IsCalculating()) {
+    // A job works on the arrays: the change lands once it has ended (the main thread does not wait).
+    s.deferredCount_ = std::max(count, 0);
+    return;
+  }
   if (s.cacheRebuildPending || s.paused) return;
   count = std::max(count, 0);
   s.particleCount = s.appliedParticleCount = count;
@@ -266,44 +282,38 @@ void ParticleSimulator::SetParticleCount(ParticleSimulator& s, int count) {
   s.active = true;
   s.allDead = false;
   s.cacheRebuildPending = true;
-  Ref<ParticleSimulator> ref(&s);
-  ParticleManager::QueueJob(
-      [ref, count] {
-        ParticleSimulator* sys = ref.get();
-        if (!sys || !sys->cacheRebuildPending) return;
+  s.QueueOwnJob(
+      [count](ParticleSimulator& sys) {
         struct Release {
           ParticleSimulator& s;
-          ~Release() { s.cacheRebuildPending = false; }
-        } release{*sys};
+          ~Release() {
+            s.cacheRebuildPending = false;
+            s.calculated = true;
+          }
+        } release{sys};
+        if (!sys.cacheRebuildPending) return;
         // One block for every array of the new count; a job still holding the old cache keeps it alive.
         auto fresh = std::make_shared<ParticleCache>(count);
-        sys->cache = fresh;
-        const int n = std::min(count, static_cast<int>(sys->particles.size()));
+        sys.cache = fresh;
+        const int n = std::min(count, static_cast<int>(sys.particles.size()));
         for (int i = 0; i < fresh->count(); ++i) {
-          if (i < n) sys->particles[static_cast<size_t>(i)].startSize = 0.0f;
+          if (i < n) sys.particles[static_cast<size_t>(i)].startSize = 0.0f;
           fresh->flags[i] = kSlotEmitted | kSlotInUse | kSlotDead | kSlotWasDead;
           fresh->visibility[i] = 1.0f;
-          if (sys->colorMode == kColorGradientList && !sys->gradients.empty()) {
-            sys->gradientCounter = (sys->gradientCounter + 1) % static_cast<int>(sys->gradients.size());
-            fresh->gradientIndex[i] = sys->gradientCounter;
+          if (sys.colorMode == kColorGradientList && !sys.gradients.empty()) {
+            sys.gradientCounter = (sys.gradientCounter + 1) % static_cast<int>(sys.gradients.size());
+            fresh->gradientIndex[i] = sys.gradientCounter;
           }
         }
-        SetSizes(*sys, sys->sizeMin, sys->sizeMax);
-        SetInitialRotations(*sys, sys->rotationMin, sys->rotationMax);
-        SetRotationSpeeds(*sys, sys->rotationSpeedMin, sys->rotationSpeedMax);
-        SetInitialVelocities(*sys, sys->initialVelocityMin, sys->initialVelocityMax);
-        SetInitialLocalVelocities(*sys, sys->initialLocalVelocityMin, sys->initialLocalVelocityMax);
-        QueueSlotRevival(*sys, sys->emit, false);
-        if (sys->scatterSource) sys->FillScatterOffsets();
-        sys->calculated = true;
+        SetSizes(sys, sys.sizeMin, sys.sizeMax);
+        SetInitialRotations(sys, sys.rotationMin, sys.rotationMax);
+        SetRotationSpeeds(sys, sys.rotationSpeedMin, sys.rotationSpeedMax);
+        SetInitialVelocities(sys, sys.initialVelocityMin, sys.initialVelocityMax);
+        SetInitialLocalVelocities(sys, sys.initialLocalVelocityMin, sys.initialLocalVelocityMax);
+        QueueSlotRevival(sys, sys.emit, false);
+        if (sys.scatterSource) sys.FillScatterOffsets();
       },
-      [ref] {
-        if (ParticleSimulator* sys = ref.get()) {
-          sys->cacheRebuildPending = false;
-          sys->calculated = true;
-          sys->NoteJobFailure("cache rebuild");
-        }
-      });
+      "cache rebuild");
 }
 
 void ParticleSimulator::PushArray() {

@@ -72,7 +72,7 @@ void ParticleSimulator::RunEmissionSchedule(ParticleSimulator& s, int pattern, f
   s.RememberAppliedSchedule();
   s.calculated = true;
   s.deltaTime = 0.0f;
-  s.systemTime = s.lastManagerTime = ParticleManager::GlobalTime;
+  s.systemTime = s.lastManagerTime = ParticleManager::Now();
 }
 
 void ParticleSimulator::RunSlotRevival(ParticleSimulator& s, bool reschedule) {
@@ -91,8 +91,7 @@ void ParticleSimulator::PrewarmStep(int steps, float fraction) {
   deltaTime = calcDeltaTime = dt;
   systemTime += dt;
   CalculateParticles(*this);
-  ParticleManager* manager = ParticleManager::Instance.get();
-  if (IsTurbulenceEligible() && manager && manager->turbulenceThreadMode == kThreadOneForAll)
+  if (IsTurbulenceEligible() && stepTurbulenceMode_ == kThreadOneForAll)
     for (int i = 0; i < particleCount && cache && i < cache->count(); ++i)
       ApplyTurbulence(*this, simplexNoise.get(), i, turbulenceType, false, dt, turbulenceTimeScale,
                       turbulenceScale, turbulenceStrength);
@@ -106,7 +105,7 @@ Coroutine ParticleSimulator::PrewarmRoutine(int steps, float fraction) {
   if (paused || loadingSnapshot) co_return;
   if (source == kSourceSkinnedMesh || IsTurbulenceEligible()) co_await NextFrame{};
   paused = true;
-  co_await WaitWhile{[this] { return cacheRebuildPending || scheduleJobPending; }};
+  co_await WaitWhile{[this]() -> bool { return cacheRebuildPending || scheduleJobPending; }};
   steps = std::clamp(steps, 0, particle_config::kMaxPrewarmSteps);
   prepared = PrepareFrame(*this);
   if (prepared) {
@@ -121,35 +120,30 @@ Coroutine ParticleSimulator::PrewarmRoutine(int steps, float fraction) {
       for (const int pattern : {static_cast<int>(kPatternBurst), emissionPattern}) {
         const float savedTime = systemTime;
         QueueEmissionSchedule(*this, pattern, lifetime);
-        co_await WaitWhile{[this] { return scheduleJobPending; }};
+        co_await WaitWhile{[this]() -> bool { return scheduleJobPending; }};
         systemTime = savedTime;
         if (cache)
           for (int i = 0; i < std::min(particleCount, cache->count()); ++i) UpdateSourcePosition(i);
       }
     }
-    co_await WaitWhile{[this] { return scheduleJobPending; }};
+    co_await WaitWhile{[this]() -> bool { return scheduleJobPending; }};
     if (steps > 0) {
       prewarmRunning_ = true;
-      Ref<ParticleSimulator> ref(this);
-      ParticleManager::QueueJob(
-          [ref, steps, fraction] {
-            ParticleSimulator* s = ref.get();
-            if (!s) return;
+      QueueOwnJob(
+          [steps, fraction](ParticleSimulator& s) {
             struct Release {
               ParticleSimulator& s;
               ~Release() { s.prewarmRunning_ = false; }
-            } release{*s};
-            for (int counter = 0; counter <= steps; ++counter) s->PrewarmStep(steps, fraction);
-            if (s->applyOnMainThread && s->inheritMovement && s->cache)
-              std::copy(s->cache->sourcePositions, s->cache->sourcePositions + s->cache->count(),
-                        s->cache->lastSourcePositions);
+            } release{s};
+            for (int counter = 0; counter <= steps; ++counter) s.PrewarmStep(steps, fraction);
+            if (s.applyOnMainThread && s.inheritMovement && s.cache)
+              std::copy(s.cache->sourcePositions, s.cache->sourcePositions + s.cache->count(),
+                        s.cache->lastSourcePositions);
           },
-          [ref] {
-            if (ParticleSimulator* s = ref.get()) s->NoteJobFailure("prewarm");
-          });
+          "prewarm");
     }
   }
-  co_await WaitWhile{[this] { return prewarmRunning_; }};
+  co_await WaitWhile{[this]() -> bool { return prewarmRunning_; }};
   paused = false;
 }
 

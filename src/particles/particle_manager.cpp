@@ -59,6 +59,8 @@ void ParticleManager::Reflect(Fields& f) {
 void ParticleManager::Awake() { StartCoroutine(StartupRoutine()); }
 
 void ParticleManager::OnDestroy() {
+  // The jobs read the live manager: it goes only after they have ended (teardown is the one wait).
+  if (pool_) pool_->WaitIdle();
   if (Instance.get() == this) Instance = nullptr;
 }
 
@@ -132,6 +134,8 @@ void ParticleManager::QueueJob(std::function<void()> job, std::function<void()> 
 }
 
 void ParticleManager::Update() {
+  // Jobs queued since the last dispatch (a count change, a schedule) end before the frame begins too.
+  if (waitForJobsEachFrame) WaitForJobs();
   JobsThisFrame.store(0);
   jobList.clear();
   ++frameCounter;
@@ -142,7 +146,12 @@ void ParticleManager::Update() {
   }
   RefreshListenerFlags();
   AdvanceGlobalTime();
-  for (auto& g : globalManipulators) g.Update();
+  // Jobs of an earlier frame may still read the global manipulators: they are left as they are until the
+  // jobs have ended, and the frame prepares none of the systems they reach.
+  const bool earlierJobs = JobsInFlight() > 0;
+  const bool globalsHeld = earlierJobs && !globalManipulators.empty();
+  if (!globalsHeld)
+    for (auto& g : globalManipulators) g.Update();
   if (systems.empty()) return;
   anyToCalculate = anySystemMode1 = anySystemMode2 = anySystemMode3 = false;
   skinnedJobNeeded = turbulenceJobNeeded = false;
@@ -157,6 +166,14 @@ void ParticleManager::Update() {
   for (size_t j = 0; j < systems.size(); ++j) {
     ParticleSimulator* s = systems[j].get();
     if (!s) continue;
+    // A system with work in flight is neither prepared, collided nor recalculated this frame; the push
+    // shows its last finished particles.
+    s->heldThisFrame_ = s->HasOutstandingWork() || s->IsCalculating();
+    if (s->heldThisFrame_ || s->HasDeferredEdits()) continue;  // deferred edits land in the late update
+    if (globalsHeld && HasActiveGlobalManipulator()) {
+      s->prepared = false;
+      continue;
+    }
     const bool due = !s->isSnapshotHolder && s->engineSystem && s->gameObject()->activeInHierarchy() &&
                      s->ready && !s->paused && !s->cacheRebuildPending && !s->scheduleJobPending &&
                      !s->starting && !s->busy && !s->loadingSnapshot &&
@@ -187,6 +204,8 @@ void ParticleManager::Update() {
       anyToCalculate = true;
       if (s->attachToSource || s->followPath) pushInUpdate = true;
       if (threadMode == kThreadGroups) jobList.push_back(static_cast<int>(j));
+      if (s->source == kSourceSkinnedMesh && s->skinnedReady && !s->skinnedOnMainThread)
+        skinnedJobNeeded = true;
       if (s->IsTurbulenceEligible()) turbulenceJobNeeded = true;
       if (s->threadMode == kThreadGroups) anySystemMode3 = true;
       if (s->threadMode == kThreadOneForAll) anySystemMode2 = true;
@@ -199,41 +218,15 @@ void ParticleManager::Update() {
   Dispatch();
   if (pushInUpdate)
     for (auto& ref : systems)
-      if (ParticleSimulator* s = ref.get())
-        if ((s->attachToSource || s->followPath) && s->prepared && !s->busy && !s->loadingSnapshot &&
-            s->ready && !s->paused)
+      if (ParticleSimulator* s = ref.get()) {
+        if (!(s->attachToSource || s->followPath)) continue;
+        if (s->HasOutstandingWork() || s->IsCalculating()) {
+          s->PushPublished();
+          continue;
+        }
+        if (s->prepared && !s->busy && !s->loadingSnapshot && s->ready && !s->paused)
           ParticleSimulator::ApplyToEngine(*s);
-}
-
-void ParticleManager::Dispatch() {
-  // Every due system is calculated in registry order. The main-thread modes calculate in place; the job
-  // modes hand each system to the job queue as one job, so that a pool without threads runs them in order.
-  for (auto& ref : systems) {
-    ParticleSimulator* s = ref.get();
-    if (!s || !s->prepared) continue;
-    if (threadMode == kThreadInline || s->threadMode == kThreadPerSystem) {
-      ParticleSimulator::CalculateParticles(*s);
-      continue;
-    }
-    if (!s->calculated || s->starting) continue;  // its previous calculation has not finished
-    s->calculated = false;
-    Ref<ParticleSimulator> sys(s);
-    QueueJob(
-        [sys] {
-          if (ParticleSimulator* p = sys.get()) {
-            struct Release {
-              ParticleSimulator& s;
-              ~Release() { s.calculated = true; }
-            } release{*p};
-            if (p->prepared) ParticleSimulator::CalculateParticles(*p);
-          }
-        },
-        [sys] {
-          if (ParticleSimulator* p = sys.get()) p->NoteJobFailure("calculation");
-        });
-  }
-  if (threadMode != kThreadInline && JobsThisFrame.load() == 0) JobsThisFrame.store(1);
-  ++dispatchCounter;
+      }
 }
 
 void ParticleManager::LateUpdate() {
@@ -241,6 +234,17 @@ void ParticleManager::LateUpdate() {
   for (size_t j = 0; j < systems.size(); ++j) {
     ParticleSimulator* s = systems[j].get();
     if (!s || s->attachToSource || s->followPath) continue;
+    if (s->HasOutstandingWork() || s->IsCalculating()) {
+      // The separate push: the last finished particles, while the job writes its own array.
+      s->PushPublished();
+      continue;
+    }
+    if (s->HasDeferredEdits()) {
+      s->ApplyDeferredEdits();
+      if (!systems[j] || systems[j].get() != s) continue;  // destroyed
+    }
+    // No step this frame takes the queued edits: they land now.
+    if (!s->prepared && !s->HasOutstandingWork()) s->commands.Drain(*s, frameCounter + 1);
     if (s->ApplySettingChanges() && s->prepared && !s->busy && !s->loadingSnapshot && s->ready && !s->paused)
       ParticleSimulator::ApplyToEngine(*s);
   }

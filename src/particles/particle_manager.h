@@ -1,8 +1,9 @@
 #pragma once
 // The one live manager of a scene's particle systems: the registry, the framework clock, the frame loop that
-// prepares due systems, calculates them by thread mode and pushes the results, and the job queue through
-// which every framework job runs. Systems of this build are calculated in place on the main thread; the job
-// queue runs its jobs on a worker pool, inline when the pool has no threads.
+// prepares due systems, calculates them by thread mode (in place, one job per system, one job for all, or
+// worker groups after a warm-up in one shared job) and pushes the results, and the job queue through which
+// every framework job runs on a worker pool (inline when the pool has no threads). The main thread never
+// waits for a job: a system with work in flight is left alone and shows its last finished particles.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -56,9 +57,13 @@ class ParticleManager : public MonoBehaviour {
   int maxThreads = particle_config::kMaxThreads;
   // Worker threads of the job queue: 0 runs every job inline, in the queueing call.
   int workerThreads = 0;
+  // Tests and benchmarks: the frame waits at the end of the dispatch until every job has ended, so each job
+  // finishes within its frame.
+  bool waitForJobsEachFrame = false;
 
-  // Run-time state.
-  bool calculateJobIdle = true, groupJobIdle = true, skinnedJobIdle = true, turbulenceJobIdle = true;
+  // Run-time state. Each idle flag: no all-systems job of its kind is queued or running.
+  std::atomic<bool> calculateJobIdle{true}, groupJobIdle{true}, skinnedJobIdle{true}, turbulenceJobIdle{true};
+  std::mutex calculateLock, groupLock;
   int workerCount = 1;
   int frameCounter = 0;
   bool managerReady = false;
@@ -108,14 +113,40 @@ class ParticleManager : public MonoBehaviour {
 
   // Runs the job on the pool through RunJob: a job that throws ends there and is reported to onFailure.
   static void QueueJob(std::function<void()> job, std::function<void()> onFailure = {});
+  // The framework clock as the calling code should see it: inside a job, the clock of the frame the job was
+  // queued in (the main thread advances GlobalTime meanwhile); elsewhere GlobalTime.
+  static float Now();
+  // Sets the clock Now() gives on this thread for the scope's life.
+  class ClockScope {
+   public:
+    explicit ClockScope(float time);
+    ~ClockScope();
+    ClockScope(const ClockScope&) = delete;
+    ClockScope& operator=(const ClockScope&) = delete;
+
+   private:
+    bool hadOuter_;
+    float outer_;
+  };
   static void AdvanceGlobalTime();
   static void ResetGlobalTime();
   static bool IsManagerReady();
   static int GetJobsThisFrame() { return JobsThisFrame.load(); }
   static int GetProcessorCount() { return ProcessorCount; }
   bool IsCalculateJobIdle() const { return calculateJobIdle; }
+  bool IsSkinnedJobIdle() const { return skinnedJobIdle; }
+  bool IsTurbulenceJobIdle() const { return turbulenceJobIdle; }
+  // Calculation, skinning and turbulence jobs queued or running.
+  int JobsInFlight() const { return jobsInFlight_.load(std::memory_order_acquire); }
+  // The sizes of count systems split into groups worker groups: each the banker's-rounded running share
+  // minus what is taken, so the sizes add up to count (5 over 2: 2, 3; 7 over 3: 2, 3, 2).
+  static std::vector<int> GroupSizes(int count, int groups);
+  // The group sizes of the last dispatch that formed groups.
+  const std::vector<int>& LastGroupSizes() const { return lastGroupSizes_; }
   bool IsWarmingUp() const { return warmingUp; }
   static bool HasActiveGlobalManipulator();
+  // The system's own turbulence job (queued by its calculation in turbulence thread mode 1).
+  void QueueTurbulenceJob(ParticleSimulator& system);
   // Blocks until every queued job has run (tests and benchmarks; the frame never waits).
   void WaitForJobs();
   WorkerPool& pool();
@@ -238,8 +269,26 @@ class ParticleManager : public MonoBehaviour {
   Coroutine StartupRoutine();
   void Dispatch();
   void Startup();
+  // A job that covers the systems given (each counted as having work in flight until the job is done with
+  // it); calculation jobs may count toward the frame's turbulence barrier.
+  void QueueSystemsJob(std::function<void()> job, bool calculation);
+  void QueueCalculateJob(ParticleSimulator& system);
+  void QueueCalculateGroup(std::vector<ParticleSimulator*> group);
+  void QueueCalculateAllJob();
+  void QueueSharedJob();
+  void QueueSkinnedVerticesJob();
+  void QueueSkinningJob(ParticleSimulator& system);
+  // The all-systems turbulence job, queued when the last calculation job of the frame ends.
+  void ArmTurbulenceBarrier();
+  void TickTurbulenceBarrier();
+  void QueueTurbulenceAllJob();
   std::unique_ptr<WorkerPool> pool_;
   bool handOverStarted_ = false;
+  std::atomic<int> jobsInFlight_{0};
+  std::atomic<int> turbulenceBarrier_{0};
+  bool barrierArmed_ = false;  // main thread, during the dispatch
+  std::vector<ParticleSimulator*> turbulenceSystems_, skinnedSystems_, sharedSystems_, allSystems_;
+  std::vector<int> lastGroupSizes_;
 };
 
 }  // namespace trackway

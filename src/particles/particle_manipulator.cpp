@@ -41,13 +41,13 @@ std::vector<ParticleData> ParticleManipulator::GetTrackedParticles() {
 }
 
 bool ParticleManipulator::IsTracking(int systemIndex, int particleIndex) const {
-  return std::find(trackedParticles.begin(), trackedParticles.end(), TrackedParticle(systemIndex, particleIndex)) !=
-         trackedParticles.end();
+  return std::find(trackedParticles.begin(), trackedParticles.end(),
+                   TrackedParticle(systemIndex, particleIndex)) != trackedParticles.end();
 }
 
 bool ParticleManipulator::IsIgnored(int systemIndex, int particleIndex) const {
-  return std::find(ignoredParticles.begin(), ignoredParticles.end(), TrackedParticle(systemIndex, particleIndex)) !=
-         ignoredParticles.end();
+  return std::find(ignoredParticles.begin(), ignoredParticles.end(),
+                   TrackedParticle(systemIndex, particleIndex)) != ignoredParticles.end();
 }
 
 bool ParticleManipulator::AddTrackedParticle(int systemIndex, int particleIndex) {
@@ -75,7 +75,8 @@ void ParticleManipulator::IgnoreParticle(int systemIndex, int particleIndex) {
 }
 
 bool ParticleManipulator::UnignoreParticle(int systemIndex, int particleIndex) {
-  auto it = std::find(ignoredParticles.begin(), ignoredParticles.end(), TrackedParticle(systemIndex, particleIndex));
+  auto it = std::find(ignoredParticles.begin(), ignoredParticles.end(),
+                      TrackedParticle(systemIndex, particleIndex));
   if (it == ignoredParticles.end()) return false;
   ignoredParticles.erase(it);
   return true;
@@ -181,6 +182,17 @@ void ParticleManipulator::Reflect(Fields& f) {
   f("sendBirthEvents", sendBirthEvents);
   f("sendDeathEvents", sendDeathEvents);
   f("sendCollisionEvents", sendCollisionEvents);
+}
+
+bool ParticleManipulator::HasSharedState() const {
+  if (trackParticles) return true;
+  auto handsOut = [](const ManipulatorProperty& p) {
+    return p.type == kPropertyTargets || p.type == kPropertyMeshTarget ||
+           p.type == kPropertySkinnedMeshTarget || p.type == kPropertyStateTarget;
+  };
+  if (type == kManipulatorProperty) return handsOut(property);
+  if (type == kManipulatorPropertyList) return std::any_of(properties.begin(), properties.end(), handsOut);
+  return false;
 }
 
 }  // namespace trackway

@@ -85,6 +85,9 @@ class ParticleManipulator {
   std::optional<ParticleData> GetTrackedParticle(int index) const;
   std::vector<ParticleData> GetTrackedParticles();
   bool IsTracking(int systemIndex, int particleIndex) const;
+  // Its state changes as it acts on particles: it tracks them, or a property hands out target points in
+  // turn. A global one of these makes every system it reaches run in the one shared job.
+  bool HasSharedState() const;
   bool IsIgnored(int systemIndex, int particleIndex) const;
   bool HasTransformId(int id) const { return transformId == id; }
   bool AddTrackedParticle(int systemIndex, int particleIndex);

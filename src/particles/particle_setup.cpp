@@ -127,7 +127,7 @@ void ParticleSimulator::SetEmissionFlags(ParticleSimulator& s) {
 void ParticleSimulator::RestartEmissionClock(ParticleSimulator& s) {
   if (!s.cache || s.cache->count() != s.particleCount || s.source == kSourceScript) return;
   ParticleCache& c = *s.cache;
-  float start = ParticleManager::GlobalTime + s.startDelay;
+  float start = ParticleManager::Now() + s.startDelay;
   if (start <= 0.0f) start = s.systemTime + 0.1f;
   const int n = std::min(c.count(), static_cast<int>(s.particles.size()));
   for (int i = 0; i < c.count(); ++i) {
@@ -169,17 +169,8 @@ void ParticleSimulator::ResumeEmissionClock(ParticleSimulator& s) {
 void ParticleSimulator::QueueEmissionSchedule(ParticleSimulator& s, int pattern, float lifetime) {
   if (!s.enabled() || s.scheduleJobPending || s.cacheRebuildPending) return;
   s.scheduleJobPending = true;
-  Ref<ParticleSimulator> ref(&s);
-  ParticleManager::QueueJob(
-      [ref, pattern, lifetime] {
-        if (ParticleSimulator* sys = ref.get()) RunEmissionSchedule(*sys, pattern, lifetime);
-      },
-      [ref] {
-        if (ParticleSimulator* sys = ref.get()) {
-          sys->scheduleJobPending = false;
-          sys->NoteJobFailure("emission schedule");
-        }
-      });
+  s.QueueOwnJob([pattern, lifetime](ParticleSimulator& sys) { RunEmissionSchedule(sys, pattern, lifetime); },
+                "emission schedule");
 }
 
 void ParticleSimulator::BuildFadeOrder() {

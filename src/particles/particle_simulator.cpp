@@ -18,7 +18,37 @@ ParticleSimulator::ParticleSimulator() {
   pathTimeWarpCurve = AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
 }
 
-ParticleSimulator::~ParticleSimulator() = default;
+ParticleSimulator::~ParticleSimulator() {
+  // A system torn down with the scene while a job still works on it: the teardown waits for the jobs (the
+  // framework's own destroy is deferred instead, see DestroySystem).
+  if (HasOutstandingWork() || IsCalculating())
+    if (ParticleManager* m = ParticleManager::Instance.get()) m->WaitForJobs();
+}
+
+bool ParticleSimulator::CanEditNow(bool shared) const {
+  ParticleSimulator* step = ParticleCommandQueue::CurrentStep();
+  if (step) return step == this;
+  if (HasOutstandingWork() || IsCalculating() || !commands.empty()) return false;
+  if (shared)
+    if (const ParticleManager* m = ParticleManager::Instance.get()) return m->JobsInFlight() == 0;
+  return true;
+}
+
+void ParticleSimulator::EditOrQueue(ParticleCommandQueue::Command edit, bool shared) {
+  if (CanEditNow(shared)) {
+    edit(*this);
+    return;
+  }
+  ParticleSimulator* step = ParticleCommandQueue::CurrentStep();
+  if (step) {
+    commands.Push(step->systemIndex, step->commandSequence_++, step->stepFrame, std::move(edit));
+    return;
+  }
+  static std::uint64_t mainSequence = 0;  // main thread only
+  const ParticleManager* m = ParticleManager::Instance.get();
+  commands.Push(ParticleCommandQueue::kMainThreadSource, mainSequence++, m ? m->frameCounter : 0,
+                std::move(edit));
+}
 
 void ParticleSimulator::RememberAppliedSchedule() {
   appliedLifetime = lifetime;
@@ -145,7 +175,7 @@ Coroutine ParticleSimulator::ActivationRoutine() {
   ParticleManager* manager = ParticleManager::Instance.get();
   if (ParticleManager::HasActiveGlobalManipulator())
     for (const auto& m : manager->globalManipulators)
-      if (m.trackParticles && (m.layerMask & (1 << (layer & 31))) && manager->threadMode != kThreadInline)
+      if (m.HasSharedState() && (m.layerMask & (1 << (layer & 31))) && manager->threadMode != kThreadInline)
         threadMode = kThreadGroups;
   systemTime = ParticleManager::GlobalTime;
   lastManagerTime = systemTime;
@@ -162,14 +192,14 @@ Coroutine ParticleSimulator::StartupRoutine() {
   // A start snapshot is loaded only when no job was pending as the routine began.
   const bool mayLoadSnapshot = !cacheRebuildPending && !scheduleJobPending;
   co_await WaitUntil{[] { return ParticleManager::IsManagerReady(); }};
-  co_await WaitWhile{[this] { return cacheRebuildPending; }};
-  co_await WaitWhile{[this] { return scheduleJobPending; }};
+  co_await WaitWhile{[this]() -> bool { return cacheRebuildPending; }};
+  co_await WaitWhile{[this]() -> bool { return scheduleJobPending; }};
   if (!prewarm && (emissionPattern == kPatternNearestFirst || emissionPattern == kPatternFarthestFirst)) {
     // The distance patterns order births by source points, which a prewarm of no steps lays out first.
     if (ParticleSystem* es = engineSystem.get()) es->Clear();
     if (source == kSourceSkinnedMesh) co_await NextFrame{};
     QueueEmissionSchedule(*this, kPatternBurst, lifetime);
-    co_await WaitWhile{[this] { return scheduleJobPending; }};
+    co_await WaitWhile{[this]() -> bool { return scheduleJobPending; }};
     starting = false;
     StartPrewarm(0, loop ? prewarmTime : 0.0f);
     co_await NextFrame{};
@@ -178,7 +208,7 @@ Coroutine ParticleSimulator::StartupRoutine() {
     ready = true;
     co_return;
   }
-  co_await WaitWhile{[this] { return cacheRebuildPending || scheduleJobPending; }};
+  co_await WaitWhile{[this]() -> bool { return cacheRebuildPending || scheduleJobPending; }};
   starting = true;
   if (mayLoadSnapshot && loadSnapshotOnStart && !snapshots.empty()) {
     QueueEmissionSchedule(*this, emissionPattern, lifetime);
@@ -189,7 +219,7 @@ Coroutine ParticleSimulator::StartupRoutine() {
     co_return;
   }
   QueueEmissionSchedule(*this, emissionPattern, lifetime);
-  co_await WaitWhile{[this] { return scheduleJobPending; }};
+  co_await WaitWhile{[this]() -> bool { return scheduleJobPending; }};
   co_await NextFrame{};
   started = true;
   active = true;
@@ -228,10 +258,7 @@ void ParticleSimulator::QueueSlotRevival(ParticleSimulator& system, bool emit, b
   if (!emit) return;
   system.active = true;
   system.allDead = false;
-  Ref<ParticleSimulator> ref(&system);
-  ParticleManager::QueueJob([ref, reschedule] {
-    if (ParticleSimulator* s = ref.get()) RunSlotRevival(*s, reschedule);
-  });
+  system.QueueOwnJob([reschedule](ParticleSimulator& s) { RunSlotRevival(s, reschedule); }, "slot revival");
 }
 
 bool ParticleSimulator::IsLagging() {

@@ -6,12 +6,14 @@
 // cache, the manager's clock and parking position, so it may run on any thread; everything that needs the
 // engine runs on the main thread (PrepareFrame, ApplyToEngine and the life-cycle messages).
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "particles/bezier_spline.h"
 #include "particles/particle_cache.h"
+#include "particles/particle_command_queue.h"
 #include "particles/particle_data.h"
 #include "particles/particle_random.h"
 #include "particles/particle_settings.h"
@@ -66,12 +68,16 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   float startTime = 0.0f, stopTime = 0.0f, scaledTimeScale = 1.0f;
 
   int systemIndex = 0, layer = 0;
-  bool ready = false, started = false, starting = false, prepared = false, calculated = true, active = true;
+  bool ready = false, started = false, starting = false, prepared = false, active = true;
+  // The hand-off flag of the calculation: cleared by the main thread when it queues the system, set by the
+  // calculation when it ends (read and written across threads).
+  std::atomic<bool> calculated{true};
   bool allDead = false, sleeping = false, paused = false, busy = false, transitionStopPending = false;
   bool restartPending = false, firstStep = true, emissionFinished = false;
   int lastParticle = -1;
-  bool cacheRebuildPending = false, scheduleJobPending = false, savingSnapshot = false,
-       loadingSnapshot = false;
+  // Set by the main thread when the job is queued, cleared by the job when it ends.
+  std::atomic<bool> cacheRebuildPending{false}, scheduleJobPending{false};
+  bool savingSnapshot = false, loadingSnapshot = false;
   bool stretchRender = false, localSpace = false, hasOverflowOffset = false, skinnedReady = false;
   bool stateHasPositions = false, hasEvents = false, timeEventDue = false, hasLocalTracking = false;
   bool hasGlobalTracking = false, severalTracking = false, globalManipulatorHit = false;
@@ -102,7 +108,48 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   int appliedActiveState = 0, appliedSource = 0;
 
   // Jobs of this system that failed (each failure is logged once per system, see NoteJobFailure).
-  int jobFailures = 0;
+  std::atomic<int> jobFailures{0};
+
+  // ---- work in flight (any thread) ----
+  // The system has a queued or running job (its step, a turbulence or skinning job, a cache rebuild): the
+  // main thread then neither prepares, collides, recalculates nor edits it, and pushes its last finished
+  // particles instead.
+  bool HasOutstandingWork() const { return outstandingJobs_.load(std::memory_order_acquire) > 0; }
+  // Counts a job that covers this system (main thread, when queueing); EndJob (the job, when done with the
+  // system) publishes everything the job wrote.
+  void BeginJob() { outstandingJobs_.fetch_add(1, std::memory_order_relaxed); }
+  void EndJob() { outstandingJobs_.fetch_sub(1, std::memory_order_release); }
+  // The in-flight claim of the calculation: true for the one caller that may calculate the system now.
+  bool ClaimCalculation() {
+    bool expected = false;
+    return calculating_.compare_exchange_strong(expected, true, std::memory_order_acquire,
+                                                std::memory_order_relaxed);
+  }
+  void ReleaseCalculation() { calculating_.store(false, std::memory_order_release); }
+  bool IsCalculating() const { return calculating_.load(std::memory_order_acquire); }
+  // One claimed step and the publication of its particles; false (nothing done) when another job holds the
+  // claim.
+  static bool RunClaimedCalculation(ParticleSimulator& system);
+  // The particles of the last finished step, or null before the first (main thread).
+  const std::vector<Particle>* PublishedParticles() const;
+  // Hands the engine the last finished particles (main thread; never reads what a running step writes).
+  void PushPublished();
+  // Edits from game code and event chains. Runs the edit now when this thread may touch the system (its own
+  // step; the main thread with no job of the system in flight and nothing queued before it); queues it for
+  // the system's next step otherwise. With shared set a job of any system in flight queues it too (the edit
+  // touches the global manipulators' tracking lists).
+  void EditOrQueue(ParticleCommandQueue::Command edit, bool shared = false);
+  bool CanEditNow(bool shared) const;
+  ParticleCommandQueue commands;
+  // The step's turbulence for every unfrozen slot (the turbulence jobs).
+  void RunTurbulence();
+  // The frame of the system's last preparation, and the manager clock and modes it read then: a step reads
+  // these, never the manager's live values, so a job that runs late sees the frame it was queued in.
+  int stepFrame = 0;
+  float clockTime = 0.0f;
+  // Applies a count change or a destroy that was asked for while a job was in flight (main thread).
+  void ApplyDeferredEdits();
+  bool HasDeferredEdits() const { return deferredCount_ >= 0 || destroyDeferred_; }
 
   // ---- snapshots ----
   // The saved states of this system, in the order they were saved.
@@ -317,6 +364,9 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
                                                    Vector3 position, Quaternion rotation, float scale,
                                                    Vector3 offset);
 
+  // Queues a job of this system through the manager's queue: counted as its work in flight until it ends
+  // (a failure is noted first), run with the clock of the queueing moment.
+  void QueueOwnJob(std::function<void(ParticleSimulator&)> body, const char* what);
   // Logs a failed job of this system once, and counts it.
   void NoteJobFailure(const char* what);
 
@@ -374,9 +424,32 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
                       Vector3& T) const;
   void FollowTarget(ParticleManipulator& m, ManipulatorProperty& p, int i, bool localSpace, float dt,
                     Vector3 M, float f);
+  // Copies the working engine array into the back published buffer and makes it the front (release).
+  void PublishParticles();
+  friend class ParticleManager;
+  // The slot the next emit writes: the ring index taken atomically (any thread).
+  int ReserveEmitSlot();
+  // Writes one emitted particle into slot (the owning thread); the slot, or -1 without slots.
+  int WriteEmit(int slot, Vector3 position, Vector3 velocity, Color32 colour, float lifetimeOverride);
+  int EmitFromCall(Vector3 position, Vector3 velocity, Color32 colour, float lifetimeOverride, bool script);
+  void KillParticleNow(int p);
+  void KillParticleQuietlyNow(int p);
+  bool stepSimulationEnabled_ = true;
+  int stepTurbulenceMode_ = 0, stepSkinnedMode_ = 0;
+  // The system had work in flight when this frame's preparation began (main thread only).
+  bool heldThisFrame_ = false;
+  std::uint64_t commandSequence_ = 0;
   int randomSeed_ = 0;
+  std::atomic<int> outstandingJobs_{0};
+  std::atomic<bool> calculating_{false};
+  // Two published engine arrays: a step fills the one that is not the front, then swaps the front index.
+  std::vector<Particle> published_[2];
+  std::atomic<int> publishedFront_{-1};
+  // A count change and a destroy asked for while a job was in flight, applied when the system is idle.
+  int deferredCount_ = -1;
+  bool destroyDeferred_ = false;
   bool recolorPending_ = false;
-  bool prewarmRunning_ = false;
+  std::atomic<bool> prewarmRunning_{false};
   // This step applies the turbulence inside the motion.
   bool stepTurbulenceInline_ = false;
 };

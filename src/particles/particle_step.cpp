@@ -22,7 +22,7 @@ Vector3 Rotate(const Matrix4x4& m, const Quaternion& q, bool useMatrix, Vector3 
 
 void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
   if (!s.paused) {
-    const float T = ParticleManager::GlobalTime;
+    const float T = s.clockTime;
     s.deltaTime = (T - s.lastManagerTime) * s.timeScale;
     s.systemTime += s.deltaTime;
     s.lastManagerTime = T;
@@ -41,8 +41,7 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
           .initializing)
     return leave();
   if (s.starting || !ParticleManager::IsManagerReady()) return leave();
-  ParticleManager* manager = ParticleManager::Instance.get();
-  if (!manager->simulationEnabled || !s.inView || s.busy || !s.active) {
+  if (!s.stepSimulationEnabled_ || !s.inView || s.busy || !s.active) {
     s.calculated = true;
     if (s.source != kSourceScript) s.restartPending = true;
     return;
@@ -53,7 +52,7 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
 
   ParticleCache& c = *held;
   s.stepTurbulenceInline_ = s.turbulenceStrength > 0.0f && s.turbulenceType != kTurbulenceNone &&
-                            manager->turbulenceThreadMode == kThreadInline;
+                            s.stepTurbulenceMode_ == kThreadInline;
   const bool useMatrix =
       s.source == kSourceState || s.source == kSourceMesh || s.source == kSourceSkinnedMesh;
   const Matrix4x4 M =
@@ -61,7 +60,7 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
   if (s.source == kSourceTransform)
     for (auto& snap : s.transformSnapshots) snap.UpdateMatrix();
   if (s.source == kSourceSkinnedMesh && s.skinnedReady && !s.skinnedOnMainThread &&
-      manager->skinnedThreadMode == kThreadInline)
+      s.stepSkinnedMode_ == kThreadInline)
     s.skinnedMeshSource.UpdateVertices();
   if (s.fadeByIndex && (!c.hasFadeOrder || static_cast<int>(c.fadeOrder.size()) != count ||
                         s.fadeOrderMode != s.appliedFadeOrderMode))
@@ -448,6 +447,10 @@ void ParticleSimulator::NotifyManipulatorsOfDeath(int i) {
 }
 
 void ParticleSimulator::ClearParticles() {
+  if (!CanEditNow(false)) {
+    EditOrQueue([](ParticleSimulator& s) { s.ClearParticles(); });
+    return;
+  }
   if (cache)
     for (int i = 0; i < std::min(particleCount, cache->count()); ++i) ResetSlot(i);
   active = false;

@@ -1,7 +1,9 @@
 #pragma once
 // The skinned vertices of an object's skinned mesh as a system's source points, in world space: the bone
-// matrices are read on the main thread (UpdateBones), the vertices skinned from them by UpdateVertices, which
-// may run on a worker. A mesh without bones is baked by its renderer instead.
+// matrices are read on the main thread (UpdateBones), the vertices skinned from them by UpdateVertices (at
+// once) or by a vertex job. A job skins from its own copy of the bone matrices into the back vertex array;
+// the main thread swaps that array in as the source points once the job has ended (PublishVertices), so a
+// calculation never reads a half-skinned array. A mesh without bones is baked by its renderer instead.
 #include <memory>
 #include <vector>
 
@@ -32,11 +34,26 @@ class SkinnedMeshSource : public WorldObjectSource {
   void RefreshMesh();
   // Main thread: each bone's matrix (its local-to-world times its bind pose), or a bake without bones.
   void UpdateBones();
-  // Skins every vertex into worldVertices (the source points); may run on a worker.
+  // Skins every vertex into worldVertices and makes them the source points now (the calling thread owns the
+  // source: the main thread, or the system's own calculation).
   void UpdateVertices();
-  void QueueVertexUpdate();
+  // Main thread, when a vertex job is queued: the job's copy of the bone matrices and the bake matrix;
+  // false (nothing queued) while an update is already queued or running.
+  bool BeginVertexJob();
+  // The job: skins from its copies into the back array (worldVertices) and marks it finished.
   void RunVertexUpdate();
+  // Main thread or the owning calculation, with no vertex job running: a finished back array becomes the
+  // source points (the arrays are swapped, nothing is allocated).
+  void PublishVertices();
+  bool HasFinishedVertices() const { return backFinished_; }
   SkinnedMeshSource Clone() const;
+
+ private:
+  void SkinInto(std::vector<Vector3>& out, const std::vector<Matrix4x4>& matrices,
+                const Matrix4x4& bake) const;
+  std::vector<Matrix4x4> jobBoneMatrices_;
+  Matrix4x4 jobBakeMatrix_ = Matrix4x4::zero();
+  bool backFinished_ = false;
 };
 
 }  // namespace trackway

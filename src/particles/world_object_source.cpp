@@ -109,29 +109,50 @@ void SkinnedMeshSource::UpdateBones() {
   bakeMatrix = Matrix4x4::TRS(t->position(), t->rotation(), t->localScale());
 }
 
+void SkinnedMeshSource::SkinInto(std::vector<Vector3>& out, const std::vector<Matrix4x4>& matrices,
+                                 const Matrix4x4& bake) const {
+  out.resize(localVertices.size());
+  const bool skinned = !bones.empty() && boneWeights.size() >= localVertices.size();
+  for (size_t i = 0; i < localVertices.size(); ++i) {
+    // The skin matrix is the vertex's own: two sources skinning at once share nothing.
+    const Matrix4x4 m = skinned ? SkinnedMeshRenderer::SkinMatrix(boneWeights[i], matrices) : bake;
+    out[i] = m.MultiplyPoint3x4(localVertices[i]);
+  }
+}
+
 void SkinnedMeshSource::UpdateVertices() {
   if (!sourceInitialized) {
     vertexUpdateIdle = true;
     return;
   }
-  worldVertices.resize(localVertices.size());
-  const bool skinned = !bones.empty() && boneWeights.size() >= localVertices.size();
-  for (size_t i = 0; i < localVertices.size(); ++i) {
-    const Matrix4x4 m = skinned ? SkinnedMeshRenderer::SkinMatrix(boneWeights[i], boneMatrices) : bakeMatrix;
-    worldVertices[i] = m.MultiplyPoint3x4(localVertices[i]);
-  }
+  SkinInto(worldVertices, boneMatrices, bakeMatrix);
   sourceVertices = worldVertices;
+  backFinished_ = false;
   vertexUpdateIdle = true;
 }
 
-void SkinnedMeshSource::QueueVertexUpdate() {
-  if (!vertexUpdateIdle) return;
+bool SkinnedMeshSource::BeginVertexJob() {
+  if (!vertexUpdateIdle || !sourceInitialized) return false;
   vertexUpdateIdle = false;
-  RunVertexUpdate();
+  jobBoneMatrices_ = boneMatrices;  // the same size every frame: no allocation after the first
+  jobBakeMatrix_ = bakeMatrix;
+  return true;
 }
 
 void SkinnedMeshSource::RunVertexUpdate() {
-  if (!vertexUpdateIdle) UpdateVertices();
+  if (vertexUpdateIdle) return;
+  struct Idle {
+    SkinnedMeshSource& s;
+    ~Idle() { s.vertexUpdateIdle = true; }
+  } idle{*this};
+  SkinInto(worldVertices, jobBoneMatrices_, jobBakeMatrix_);
+  backFinished_ = true;
+}
+
+void SkinnedMeshSource::PublishVertices() {
+  if (!backFinished_) return;
+  sourceVertices.swap(worldVertices);
+  backFinished_ = false;
 }
 
 SkinnedMeshSource SkinnedMeshSource::Clone() const {

@@ -187,6 +187,7 @@ class ParticleMotionTest : public ParticleFixture {
   }
   void Step(ParticleSimulator& s) {
     ParticleManager::GlobalTime += 0.1f;
+    s.clockTime = ParticleManager::GlobalTime;  // a step reads the clock its preparation took
     ParticleSimulator::CalculateParticles(s);
   }
 };

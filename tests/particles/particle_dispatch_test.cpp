@@ -1,0 +1,263 @@
+// The dispatch of the calculations on the worker pool: groups, the warm-up, the hand-off of a system whose
+// job outlives its frame, the skinning jobs and the command queue.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "particle_fixture.h"
+#include "particles/particle_event_settings.h"
+#include "platform/render/mesh.h"
+#include "platform/render/skinned_mesh_renderer.h"
+
+namespace trackway::testing {
+namespace {
+
+using ParticleDispatchTest = ParticleFixture;
+
+void Steady(ParticleSimulator& p) {
+  p.particleCount = 16;
+  p.lifetime = 2.0f;
+  p.emissionPattern = kPatternEven;
+  p.initialVelocity = true;
+  p.initialVelocityMin = {-1, 1, -1};
+  p.initialVelocityMax = {1, 3, 1};
+}
+
+TEST(ParticleGroupSizesTest, TheRunningShareIsRoundedHalfToEven) {
+  struct Case {
+    int count, groups;
+    std::vector<int> sizes;
+  };
+  const Case cases[] = {
+      {5, 2, {2, 3}}, {7, 3, {2, 3, 2}}, {3, 2, {2, 1}}, {5, 4, {1, 2, 1, 1}}, {6, 3, {2, 2, 2}}, {1, 1, {1}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParticleManager::GroupSizes(c.count, c.groups), c.sizes) << c.count << " over " << c.groups;
+    int total = 0;
+    for (int n : c.sizes) total += n;
+    EXPECT_EQ(total, c.count);
+  }
+  EXPECT_TRUE(ParticleManager::GroupSizes(4, 0).empty());
+}
+
+TEST_F(ParticleDispatchTest, GroupsFormAfterTheWarmUpAndNotForFewerSystemsThanWorkers) {
+  manager().threadMode = kThreadGroups;
+  manager().workerThreads = 2;
+  manager().maxThreads = 2;
+  manager().waitForJobsEachFrame = true;
+  if (WorkerPool::ProcessorCount() < 3) GTEST_SKIP() << "two worker groups need three processors";
+  std::vector<ParticleSimulator*> systems;
+  for (int k = 0; k < 5; ++k) systems.push_back(MakeSystem(Steady));
+  for (ParticleSimulator* s : systems) WaitReady(*s);
+  // The warm-up: one shared job for every due system, no groups.
+  const int start = manager().dispatchCounter;
+  ASSERT_LT(start, ParticleManager::WarmUpFrames);
+  while (manager().dispatchCounter < ParticleManager::WarmUpFrames) {
+    RunFrames(1);
+    EXPECT_TRUE(manager().LastGroupSizes().empty());
+    EXPECT_EQ(ParticleManager::GetJobsThisFrame(), 1);
+  }
+  RunFrames(1);
+  EXPECT_FALSE(manager().IsWarmingUp());
+  EXPECT_EQ(manager().LastGroupSizes(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(ParticleManager::GetJobsThisFrame(), 2);
+  for (ParticleSimulator* s : systems) {
+    EXPECT_TRUE(s->calculated);
+    EXPECT_FALSE(s->HasOutstandingWork());
+  }
+  // Two due systems on two workers: a job each, no groups.
+  systems[2]->gameObject()->SetActive(false);
+  systems[3]->gameObject()->SetActive(false);
+  systems[4]->gameObject()->SetActive(false);
+  manager().threadMode = kThreadGroups;
+  RunFrames(1);
+  EXPECT_EQ(ParticleManager::GetJobsThisFrame(), 2);
+}
+
+// Holds the calculating worker inside the birth events until opened.
+class Gate {
+ public:
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++waiting_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return open_; });
+  }
+  // False when no worker arrived within the time.
+  bool AwaitHeld() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return waiting_ > 0; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int waiting_ = 0;
+  bool open_ = false;
+};
+
+TEST_F(ParticleDispatchTest, AJobThatOutlivesItsFrameIsNotQueuedAgainAndItsPushShowsTheLastFinishedStep) {
+  manager().threadMode = kThreadPerSystem;
+  manager().workerThreads = 2;
+  manager().waitForJobsEachFrame = true;
+  ParticleSimulator* s = MakeSystem([](ParticleSimulator& p) {
+    Steady(p);
+    p.emissionPattern = kPatternRandom;
+  });
+  WaitReady(*s);
+  RunFrames(3);
+  manager().waitForJobsEachFrame = false;
+  const std::vector<ParticleSystem::Particle> finished = *s->PublishedParticles();
+  // A time entry whose handler holds the worker: the next step stays in flight.
+  auto gate = std::make_shared<Gate>();
+  ParticleEventSettings& e = ParticleManager::AddEvent(*s);
+  e.eventType = kEventTime;
+  e.sendMode = kSendListeners;
+  e.interval = 0.0f;
+  e.OnEvent += ParticleEventHandler([gate](ParticleData&) { gate->Wait(); });
+  RunFrames(1);
+  ASSERT_TRUE(gate->AwaitHeld());
+  EXPECT_TRUE(s->HasOutstandingWork());
+  EXPECT_FALSE(s->calculated);
+  const std::vector<ParticleSystem::Particle>& shown = s->engineSystem->particles();
+  ASSERT_EQ(shown.size(), finished.size());
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].position, finished[i].position) << i;
+  // The next frames neither queue the system again nor prepare it.
+  for (int f = 0; f < 3; ++f) {
+    RunFrames(1);
+    EXPECT_EQ(ParticleManager::GetJobsThisFrame(), 0);
+    EXPECT_TRUE(s->HasOutstandingWork());
+  }
+  gate->Open();
+  manager().WaitForJobs();
+  EXPECT_TRUE(s->calculated);
+  EXPECT_FALSE(s->HasOutstandingWork());
+  ParticleManager::RemoveEvent(0, *s);
+  RunFrames(1);
+  manager().WaitForJobs();
+  EXPECT_TRUE(s->calculated);
+}
+
+struct SkinnedBody {
+  Mesh mesh;
+  std::vector<Ref<Transform>> bones;
+  std::vector<Matrix4x4> bindposes;
+  GameObject* body = nullptr;
+};
+
+class SkinnedJobModeTest : public ParticleFixture,
+                           public ::testing::WithParamInterface<std::tuple<int, bool>> {
+ protected:
+  // Vertex 0 weighted fully on bone 2, vertex 1 on bone 0.
+  void Build(SkinnedBody& b);
+};
+
+void SkinnedJobModeTest::Build(SkinnedBody& b) {
+  b.mesh.setVertices({{1, 0, 0}, {0, 1, 0}});
+  BoneWeight onTwo;
+  onTwo.boneIndex0 = 2;
+  onTwo.weight0 = 1.0f;
+  BoneWeight onZero;
+  onZero.weight0 = 1.0f;
+  ASSERT_TRUE(b.mesh.setBoneWeights({onTwo, onZero}));
+  for (int k = 0; k < 3; ++k) {
+    Transform* t = Create("Bone")->transform();
+    t->setPosition(Vector3(0, static_cast<float>(k), 0));
+    b.bones.emplace_back(t);
+    b.bindposes.push_back(t->worldToLocalMatrix());
+  }
+  b.mesh.setBindposes(b.bindposes);
+  b.body = Create("Body");
+  auto* renderer = b.body->AddComponent<SkinnedMeshRenderer>();
+  renderer->setSharedMesh(&b.mesh);
+  renderer->setBones(b.bones);
+}
+
+TEST_P(SkinnedJobModeTest, ASkinnedVertexFollowsItsBone) {
+  const auto [skinnedMode, onMainThread] = GetParam();
+  manager().threadMode = kThreadPerSystem;
+  manager().skinnedThreadMode = skinnedMode;
+  manager().workerThreads = 3;
+  manager().waitForJobsEachFrame = true;
+  SkinnedBody b;
+  Build(b);
+  ParticleSimulator* s = MakeSystem([&](ParticleSimulator& p) {
+    p.particleCount = 2;
+    p.lifetime = 100.0f;
+    p.emissionPattern = kPatternBurst;
+    p.source = kSourceSkinnedMesh;
+    p.attachToSource = true;
+    p.skinnedOnMainThread = onMainThread;
+    p.skinnedMeshSource.sourceGameObject = b.body;
+  });
+  WaitReady(*s);
+  b.bones[2]->setPosition({5, 2, 0});
+  b.bones[2]->setRotation(Quaternion::Euler(0, 0, 90));
+  // A job skins into its back array; the frame after it ended shows it.
+  RunFrames(3);
+  const Vector3 want = (b.bones[2]->localToWorldMatrix() * b.bindposes[2]).MultiplyPoint3x4({1, 0, 0});
+  EXPECT_NEAR((s->cache->positions[0] - want).magnitude(), 0.0f, 1e-4f);
+  EXPECT_NEAR((s->cache->positions[1] - Vector3(0, 1, 0)).magnitude(), 0.0f, 1e-4f);
+  const std::vector<ParticleSystem::Particle>& shown = s->engineSystem->particles();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NEAR((shown[0].position - want).magnitude(), 0.0f, 1e-4f);
+  EXPECT_TRUE(s->skinnedMeshSource.vertexUpdateIdle);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, SkinnedJobModeTest,
+                         ::testing::Values(std::make_tuple(0, false), std::make_tuple(1, false),
+                                           std::make_tuple(2, false), std::make_tuple(0, true)));
+
+TEST_F(ParticleDispatchTest, EditsWhileAJobIsInFlightLandAtTheNextStepInOrderAndEmitReturnsItsSlotAtOnce) {
+  manager().threadMode = kThreadPerSystem;
+  manager().workerThreads = 2;
+  manager().waitForJobsEachFrame = true;
+  ParticleSimulator* s = MakeSystem([](ParticleSimulator& p) {
+    p.particleCount = 4;
+    p.lifetime = 10.0f;
+    p.source = kSourceScript;
+  });
+  WaitReady(*s);
+  RunFrames(2);
+  manager().waitForJobsEachFrame = false;
+  auto gate = std::make_shared<Gate>();
+  ParticleEventSettings& e = ParticleManager::AddEvent(*s);
+  e.eventType = kEventTime;
+  e.sendMode = kSendListeners;
+  e.interval = 0.0f;
+  e.OnEvent += ParticleEventHandler([gate](ParticleData&) { gate->Wait(); });
+  // The time entry needs a particle in use to fire.
+  EXPECT_EQ(s->Emit(Vector3(1, 0, 0), Vector3::zero()), 0);
+  RunFrames(2);
+  ASSERT_TRUE(gate->AwaitHeld());
+  ASSERT_TRUE(s->HasOutstandingWork());
+  // Queued: the slots come back at once, in ring order; the writes wait for the next step.
+  EXPECT_EQ(s->Emit(Vector3(2, 0, 0), Vector3::zero()), 1);
+  EXPECT_EQ(s->Emit(Vector3(3, 0, 0), Vector3::zero()), 2);
+  EXPECT_EQ(s->commands.size(), 2);
+  ParticleManager::SetParticleCount(*s, 8);  // deferred until the job ends
+  EXPECT_EQ(s->particleCount, 4);
+  ParticleManager::RemoveEvent(0, *s);
+  gate->Open();
+  manager().WaitForJobs();
+  // The count change lands in the late update once the job has ended; the queued emits at the first step
+  // on the rebuilt slots.
+  manager().waitForJobsEachFrame = true;
+  for (int f = 0; f < 10 && !s->commands.empty(); ++f) RunFrames(1);
+  EXPECT_TRUE(s->commands.empty());
+  EXPECT_EQ(s->particleCount, 8);
+  ASSERT_EQ(s->cache->count(), 8);
+  EXPECT_TRUE(s->cache->Has(1, kSlotInUse));
+  EXPECT_NEAR(s->cache->positions[1].x, 2.0f, 1e-4f);
+  EXPECT_NEAR(s->cache->positions[2].x, 3.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace trackway::testing
