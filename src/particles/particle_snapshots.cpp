@@ -22,8 +22,8 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 bool ParticleSimulator::HasJobInFlight() const {
-  return !calculated || cacheRebuildPending || scheduleJobPending || prewarmRunning_ ||
-         snapshotJobs.load(std::memory_order_acquire) > 0;
+  return HasOutstandingWork() || IsCalculating() || !calculated || cacheRebuildPending ||
+         scheduleJobPending || prewarmRunning_ || snapshotJobs.load(std::memory_order_acquire) > 0;
 }
 
 float ParticleSimulator::Ease(int easing, float t) {
@@ -195,9 +195,9 @@ Coroutine ParticleSimulator::SnapshotLoadRoutine(int index, int fadeCount) {
   loadingSnapshot = true;
   const int countBefore = particleCount;
   if (countBefore != holder->particleCount) {
-    co_await WaitWhile{[this] { return cacheRebuildPending; }};
+    co_await WaitWhile{[this]() -> bool { return cacheRebuildPending; }};
     SetParticleCount(*this, holder->particleCount);
-    co_await WaitWhile{[this] { return cacheRebuildPending; }};
+    co_await WaitWhile{[this]() -> bool { return cacheRebuildPending; }};
     holder = snapshot->holder.get();
     if (!holder || particleCount != holder->particleCount) {
       loadingSnapshot = false;
@@ -215,7 +215,7 @@ Coroutine ParticleSimulator::SnapshotLoadRoutine(int index, int fadeCount) {
   if (snapshot->loadMode == kLoadSettings) {
     if (countBefore != particleCount) {
       QueueEmissionSchedule(*this, emissionPattern, lifetime);
-      co_await WaitWhile{[this] { return scheduleJobPending; }};
+      co_await WaitWhile{[this]() -> bool { return scheduleJobPending; }};
     }
   } else if (holder) {
     if (loadSnapshotOnStart && starting) co_await NextFrame{};
