@@ -4,6 +4,7 @@
 
 #include "flow/level_database.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/text.h"
 #include "progress/player_progress.h"
 #include "support/game_fixture.h"
 #include "ui/coin_payment_display.h"
@@ -76,6 +77,7 @@ TEST_F(LevelMapContentTest, TheFirstMapOpensOnItsFirstLevelAndSellsItsStarterIte
   ASSERT_TRUE(map->BuyWithCoins());
   EXPECT_TRUE(item("Bench")->unlocked);
   EXPECT_EQ(PlayerProgress::Instance()->GetCoins(), 0);
+  EXPECT_EQ(map->paidLabel->text(), "Paid 5");
   // The fountain's pickup starts once it is bought.
   PlayerProgress::Instance()->SetCoins(40);
   map->SelectPriceTag(item("Fountain")->PriceTagOf());
