@@ -121,14 +121,14 @@ void LevelPathBuilder::Build() {
   }
 
   LevelDatabase* levels = Database();
-  const std::vector<LevelPtr> group_levels = levels ? levels->LevelsOfGroup(group) : std::vector<LevelPtr>();
+  const std::vector<LevelPtr> groupLevels = levels ? levels->LevelsOfGroup(group) : std::vector<LevelPtr>();
   MapScroller* scroller = Scroller();
   bool frontierFound = false;
   lockedSeen = false;
   float d = startOffset;
   NodeConnector* previous = nullptr;
-  for (size_t i = 0; i < group_levels.size(); ++i) {
-    const LevelPtr& level = group_levels[i];
+  for (size_t i = 0; i < groupLevels.size(); ++i) {
+    const LevelPtr& level = groupLevels[i];
     if (!level) continue;
     if (!level->Record || !level->Record->Unlocked) lockedSeen = true;
     const size_t k =
@@ -143,7 +143,7 @@ void LevelPathBuilder::Build() {
 
     NodeConnector* connector = made->GetComponentInChildren<NodeConnector>(true);
     if (previous && connector) previous->StretchTo(connector->transform()->position());
-    if (i + 1 == group_levels.size() && connector) connector->gameObject()->SetActive(false);
+    if (i + 1 == groupLevels.size() && connector) connector->gameObject()->SetActive(false);
     previous = connector;
 
     if (Application::isPlaying()) {

@@ -182,7 +182,7 @@ void MapScroller::ReturnToStart(float mode) {
 }
 
 void MapScroller::SetFromPoint(const Vector3& point) {
-  if (SplineReady()) scrollLimit = spline->NearestFraction(point) - 0.01f;
+  if (SplineReady()) scrollLimit = spline->NearestFraction(point) - kLimitMargin;
 }
 
 bool MapScroller::OnMessage(const std::string& name, const std::any& arg) {

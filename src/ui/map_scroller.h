@@ -24,6 +24,8 @@ class MapScroller : public MonoBehaviour {
   static constexpr float kBackThreshold = 0.025f;
   // Coasting forward stops at this fraction unless the path builder sets a limit.
   static constexpr float kDefaultScrollLimit = 0.94f;
+  // A limit set from a point stops this fraction before it.
+  static constexpr float kLimitMargin = 0.01f;
   // A drag: velocity = min(|dx| x kDragScale, kDragCap) x kDragSpeed world units per second.
   static constexpr float kDragScale = 0.005f;
   static constexpr float kDragCap = 0.45f;
