@@ -1,9 +1,15 @@
 #include "particles/particle_components.h"
 
 #include "particles/bezier_spline.h"
+#include "particles/particle_event_scripts.h"
+#include "particles/particle_input_emitters.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_scene_scripts.h"
+#include "particles/particle_setting_drivers.h"
 #include "particles/particle_simulator.h"
+#include "particles/particle_switches.h"
+#include "particles/particle_timed_emitters.h"
+#include "particles/snapshot_cycler.h"
 #include "platform/core/component_registry.h"
 
 namespace trackway {
@@ -16,6 +22,27 @@ void RegisterParticleComponents(ComponentRegistry& registry) {
   registry.Register<ParticleAttachToManipulator>();
   registry.Register<TapInstantiator>();
   registry.Register<MeshSourceSwitcher>();
+  // Driver scripts.
+  registry.Register<ClickParticleEmitter>();
+  registry.Register<MouseDownParticleBurst>();
+  registry.Register<MouseDownParticleTrigger>();
+  registry.Register<MouseHoldParticleFlag>();
+  registry.Register<PaintOnClick>();
+  registry.Register<LineEmitter>();
+  registry.Register<TimedParticleEmitter>();
+  registry.Register<ParticleBurstSequence>();
+  registry.Register<ParticleTargetEmitter>();
+  registry.Register<MovementEmitSwitch>();
+  registry.Register<ParticleDistanceSwitch>();
+  registry.Register<ParticleRangeActivator>();
+  registry.Register<DistanceSwitch>();
+  registry.Register<ParticleSettingsScaler>();
+  registry.Register<SkinnedFrameIntervalSetter>();
+  registry.Register<ParticleEventLogger>();
+  registry.Register<EventPositionGizmo>();
+  registry.Register<GlobalManipulatorKiller>();
+  registry.Register<LocalManipulatorKiller>();
+  registry.Register<SnapshotCycler>();
 }
 
 }  // namespace trackway

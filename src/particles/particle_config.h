@@ -47,6 +47,15 @@ inline constexpr const char* kSnapshotCacheMismatch =
     "A snapshot whose saved particles do not match its particle count is not loaded: ";
 inline constexpr const char* kRemoveStateEmpty = "No state to remove on ";
 
+// Driver and example scripts.
+inline constexpr float kPointerRayLength = 1000.0f;
+inline constexpr const char* kPaintWithoutSystem = "Paint on click has no particle system: ";
+inline constexpr const char* kLogBirth = "Particle born at ";
+inline constexpr const char* kLogDeath = "Particle died at ";
+inline constexpr const char* kLogCollision = "Particle collided at ";
+inline constexpr const char* kLogTime = "Particle time event at ";
+inline constexpr const char* kTrailContainerName = "Particle Trails";
+
 }  // namespace trackway::particle_config
 
 namespace trackway {
