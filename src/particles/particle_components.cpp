@@ -9,6 +9,7 @@
 #include "particles/particle_simulator.h"
 #include "particles/particle_switches.h"
 #include "particles/particle_timed_emitters.h"
+#include "particles/particle_trails.h"
 #include "particles/snapshot_cycler.h"
 #include "platform/core/component_registry.h"
 
@@ -43,6 +44,7 @@ void RegisterParticleComponents(ComponentRegistry& registry) {
   registry.Register<GlobalManipulatorKiller>();
   registry.Register<LocalManipulatorKiller>();
   registry.Register<SnapshotCycler>();
+  registry.Register<ParticleTrails>();
 }
 
 }  // namespace trackway

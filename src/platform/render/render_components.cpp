@@ -13,6 +13,7 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture_2d.h"
+#include "platform/render/trail_renderer.h"
 
 namespace trackway {
 
@@ -26,6 +27,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<Light>();
   registry.Register<LineRenderer>();
   registry.Register<SpriteRenderer>();
+  registry.Register<TrailRenderer>();
 }
 
 void InstallRender(Engine& engine) {
