@@ -23,6 +23,7 @@
 #include "flow/level_markers.h"
 #include "flow/lives_counter.h"
 #include "flow/material_tween_animator.h"
+#include "flow/presentation_director.h"
 #include "flow/rider.h"
 #include "flow/run_controller.h"
 #include "flow/run_stats.h"
@@ -101,6 +102,7 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
   registry.Register<IntValue>();
   registry.Register<TuningValues>();
   registry.Register<EffectSettings>();
+  registry.Register<PresentationDirector>();
 }
 
 }  // namespace trackway

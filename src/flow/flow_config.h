@@ -237,4 +237,10 @@ inline constexpr const char* kMessageTestTextB = "second";
 inline constexpr const char* kMessageTestSeparator = "|";
 inline constexpr int kMessageTestNumberValue = 100;
 
+// ---- presentation director ----
+// The colour property of the skybox material that a shot tints.
+inline constexpr const char* kSkyTintProperty = "_Tint";
+// The name under which the director's next shot is invoked.
+inline constexpr const char* kNextShotInvoke = "NextShot";
+
 }  // namespace trackway::flow_config
