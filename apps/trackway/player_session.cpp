@@ -113,6 +113,7 @@ float PlayerSession::Step() {
   flow_.Poll();
   report_.Poll();
   craft_.Poll();
+  particles_.Poll();
   objects_.Poll();
   events_.Poll();
   hud_.Poll();
@@ -124,6 +125,7 @@ float PlayerSession::Step() {
 void PlayerSession::Finish() {
   craft_.Finish();
   engine_->Quit();
+  particles_.Finish();
   std::printf("trackway: %d frames, %.2f simulated seconds\n", frames_, simulated_);
 }
 

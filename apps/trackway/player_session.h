@@ -14,6 +14,7 @@
 #include "flow_report.h"
 #include "hud_report.h"
 #include "menu_driver.h"
+#include "particle_report.h"
 #include "player_options.h"
 #include "run_events.h"
 #include "run_report.h"
@@ -62,6 +63,7 @@ class PlayerSession {
   bool reported_ = false;
   RunReport report_;
   CraftReport craft_;
+  ParticleReport particles_;
   TrackObjectReport objects_;
   RunEvents events_;
   HudReport hud_;

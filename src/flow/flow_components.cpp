@@ -13,6 +13,7 @@
 #include "flow/craft_audio.h"
 #include "flow/craft_avatar.h"
 #include "flow/craft_controller.h"
+#include "flow/craft_particle_effects.h"
 #include "flow/device_settings.h"
 #include "flow/drag_camera.h"
 #include "flow/follow_camera.h"
@@ -103,6 +104,7 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
   registry.Register<TuningValues>();
   registry.Register<EffectSettings>();
   registry.Register<PresentationDirector>();
+  registry.Register<CraftParticleEffects>();
 }
 
 }  // namespace trackway

@@ -121,7 +121,7 @@ void PresentationDirector::SetTitleHeights(float first, float second) {
   if (points.size() > 1) SetHeight(points[1].transform.get(), second);
 }
 
-void PresentationDirector::ReloadScene() { GUI::sink().LoadScene(-1); }
+void PresentationDirector::ReloadScene() { GUI::sink().LoadScene(GuiSink::kCurrentScene); }
 
 void PresentationDirector::Start() {
   for (ShotEntry& shot : Shots)

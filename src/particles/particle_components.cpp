@@ -2,6 +2,9 @@
 
 #include "particles/bezier_spline.h"
 #include "particles/particle_event_scripts.h"
+#include "particles/particle_example_emitters.h"
+#include "particles/particle_example_movers.h"
+#include "particles/particle_example_panels.h"
 #include "particles/particle_input_emitters.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_scene_scripts.h"
@@ -45,6 +48,26 @@ void RegisterParticleComponents(ComponentRegistry& registry) {
   registry.Register<LocalManipulatorKiller>();
   registry.Register<SnapshotCycler>();
   registry.Register<ParticleTrails>();
+  // Example scripts.
+  registry.Register<NoiseMover>();
+  registry.Register<PingPongMover>();
+  registry.Register<PositionOscillator>();
+  registry.Register<CircularMover>();
+  registry.Register<WaveRotator>();
+  registry.Register<CameraOrbit>();
+  registry.Register<FaceCamera>();
+  registry.Register<MeshAssigner>();
+  registry.Register<EmitAtPointer>();
+  registry.Register<BurstEmitter>();
+  registry.Register<RingBurstEmitter>();
+  registry.Register<ManipulatorHoldControl>();
+  registry.Register<SplineOffsetPanel>();
+  registry.Register<BeamLengthByRaycast>();
+  registry.Register<EventPushedObject>();
+  registry.Register<ExampleOverlay>();
+  registry.Register<ExampleGui>();
+  registry.Register<ExampleSettingsPanel>();
+  registry.Register<ExampleSceneSwitcher>();
 }
 
 }  // namespace trackway

@@ -55,6 +55,10 @@ inline constexpr const char* kLogDeath = "Particle died at ";
 inline constexpr const char* kLogCollision = "Particle collided at ";
 inline constexpr const char* kLogTime = "Particle time event at ";
 inline constexpr const char* kTrailContainerName = "Particle Trails";
+inline constexpr const char* kOrbitAxisX = "Mouse X";
+inline constexpr const char* kOrbitAxisY = "Mouse Y";
+inline constexpr const char* kExampleShader = "Particles/Example";
+inline constexpr const char* kOverlayHeader = "Particles ";
 
 }  // namespace trackway::particle_config
 

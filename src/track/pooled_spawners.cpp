@@ -9,6 +9,7 @@
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
 #include "platform/anim/animator.h"
+#include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"

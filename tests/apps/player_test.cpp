@@ -40,7 +40,8 @@ TEST(PlayerTest, TheWorksLevelRidesThroughTheTrackObjects) {
   for (const char* line :
        {"trap Trap armed", "trap Trap struck", "brake mode on", "brake mode off", "launch from pad LaunchPad",
         "link offered: LinkObstacle", "link obstacle LinkObstacle broken", "follower ride starts",
-        "follower ride ends at fraction 1.00", "warp to Upper at fraction 0.60", "finish at x"})
+        "follower ride ends at fraction 1.00", "warp to Upper at fraction 0.60", "finish at x",
+        "particle steps simulated in 6 systems"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_EQ(out.find("crash at"), std::string::npos) << out;
 }

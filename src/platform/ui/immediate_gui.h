@@ -18,7 +18,10 @@ class GuiSink {
   virtual bool Toggle(const Rect&, bool value, std::string_view) { return value; }
   virtual void Label(const Rect&, std::string_view) {}
   virtual void Box(const Rect&, std::string_view) {}
-  // A scene switch by build order (-1: the current scene again), and a quit.
+  // The scenes LoadScene names besides a build index.
+  static constexpr int kCurrentScene = -1;
+  static constexpr int kNextScene = -2;  // the next in build order, wrapping
+  // A scene switch by build order, and a quit.
   virtual void LoadScene(int) {}
   virtual void Quit() {}
 };

@@ -1,0 +1,65 @@
+#pragma once
+// The example scenes' panels: a button that loads the next snapshot, the statistics overlay with its scene
+// switching, the settings panel for the first global manipulator and the manager's thread modes, and the
+// scene switcher. Their interface passes run against the immediate-mode sink in the late update; scene
+// switches and quitting go to that sink too.
+#include <string>
+
+#include "particles/particle_input_emitters.h"
+
+namespace trackway {
+
+class ExampleOverlay : public MonoBehaviour {
+  TRACKWAY_COMPONENT(ExampleOverlay, MonoBehaviour)
+
+ public:
+  static constexpr float kUpdateInterval = 0.5f;
+  static constexpr int kStartFrames = 3;
+  bool tapToSwitch = true;
+  std::string header;
+  std::string statistics;
+  float fps = 0.0f, fpsMax = 0.0f, fpsMin = 9999.0f;
+
+  void Reflect(Fields& f) override;
+  void Update() override;
+  // Rebuilds the statistics text: per system its name, particle count and source label.
+  void RefreshStatistics();
+  static const char* SourceLabel(int source, bool fedByEvents);
+
+ private:
+  int frames_ = 0, counted_ = 0;
+  float sum_ = 0.0f;
+};
+
+class ExampleGui : public ParticleDriver {
+  TRACKWAY_COMPONENT(ExampleGui, ParticleDriver)
+
+ public:
+  void Start() override;
+  void LateUpdate() override;
+  // What a click on the button does: the next snapshot.
+  void NextSnapshot();
+  std::string ButtonLabel() const;
+
+ private:
+  Ref<ExampleOverlay> overlay_;
+};
+
+class ExampleSettingsPanel : public MonoBehaviour {
+  TRACKWAY_COMPONENT(ExampleSettingsPanel, MonoBehaviour)
+
+ public:
+  void Update() override;
+  void LateUpdate() override;
+  // The manipulator type cycle of the panel's button: 1 -> 2 -> 3 -> 6 -> 1 (other types stay).
+  static int NextManipulatorType(int type);
+};
+
+class ExampleSceneSwitcher : public MonoBehaviour {
+  TRACKWAY_COMPONENT(ExampleSceneSwitcher, MonoBehaviour)
+
+ public:
+  void Update() override;
+};
+
+}  // namespace trackway
