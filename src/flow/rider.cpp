@@ -16,7 +16,6 @@
 #include "platform/render/renderer.h"
 #include "track/fade_and_destroy.h"
 #include "track/material_flash.h"
-#include "ui/carousel_item.h"
 #include "ui/item_model_applier.h"
 
 namespace trackway {
@@ -58,15 +57,9 @@ Transform* PlayerRider::ReleaseParent() const {
   return state ? state->transform() : nullptr;
 }
 
-int PlayerRider::LeanBonus() const {
-  CarouselItem* item = ItemApplier ? ItemApplier->CurrentItem() : nullptr;
-  return item ? item->LeanBonus : 0;
-}
+int PlayerRider::LeanBonus() const { return ItemApplier ? ItemApplier->GetItem().LeanBonus : 0; }
 
-int PlayerRider::LeanLimitBonus() const {
-  CarouselItem* item = ItemApplier ? ItemApplier->CurrentItem() : nullptr;
-  return item ? item->LeanLimitBonus : 0;
-}
+int PlayerRider::LeanLimitBonus() const { return ItemApplier ? ItemApplier->GetItem().LeanLimitBonus : 0; }
 
 void PlayerRider::Update() {
   GameState* state = GameState::Instance();
@@ -74,8 +67,8 @@ void PlayerRider::Update() {
   switch (state->State) {
     case GameState::kReady: {
       if (JetHidden || !JetObject) break;
-      CarouselItem* item = ItemApplier ? ItemApplier->CurrentItem() : nullptr;
-      if (item && item->Name.find(flow_config::kSpecialItemText) != std::string::npos) {
+      if (ItemApplier &&
+          ItemApplier->GetItem().Name.find(flow_config::kSpecialItemText) != std::string::npos) {
         JetHidden = true;
         for (Renderer* r : JetObject->GetComponentsInChildren<Renderer>(true)) r->setEnabled(false);
       }

@@ -30,8 +30,8 @@
 #include "progress/achievement_popup.h"
 #include "progress/player_progress.h"
 #include "progress/replay_recorder.h"
-#include "ui/carousel_item.h"
 #include "ui/hud_widgets.h"
+#include "ui/item_model_applier.h"
 #include "ui/panel_base.h"
 
 namespace trackway {
@@ -397,7 +397,7 @@ void RunController::Restart() {
     if (IsObjectiveLevel()) {
       progress->SetDistanceRunsStarted(progress->GetDistanceRunsStarted() + 1);
       StuntPicker* picker = StuntPicker::Instance();
-      if (LifeIcons && picker && picker->SelectedItem) LifeIcons->SetCount(picker->SelectedItem->LifeIcons);
+      if (LifeIcons && picker && picker->SelectedItem) LifeIcons->SetCount(picker->SelectedItem->statB);
     }
   }
 }

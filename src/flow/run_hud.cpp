@@ -26,8 +26,8 @@
 #include "progress/player_progress.h"
 #include "track/fog_blend_zone.h"
 #include "track/fog_settings.h"
-#include "ui/carousel_item.h"
 #include "ui/hud_widgets.h"
+#include "ui/item_model_applier.h"
 #include "ui/localized_text_manager.h"
 
 namespace trackway {
@@ -210,7 +210,7 @@ void RunController::BeginLevel() {
     if (objective) {
       progress->SetDistanceRunsStarted(progress->GetDistanceRunsStarted() + 1);
       StuntPicker* picker = StuntPicker::Instance();
-      if (LifeIcons && picker && picker->SelectedItem) LifeIcons->SetCount(picker->SelectedItem->LifeIcons);
+      if (LifeIcons && picker && picker->SelectedItem) LifeIcons->SetCount(picker->SelectedItem->statB);
     }
   }
   if (distance && !objective) LoadMilestones();

@@ -7,7 +7,7 @@
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
 #include "platform/math/random.h"
-#include "ui/carousel_item.h"
+#include "ui/item_model_applier.h"
 
 namespace trackway {
 
@@ -57,8 +57,7 @@ bool StuntPicker::SpecialApplies() const {
   if (!levels) return false;
   auto level = levels->CurrentLevel();
   if (!level || !level->ObjectiveLevel) return false;
-  CarouselItem* item = SelectedItem.get();
-  return item && item->Name.find(flow_config::kSpecialItemText) != std::string::npos;
+  return SelectedItem && SelectedItem->Name.find(flow_config::kSpecialItemText) != std::string::npos;
 }
 
 int StuntPicker::PickSpecial() { return Choose(EntryAt(Random::value() > 0.5f ? kSpecialB : kSpecialA)); }

@@ -12,10 +12,9 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
+#include "ui/item_model_applier.h"
 
 namespace trackway {
-
-class CarouselItem;
 
 // One stunt of the list.
 struct StuntEntry {
@@ -56,8 +55,10 @@ class StuntPicker : public MonoBehaviour {
   // The marker of an offered link bobs slower and wider the smaller this is (1 unless set).
   int SlotA = 1;
   int SlotB = 0;
-  Ref<CarouselItem> SelectedSecondItem;
-  Ref<CarouselItem> SelectedItem;
+  // The item of the non-objective levels (from the secondary carousel) and of the objective levels (from the
+  // item carousel); none until a carousel has applied its selection.
+  std::optional<ItemModelApplier::Entry> SelectedSecondItem;
+  std::optional<ItemModelApplier::Entry> SelectedItem;
   int ForcedIndex = -1;
   float TotalWeight = 0.0f;
   int EntryCount = 0;

@@ -108,8 +108,7 @@ std::string CloudProgressSync::BuildPayload() {
                                                    : S(cloud::kDefaultLastLevel));
   JsonDictionary items;
   if (ItemCarousel* carousel = ItemCarousel::Instance()) {
-    for (const Ref<CarouselItem>& entry : carousel->entries)
-      if (entry) items.Add(entry->id, entry->locked);
+    for (const CarouselItem& slot : carousel->entries) items.Add(slot.item.id, slot.item.locked);
   } else {
     items = lastItems_;  // not loaded here: the items as last received
   }
@@ -266,13 +265,13 @@ void CloudProgressSync::ApplyPendingFlags(const MapItemList& items) {
 
   ItemCarousel* carousel = ItemCarousel::Instance();
   if (PendingItems && !PendingItems->empty() && carousel) {
-    for (const Ref<CarouselItem>& entry : carousel->entries) {
-      if (!entry) continue;
-      const JsonValue* flag = PendingItems->Find(entry->id);
+    for (CarouselItem& slot : carousel->entries) {
+      ItemModelApplier::Entry& entry = slot.item;
+      const JsonValue* flag = PendingItems->Find(entry.id);
       if (!flag) continue;
-      if (!RequireBool(*flag, entry->id) && entry->locked) {
-        entry->locked = false;
-        ItemCarousel::SaveItemFlag(*entry);  // as the carousel saves a bought item
+      if (!RequireBool(*flag, entry.id) && entry.locked) {
+        entry.locked = false;
+        GameState::Save<bool>(false, ItemCarousel::FlagKey(entry.id));  // as the carousel saves a bought item
       }
     }
     PendingItems->Clear();

@@ -35,7 +35,7 @@
 #include "track/timed_activator.h"
 #include "track/track_config.h"
 #include "track/window_wave_mesh.h"
-#include "ui/carousel_item.h"
+#include "ui/item_model_applier.h"
 
 namespace trackway {
 
@@ -209,8 +209,7 @@ float Pickup::MagnetStrength(bool& objectiveLevel) const {
   objectiveLevel = level && level->ObjectiveLevel;
   if (objectiveLevel) {
     StuntPicker* picker = StuntPicker::Instance();
-    const CarouselItem* item = picker ? picker->SelectedItem.get() : nullptr;
-    return item ? 2.0f * static_cast<float>(item->LifeIcons) : 0.0f;
+    return picker && picker->SelectedItem ? 2.0f * static_cast<float>(picker->SelectedItem->statB) : 0.0f;
   }
   GoalTracker* goals = GoalTracker::Instance();
   return goals ? static_cast<float>(goals->GetCurrentGoalCount()) : 0.0f;

@@ -1,34 +1,46 @@
 #pragma once
-// One item definition offered by the item carousels: its id (its save key and cloud document key), its
-// locked state (set when a carousel wakes; a free item is never locked), and the fields that the run reads,
-// the name, the number of life icons it gives and the rider's lean bonuses. Items have no model or price.
-#include <string>
-
+// One slot of an item carousel: the item, its price in credits (the objective-level carousel only) and the
+// preview made for it when the carousel builds; and the parts of the preview template a slot drives.
+#include "platform/anim/animator.h"
 #include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
+#include "platform/render/renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "ui/item_model_applier.h"
 
 namespace trackway {
 
-class CarouselItem : public MonoBehaviour {
-  TRACKWAY_COMPONENT(CarouselItem, MonoBehaviour)
+// The preview template's parts: its animator, its renderers and the component whose transform's parent is
+// the preview's root object.
+class CarouselAnchor : public MonoBehaviour {
+  TRACKWAY_COMPONENT(CarouselAnchor, MonoBehaviour)
 
  public:
-  std::string id;
-  bool locked = false;
-  bool free = false;
-  std::string Name;
-  int LifeIcons = 0;
-  int LeanBonus = 0;
-  int LeanLimitBonus = 0;
+  Ref<Animator> animator;
+  Ref<SkinnedMeshRenderer> skinnedRenderer;
+  Ref<MeshFilter> meshFilter;
+  Ref<Component> previewRoot;
+
+  // The object the carousel shows and hides for the slot (null without a root).
+  GameObject* RootObject() const;
 
   void Reflect(Fields& f) override {
     Super::Reflect(f);
-    f("id", id);
-    f("free", free);
-    f("Name", Name);
-    f("LifeIcons", LifeIcons);
-    f("LeanBonus", LeanBonus);
-    f("LeanLimitBonus", LeanLimitBonus);
+    f("animator", animator);
+    f("skinnedRenderer", skinnedRenderer);
+    f("meshFilter", meshFilter);
+    f("previewRoot", previewRoot);
+  }
+};
+
+struct CarouselItem {
+  ItemModelApplier::Entry item;
+  int price = 0;
+  Ref<CarouselAnchor> preview;
+
+  void Reflect(Fields& f) {
+    f("item", item);
+    f("price", price);
   }
 };
 

@@ -1,26 +1,17 @@
 #pragma once
-// The HUD pieces that the run controller drives: the layout that records the HUD state it was given, the
-// popup text of in-run messages, the options popup with its mode value, the achievement popup slot, the
-// pause panel's objective-info sub-panels, the one-time crash hint and the two markers of start-hint objects.
+// The small HUD pieces: the popup text of in-run messages, the options popup with its mode value, the groups
+// that the HUD layout switches, the pause panel's objective-info sub-panels, the one-time crash hint and the
+// two markers of start-hint objects.
 #include <string>
 
 #include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/mono_behaviour.h"
 #include "platform/ui/text.h"
+#include "ui/hud_mode_layout.h"
 #include "ui/panel_base.h"
 
 namespace trackway {
-
-// The HUD element groups by HUD state; it keeps the state last set.
-class HudModeLayout : public MonoBehaviour {
-  TRACKWAY_COMPONENT(HudModeLayout, MonoBehaviour)
-
- public:
-  int Mode = 0;
-
-  void SetMode(int mode) { Mode = mode; }
-};
 
 // An in-run message: Show writes the text into the label and counts the message.
 class PopupText : public MonoBehaviour {
@@ -58,6 +49,14 @@ class ObjectShower : public MonoBehaviour {
     f("Mode", Mode);
   }
   void Show() { gameObject()->SetActive(true); }
+};
+
+// A HUD group switched by the HUD layout: SetActive switches its own object.
+class ObjectSetActive : public MonoBehaviour {
+  TRACKWAY_COMPONENT(ObjectSetActive, MonoBehaviour)
+
+ public:
+  void SetActive(bool active) { gameObject()->SetActive(active); }
 };
 
 // A sub-panel of the pause panel that explains one objective kind.

@@ -1,18 +1,29 @@
 #include "ui/item_model_applier.h"
 
+#include "flow/game_flow_manager.h"
 #include "flow/level_database.h"
 #include "flow/stunt_picker.h"
-#include "ui/carousel_item.h"
 
 namespace trackway {
 
-CarouselItem* ItemModelApplier::CurrentItem() const {
+void ItemModelApplier::Start() {
+  GameFlowManager* flow = GameFlowManager::Instance();
   StuntPicker* picker = StuntPicker::Instance();
-  if (!picker) return nullptr;
+  const bool ownLook = !flow || flow->LevelSceneLoaded || flow->SceneAActive || flow->SceneBActive;
+  if (ownLook || !picker) {
+    item_ = Entry{};
+    return;
+  }
   LevelDatabase* levels = LevelDatabase::Instance();
   auto level = levels ? levels->CurrentLevel() : nullptr;
-  if (level && level->ObjectiveLevel) return picker->SelectedSecondItem.get();
-  return picker->SelectedItem.get();
+  const std::optional<Entry>& chosen =
+      level && level->ObjectiveLevel ? picker->SelectedItem : picker->SelectedSecondItem;
+  item_ = chosen ? *chosen : Entry{};
+  if (meshFilter) meshFilter->setSharedMesh(item_.mesh.get());
+  if (skinnedRenderer) {
+    skinnedRenderer->setSharedMesh(item_.skinnedMesh.get());
+    skinnedRenderer->setSharedMaterial(item_.material.get());
+  }
 }
 
 }  // namespace trackway

@@ -12,8 +12,12 @@ class MenuScreen : public MonoBehaviour {
   TRACKWAY_COMPONENT(MenuScreen, MonoBehaviour)
 
  public:
+  // Modes: the main page, the three sub-pages and the level map.
   static constexpr int kMainMode = 0;
+  static constexpr int kModeOne = 1;
+  static constexpr int kModeThree = 3;
   static constexpr int kLevelMapMode = 4;
+  static constexpr int kObjectiveMode = 12;
 
   Ref<LevelMapMenu> currentMap;
 
@@ -22,6 +26,8 @@ class MenuScreen : public MonoBehaviour {
   // The level-map mode and back to the main mode, without the page animation.
   void ShowMapPage() { mode_ = kLevelMapMode; }
   void HideMapPage() { mode_ = kMainMode; }
+  // Leaves a sub-page or the map for the main mode.
+  void Back() { mode_ = kMainMode; }
 
   void Reflect(Fields& f) override {
     Super::Reflect(f);

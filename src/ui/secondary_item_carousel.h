@@ -1,34 +1,41 @@
 #pragma once
-// The carousel of the items used on all levels but the objective ones, as the goal panel and the cloud sync
-// use it: its entries with their locked flags (saved under each item's id, loaded when it wakes), the unlock
-// of the next locked item, and its selection written into the stunt picker.
-#include <vector>
+// The carousel of the items used on every level but the objective ones. Its items are not bought: each
+// kind-5 map item unlocked on the level map (and each such unlock received from the cloud) unlocks its next
+// locked item. The selection is saved and written into the stunt picker as the other-level item; the arrows
+// are shown and hidden, the select button tells locked, select and selected apart.
+#include <string>
 
 #include "platform/core/fields.h"
-#include "platform/core/mono_behaviour.h"
-#include "ui/carousel_item.h"
+#include "platform/ui/selectable.h"
+#include "ui/carousel_base.h"
 
 namespace trackway {
 
-class SecondaryItemCarousel : public MonoBehaviour {
-  TRACKWAY_COMPONENT(SecondaryItemCarousel, MonoBehaviour)
+class SecondaryItemCarousel : public CarouselBase {
+  TRACKWAY_COMPONENT(SecondaryItemCarousel, CarouselBase)
 
  public:
-  std::vector<Ref<CarouselItem>> entries;
-  int selectedIndex = 0;
+  Ref<Component> previousArrow;
+  Ref<Component> nextArrow;
+  Ref<Selectable> selectButton;
+  // The select button's further effect, off while the item in view is locked.
+  Ref<Behaviour> selectEffect;
+  Ref<GameObject> selectMark;
 
-  // The first locked item in list order is unlocked and its flag saved as false; nothing when none is locked.
+  // The first locked item in list order is unlocked and its flag saved; nothing when none is locked.
   void UnlockNext();
-  // Writes the selected item into the stunt picker as the item of the non-objective levels.
-  void ApplySelection();
-  // Shows the buttons for the slot in view: this form has no buttons, so nothing changes.
-  void RefreshButtons() {}
+  void ApplySelection() override;
+  void RefreshButtons() override;
 
   void Awake() override;
-  void Reflect(Fields& f) override {
-    Super::Reflect(f);
-    f("entries", entries);
-  }
+  void OnEnable() override;
+  // Scene events: the base's, "UnlockNext", "ApplySelection" and "RefreshButtons".
+  bool OnMessage(const std::string& name, const std::any& arg) override;
+  void Reflect(Fields& f) override;
+
+ protected:
+  std::string SelectionKey() const override;
+  std::string ItemKey(const std::string& id) const override { return id; }
 };
 
 }  // namespace trackway

@@ -3,8 +3,14 @@
 
 #include "platform/core/component_registry.h"
 #include "ui/carousel_item.h"
-#include "ui/coin_payment_display.h"
+#include "ui/count_label.h"
+#include "ui/coin_counter.h"
+#include "ui/counter_layout.h"
+#include "ui/counter_text.h"
+#include "ui/hold_charge_gauge.h"
 #include "ui/hud_widgets.h"
+#include "ui/indexed_behaviour_switch.h"
+#include "ui/coin_payment_display.h"
 #include "ui/item_activator_by_id.h"
 #include "ui/item_carousel.h"
 #include "ui/item_model_applier.h"
@@ -21,6 +27,7 @@
 #include "ui/menu_navigator.h"
 #include "ui/menu_screen.h"
 #include "ui/message_screen.h"
+#include "ui/overlay_fader.h"
 #include "ui/node_connector.h"
 #include "ui/panel_base.h"
 #include "ui/panel_widgets.h"
@@ -61,7 +68,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<SpriteSwap>();
   registry.Register<ClickToggleObject>();
   registry.Register<TouchOnlyObject>();
-  registry.Register<CarouselItem>();
+  registry.Register<CarouselAnchor>();
   registry.Register<ItemModelApplier>();
   registry.Register<SlowMotionVignette>();
   registry.Register<LifeIconRow>();
@@ -91,6 +98,20 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<NoOpComponentB>();
   registry.Register<DialogueSequence>();
   registry.Register<StageSequenceScene>();
+  registry.Register<CountLabel>();
+  registry.Register<IndexedBehaviourSwitch>();
+  registry.Register<NoOpComponent>();
+  registry.Register<OverlayFader>();
+  registry.Register<OverlayButton>();
+  registry.Register<UiGroupSwitch>();
+  registry.Register<StageTint>();
+  registry.Register<MenuDragSpinner>();
+  // The in-run HUD.
+  registry.Register<ObjectSetActive>();
+  registry.Register<CoinCounter>();
+  registry.Register<HoldChargeGauge>();
+  registry.Register<CounterLayout>();
+  registry.Register<CounterText>();
 }
 
 }  // namespace trackway

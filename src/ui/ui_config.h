@@ -56,6 +56,76 @@ inline constexpr float kSpecialDistanceThreshold = 1000.0f;
 inline constexpr float kDistanceThreshold = 1500.0f;
 inline constexpr float kNoFrontierScrollLimit = 0.94f;
 
+// ---- menus: carousels, shop, navigation, settings, start sequence ----
+// The one-number format of counts and prices.
+inline constexpr const char* kValueFormat = "{}";
+// Carousel preview states, the select button's highlight state, and the triggers a button that becomes usable
+// again resets and sets.
+inline constexpr const char* kCarouselCentreState = "Centre";
+inline constexpr const char* kCarouselAsideState = "Aside";
+inline constexpr const char* kCarouselOutForwardState = "OutForward";
+inline constexpr const char* kCarouselOutBackState = "OutBack";
+inline constexpr const char* kCarouselInForwardState = "InForward";
+inline constexpr const char* kCarouselInBackState = "InBack";
+inline constexpr const char* kCarouselHighlightState = "Highlight";
+inline constexpr const char* kButtonResetTrigger = "Normal";
+inline constexpr const char* kButtonHighlightTrigger = "Highlighted";
+// Seconds before a preview out of view is hidden.
+inline constexpr float kCarouselHideSeconds = 0.25f;
+// The secondary carousel's select-button texts.
+inline constexpr const char* kCarouselLockedTextKey = "loc_locked";
+inline constexpr const char* kCarouselSelectTextKey = "loc_select";
+inline constexpr const char* kCarouselSelectedTextKey = "loc_selected";
+// The controller's menu inputs: the two axes read raw, submit, back and the second map button.
+inline constexpr const char* kMenuVerticalAxis = "MenuVertical";
+inline constexpr const char* kMenuHorizontalAxis = "MenuHorizontal";
+inline constexpr const char* kMenuSubmitButton = "Submit";
+inline constexpr const char* kMenuBackButton = "Cancel";
+inline constexpr const char* kMenuSecondMapButton = "MapToggle";
+// The overlay: its closing states, the button's language, the label format and the fader's default text.
+inline constexpr const char* kOverlayClosingState = "Close";
+inline constexpr const char* kOverlayModeClosingState = "CloseLong";
+inline constexpr const char* kOverlayButtonLanguage = "ja";
+inline constexpr const char* kOverlayLabelFormat = "{}";
+inline constexpr const char* kOverlayDefaultText = "";
+// The stage sequence scene: the scene-name prefix of its own scene, its pending key (the end of a first
+// play), the tap state and the two tags of its pressable objects, and the music volume its end restores.
+inline constexpr const char* kStageSceneNamePrefix = "stage";
+inline constexpr const char* kStageSequenceKey = "stage_sequence_pending";
+inline constexpr const char* kStageTapState = "Tap";
+inline constexpr const char* kStageTapTag = "StageTap";
+inline constexpr const char* kStagePassTag = "StagePass";
+inline constexpr float kStageSequenceMusicVolume = 0.5f;
+
+// ---- in-run HUD ----
+// The levels whose start highlights the two control markers.
+inline constexpr const char* kMarkerHighlightLevelA = "demo_loop";
+inline constexpr const char* kMarkerHighlightLevelB = "demo_ridge";
+// The continues count of the counter layout, the lives and the lives change of the counter text (the plain
+// form for a loss, the signed form for a gain), and the Animator states of the counter text.
+inline constexpr const char* kContinuesFormat = "{}";
+inline constexpr const char* kLivesFormat = "{}";
+inline constexpr const char* kLivesGainFormat = "+{}";
+inline constexpr const char* kLivesLossState = "LifeLost";
+inline constexpr const char* kLivesReturnState = "LifeReturn";
+// The distance of an off-screen target beyond the screen edge.
+inline constexpr const char* kMarkerDistanceFormat = "{}m";
+
+// ---- score events ----
+inline constexpr const char* kScoreCountLabel = "ITEM";
+// The bonus keys for counts 1..4, then the key of every other count.
+inline constexpr const char* kScoreBonusKeys[] = {"score_bonus_1", "score_bonus_2", "score_bonus_3",
+                                                  "score_bonus_4"};
+inline constexpr const char* kScoreBonusOtherKey = "score_bonus_other";
+inline constexpr const char* kScorePercentHighKey = "score_percent_high";
+inline constexpr const char* kScorePercentKey = "score_percent";
+inline constexpr const char* kScoreTurnsKey = "score_turns";
+inline constexpr const char* kScoreAngleKey = "score_angle";
+inline constexpr const char* kScoreBigBonusKey = "score_big_bonus";
+inline constexpr const char* kScoreBonusKey = "score_bonus";
+inline constexpr const char* kScoreJoinFormat = "{}{}";
+inline constexpr const char* kScorePairFormat = "{} {} ";
+
 // ---- level map: nodes, path, items, pickup, menu ----
 namespace map {
 // A level node's Animator states.

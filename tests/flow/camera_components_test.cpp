@@ -81,6 +81,7 @@ class DragCameraTest : public GameFixture {
     o->AddComponent<Camera>();
     drag = o->AddComponent<DragCamera>();
     stage = Create("Stage")->AddComponent<StageSequenceScene>();
+    stage->stages.resize(3);  // each started stage action moves on to the next stage
     drag->StageScene = stage;
     o->SetActive(true);
     RunFrames(1);
@@ -112,9 +113,10 @@ TEST_F(DragCameraTest, NearTheEndItFinishesByItselfAndHandsOverOnce) {
   EXPECT_GT(X(), 31.0f - DragCamera::kFinishZone);
   input().SetAxis(flow_config::kDragAxis, 0.0f);
   ASSERT_TRUE(RunUntil([&] { return drag->Done; }, 30.0f));
-  EXPECT_EQ(stage->StagesStarted, 1);
+  RunSeconds(1.0f);
+  EXPECT_EQ(stage->current, 1);
   RunSeconds(2.0f);
-  EXPECT_EQ(stage->StagesStarted, 1);
+  EXPECT_EQ(stage->current, 1);
   EXPECT_LT(drag->Camera->fieldOfView(), 60.0f);
 }
 

@@ -102,10 +102,12 @@ TEST_F(RiderTest, TheAnimatorSpeedFollowsTheFramesSlowdown) {
 }
 
 TEST_F(RiderTest, TheItemsBonusesRaiseRateAndLimitAndARecoverJumpSurfaceSkipsTheSlowdown) {
-  Ride(
-      R"(,{"id": 60, "name": "Board", "components": [{"type": "CarouselItem", "Name": "Board", "LeanBonus": 5,
-    "LeanLimitBonus": 4}]})");
-  picker()->SelectedItem = object("Board")->GetComponent<CarouselItem>();
+  Ride("");
+  ItemModelApplier::Entry board;
+  board.Name = "Board";
+  board.LeanBonus = 5;
+  board.LeanLimitBonus = 4;
+  rider()->ItemApplier->SetItem(board);
   craft()->SurfaceTag = flow_config::kRecoverJumpTag;
   Hold(true, false);
   RunFrames(1);
@@ -265,13 +267,13 @@ TEST_F(RiderTest, ABrakeSurfaceBelowTheJetBrakesTheRunner) {
 }
 
 TEST_F(RiderTest, TheSpecialItemHidesTheJetBeforeTheRun) {
-  LoadCraftLevel(fmt::format(
-      R"(,{{"id": 60, "name": "Board", "components": [{{"type": "CarouselItem", "Name": "{} X"}}]}})",
-      flow_config::kSpecialItemText));
+  LoadCraftLevel("");
   auto* jet = object("Jet")->GetComponent<Renderer>();
   RunFrames(1);
   EXPECT_TRUE(jet->enabled());
-  picker()->SelectedItem = object("Board")->GetComponent<CarouselItem>();
+  ItemModelApplier::Entry special;
+  special.Name = fmt::format("{} X", flow_config::kSpecialItemText);
+  rider()->ItemApplier->SetItem(special);
   RunFrames(1);
   EXPECT_FALSE(jet->enabled());
   EXPECT_TRUE(rider()->JetHidden);

@@ -83,8 +83,8 @@ TEST_F(RunHudTest, BeginLevelShowsTheTextsOfTheLevelsKind) {
                         Case{"o2", false, true, true, 1}}) {
     SCOPED_TRACE(c.level);
     Load(c.level);
-    auto* item = Create("Item")->AddComponent<CarouselItem>();
-    item->LifeIcons = 2;
+    ItemModelApplier::Entry item;
+    item.statB = 2;
     auto* picker = Create("Picker")->AddComponent<StuntPicker>();
     picker->SelectedItem = item;
     const int runs = progress_->GetRunsStarted();

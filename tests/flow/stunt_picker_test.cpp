@@ -120,15 +120,15 @@ TEST_F(StuntPickerTest, TheSpecialItemOnAnObjectiveLevelPicksTheTwoSpecialStunts
   std::string entries;
   for (int i = 0; i < 7; ++i) entries += (i ? "," : "") + Stunt("E", i, 0, 0, i < 5 ? 1.0f : 0.0f);
   StuntPicker* p = Load(entries, fmt::format(R"(,
-    {{"id": 2, "name": "Catalogue", "components": [{{"type": "LevelDatabase"}}]}},
-    {{"id": 3, "name": "Item", "components": [{{"type": "CarouselItem", "Name": "The {} Board"}}]}})",
-                                             flow_config::kSpecialItemText));
+    {{"id": 2, "name": "Catalogue", "components": [{{"type": "LevelDatabase"}}]}})"));
   auto level = std::make_shared<LevelDefinition>();
   level->Name = "objective";
   level->ObjectiveLevel = true;
   LevelDatabase::Instance()->SetCurrentLevel(level);
   EXPECT_FALSE(p->SpecialApplies());  // no item selected yet
-  p->SelectedItem = GameObject::Find("Item")->GetComponent<CarouselItem>();
+  ItemModelApplier::Entry special;
+  special.Name = fmt::format("The {} Board", flow_config::kSpecialItemText);
+  p->SelectedItem = special;
   ASSERT_TRUE(p->SpecialApplies());
   RandomGenerator generator(7);
   Random::SetGenerator(&generator);

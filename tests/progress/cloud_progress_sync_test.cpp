@@ -35,10 +35,8 @@ std::string DeviceScene(bool levelMap, bool secondary) {
     {"id": 2, "name": "Catalogue", "components": [{"type": "LevelDatabase",
       "Levels": [{"Name": "a0", "Kind": 0}, {"Name": "a1", "Kind": 0, "DistanceLevel": true}],
       "ObjectiveLevels": [{"Name": "o0", "Kind": 0}]}]},
-    {"id": 9, "name": "Shop", "components": [{"type": "ItemCarousel", "entries": [{"ref": 10, "type": "CarouselItem"},
-      {"ref": 11, "type": "CarouselItem"}]}]},
-    {"id": 10, "name": "BoardA", "parent": 9, "components": [{"type": "CarouselItem", "id": "board_a", "free": true}]},
-    {"id": 11, "name": "BoardB", "parent": 9, "components": [{"type": "CarouselItem", "id": "board_b"}]})";
+    {"id": 9, "name": "Shop", "components": [{"type": "ItemCarousel", "entries": [
+      {"item": {"id": "board_a", "free": true}}, {"item": {"id": "board_b"}}]}]})";
   if (levelMap)
     objects += R"(,
     {"id": 4, "name": "Menu", "components": [{"type": "MenuScreen", "currentMap": {"ref": 5, "type": "LevelMapMenu"}}]},
@@ -50,9 +48,7 @@ std::string DeviceScene(bool levelMap, bool secondary) {
   if (secondary)
     objects += R"(,
     {"id": 12, "name": "Wings", "components": [{"type": "SecondaryItemCarousel", "entries": [
-      {"ref": 13, "type": "CarouselItem"}, {"ref": 14, "type": "CarouselItem"}]}]},
-    {"id": 13, "name": "WingA", "parent": 12, "components": [{"type": "CarouselItem", "id": "wing_a"}]},
-    {"id": 14, "name": "WingB", "parent": 12, "components": [{"type": "CarouselItem", "id": "wing_b"}]})";
+      {"item": {"id": "wing_a"}}, {"item": {"id": "wing_b"}}]}]})";
   return R"({"objects": [)" + objects + "]}";
 }
 
@@ -77,6 +73,11 @@ class CloudProgressSyncTest : public GameFixture {
   T* Get(const std::string& name) {
     GameObject* go = GameObject::Find(name);
     return go ? go->GetComponent<T>() : nullptr;
+  }
+  // An item of the carousel on the named object ("Shop" or "Wings").
+  ItemModelApplier::Entry* Item(const std::string& carousel, size_t index) {
+    auto* c = Get<CarouselBase>(carousel);
+    return c && index < c->entries.size() ? &c->entries[index].item : nullptr;
   }
   // The document in the shared folder, parsed.
   JsonDictionary StoredDocument() {
@@ -111,10 +112,10 @@ TEST_F(CloudProgressSyncTest, TwoDevicesShareProgressThroughOneStoreFolder) {
   GameState::Save<std::string>("a1", kLastKey);
   ASSERT_TRUE(Get<UnlockableMapItem>("Bench")->Unlock(true, false));
   ASSERT_TRUE(Get<UnlockableMapItem>("Gift")->Unlock(true, false));
-  CarouselItem* board = Get<CarouselItem>("BoardB");
+  ItemModelApplier::Entry* board = Item("Shop", 1);
   ASSERT_TRUE(board->locked);
   board->locked = false;
-  ItemCarousel::SaveItemFlag(*board);
+  GameState::Save<bool>(false, ItemCarousel::FlagKey(board->id));
   sync()->Push();
   EXPECT_EQ(store()->stores.size(), 3u);  // two unlocks and the purchase
 
@@ -133,22 +134,22 @@ TEST_F(CloudProgressSyncTest, TwoDevicesShareProgressThroughOneStoreFolder) {
   EXPECT_TRUE(Get<UnlockableMapItem>("Bench")->unlocked);
   EXPECT_TRUE(Get<UnlockableMapItem>("Gift")->unlocked);
   // The kind-5 item paid the secondary carousel's first locked entry, saved as the carousel saves it.
-  EXPECT_FALSE(Get<CarouselItem>("WingA")->locked);
-  EXPECT_TRUE(Get<CarouselItem>("WingB")->locked);
+  EXPECT_FALSE(Item("Wings", 0)->locked);
+  EXPECT_TRUE(Item("Wings", 1)->locked);
   EXPECT_FALSE(GameState::Load<bool>("wing_a"));
   // The bought item is unlocked here too, and saved under the carousel's key.
-  EXPECT_FALSE(Get<CarouselItem>("BoardB")->locked);
-  EXPECT_FALSE(GameState::Load<bool>(ItemCarousel::ItemKey("board_b")));
+  EXPECT_FALSE(Item("Shop", 1)->locked);
+  EXPECT_FALSE(GameState::Load<bool>(ItemCarousel::FlagKey("board_b")));
   // What was merged is saved: a restart of B keeps it.
   RestartEngine();
   store()->SetFolder(shared_.path());
   ASSERT_FALSE(LoadSceneText(DeviceScene(true, true)));
   EXPECT_GE(record("a0").BestCount, 12.0f);
   EXPECT_EQ(progress()->GetRunsFinished(), 7);
-  EXPECT_FALSE(Get<CarouselItem>("BoardB")->locked);
+  EXPECT_FALSE(Item("Shop", 1)->locked);
   RunFrames(2);
   EXPECT_TRUE(Get<UnlockableMapItem>("Gift")->unlocked);
-  EXPECT_TRUE(Get<CarouselItem>("WingB")->locked);  // the reward was not paid twice
+  EXPECT_TRUE(Item("Wings", 1)->locked);  // the reward was not paid twice
 
   // A writes while B runs: B merges through the external-change event.
   doc = StoredDocument();
@@ -327,12 +328,12 @@ TEST_F(CloudProgressSyncTest, AKindFiveRewardWaitsForItsCarousel) {
   ASSERT_FALSE(LoadSceneText(DeviceScene(true, true)));
   RunFrames(1);
   EXPECT_EQ(sync()->OwedCarouselItems(), 0);
-  EXPECT_FALSE(Get<CarouselItem>("WingA")->locked);
-  EXPECT_TRUE(Get<CarouselItem>("WingB")->locked);
+  EXPECT_FALSE(Item("Wings", 0)->locked);
+  EXPECT_TRUE(Item("Wings", 1)->locked);
   EXPECT_FALSE(GameState::Load<bool>("wing_a"));
   // A pickup for a kind-5 item that is already unlocked pays nothing.
   RunFrames(2);
-  EXPECT_TRUE(Get<CarouselItem>("WingB")->locked);
+  EXPECT_TRUE(Item("Wings", 1)->locked);
 }
 
 TEST_F(CloudProgressSyncTest, TheDocumentHoldsItsFiveMembersInOrder) {
@@ -356,8 +357,8 @@ TEST_F(CloudProgressSyncTest, TheDocumentHoldsItsFiveMembersInOrder) {
   // An items entry true never locks an unlocked item; false unlocks.
   sync()->PendingItems = JsonDictionary{{"board_a", true}, {"board_b", false}};
   sync()->ApplyPendingFlags({});
-  EXPECT_FALSE(Get<CarouselItem>("BoardA")->locked);
-  EXPECT_FALSE(Get<CarouselItem>("BoardB")->locked);
+  EXPECT_FALSE(Item("Shop", 0)->locked);
+  EXPECT_FALSE(Item("Shop", 1)->locked);
   // A pickup flag that is no bool ends the application with a conversion failure.
   sync()->PendingPickups = JsonDictionary{{Get<UnlockableMapItem>("Bench")->saveKey, 1}};
   EXPECT_THROW(sync()->ApplyPendingFlags({Get<UnlockableMapItem>("Bench")}), JsonConversionError);

@@ -299,8 +299,8 @@ TEST_F(PickupTest, OnObjectiveLevelsTheSelectedItemsIconsWidenTheMagnet) {
   objective->ObjectiveLevel = true;
   catalogue->SetCurrentLevel(objective);
   auto* picker = level->AddComponent<StuntPicker>();
-  auto* item = Create("Item")->AddComponent<CarouselItem>();
-  item->LifeIcons = 1;  // strength 2, radius 9
+  ItemModelApplier::Entry item;
+  item.statB = 1;  // strength 2, radius 9
   picker->SelectedItem = item;
   RunFrames(1);
   const Vector3 craftAt = craft()->transform()->position();

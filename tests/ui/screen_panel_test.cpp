@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "flow/device_settings.h"
 #include "flow/game_flow_manager.h"
 #include "platform/render/render_settings.h"
 #include "support/game_fixture.h"
@@ -198,7 +199,8 @@ TEST_F(ScreenPanelTest, LockingAndUnlockingSwitchEverySelectableBelowTheRoot) {
 
 TEST_F(ScreenPanelTest, AShownSubPanelHandsItsGroupToTheNavigator) {
   auto err = LoadSceneText(R"({"objects": [
-    {"id": 1, "name": "Navigator", "components": [{"type": "MenuNavigator"}]},
+    {"id": 1, "name": "Navigator", "components": [{"type": "MenuNavigator"}, {"type": "EventSystem"},
+      {"type": "DeviceSettings"}]},
     {"id": 2, "name": "Page", "components": [{"type": "CountingPanel", "content": {"ref": 3},
       "navGroup": {"kind": 13, "items": [{"ref": 4}, {"ref": 5}], "backButton": {"ref": 5, "type": "Button"}}}]},
     {"id": 3, "name": "PageContent", "parent": 2, "active": false},
@@ -210,6 +212,7 @@ TEST_F(ScreenPanelTest, AShownSubPanelHandsItsGroupToTheNavigator) {
   ASSERT_FALSE(err) << *err;
   MenuNavigator* navigator = MenuNavigator::Instance();
   ASSERT_TRUE(navigator);
+  DeviceSettings::Instance()->SetControllerConnected(true);  // the navigator takes groups only then
   auto* page = GameObject::Find("Page")->GetComponent<CountingPanel>();
   ASSERT_EQ(page->navGroup.items.size(), 2u);
   EXPECT_EQ(page->navGroup.backButton.get(), page->navGroup.items[1]->GetComponent<Button>());
