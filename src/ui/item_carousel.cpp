@@ -5,6 +5,7 @@
 #include "flow/stunt_picker.h"
 #include "progress/cloud_progress_sync.h"
 #include "ui/credit_payment.h"
+#include "ui/tutorial_trigger.h"
 #include "ui/ui_config.h"
 
 namespace trackway {

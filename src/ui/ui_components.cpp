@@ -3,8 +3,8 @@
 
 #include "platform/core/component_registry.h"
 #include "ui/carousel_item.h"
-#include "ui/count_label.h"
 #include "ui/coin_counter.h"
+#include "ui/count_label.h"
 #include "ui/counter_layout.h"
 #include "ui/counter_text.h"
 #include "ui/hold_charge_gauge.h"
@@ -14,9 +14,11 @@
 #include "ui/item_activator_by_id.h"
 #include "ui/item_carousel.h"
 #include "ui/item_model_applier.h"
+#include "ui/item_shop_panel.h"
 #include "ui/language_change_label.h"
 #include "ui/leaderboard_button.h"
 #include "ui/level_lock_display.h"
+#include "ui/level_info_panel.h"
 #include "ui/level_map_menu.h"
 #include "ui/level_map_node.h"
 #include "ui/level_path_builder.h"
@@ -24,9 +26,11 @@
 #include "ui/localized_text_manager.h"
 #include "ui/map_markers.h"
 #include "ui/map_scroller.h"
+#include "ui/menu_labels.h"
 #include "ui/menu_navigator.h"
 #include "ui/menu_screen.h"
 #include "ui/message_screen.h"
+#include "ui/music_picker.h"
 #include "ui/overlay_fader.h"
 #include "ui/node_connector.h"
 #include "ui/panel_base.h"
@@ -36,6 +40,7 @@
 #include "ui/scene_screen_panel.h"
 #include "ui/screen_panel.h"
 #include "ui/secondary_item_carousel.h"
+#include "ui/settings_panel.h"
 #include "ui/slow_motion_vignette.h"
 #include "ui/small_widgets.h"
 #include "ui/stage_sequence_scene.h"
@@ -106,6 +111,17 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<UiGroupSwitch>();
   registry.Register<StageTint>();
   registry.Register<MenuDragSpinner>();
+  registry.Register<SettingsPanel>();
+  registry.Register<MusicPickerScreen>();
+  registry.Register<MusicControl3D>();
+  registry.Register<ScreenConfigComponent>();
+  registry.Register<LevelInfoPanel>();
+  registry.Register<LevelGoalLabel>();
+  registry.Register<NumberedToggleLabel>();
+  registry.Register<NumberedModeLabel>();
+  registry.Register<SavedFlagNotice>();
+  registry.Register<ItemShopPanel>();
+  registry.Register<RandomChildPicker>();
   // The in-run HUD.
   registry.Register<ObjectSetActive>();
   registry.Register<CoinCounter>();

@@ -3,6 +3,8 @@
 // and name prefixes, the object name that locked controls hide, the panels' home scenes and the rank texts.
 // Nowhere else in code are these literals written.
 
+#include "platform/math/vector3.h"
+
 namespace trackway::ui_config {
 
 // ---- localised text ----
@@ -96,6 +98,46 @@ inline constexpr const char* kStageTapState = "Tap";
 inline constexpr const char* kStageTapTag = "StageTap";
 inline constexpr const char* kStagePassTag = "StagePass";
 inline constexpr float kStageSequenceMusicVolume = 0.5f;
+// The settings rows: the key prefix (joined with the row's id), the on and off texts, the percent format,
+// the language of a first start when the device's is not shipped (and the index taken when that one is
+// missing too), and the two external pages.
+inline constexpr const char* kSettingKeyPrefix = "setting";
+inline constexpr const char* kSettingOnKey = "loc_on";
+inline constexpr const char* kSettingOffKey = "loc_off";
+inline constexpr const char* kSettingPercentFormat = "{}%";
+inline constexpr const char* kSettingPresetLanguage = "en";
+inline constexpr int kSettingFallbackLanguage = 1;
+inline constexpr const char* kSettingFirstLink = "https://trackway.example/help";
+inline constexpr const char* kSettingSecondLink = "https://trackway.example/privacy";
+// The music picker: the flat panel's home scene, the 3-D player's four states, the names of its parts and
+// the name prefix of its track objects.
+inline constexpr const char* kMusicPickerHomeScene = "sound";
+inline constexpr const char* kMusicStateOn = "On";
+inline constexpr const char* kMusicStateOff = "Off";
+inline constexpr const char* kMusicRackOpenState = "RackOpen";
+inline constexpr const char* kMusicRackClosedState = "RackClosed";
+inline constexpr const char* kMusicPlayPart = "PlayPart";
+inline constexpr const char* kMusicStopPart = "StopPart";
+inline constexpr const char* kMusicRackOpenPart = "RackOpenPart";
+inline constexpr const char* kMusicRackClosePart = "RackClosePart";
+inline constexpr const char* kMusicTrackPrefix = "Track";
+// The shop and the info panel: the numbers' format, the stage format, the three objective label keys and
+// the info panel's states.
+inline constexpr const char* kShopNumericFormat = "{:.0f}";
+inline constexpr const char* kStageFormat = "{}";
+inline constexpr const char* kObjectiveKeyA = "loc_goal_items";
+inline constexpr const char* kObjectiveKeyB = "loc_goal_distance";
+inline constexpr const char* kObjectiveKeyC = "loc_goal_collect";
+inline constexpr const char* kInfoLockedState = "Locked";
+inline constexpr const char* kInfoUnlockedState = "Unlocked";
+inline constexpr const char* kInfoUnlockNowState = "UnlockNow";
+// The two numbered map labels: their text keys and the format of text and number; the mode label's move in
+// the alternative layout; the key of the notice's closed mark.
+inline constexpr const char* kMapToggleLabelKey = "loc_map_toggle";
+inline constexpr const char* kMapModeLabelKey = "loc_map";
+inline constexpr const char* kNumberedLabelFormat = "{} {}";
+inline constexpr Vector3 kModeLabelAltOffset{40.0f, -25.0f, 0.0f};
+inline constexpr const char* kNoticeClosedKey = "notice_closed";
 
 // ---- in-run HUD ----
 // The levels whose start highlights the two control markers.
