@@ -78,7 +78,7 @@ void Engine::UnregisterObject(Object* o) { objects_.erase(o->GetInstanceID()); }
 
 Object* Engine::FindObject(int instanceId) const {
   auto it = objects_.find(instanceId);
-  return it == objects_.end() ? nullptr : it->second;
+  return it == objects_.end() || !it->second->slot()->object ? nullptr : it->second;
 }
 
 Scene* Engine::FindScene(const std::string& name) const {

@@ -249,7 +249,11 @@ class Engine {
   template <class F>
   void CallStarted(const std::vector<Ref<MonoBehaviour>>& list, const char* what, F&& message);
   void DestroyHierarchy(GameObject* go, bool callbacks);
-  void DestroyHierarchies(const std::vector<GameObject*>& roots, bool callbacks);
+  void DestroyHierarchies(const std::vector<GameObject*>& rootList, bool callbacks);
+  // Takes destroyed game objects out of their scenes' lists (one pass per scene) and deletes them.
+  void DropFromScenes(const std::vector<GameObject*>& gone);
+  // Drops the objects the running deferred destroys took down so far (before a scene that holds them goes).
+  void FlushDestroyBatch();
   void RemoveComponent(Component* c, bool callbacks);
 
   EngineOptions options_;
@@ -279,6 +283,11 @@ class Engine {
   std::vector<std::unique_ptr<Object>> ownedAssets_;
   std::map<std::string, Object*> textAssets_;
   std::vector<Object*> tearingDown_;
+  // While the deferred destroys of a frame run, the game objects they take down (components already gone)
+  // stay in their scenes' lists, skipped by every lookup, and leave them together when the destroys are
+  // done: one pass over a scene's objects however many are destroyed.
+  int destroyBatch_ = 0;
+  std::vector<GameObject*> batchGone_;
   std::vector<std::shared_ptr<AsyncOperation>> sceneOps_;
 
   std::map<int, Object*> objects_;
@@ -305,7 +314,8 @@ template <class F>
 void Engine::ForEachSceneObject(F&& f) const {
   auto visit = [&](const Scene* s) {
     if (!s) return;
-    for (size_t i = 0; i < s->objects().size(); ++i) f(s->objects()[i].get());
+    for (size_t i = 0; i < s->objects().size(); ++i)
+      if (GameObject* go = s->objects()[i].get(); go->slot()->object) f(go);
   };
   for (const auto& s : scenes_) visit(s.get());
   visit(dontDestroy_.get());

@@ -19,6 +19,7 @@ void Engine::TearDown() {
   for (auto& s : scenes_) DestroyHierarchies(s->GetRootGameObjects(), false);
   DestroyHierarchies(dontDestroy_->GetRootGameObjects(), false);
   DestroyHierarchies(assets_->GetRootGameObjects(), false);
+  FlushDestroyBatch();
   coroutines_.clear();
   invokes_.clear();
   scenes_.clear();
@@ -51,12 +52,21 @@ void Engine::RunDestroys() {
   }
   std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
   // A destroy may queue more destroys (OnDestroy handlers): run until none are left.
+  ++destroyBatch_;
   while (!pendingDestroys_.empty()) {
     auto list = std::move(pendingDestroys_);
     pendingDestroys_.clear();
     for (auto& r : list)
       if (Object* o = r.get()) DestroyNow(o);
   }
+  if (--destroyBatch_ == 0) FlushDestroyBatch();
+}
+
+void Engine::FlushDestroyBatch() {
+  if (batchGone_.empty()) return;
+  std::vector<GameObject*> gone = std::move(batchGone_);
+  batchGone_.clear();
+  DropFromScenes(gone);
 }
 
 void Engine::DestroyNow(Object* o) {
@@ -106,10 +116,13 @@ void Engine::RemoveComponent(Component* c, bool callbacks) {
 
 void Engine::DestroyHierarchy(GameObject* root, bool callbacks) { DestroyHierarchies({root}, callbacks); }
 
-void Engine::DestroyHierarchies(const std::vector<GameObject*>& roots, bool callbacks) {
+void Engine::DestroyHierarchies(const std::vector<GameObject*>& rootList, bool callbacks) {
+  // Handles, not pointers: a handler may take a root down itself (a scene load frees the old scene's
+  // objects).
+  std::vector<Ref<GameObject>> roots(rootList.begin(), rootList.end());
   std::vector<GameObject*> all;
   for (GameObject* r : roots)
-    if (r && r->slot()->object) CollectHierarchy(r, all);
+    if (r) CollectHierarchy(r, all);
   const size_t guardStart = tearingDown_.size();
   tearingDown_.insert(tearingDown_.end(), all.begin(), all.end());
   if (callbacks) {
@@ -128,10 +141,16 @@ void Engine::DestroyHierarchies(const std::vector<GameObject*>& roots, bool call
     for (const auto& r : list)
       if (MonoBehaviour* b = r.get(); b && b->awoken_) SafeCall(b, "OnDestroy", [&] { b->OnDestroy(); });
   }
-  // The hierarchies may have changed in the handlers: collect again.
+  // The hierarchies may have changed in the handlers: collect again, and guard only what is left.
   all.clear();
+  std::vector<GameObject*> liveRoots;
   for (GameObject* r : roots)
-    if (r && r->slot()->object) CollectHierarchy(r, all);
+    if (r) {
+      liveRoots.push_back(r);
+      CollectHierarchy(r, all);
+    }
+  tearingDown_.resize(std::min(tearingDown_.size(), guardStart));
+  tearingDown_.insert(tearingDown_.end(), all.begin(), all.end());
   std::unordered_set<const MonoBehaviour*> stopped;
   for (GameObject* go : all) {
     for (const auto& c : go->components()) {
@@ -151,16 +170,30 @@ void Engine::DestroyHierarchies(const std::vector<GameObject*>& roots, bool call
     for (auto& inv : invokes_)
       if (stopped.count(inv.ownerRaw)) inv.cancelled = true;
   std::unordered_set<const GameObject*> doomed(all.begin(), all.end());
-  for (GameObject* r : roots) {
-    if (!r || !doomed.count(r)) continue;
+  for (GameObject* r : liveRoots) {
     if (Transform* p = r->transform()->parent()) std::erase(p->children_, r->transform());
     r->transform()->parent_ = nullptr;
   }
-  // One pass per scene takes the objects out; they are deleted together afterwards.
+  tearingDown_.resize(std::min(tearingDown_.size(), guardStart));
+  for (auto it = prefabs_.begin(); it != prefabs_.end();)
+    it = doomed.count(it->second) ? prefabs_.erase(it) : std::next(it);
+  if (destroyBatch_ == 0) {
+    DropFromScenes(all);
+    return;
+  }
+  // Inside the frame's deferred destroys: the components go now (their handles and subscriptions with
+  // them), the objects leave the scenes' lists when the destroys are done.
+  for (GameObject* go : all) go->components_.clear();
+  batchGone_.insert(batchGone_.end(), all.begin(), all.end());
+}
+
+void Engine::DropFromScenes(const std::vector<GameObject*>& gone) {
+  std::unordered_set<const GameObject*> doomed(gone.begin(), gone.end());
   std::vector<Scene*> touched;
-  for (GameObject* go : all)
+  for (GameObject* go : gone)
     if (go->scene() && std::find(touched.begin(), touched.end(), go->scene()) == touched.end())
       touched.push_back(go->scene());
+  // One pass per scene takes the objects out; they are deleted together afterwards.
   std::vector<std::unique_ptr<GameObject>> graveyard;
   for (Scene* s : touched) {
     auto& objs = s->objects_;
@@ -171,9 +204,6 @@ void Engine::DestroyHierarchies(const std::vector<GameObject*>& roots, bool call
   }
   for (auto& go : graveyard) go->components_.clear();
   graveyard.clear();
-  tearingDown_.resize(std::min(tearingDown_.size(), guardStart));
-  for (auto it = prefabs_.begin(); it != prefabs_.end();)
-    it = doomed.count(it->second) ? prefabs_.erase(it) : std::next(it);
 }
 
 }  // namespace trackway

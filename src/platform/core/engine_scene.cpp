@@ -71,6 +71,7 @@ void Engine::ActivateScene(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
 void Engine::UnloadScene(Scene* scene) {
   if (!scene) return;
   DestroyHierarchies(scene->GetRootGameObjects(), true);
+  FlushDestroyBatch();
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& p) { return p.get() == scene; });
   if (it == scenes_.end()) return;
   scene->loaded_ = false;
@@ -100,6 +101,7 @@ void Engine::UnloadAllForSingle() {
     DestroyHierarchies(s->GetRootGameObjects(), true);
     s->loaded_ = false;
   }
+  FlushDestroyBatch();
 }
 
 bool Engine::SceneExists(const std::string& name) const {
@@ -292,7 +294,7 @@ int Scene::rootCount() const { return static_cast<int>(GetRootGameObjects().size
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
   std::vector<GameObject*> out;
   for (const auto& o : objects_)
-    if (!o->transform()->parent()) out.push_back(o.get());
+    if (o->slot()->object && !o->transform()->parent()) out.push_back(o.get());
   return out;
 }
 
