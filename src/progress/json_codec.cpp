@@ -430,8 +430,7 @@ void JsonCodec::Parser::NoteUnexpected(Token token) {
   }
 }
 
-JsonCodec::Parser::NestingScope::NestingScope(Parser& parser)
-    : parser_(parser), valueBase_(parser.values_.size()), entryBase_(parser.entries_.size()) {
+JsonCodec::Parser::NestingScope::NestingScope(Parser& parser) : parser_(parser) {
   if (parser_.depth_ >= kMaxDepth) {
     throw JsonParseError(
         fmt::format("JSON nesting deeper than {} levels at offset {}", kMaxDepth, parser_.position_));
@@ -439,12 +438,22 @@ JsonCodec::Parser::NestingScope::NestingScope(Parser& parser)
   ++parser_.depth_;
 }
 
-JsonCodec::Parser::NestingScope::~NestingScope() {
-  --parser_.depth_;
-  parser_.values_.erase(parser_.values_.begin() + static_cast<std::ptrdiff_t>(valueBase_),
-                        parser_.values_.end());
-  parser_.entries_.erase(parser_.entries_.begin() + static_cast<std::ptrdiff_t>(entryBase_),
-                         parser_.entries_.end());
+JsonCodec::Parser::NestingScope::~NestingScope() { --parser_.depth_; }
+
+std::size_t JsonCodec::Parser::SizeHint(std::vector<std::uint32_t>& hints) const {
+  return depth_ < hints.size() ? hints[depth_] : 0;
+}
+
+template <typename Elements>
+void JsonCodec::Parser::KeepSize(std::vector<std::uint32_t>& hints, Elements& elements) {
+  if (hints.size() <= depth_) {
+    hints.resize(depth_ + 1);
+  }
+  hints[depth_] = static_cast<std::uint32_t>(elements.size());
+  // A guess far above the size read gives its room back.
+  if (elements.capacity() > elements.size() + elements.size() / 2 + 4) {
+    elements.shrink_to_fit();
+  }
 }
 
 void JsonCodec::Parser::NoteSeparator(Token token, Token close, Separation& separation) {
@@ -471,27 +480,36 @@ void JsonCodec::Parser::NoteSeparator(Token token, Token close, Separation& sepa
 }
 
 JsonValue JsonCodec::Parser::ParseByToken(Token token) {
+  JsonValue value;
+  ParseInto(token, value);
+  return value;
+}
+
+void JsonCodec::Parser::ParseInto(Token token, JsonValue& out) {
   switch (token) {
-    case Token::String: return ParseString();
-    case Token::Number: return ParseNumber();
-    case Token::True: return true;
-    case Token::False: return false;
-    case Token::Null: return JsonValue();
-    case Token::ObjectOpen: return ParseObject();
-    case Token::ArrayOpen: return ParseArray();
-    default: NoteUnexpected(token); return JsonValue();
+    case Token::String: ParseString(out.EmplaceString()); return;
+    case Token::Number: out = ParseNumber(); return;
+    case Token::True: out = true; return;
+    case Token::False: out = false; return;
+    case Token::Null: return;
+    case Token::ObjectOpen: ParseObject(out); return;
+    case Token::ArrayOpen: ParseArray(out); return;
+    default: NoteUnexpected(token); return;
   }
 }
 
-JsonValue JsonCodec::Parser::ParseObject() {
+void JsonCodec::Parser::ParseObject(JsonValue& out) {
   const NestingScope nesting(*this);
   Read();  // '{'
   Separation separation;
+  // Built in place, with room for as many entries as the last object read at this depth had.
+  std::vector<JsonDictionary::Entry> entries;
+  entries.reserve(SizeHint(objectSizes_));
   for (;;) {
     const Token token = NextToken();
     if (token == Token::End) {
       NoteUnexpected(token);
-      return JsonValue();
+      return;
     }
     NoteSeparator(token, Token::ObjectClose, separation);
     if (token == Token::ObjectClose) {
@@ -504,43 +522,38 @@ JsonValue JsonCodec::Parser::ParseObject() {
     if (token != Token::String) {
       NoteProblem("object key is not a string", tokenStart_);
     }
-    std::string key = ParseString();
+    JsonDictionary::Entry& entry = entries.emplace_back();
+    ParseString(entry.first);
     SkipWhitespace();
     if (Peek() != ':' && NextToken() != Token::Colon) {
       NoteProblem("missing ':' after object key", tokenStart_);
-      return JsonValue();
+      return;
     }
     Read();  // ':'
-    const Token valueToken = NextToken();
-    if (valueToken == Token::String) {
-      entries_.emplace_back(std::move(key), ParseString());  // the text goes straight into its entry
-    } else {
-      JsonValue value = ParseByToken(valueToken);
-      entries_.emplace_back(std::move(key), std::move(value));
-    }
+    ParseInto(NextToken(), entry.second);
   }
-  const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(nesting.entryBase());
-  JsonDictionary dictionary;
-  dictionary.Assign(std::vector<JsonDictionary::Entry>(std::make_move_iterator(first),
-                                                       std::make_move_iterator(entries_.end())));
-  return dictionary;
+  KeepSize(objectSizes_, entries);
+  out.EmplaceDictionary().Assign(std::move(entries));
 }
 
-JsonValue JsonCodec::Parser::ParseArray() {
+void JsonCodec::Parser::ParseArray(JsonValue& out) {
   const NestingScope nesting(*this);
   Read();  // '['
   Separation separation;
+  // Built in place, with room for as many elements as the last array read at this depth had.
+  JsonList values;
+  values.reserve(SizeHint(arraySizes_));
   for (;;) {
     const Token token = NextToken();
     if (token == Token::End) {
       NoteUnexpected(token);
-      return JsonValue();
+      return;
     }
     if (token == Token::Colon) {
       // A ':' where a value belongs: consume it (so the reader moves on) and keep a null in its place.
       NoteUnexpected(token);
       Read();
-      values_.emplace_back();
+      values.emplace_back();
       separation.afterValue = true;
       separation.afterComma = false;
       continue;
@@ -552,15 +565,10 @@ JsonValue JsonCodec::Parser::ParseArray() {
     if (token == Token::ArrayClose) {
       break;
     }
-    if (token == Token::String) {
-      values_.emplace_back(ParseString());  // the text goes straight into its element
-    } else {
-      JsonValue value = ParseByToken(token);
-      values_.push_back(std::move(value));
-    }
+    ParseInto(token, values.emplace_back());
   }
-  const auto first = values_.begin() + static_cast<std::ptrdiff_t>(nesting.valueBase());
-  return JsonList(std::make_move_iterator(first), std::make_move_iterator(values_.end()));
+  KeepSize(arraySizes_, values);
+  out.EmplaceList() = std::move(values);
 }
 
 char32_t JsonCodec::Parser::ReadHexUnit() {
@@ -626,10 +634,9 @@ void JsonCodec::Parser::ReadRawCharacter(std::string& out) {
   position_ += length;
 }
 
-std::string JsonCodec::Parser::ParseString() {
+void JsonCodec::Parser::ParseString(std::string& out) {
   const std::size_t start = position_;
   Read();  // the opening character, whatever it is
-  std::string out;
   for (;;) {
     const std::size_t run = position_;
     position_ = PlainRunEnd<StringSpecialBits>(text_, position_, kStringSpecials);
@@ -637,10 +644,10 @@ std::string JsonCodec::Parser::ParseString() {
     const int c = Read();
     if (c == -1) {
       NoteProblem("unterminated string", start);
-      return out;
+      return;
     }
     if (c == '"') {
-      return out;
+      return;
     }
     if (c >= 0x80) {
       --position_;
@@ -655,7 +662,7 @@ std::string JsonCodec::Parser::ParseString() {
     // A backslash.
     const int escaped = Read();
     switch (escaped) {
-      case -1: NoteProblem("unterminated string", start); return out;
+      case -1: NoteProblem("unterminated string", start); return;
       case '"': out += '"'; break;
       case '\\': out += '\\'; break;
       case '/': out += '/'; break;

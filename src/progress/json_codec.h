@@ -42,6 +42,7 @@
 // (or, without a '.', the Integer) it denotes.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -114,9 +115,12 @@ class JsonCodec {
     std::string_view ReadWord();
 
     JsonValue ParseByToken(Token token);
-    JsonValue ParseObject();
-    JsonValue ParseArray();
-    std::string ParseString();
+    // Reads the value the token starts into out, which is null before.
+    void ParseInto(Token token, JsonValue& out);
+    void ParseObject(JsonValue& out);
+    void ParseArray(JsonValue& out);
+    // Appends the text of the string at the reading position to out.
+    void ParseString(std::string& out);
     JsonValue ParseNumber();
 
    private:
@@ -132,8 +136,7 @@ class JsonCodec {
     void NoteNumberForm(std::string_view word, std::size_t start);
     // The double of a real-number word (a null value when it does not parse), noting a form that is not JSON.
     JsonValue ReadReal(std::string_view word, std::size_t start);
-    // One object or array being read: counts its level of nesting and owns the top of the element stacks
-    // from where it began, releasing both however its reading ends.
+    // One object or array being read: counts its level of nesting however its reading ends.
     class NestingScope {
      public:
       explicit NestingScope(Parser& parser);
@@ -141,14 +144,13 @@ class JsonCodec {
       NestingScope(const NestingScope&) = delete;
       NestingScope& operator=(const NestingScope&) = delete;
 
-      std::size_t valueBase() const { return valueBase_; }
-      std::size_t entryBase() const { return entryBase_; }
-
      private:
       Parser& parser_;
-      std::size_t valueBase_;
-      std::size_t entryBase_;
     };
+    // The size of the last container of its kind completed at the current depth: the room a new one gets.
+    std::size_t SizeHint(std::vector<std::uint32_t>& hints) const;
+    template <typename Elements>
+    void KeepSize(std::vector<std::uint32_t>& hints, Elements& elements);
     char32_t ReadHexUnit();
     void ReadUnicodeEscape(std::string& out);
     void ReadRawCharacter(std::string& out);
@@ -158,10 +160,10 @@ class JsonCodec {
     std::size_t tokenStart_ = 0;  // where the last token began, for messages
     std::size_t depth_ = 0;
     std::string problem_;
-    // Elements of the arrays and entries of the objects being read, innermost last; each container takes its
-    // own in one exactly sized piece when it closes.
-    std::vector<JsonValue> values_;
-    std::vector<JsonDictionary::Entry> entries_;
+    // Per depth, the sizes of the last object and array read there: documents repeat their shapes, so most
+    // containers are built in one allocation of the right size.
+    std::vector<std::uint32_t> objectSizes_;
+    std::vector<std::uint32_t> arraySizes_;
   };
 
   // Writes one value into a growing text.

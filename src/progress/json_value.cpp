@@ -97,9 +97,6 @@ std::size_t JsonDictionary::SlotCount(std::size_t size) {
 }
 
 JsonDictionary::JsonDictionary() = default;
-JsonDictionary::JsonDictionary(JsonDictionary&&) noexcept = default;
-JsonDictionary& JsonDictionary::operator=(JsonDictionary&&) noexcept = default;
-JsonDictionary::~JsonDictionary() = default;
 
 JsonDictionary::JsonDictionary(const JsonDictionary& other) : entries_(other.entries_) {
   if (other.slots_) {
@@ -213,7 +210,7 @@ JsonValue& JsonDictionary::Add(std::string key, JsonValue value) {
   if (IndexOf(key) >= 0) {
     throw std::invalid_argument(fmt::format("duplicate key \"{}\"", key));
   }
-  return Set(std::move(key), std::move(value));
+  return Append(std::move(key), std::move(value));
 }
 
 JsonValue& JsonDictionary::Set(std::string key, JsonValue value) {
@@ -223,6 +220,10 @@ JsonValue& JsonDictionary::Set(std::string key, JsonValue value) {
     slot = std::move(value);
     return slot;
   }
+  return Append(std::move(key), std::move(value));
+}
+
+JsonValue& JsonDictionary::Append(std::string&& key, JsonValue&& value) {
   entries_.emplace_back(std::move(key), std::move(value));
   const std::size_t size = entries_.size();
   if (size > kIndexThreshold) {
@@ -255,6 +256,54 @@ bool operator==(const JsonDictionary& a, const JsonDictionary& b) { return a.ent
 // ---- JsonValue
 // --------------------------------------------------------------------------------------------------
 
+JsonValue::JsonValue(const JsonValue& other) : kind_(other.kind_) {
+  switch (kind_) {
+    case JsonKind::String: new (&string_) std::string(other.string_); break;
+    case JsonKind::List: new (&list_) JsonList(other.list_); break;
+    case JsonKind::Dictionary: new (&dictionary_) JsonDictionary(other.dictionary_); break;
+    default: std::memcpy(&decimal_, &other.decimal_, sizeof decimal_); break;
+  }
+}
+
+JsonValue& JsonValue::operator=(const JsonValue& other) {
+  if (this != &other) {
+    JsonValue copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
+  if (this != &other) {
+    // Taken out first: other may be held inside this value (a value replaced by one of its own elements).
+    JsonValue taken(std::move(other));
+    Release();
+    kind_ = taken.kind_;
+    MoveFrom(taken);
+  }
+  return *this;
+}
+
+bool operator==(const JsonValue& a, const JsonValue& b) {
+  if (a.kind_ != b.kind_) {
+    return false;
+  }
+  switch (a.kind_) {
+    case JsonKind::Null: return true;
+    case JsonKind::Bool: return a.bool_ == b.bool_;
+    case JsonKind::Integer: return a.integer_ == b.integer_;
+    case JsonKind::UnsignedInteger: return a.unsigned_ == b.unsigned_;
+    case JsonKind::Float: return a.float_ == b.float_;
+    case JsonKind::Double: return a.double_ == b.double_;
+    case JsonKind::Decimal: return a.decimal_ == b.decimal_;
+    case JsonKind::Character: return a.character_ == b.character_;
+    case JsonKind::String: return a.string_ == b.string_;
+    case JsonKind::List: return a.list_ == b.list_;
+    case JsonKind::Dictionary: return a.dictionary_ == b.dictionary_;
+  }
+  return false;
+}
+
 bool JsonValue::isNumber() const {
   switch (kind()) {
     case JsonKind::Integer:
@@ -267,15 +316,15 @@ bool JsonValue::isNumber() const {
 }
 
 bool JsonValue::AsBool() const {
-  if (const bool* value = std::get_if<bool>(&data_)) {
-    return *value;
+  if (kind_ == JsonKind::Bool) {
+    return bool_;
   }
   ThrowKind(kind(), "a bool");
 }
 
 const std::string& JsonValue::AsString() const {
-  if (const std::string* value = std::get_if<std::string>(&data_)) {
-    return *value;
+  if (kind_ == JsonKind::String) {
+    return string_;
   }
   ThrowKind(kind(), "a string");
 }
@@ -309,25 +358,25 @@ JsonDictionary& JsonValue::AsDictionary() {
 }
 
 char32_t JsonValue::AsCharacter() const {
-  if (const char32_t* value = std::get_if<char32_t>(&data_)) {
-    return *value;
+  if (kind_ == JsonKind::Character) {
+    return character_;
   }
   ThrowKind(kind(), "a character");
 }
 
 std::optional<std::int64_t> JsonValue::TryGetInt64() const {
   switch (kind()) {
-    case JsonKind::Integer: return std::get<std::int64_t>(data_);
+    case JsonKind::Integer: return integer_;
     case JsonKind::UnsignedInteger: {
-      const std::uint64_t value = std::get<std::uint64_t>(data_);
+      const std::uint64_t value = unsigned_;
       if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         return std::nullopt;
       }
       return static_cast<std::int64_t>(value);
     }
-    case JsonKind::Float: return ExactInt64(std::get<float>(data_));
-    case JsonKind::Double: return ExactInt64(std::get<double>(data_));
-    case JsonKind::Decimal: return ExactInt64(DecimalToDouble(std::get<Decimal>(data_)));
+    case JsonKind::Float: return ExactInt64(float_);
+    case JsonKind::Double: return ExactInt64(double_);
+    case JsonKind::Decimal: return ExactInt64(DecimalToDouble(decimal_));
     default: return std::nullopt;
   }
 }
@@ -363,15 +412,15 @@ std::int32_t JsonValue::AsInt32() const {
 
 std::int64_t JsonValue::AsInt64Clamped() const {
   switch (kind()) {
-    case JsonKind::Integer: return std::get<std::int64_t>(data_);
+    case JsonKind::Integer: return integer_;
     case JsonKind::UnsignedInteger: {
-      const std::uint64_t value = std::get<std::uint64_t>(data_);
+      const std::uint64_t value = unsigned_;
       constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
       return static_cast<std::int64_t>(value > kMax ? kMax : value);
     }
-    case JsonKind::Float: return RoundToInt64(std::get<float>(data_));
-    case JsonKind::Double: return RoundToInt64(std::get<double>(data_));
-    case JsonKind::Decimal: return RoundToInt64(DecimalToDouble(std::get<Decimal>(data_)));
+    case JsonKind::Float: return RoundToInt64(float_);
+    case JsonKind::Double: return RoundToInt64(double_);
+    case JsonKind::Decimal: return RoundToInt64(DecimalToDouble(decimal_));
     default: ThrowKind(kind(), "a number");
   }
 }
@@ -380,18 +429,18 @@ std::int32_t JsonValue::AsInt32Clamped() const { return SaturateToInt32(AsInt64C
 
 double JsonValue::AsDouble() const {
   switch (kind()) {
-    case JsonKind::Integer: return static_cast<double>(std::get<std::int64_t>(data_));
-    case JsonKind::UnsignedInteger: return static_cast<double>(std::get<std::uint64_t>(data_));
-    case JsonKind::Float: return std::get<float>(data_);
-    case JsonKind::Double: return std::get<double>(data_);
-    case JsonKind::Decimal: return DecimalToDouble(std::get<Decimal>(data_));
+    case JsonKind::Integer: return static_cast<double>(integer_);
+    case JsonKind::UnsignedInteger: return static_cast<double>(unsigned_);
+    case JsonKind::Float: return float_;
+    case JsonKind::Double: return double_;
+    case JsonKind::Decimal: return DecimalToDouble(decimal_);
     default: ThrowKind(kind(), "a number");
   }
 }
 
 float JsonValue::AsFloat() const {
-  if (const float* value = std::get_if<float>(&data_)) {
-    return *value;
+  if (kind_ == JsonKind::Float) {
+    return float_;
   }
   const double value = AsDouble();
   constexpr double kMax = std::numeric_limits<float>::max();

@@ -20,15 +20,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <variant>
+#include <variant>  // std::monostate, the held value of null for Visit
 #include <vector>
 
 #include "platform/numeric/decimal.h"
@@ -90,6 +92,8 @@ class JsonDictionary {
  private:
   static std::size_t SlotCount(std::size_t size);
   std::ptrdiff_t IndexOf(std::string_view key) const;
+  // Adds a key that is not present.
+  JsonValue& Append(std::string&& key, JsonValue&& value);
   void IndexEntry(std::size_t position);
   void RebuildIndex();
 
@@ -98,7 +102,7 @@ class JsonDictionary {
   std::unique_ptr<std::uint32_t[]> slots_;
 };
 
-enum class JsonKind {
+enum class JsonKind : std::uint8_t {
   Null,
   Bool,
   Integer,          // signed, held as 64 bits
@@ -114,44 +118,58 @@ enum class JsonKind {
 
 class JsonValue {
  public:
-  JsonValue() = default;
-  JsonValue(std::nullptr_t) {}
-  JsonValue(bool value) : data_(value) {}
+  JsonValue() noexcept {}
+  JsonValue(std::nullptr_t) noexcept {}
+  JsonValue(bool value) noexcept : kind_(JsonKind::Bool) { bool_ = value; }
 
   template <typename T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
            !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t> &&
-           !std::is_same_v<T, wchar_t>) JsonValue(T value) {
+           !std::is_same_v<T, wchar_t>) JsonValue(T value)
+  noexcept {
     if constexpr (std::is_signed_v<T>) {
-      data_ = static_cast<std::int64_t>(value);
+      kind_ = JsonKind::Integer;
+      integer_ = static_cast<std::int64_t>(value);
     } else {
-      data_ = static_cast<std::uint64_t>(value);
+      kind_ = JsonKind::UnsignedInteger;
+      unsigned_ = static_cast<std::uint64_t>(value);
     }
   }
 
-  JsonValue(float value) : data_(value) {}
-  JsonValue(double value) : data_(value) {}
-  JsonValue(Decimal value) : data_(value) {}
+  JsonValue(float value) noexcept : kind_(JsonKind::Float) { float_ = value; }
+  JsonValue(double value) noexcept : kind_(JsonKind::Double) { double_ = value; }
+  JsonValue(Decimal value) noexcept : kind_(JsonKind::Decimal) { new (&decimal_) Decimal(value); }
 
   // A single character. A char is taken as the character of that code (ASCII in practice); a char16_t is one
   // UTF-16 code unit (a lone surrogate is written as its \u escape).
-  JsonValue(char value) : data_(static_cast<char32_t>(static_cast<unsigned char>(value))) {}
-  JsonValue(char16_t value) : data_(static_cast<char32_t>(value)) {}
-  JsonValue(char32_t value) : data_(value) {}
+  JsonValue(char value) noexcept : JsonValue(static_cast<char32_t>(static_cast<unsigned char>(value))) {}
+  JsonValue(char16_t value) noexcept : JsonValue(static_cast<char32_t>(value)) {}
+  JsonValue(char32_t value) noexcept : kind_(JsonKind::Character) { character_ = value; }
 
-  JsonValue(std::string value) : data_(std::move(value)) {}
-  JsonValue(std::string_view value) : data_(std::string(value)) {}
-  JsonValue(const char* value) : data_(std::string(value)) {}
+  JsonValue(std::string value) noexcept : kind_(JsonKind::String) {
+    new (&string_) std::string(std::move(value));
+  }
+  JsonValue(std::string_view value) : JsonValue(std::string(value)) {}
+  JsonValue(const char* value) : JsonValue(std::string(value)) {}
 
-  JsonValue(JsonList value) : data_(std::move(value)) {}
-  JsonValue(JsonDictionary value) : data_(std::move(value)) {}
+  JsonValue(JsonList value) noexcept : kind_(JsonKind::List) { new (&list_) JsonList(std::move(value)); }
+  JsonValue(JsonDictionary value) noexcept : kind_(JsonKind::Dictionary) {
+    new (&dictionary_) JsonDictionary(std::move(value));
+  }
 
-  JsonKind kind() const { return static_cast<JsonKind>(data_.index()); }
-  bool isNull() const { return kind() == JsonKind::Null; }
-  bool isBool() const { return kind() == JsonKind::Bool; }
-  bool isString() const { return kind() == JsonKind::String; }
-  bool isList() const { return kind() == JsonKind::List; }
-  bool isDictionary() const { return kind() == JsonKind::Dictionary; }
+  JsonValue(const JsonValue& other);
+  // A moved-from value keeps its kind.
+  JsonValue(JsonValue&& other) noexcept : kind_(other.kind_) { MoveFrom(other); }
+  JsonValue& operator=(const JsonValue& other);
+  JsonValue& operator=(JsonValue&& other) noexcept;
+  ~JsonValue() { Release(); }
+
+  JsonKind kind() const { return kind_; }
+  bool isNull() const { return kind_ == JsonKind::Null; }
+  bool isBool() const { return kind_ == JsonKind::Bool; }
+  bool isString() const { return kind_ == JsonKind::String; }
+  bool isList() const { return kind_ == JsonKind::List; }
+  bool isDictionary() const { return kind_ == JsonKind::Dictionary; }
   // Integer, UnsignedInteger, Float, Double or Decimal.
   bool isNumber() const;
 
@@ -165,10 +183,30 @@ class JsonValue {
   char32_t AsCharacter() const;
 
   // The list or dictionary, or nullptr when the value is of another kind.
-  const JsonList* TryGetList() const { return std::get_if<JsonList>(&data_); }
-  JsonList* TryGetList() { return std::get_if<JsonList>(&data_); }
-  const JsonDictionary* TryGetDictionary() const { return std::get_if<JsonDictionary>(&data_); }
-  JsonDictionary* TryGetDictionary() { return std::get_if<JsonDictionary>(&data_); }
+  const JsonList* TryGetList() const { return kind_ == JsonKind::List ? &list_ : nullptr; }
+  JsonList* TryGetList() { return kind_ == JsonKind::List ? &list_ : nullptr; }
+  const JsonDictionary* TryGetDictionary() const {
+    return kind_ == JsonKind::Dictionary ? &dictionary_ : nullptr;
+  }
+  JsonDictionary* TryGetDictionary() { return kind_ == JsonKind::Dictionary ? &dictionary_ : nullptr; }
+
+  // Makes this value an empty text, list or dictionary (whatever it held goes) and returns it, for filling in
+  // place.
+  std::string& EmplaceString() {
+    Release();
+    kind_ = JsonKind::String;
+    return *new (&string_) std::string();
+  }
+  JsonList& EmplaceList() {
+    Release();
+    kind_ = JsonKind::List;
+    return *new (&list_) JsonList();
+  }
+  JsonDictionary& EmplaceDictionary() {
+    Release();
+    kind_ = JsonKind::Dictionary;
+    return *new (&dictionary_) JsonDictionary();
+  }
 
   // Numbers to integers. A Decimal converts through its double value. A Float or Double is rounded to the
   // nearest integer (half to even) first. Try*: the integer when the value is a number that fits, else
@@ -192,20 +230,64 @@ class JsonValue {
   // float, double, Decimal, char32_t, std::string, JsonList or JsonDictionary.
   template <typename Visitor>
   decltype(auto) Visit(Visitor&& visitor) const {
-    return std::visit(std::forward<Visitor>(visitor), data_);
+    switch (kind_) {
+      case JsonKind::Null: return std::forward<Visitor>(visitor)(std::monostate{});
+      case JsonKind::Bool: return std::forward<Visitor>(visitor)(bool_);
+      case JsonKind::Integer: return std::forward<Visitor>(visitor)(integer_);
+      case JsonKind::UnsignedInteger: return std::forward<Visitor>(visitor)(unsigned_);
+      case JsonKind::Float: return std::forward<Visitor>(visitor)(float_);
+      case JsonKind::Double: return std::forward<Visitor>(visitor)(double_);
+      case JsonKind::Decimal: return std::forward<Visitor>(visitor)(decimal_);
+      case JsonKind::Character: return std::forward<Visitor>(visitor)(character_);
+      case JsonKind::String: return std::forward<Visitor>(visitor)(string_);
+      case JsonKind::List: return std::forward<Visitor>(visitor)(list_);
+      case JsonKind::Dictionary: break;
+    }
+    return std::forward<Visitor>(visitor)(dictionary_);
   }
 
   // Same kind and equal value, deep for lists and dictionaries (so the Integer 1 is not the Double 1.0).
-  friend bool operator==(const JsonValue& a, const JsonValue& b) { return a.data_ == b.data_; }
+  friend bool operator==(const JsonValue& a, const JsonValue& b);
 
  private:
-  // The order of the alternatives matches JsonKind.
-  std::variant<std::monostate, bool, std::int64_t, std::uint64_t, float, double, Decimal, char32_t,
-               std::string, JsonList, JsonDictionary>
-      data_;
+  // Takes over the held value of other, whose kind this value already has.
+  void MoveFrom(JsonValue& other) noexcept {
+    switch (kind_) {
+      case JsonKind::String: new (&string_) std::string(std::move(other.string_)); break;
+      case JsonKind::List: new (&list_) JsonList(std::move(other.list_)); break;
+      case JsonKind::Dictionary: new (&dictionary_) JsonDictionary(std::move(other.dictionary_)); break;
+      default: std::memcpy(&decimal_, &other.decimal_, sizeof decimal_); break;  // the widest plain kind
+    }
+  }
+  void Release() noexcept {
+    switch (kind_) {
+      case JsonKind::String: string_.~basic_string(); break;
+      case JsonKind::List: list_.~JsonList(); break;
+      case JsonKind::Dictionary: dictionary_.~JsonDictionary(); break;
+      default: break;
+    }
+  }
+
+  // The held value is the member named by kind_; every kind of value is built in place over integer_.
+  union {
+    std::int64_t integer_ = 0;
+    bool bool_;
+    std::uint64_t unsigned_;
+    float float_;
+    double double_;
+    Decimal decimal_;
+    char32_t character_;
+    std::string string_;
+    JsonList list_;
+    JsonDictionary dictionary_;
+  };
+  JsonKind kind_ = JsonKind::Null;
 };
 
 // Defined here, where JsonValue is complete.
+inline JsonDictionary::JsonDictionary(JsonDictionary&&) noexcept = default;
+inline JsonDictionary& JsonDictionary::operator=(JsonDictionary&&) noexcept = default;
+inline JsonDictionary::~JsonDictionary() = default;
 inline bool JsonDictionary::Contains(std::string_view key) const { return Find(key) != nullptr; }
 inline std::size_t JsonDictionary::size() const { return entries_.size(); }
 inline bool JsonDictionary::empty() const { return entries_.empty(); }

@@ -6,6 +6,8 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -593,6 +595,60 @@ TEST(JsonDictionaryTest, ReadObjectsKeepTheFirstPlaceAndLastValueOfRepeatedKeys)
       EXPECT_EQ(read.Find("absent"), nullptr);
     }
   }
+}
+
+// Siblings of very different sizes at one depth: each list and object read holds exactly its own elements,
+// whether it is larger or smaller than the one read before it, also when one of them ends early.
+TEST(JsonCodecRead, SiblingsOfChangingSizesKeepExactlyTheirElements) {
+  const std::vector<int> sizes = {3, 3, 40, 1, 0, 17, 2, 100, 0, 5};
+  JsonList expectedLists;
+  JsonList expectedObjects;
+  std::string lists = "[";
+  std::string objects = "[";
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    JsonList list;
+    JsonDictionary object;
+    lists += i == 0 ? "[" : ",[";
+    objects += i == 0 ? "{" : ",{";
+    for (int k = 0; k < sizes[i]; ++k) {
+      list.emplace_back(k * 10 + static_cast<int>(i));
+      object.Set("k" + std::to_string(k), "v" + std::to_string(i));
+      lists += (k == 0 ? "" : ",") + std::to_string(k * 10 + static_cast<int>(i));
+      objects += (k == 0 ? "\"k" : ",\"k") + std::to_string(k) + "\":\"v" + std::to_string(i) + "\"";
+    }
+    lists += "]";
+    objects += "}";
+    expectedLists.emplace_back(std::move(list));
+    expectedObjects.emplace_back(std::move(object));
+  }
+  lists += "]";
+  objects += "]";
+  EXPECT_EQ(Read(lists), JsonValue(expectedLists));
+  EXPECT_EQ(Read(objects), JsonValue(expectedObjects));
+  const JsonValue readObjects = Read(objects);
+  for (const JsonValue& object : readObjects.AsList()) {
+    for (const auto& [key, value] : object.AsDictionary()) {
+      EXPECT_EQ(object.AsDictionary().Find(key), &value) << key;
+    }
+  }
+  // An object that ends early (no ':' after a key) reads as null and the reader goes on from there; the
+  // larger and smaller objects around it are whole.
+  EXPECT_EQ(Read(R"([{"a":1,"b":2,"c":3},{"a" 1},{"a":4}])"),
+            JsonValue(JsonList{JsonDictionary{{"a", 1}, {"b", 2}, {"c", 3}}, JsonValue(), 1, JsonValue(),
+                               JsonDictionary{{"a", 4}}}));
+}
+
+// A value replaced by one of its own elements, moved or copied, holds that element afterwards.
+TEST(JsonValueTest, ReplacedByItsOwnElementHoldsThatElement) {
+  JsonValue moved = Read(R"([{"inner":[1,"two",{"three":3}]},5])");
+  moved = std::move(moved.AsList()[0]);
+  moved = std::move(moved.AsDictionary().Find("inner")->AsList()[2]);
+  EXPECT_EQ(moved, JsonValue(JsonDictionary{{"three", 3}}));
+  JsonValue copied = Read(R"({"list":["a","b"]})");
+  copied = copied.AsDictionary().Find("list")->AsList()[1];
+  EXPECT_EQ(copied, JsonValue("b"));
+  copied = copied;
+  EXPECT_EQ(copied.AsString(), "b");
 }
 
 TEST(JsonDictionaryTest, KeepsInsertionOrderAndFindsKeysWhenLarge) {
