@@ -5,10 +5,13 @@
 //
 // Counters: frame_us and budget_pct (a frame against the 33.3 ms of a frame at 30 fps), startup_ms (engine,
 // scene load, every Awake), teardown_ms (quit and the engine's end), realtime_factor (simulated seconds over
-// the wall time of the whole run, start-up included). From the 10x run on, ns_per_track_object is the frame's
-// cost of one more track object (the slope from the 1x frame) and linearity compares the slopes: the 10x run
-// against its own slope (always 1), the 100x run against the slope of the 10x run (1 means linear, 10 would
-// be quadratic). The sizes run in order, so one run of the benchmark holds every ratio.
+// the wall time of the whole run, start-up included). The wall time includes the waits of the saves' fsyncs
+// on the shared disk, which do not depend on the number of objects; frame_cpu_us and cpu_realtime_factor are
+// the same measures in the process's CPU time, without those waits. From the 10x run on, ns_per_track_object
+// is the frame's CPU cost of one more track object (the slope from the 1x frame) and linearity compares the
+// slopes: the 10x run against its own slope (always 1), each larger run against the slope of the next
+// smaller one (1 means linear, 10 would be quadratic). The sizes run in order, so one run of the benchmark
+// holds every ratio.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -16,6 +19,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -37,6 +41,13 @@ constexpr float kCopySpacing = 100.0f;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
+}
+
+// CPU seconds of the whole process (every thread) so far.
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 // A content folder like the shipped one whose demo scene holds `copies` times the track objects.
@@ -119,6 +130,7 @@ void BM_DemoRunWithCopiesOfTheTrackObjects(benchmark::State& state) {
   const fs::path work = fs::temp_directory_path() / "trackway-level-bench";
   const std::string outputFile = (work / ("run-x" + std::to_string(copies) + ".txt")).string();
   double startup = 0, frames = 0, teardown = 0, simulated = 0;
+  double cpuWhole = 0, cpuFrames = 0;
   int64_t frameCount = 0;
   for (auto _ : state) {
     const fs::path data = work / "data";
@@ -129,19 +141,24 @@ void BM_DemoRunWithCopiesOfTheTrackObjects(benchmark::State& state) {
     options.contentDir = content.dir;
     StdoutToFile capture(outputFile);
     const auto t0 = Clock::now();
+    const double c0 = ProcessCpuSeconds();
     auto session = std::make_unique<PlayerSession>(options);
     if (auto err = session->Boot()) {
       state.SkipWithError(err->c_str());
       return;
     }
     const auto t1 = Clock::now();
+    const double c1 = ProcessCpuSeconds();
     while (session->Running()) session->Step();
     const auto t2 = Clock::now();
+    const double c2 = ProcessCpuSeconds();
     frameCount += session->frames();
     simulated += session->simulated();
     session->Finish();
     session.reset();
     const auto t3 = Clock::now();
+    cpuWhole += ProcessCpuSeconds() - c0;
+    cpuFrames += c2 - c1;
     startup += Seconds(t0, t1);
     frames += Seconds(t1, t2);
     teardown += Seconds(t2, t3);
@@ -153,9 +170,12 @@ void BM_DemoRunWithCopiesOfTheTrackObjects(benchmark::State& state) {
   state.counters["startup_ms"] = 1e3 * startup / runs;
   state.counters["teardown_ms"] = 1e3 * teardown / runs;
   state.counters["realtime_factor"] = simulated / (startup + frames + teardown);
+  const double frameCpu = cpuFrames / static_cast<double>(frameCount);
+  state.counters["frame_cpu_us"] = 1e6 * frameCpu;
+  state.counters["cpu_realtime_factor"] = simulated / cpuWhole;
   state.counters["track_objects"] = content.trackObjects;
   auto& results = Results();
-  results[copies] = {frame, content.trackObjects};
+  results[copies] = {frameCpu, content.trackObjects};
   if (auto one = results.find(1); one != results.end() && copies > 1) {
     state.counters["same_run_as_1x"] =
         ReadFile(outputFile) == ReadFile((work / "run-x1.txt").string()) ? 1.0 : 0.0;
@@ -169,7 +189,13 @@ void BM_DemoRunWithCopiesOfTheTrackObjects(benchmark::State& state) {
     state.counters["linearity"] = slope(results[copies]) / slope(smaller->second);
   }
 }
-BENCHMARK(BM_DemoRunWithCopiesOfTheTrackObjects)->Arg(1)->Arg(10)->Arg(30)->Arg(60)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoRunWithCopiesOfTheTrackObjects)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(60)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace trackway
