@@ -23,7 +23,7 @@ void LevelMapDeveloperActions::Reflect(Fields& f) {
 
 LevelMapMenu* LevelMapDeveloperActions::Map() const {
   if (map) return map.get();
-  MenuScreen* menu = Object::FindObjectOfType<MenuScreen>();
+  MenuScreen* menu = MenuScreen::Instance();
   return menu ? menu->currentMap.get() : nullptr;
 }
 

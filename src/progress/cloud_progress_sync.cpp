@@ -240,7 +240,7 @@ void CloudProgressSync::ApplyPayload(const std::string& text) {
   PendingPickups = pickups;
   RememberPickups(pickups, true);
   if (!pickups.empty()) {
-    MenuScreen* menu = Object::FindObjectOfType<MenuScreen>();
+    MenuScreen* menu = MenuScreen::Instance();
     LevelMapMenu* map = menu ? menu->currentMap.get() : nullptr;
     if (map) {
       MapItems = map->items;

@@ -23,7 +23,7 @@ void PromoBanner::Reflect(Fields& f) {
 bool PromoBanner::OnLevelMap() const { return Menu && Menu->Mode() == MenuScreen::kLevelMapMode; }
 
 void PromoBanner::Start() {
-  Menu = Object::FindObjectOfType<MenuScreen>();
+  Menu = MenuScreen::Instance();
   SetShown(false);
 }
 

@@ -117,7 +117,7 @@ void MenuNavigator::StepBack() {
 
 bool MenuNavigator::HandleBack(bool connected) {
   GameFlowManager* flow = GameFlowManager::Instance();
-  MenuScreen* menu = Object::FindObjectOfType<MenuScreen>();
+  MenuScreen* menu = MenuScreen::Instance();
   if (connected && current.kind != NavigationGroup::kPage && current.kind != NavigationGroup::kLevelMap &&
       history.size() > 1 && current.backButton) {
     current.backButton->Press();

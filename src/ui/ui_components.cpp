@@ -44,6 +44,7 @@
 #include "ui/slow_motion_vignette.h"
 #include "ui/small_widgets.h"
 #include "ui/stage_sequence_scene.h"
+#include "ui/start_sequence.h"
 #include "ui/text_localizers.h"
 #include "ui/timed_pickup.h"
 #include "ui/tutorial_trigger.h"
@@ -122,6 +123,10 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<SavedFlagNotice>();
   registry.Register<ItemShopPanel>();
   registry.Register<RandomChildPicker>();
+  registry.Register<StartSequence>();
+  registry.Register<IntroScreen>();
+  registry.Register<IntroMoviePlayer>();
+  registry.Register<MovieScreen>();
   // The in-run HUD.
   registry.Register<ObjectSetActive>();
   registry.Register<CoinCounter>();

@@ -3,6 +3,7 @@
 // and name prefixes, the object name that locked controls hide, the panels' home scenes and the rank texts.
 // Nowhere else in code are these literals written.
 
+#include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
 
 namespace trackway::ui_config {
@@ -138,6 +139,24 @@ inline constexpr const char* kMapModeLabelKey = "loc_map";
 inline constexpr const char* kNumberedLabelFormat = "{} {}";
 inline constexpr Vector3 kModeLabelAltOffset{40.0f, -25.0f, 0.0f};
 inline constexpr const char* kNoticeClosedKey = "notice_closed";
+// The main menu: its home scene (the menu scene the start sequence loads), the saved map choice, the build
+// text's format, the page and map states and the map page's offset in the alternative layout.
+inline constexpr const char* kMenuHomeScene = "menu";
+inline constexpr const char* kMapChoiceKey = "map_choice";
+inline constexpr const char* kBuildFormat = "v{}";
+inline constexpr const char* kPageInState = "In";
+inline constexpr const char* kPageOutState = "Out";
+inline constexpr const char* kMapInState = "MapIn";
+inline constexpr const char* kMapOutState = "MapOut";
+inline constexpr Vector2 kMapPageAltOffsetMin{30.0f, -470.0f};
+// The start sequence and the intro: the in and out states they share, the intro's title state, the home
+// scenes of the intro and movie panels, and the key of a finished tutorial.
+inline constexpr const char* kStartInState = "In";
+inline constexpr const char* kStartOutState = "Out";
+inline constexpr const char* kIntroState = "Intro";
+inline constexpr const char* kIntroHomeScene = "intro";
+inline constexpr const char* kMovieHomeScene = "movie";
+inline constexpr const char* kTutorialDoneKey = "tutorial_done";
 
 // ---- in-run HUD ----
 // The levels whose start highlights the two control markers.

@@ -32,7 +32,7 @@ class MapScrollerTest : public GameFixture {
     RunFrames(2);
   }
   MapScroller* rig() { return GameObject::Find("Rig")->GetComponent<MapScroller>(); }
-  MenuScreen* menu() { return GameObject::Find("Menu")->GetComponent<MenuScreen>(); }
+  MenuScreen* menu() { return MenuScreen::Instance(); }
   // Presses at x, then moves the pointer by dx in the next frame; the button stays down.
   void Drag(float x, float dx) {
     input().SetMousePosition(Vector3(x, 100, 0));
