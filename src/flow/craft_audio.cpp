@@ -127,4 +127,8 @@ void CraftAudio::PlaySound(int id) {
   }
 }
 
+void CraftAudio::DisableSource() {
+  if (auto* source = GetComponent<AudioSource>()) source->setEnabled(false);
+}
+
 }  // namespace trackway

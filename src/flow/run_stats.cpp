@@ -57,6 +57,7 @@ void RunStats::ResetForRun() {
   streak_ = 0.0f;
   moving_ = true;
   goalFlagC_ = false;
+  tallyPaid_ = false;
 }
 
 void RunStats::ClearItems() {

@@ -61,6 +61,9 @@ class RunStats : public MonoBehaviour {
   void SetGoalFlagC(bool v) { goalFlagC_ = v; }
   // The current level's record (set at level load).
   const RecordPtr& Record() const { return record_; }
+  // A results tally has paid this run's award (cleared when a run starts again).
+  bool TallyPaid() const { return tallyPaid_; }
+  void SetTallyPaid(bool v) { tallyPaid_ = v; }
   int CollectibleTarget() const { return collectibleTarget_; }
   float StreakTimer() const { return streakTimer_; }
   void SetStreakTimer(float v) { streakTimer_ = v; }
@@ -131,6 +134,7 @@ class RunStats : public MonoBehaviour {
   RecordPtr record_;
   int collectibleTarget_ = 0;
   float streakTimer_ = 0.0f;
+  bool tallyPaid_ = false;
 };
 
 }  // namespace trackway

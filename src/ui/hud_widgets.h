@@ -1,7 +1,7 @@
 #pragma once
-// The small HUD pieces: the popup text of in-run messages, the options popup with its mode value, the groups
-// that the HUD layout switches, the pause panel's objective-info sub-panels, the one-time crash hint and the
-// two markers of start-hint objects.
+// The small HUD pieces: the options popup with its mode value, the groups that the HUD layout switches, the
+// pause panel's objective-info sub-panels and the two markers of start-hint objects (with the headers of the
+// HUD's layout, popup texts and one-time hints).
 #include <string>
 
 #include "platform/core/fields.h"
@@ -9,30 +9,11 @@
 #include "platform/core/mono_behaviour.h"
 #include "platform/ui/text.h"
 #include "ui/hud_mode_layout.h"
+#include "ui/one_time_hint.h"
 #include "ui/panel_base.h"
+#include "ui/popup_text.h"
 
 namespace trackway {
-
-// An in-run message: Show writes the text into the label and counts the message.
-class PopupText : public MonoBehaviour {
-  TRACKWAY_COMPONENT(PopupText, MonoBehaviour)
-
- public:
-  Ref<Text> Label;
-  // The text of the last message and the number of messages shown.
-  std::string LastText;
-  int ShownCount = 0;
-
-  void Reflect(Fields& f) override {
-    Super::Reflect(f);
-    f("Label", Label);
-  }
-  void Show(const std::string& text) {
-    if (Label) Label->setText(text);
-    LastText = text;
-    ++ShownCount;
-  }
-};
 
 // The options popup: Show activates its object. While Mode is not kModeResumesGame the resume from the
 // options only returns the HUD to running.
@@ -70,26 +51,6 @@ class ObjectiveInfoPanel : public PanelBase {
     Super::Reflect(f);
     f("ObjectiveKind", ObjectiveKind);
   }
-};
-
-// A hint offered once per player: the player preference under Key records that it was shown.
-class OneTimeHint : public MonoBehaviour {
-  TRACKWAY_COMPONENT(OneTimeHint, MonoBehaviour)
-
- public:
-  std::string Key;
-  int PageCount = 1;
-  bool Showing = false;
-  // The delay of the first page of the showing hint.
-  float Delay = 0.0f;
-
-  void Reflect(Fields& f) override {
-    Super::Reflect(f);
-    f("Key", Key);
-    f("PageCount", PageCount);
-  }
-  // True while showing; else starts showing a hint not shown before that has a page (and records it).
-  bool ShouldShow(float delay);
 };
 
 // Objects of start hints: shown while the start hints are on (HintShowMarker) or off (HintHideMarker).

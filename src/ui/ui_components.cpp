@@ -48,6 +48,7 @@
 #include "ui/text_localizers.h"
 #include "ui/timed_pickup.h"
 #include "ui/tutorial_trigger.h"
+#include "ui/typewriter_text.h"
 #include "ui/unlock_info_popup.h"
 #include "ui/unlockable_map_item.h"
 
@@ -133,6 +134,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<HoldChargeGauge>();
   registry.Register<CounterLayout>();
   registry.Register<CounterText>();
+  registry.Register<TypewriterText>();
+  registry.Register<ToastMessage>();
 }
 
 }  // namespace trackway

@@ -252,4 +252,53 @@ inline constexpr const char* kToggleOn = "On";
 inline constexpr const char* kToggleOff = "Off";
 }  // namespace map
 
+// ---- messages, hints and dialogue ----
+// The player tag that fires a tutorial trigger.
+inline constexpr const char* kTutorialPlayerTag = "Player";
+// The typewriter's talk parameter, its waiting cursor, the string it replaces in every text (and the
+// replacement), and the format of the finished text.
+inline constexpr const char* kTalkParameter = "Talk";
+inline constexpr const char* kTypewriterCursor = "_";
+inline constexpr const char* kTypewriterReplaced = "\\n";
+inline constexpr const char* kTypewriterReplacement = "\n";
+inline constexpr const char* kTypewriterIdleFormat = "{}";
+// The message screen's home scene, its Animator states and the fixed key whose text its font comes with.
+inline constexpr const char* kMessageScreenHomeScene = "screens";
+inline constexpr const char* kMessageShowState = "MessageShow";
+inline constexpr const char* kMessageHideState = "MessageHide";
+inline constexpr const char* kMessageClosedState = "MessageClosed";
+inline constexpr const char* kMessageFontKey = "loc_score";
+// The popup state of popup texts and toasts.
+inline constexpr const char* kPopupState = "Popup";
+// The rider's Animator bool that the dialogue's last line waits for, the save key written when the tutorial
+// is done (it holds the first built-in level's name) and the flag saved with it.
+inline constexpr const char* kDialogueRiderBool = "Follower";
+inline constexpr const char* kTutorialDoneKey = "tutorial_done";
+inline constexpr const char* kTutorialFlagKey = "tutorial_flag";
+
+// ---- results tallies ----
+// The item tally's score (items, target), the one-value format of thresholds and counts, the award format,
+// the award label's state, the top medal's states (reached earlier, reached now), the distance tally's award
+// texts (reached earlier, reached now) and the level whose first distance threshold is 1000.
+inline constexpr const char* kTallyScoreFormat = "{}/{}";
+inline constexpr const char* kTallyValueFormat = "{}";
+inline constexpr const char* kTallyAwardFormat = "+{}";
+inline constexpr const char* kAwardLabelState = "AwardShow";
+inline constexpr const char* kTopMedalEarlierState = "TopMedalEarlier";
+inline constexpr const char* kTopMedalNowState = "TopMedalNow";
+inline constexpr const char* kDistanceAwardEarlierKey = "loc_best";
+inline constexpr const char* kDistanceAwardNowKey = "loc_finish";
+inline constexpr const char* kShortDistanceLevel = "demo_ridge";
+
+// ---- level extra entries ----
+// A record's key (level name, kind name, value), the suffixes of its best and done keys, the kind names, the
+// two number formats of the record rows and the distance display's state.
+inline constexpr const char* kExtraRecordKeyFormat = "extra_{}_{}_{}";
+inline constexpr const char* kExtraBestSuffix = "_best";
+inline constexpr const char* kExtraDoneSuffix = "_done";
+inline constexpr const char* kExtraKindNames[] = {"Item", "Jump", "Spin", "Link", "Distance", "Time"};
+inline constexpr const char* kRecordRowAFormat = "{}";
+inline constexpr const char* kRecordRowBFormat = "{:.1f}";
+inline constexpr const char* kDistanceRecordState = "DistanceShow";
+
 }  // namespace trackway::ui_config

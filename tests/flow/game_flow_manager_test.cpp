@@ -180,9 +180,14 @@ TEST_F(GameFlowManagerTest, ThePanelStackPushesOnceAndHidePopupsClosesTheMessage
   message->gameObject()->SetActive(true);
   flow->GetPanel(GameFlowManager::kMusicPanel);
   flow->GetPanel(GameFlowManager::kMessagePanel);
+  auto* screen = dynamic_cast<MessageScreen*>(message);
+  ASSERT_TRUE(screen);
+  screen->closeTimer = 1.0f;
   flow->HidePopups();
   EXPECT_TRUE(flow->PanelStack.empty());
-  EXPECT_FALSE(Shown(GameFlowManager::kMessagePanel));
+  // The message screen closed itself: its object stays, its Animator carries its look.
+  EXPECT_FALSE(screen->IsShowing());
+  EXPECT_TRUE(Shown(GameFlowManager::kMessagePanel));
 }
 
 TEST_F(GameFlowManagerTest, PauseStopsTimeOnlyInTheGameInStatesZeroAndFour) {

@@ -32,11 +32,17 @@ class GameStateTest : public LevelFixture {
     SceneText scene = LevelText(kLongLine, false, "", R"(
       {"id": 20, "name": "Messages", "components": [{"type": "MessageScreen"}]},
       {"id": 21, "name": "Texts", "components": [{"type": "LocalizedTextManager"}]},
-      {"id": 22, "name": "HintLabel", "components": [{"type": "Text"}]})");
+      {"id": 22, "name": "HintLabel", "components": [{"type": "Text"}]},
+      {"id": 23, "name": "Running"},
+      {"id": 24, "name": "Layout", "components": [{"type": "HudModeLayout", "runningGroup": {"ref": 23}}]})");
+    scene.SetFields(5, "RunController",
+                    std::string_view(R"("HudLayout": {"ref": 24, "type": "HudModeLayout"})"));
     AddHints(scene, {{{"type", "TutorialTrigger"}, {"textKey", "hint_steer"}, {"alwaysShow", alwaysShow}},
                      {{"type", "TutorialTrigger"}, {"text", "two"}},
                      {{"type", "TutorialTrigger"}, {"text", "three"}}});
     LoadSceneOf(scene);
+    // The HUD running, as the level start sets it.
+    RunController::Instance()->SetHudState(RunController::kHudRunning);
   }
   MessageScreen* screen() { return Object::FindObjectOfType<MessageScreen>(); }
   // Start hints on the level object, right after its game state.
@@ -145,9 +151,9 @@ TEST_F(GameStateTest, StartHintsShowOneAfterAnotherWhileTheRunnerWaits) {
     EXPECT_EQ(screen()->shownPage(), page);
     EXPECT_EQ(screen()->shownText(), texts[page - 1]);
   }
-  // Showing hid the HUD's object; the sequence ends after the last hint.
+  // Showing hid the HUD's running group; the sequence ends after the last hint.
   EXPECT_TRUE(gs->HintMessage->hidHud);
-  EXPECT_FALSE(RunController::Instance()->gameObject()->activeSelf());
+  EXPECT_FALSE(GameObject::Find("Running"));
   EXPECT_EQ(gs->HintIndex, 3);
   RunFrames(5);
   EXPECT_EQ(gs->HintIndex, 3);
