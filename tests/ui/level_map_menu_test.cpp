@@ -275,6 +275,27 @@ TEST_F(LevelMapMenuTest, ThePopupShowsTheIconOfTheItemsKindAndItsControlAfterAMo
   EXPECT_FALSE(shown->delayedControl->gameObject()->activeSelf());
 }
 
+TEST_F(LevelMapMenuTest, ASelectedTagGrowsAndRisesAndTheViewCameraFollowsItThenBothSettleBack) {
+  // Priced 5, so its tag shows while nothing is bought.
+  const std::string view = MapItem(60, "Bench", 3, 5) + R"(,
+    {"id": 96, "name": "ViewCamera", "position": [0, 10, -30], "components": [{"type": "Camera"}]})";
+  Load(MapScene(view, R"(, "viewCamera": {"ref": 96, "type": "Camera"})"));
+  PriceTag* tag = item("Bench")->PriceTagOf();
+  const Vector3 restScale = tag->transform()->localScale();
+  const Vector3 restPosition = tag->transform()->localPosition();
+  const Vector3 home = map()->cameraHome;
+  map()->SelectPriceTag(tag);
+  RunSeconds(1.0f);
+  EXPECT_NEAR(tag->transform()->localScale().x, restScale.x * PriceTag::kSelectedScale, 0.01f);
+  EXPECT_NEAR(tag->transform()->localPosition().y, tag->raisedPosition.y, 0.01f);
+  EXPECT_NE(map()->viewCamera->transform()->localPosition(), home);
+  map()->ClosePriceTag();
+  RunSeconds(2.1f);
+  EXPECT_NEAR(tag->transform()->localScale().x, restScale.x, 0.02f);
+  EXPECT_NEAR(tag->transform()->localPosition().y, restPosition.y, 0.02f);
+  EXPECT_EQ(map()->viewCamera->transform()->localPosition(), home);
+}
+
 TEST_F(LevelMapMenuTest, TheCompletionRule) {
   struct Case {
     const char* name;
