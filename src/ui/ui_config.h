@@ -271,9 +271,8 @@ inline constexpr const char* kMessageFontKey = "loc_score";
 // The popup state of popup texts and toasts.
 inline constexpr const char* kPopupState = "Popup";
 // The rider's Animator bool that the dialogue's last line waits for, the save key written when the tutorial
-// is done (it holds the first built-in level's name) and the flag saved with it.
+// is done (kTutorialDoneKey, above: it holds the first built-in level's name) and the flag saved with it.
 inline constexpr const char* kDialogueRiderBool = "Follower";
-inline constexpr const char* kTutorialDoneKey = "tutorial_done";
 inline constexpr const char* kTutorialFlagKey = "tutorial_flag";
 
 // ---- results tallies ----
