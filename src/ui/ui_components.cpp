@@ -2,6 +2,7 @@
 #include "ui/dialogue_sequence.h"
 
 #include "platform/core/component_registry.h"
+#include "ui/award_label.h"
 #include "ui/carousel_item.h"
 #include "ui/coin_counter.h"
 #include "ui/coin_payment_display.h"
@@ -18,14 +19,18 @@
 #include "ui/language_change_label.h"
 #include "ui/leaderboard_button.h"
 #include "ui/level_info_panel.h"
+#include "ui/level_list_builder.h"
 #include "ui/level_lock_display.h"
 #include "ui/level_map_menu.h"
 #include "ui/level_map_node.h"
 #include "ui/level_path_builder.h"
+#include "ui/level_record_display.h"
 #include "ui/life_icon_row.h"
 #include "ui/localized_text_manager.h"
 #include "ui/map_markers.h"
 #include "ui/map_scroller.h"
+#include "ui/medal_tally.h"
+#include "ui/medal_tally_fixed_step.h"
 #include "ui/menu_labels.h"
 #include "ui/menu_navigator.h"
 #include "ui/menu_screen.h"
@@ -37,6 +42,7 @@
 #include "ui/panel_widgets.h"
 #include "ui/plain_panel.h"
 #include "ui/price_tag.h"
+#include "ui/results_tally.h"
 #include "ui/scene_screen_panel.h"
 #include "ui/screen_panel.h"
 #include "ui/secondary_item_carousel.h"
@@ -136,6 +142,13 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<CounterText>();
   registry.Register<TypewriterText>();
   registry.Register<ToastMessage>();
+  registry.Register<AwardLabel>();
+  registry.Register<MedalTally>();
+  registry.Register<MedalTallyFixedStep>();
+  registry.Register<ResultsTally>();
+  registry.Register<LevelListBuilder>();
+  registry.Register<LevelRecordDisplay>();
+  registry.Register<DistanceRecordDisplay>();
 }
 
 }  // namespace trackway
