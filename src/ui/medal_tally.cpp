@@ -115,12 +115,7 @@ void MedalTally::Prepare() {
   if (hiddenOnStart) hiddenOnStart->gameObject()->SetActive(false);
 
   itemFraction = share(itemCount);
-  // No items: the count has nothing to show and ends on its first update.
-  speed = baseSpeed =
-      itemCount > 0 ? static_cast<float>(target) / static_cast<float>(itemCount) * kCountRate + 1.0f : 1.0f;
-  pauseTime = kFirstPause;
-  countTime = 0.0f;
-  state = kPause;
+  BeginCount(itemCount, target, kFirstPause);
 }
 
 void MedalTally::Update() { Step(Time::deltaTime()); }
@@ -137,28 +132,17 @@ void MedalTally::CountStep(float step) {
     const float angle = fraction * kNeedleRange;
     if (needle && needle->localEulerAngles().z < angle)
       needle->setLocalRotation(Quaternion::Euler(needleAngles.x, needleAngles.y, angle));
-    for (int i = 0; i < kThresholds; ++i) {
-      const size_t k = static_cast<size_t>(i);
-      if (reachedBefore[k] || passed[k] || count < thresholds[k]) continue;
-      passed[k] = true;
-      if (i < kMedals)
-        if (const MedalEntry* medal = Medal(i)) medal->ShowReached(true);
-      state = kPause;
-      pauseTime = 0.0f;
-      if (i < kMedals) {
-        if (i == 0) ShowFirstMedal(true);
-        if (AwardLabel* label = Label(i)) label->Show(AwardText(kAwards[k]));
-      } else {
+    PassThresholds(count, [this](int i) {
+      if (i >= kMedals) {
         ShowTopMedal(ui_config::kTopMedalNowState);
+        return;
       }
-    }
+      if (i == 0) ShowFirstMedal(true);
+      if (AwardLabel* label = Label(i)) label->Show(AwardText(kAwards[static_cast<size_t>(i)]));
+    });
   }
   if (itemCount > 0 && !CountDone()) return;
-  countTime = 0.0f;
-  if (tickSound) tickSound->Stop();
-  if (coinSound && award > 0) coinSound->Play();
-  if (finishSound) finishSound->Play();
-  state = kRoll;
+  EndCount();
 }
 
 void MedalTally::RollStep(float step) {

@@ -93,4 +93,20 @@ bool MedalTallyBase::RollWheels(float step) {
   return true;
 }
 
+void MedalTallyBase::BeginCount(int measured, int scale, float firstPause) {
+  speed = baseSpeed =
+      measured > 0 ? static_cast<float>(scale) / static_cast<float>(measured) * kCountRate + 1.0f : 1.0f;
+  pauseTime = firstPause;
+  countTime = 0.0f;
+  state = kPause;
+}
+
+void MedalTallyBase::EndCount() {
+  countTime = 0.0f;
+  if (tickSound) tickSound->Stop();
+  if (coinSound && award > 0) coinSound->Play();
+  if (finishSound) finishSound->Play();
+  state = kRoll;
+}
+
 }  // namespace trackway

@@ -72,6 +72,27 @@ class MedalTallyBase : public TallyBase {
   void Tick();
   // The odometer's part of the roll step; true once the roll's second has passed.
   bool RollWheels(float step);
+  // Sets the machine going after the first pause: the base speed measures the scale against the measured
+  // value (a measured value of 0 has nothing to count and ends the count on its first update).
+  void BeginCount(int measured, int scale, float firstPause);
+  // Marks each threshold (not reached before) that the count has passed, lights its medal with its sound and
+  // pauses the count for one update; passed(i) adds what the tally shows for threshold i.
+  template <class Passed>
+  void PassThresholds(int count, Passed&& passedThreshold) {
+    for (int i = 0; i < kThresholds; ++i) {
+      const size_t k = static_cast<size_t>(i);
+      if (reachedBefore[k] || passed[k] || count < thresholds[k]) continue;
+      passed[k] = true;
+      if (i < kMedals)
+        if (const MedalEntry* medal = Medal(i)) medal->ShowReached(true);
+      state = kPause;
+      pauseTime = 0.0f;
+      passedThreshold(i);
+    }
+  }
+  // The end of the count (it overrides a threshold's pause): the tick stops, the coin sound starts when there
+  // is an award, the finish plays and the roll begins.
+  void EndCount();
 };
 
 }  // namespace trackway

@@ -81,13 +81,7 @@ void MedalTallyFixedStep::Prepare() {
 
   PayOnce(distance);
 
-  // No distance: the count has nothing to show and ends on its first update.
-  speed = baseSpeed = distance > 0
-                          ? static_cast<float>(maxDistance) / static_cast<float>(distance) * kCountRate + 1.0f
-                          : 1.0f;
-  pauseTime = kFirstPause;
-  countTime = 0.0f;
-  state = kPause;
+  BeginCount(distance, maxDistance, kFirstPause);
 }
 
 void MedalTallyFixedStep::FixedUpdate() { Step(Time::fixedDeltaTime()); }
@@ -102,26 +96,14 @@ void MedalTallyFixedStep::CountStep(float step) {
     const float y = Mathf::Min(kBarLimit, Mathf::Lerp(0.0f, Share(distance), s) * kBarScale);
     SetRunBar(y);
     if (y == kBarLimit && distanceText) distanceText->setColor(recordColour);
-    for (int i = 0; i < kThresholds; ++i) {
-      const size_t k = static_cast<size_t>(i);
-      if (reachedBefore[k] || passed[k] || count < thresholds[k]) continue;
-      passed[k] = true;
-      if (i < kMedals)
-        if (const MedalEntry* medal = Medal(i)) medal->ShowReached(true);
-      state = kPause;
-      pauseTime = 0.0f;
-      if (i == 0) {
-        ShowFirstMedal(true);
-        if (firstAwardLabel) firstAwardLabel->ShowLocalized(ui_config::kDistanceAwardNowKey);
-      }
-    }
+    PassThresholds(count, [this](int i) {
+      if (i != 0) return;
+      ShowFirstMedal(true);
+      if (firstAwardLabel) firstAwardLabel->ShowLocalized(ui_config::kDistanceAwardNowKey);
+    });
   }
   if (distance > 0 && !CountDone()) return;
-  countTime = 0.0f;
-  if (tickSound) tickSound->Stop();
-  if (coinSound && award > 0) coinSound->Play();
-  if (finishSound) finishSound->Play();
-  state = kRoll;
+  EndCount();
 }
 
 void MedalTallyFixedStep::RollStep(float step) {
