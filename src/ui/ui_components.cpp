@@ -45,6 +45,7 @@
 #include "ui/results_tally.h"
 #include "ui/scene_screen_panel.h"
 #include "ui/screen_panel.h"
+#include "ui/screen_space_marker.h"
 #include "ui/secondary_item_carousel.h"
 #include "ui/settings_panel.h"
 #include "ui/slow_motion_vignette.h"
@@ -149,6 +150,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<LevelListBuilder>();
   registry.Register<LevelRecordDisplay>();
   registry.Register<DistanceRecordDisplay>();
+  registry.Register<ScreenSpaceMarker>();
 }
 
 }  // namespace trackway

@@ -8,6 +8,7 @@
 
 #include "flow/run_fixture.h"
 #include "platform/audio/audio_source.h"
+#include "platform/render/screen.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "progress/player_progress.h"
@@ -18,6 +19,7 @@
 #include "ui/hold_charge_gauge.h"
 #include "ui/hud_mode_layout.h"
 #include "ui/hud_widgets.h"
+#include "ui/screen_space_marker.h"
 #include "ui/ui_config.h"
 
 namespace trackway::testing {
@@ -358,6 +360,54 @@ TEST_F(HudLayoutTest, TheContinueLayoutFollowsTheContinuesLeft) {
     }
     EXPECT_EQ(offer->transform()->localPosition(), Vector3(452, 5, 0));
   }
+}
+
+// The craft off screen to the right: the arrow fades in at the right edge, pointing right, with the distance
+// beyond the edge, and brakes the craft once shown; back in view it fades out and releases the brake. A
+// target behind the screen's lower half (not following the craft) shows no arrow.
+TEST_F(HudLayoutTest, TheOffScreenMarkerPointsAtTheCraftFromTheScreenEdge) {
+  Load(R"(,
+    {"id": 90, "name": "View", "tag": "MainCamera", "position": [0, 0, -20], "components": [{"type": "Camera", "fieldOfView": 60}]},
+    {"id": 91, "name": "Marker", "active": false, "components": [{"type": "Image"}, {"type": "Text"},
+      {"type": "ScreenSpaceMarker", "followCraft": true, "distanceText": {"ref": 92, "type": "Text"}}]},
+    {"id": 92, "name": "Distance", "components": [{"type": "Text"}]})");
+  Screen::SetResolution(1600, 900);
+  FindAny("Marker")->SetActive(true);
+  RunFrames(1);
+  auto* marker = Object::FindObjectOfType<ScreenSpaceMarker>();
+  ASSERT_EQ(marker->target.get(), craft()->gameObject());
+  Transform* craftT = craft()->transform();
+  craftT->SetParent(nullptr);
+  craftT->setPosition(Vector3(0, 0, 0));
+  RunFrames(2);
+  EXPECT_FALSE(marker->arrow->enabled()) << "in view";
+
+  craftT->setPosition(Vector3(60, 0, 0));
+  RunFrames(1);
+  EXPECT_TRUE(marker->arrow->enabled());
+  const Vector3 p = marker->transform()->position();
+  EXPECT_NEAR(p.x, 800.0f + 800.0f * 0.95f, 1.0f) << "on the right edge";
+  EXPECT_NEAR(p.y, 450.0f, 1.0f);
+  EXPECT_NEAR(marker->transform()->eulerAngles().z, 270.0f, 0.5f) << "pointing right";
+  EXPECT_FALSE(marker->distanceText->text().empty());
+  EXPECT_FALSE(craft()->BrakeEnabled) << "still fading in";
+  RunSeconds(0.4f);
+  EXPECT_GE(marker->fade, 1.0f);
+  EXPECT_NEAR(marker->arrow->color().a, 1.0f, 1e-4f);
+  EXPECT_TRUE(craft()->BrakeEnabled);
+
+  craftT->setPosition(Vector3(0, 0, 0));
+  RunFrames(1);
+  EXPECT_FALSE(craft()->BrakeEnabled);
+  EXPECT_TRUE(marker->distanceText->text().empty());
+  RunSeconds(0.3f);
+  EXPECT_LE(marker->fade, 0.0f);
+  EXPECT_NEAR(marker->arrow->color().a, 0.0f, 1e-4f);
+
+  marker->followCraft = false;
+  craftT->setPosition(Vector3(60, 200, 0));
+  RunFrames(1);
+  EXPECT_FALSE(marker->arrow->enabled()) << "far above the screen, not following the craft";
 }
 
 }  // namespace
