@@ -45,8 +45,8 @@ void ObjectStateSaver::Reflect(Fields& f) {
 }
 
 void ObjectStateSaver::SaveAll() {
-  const std::vector<GameObject*> placed = Live(SpawnRegistry::PlacedList());
-  const std::vector<GameObject*> spawned = Live(SpawnRegistry::SpawnedList());
+  const std::vector<GameObject*> placed = Live(SpawnRegistry::SceneObjectList());
+  const std::vector<GameObject*> spawned = Live(SpawnRegistry::Spawned());
   for (const auto* set : {&placed, &spawned})
     for (GameObject* go : *set)
       if (!go || !go->GetComponent<SavedObjectMarker>())
@@ -105,7 +105,7 @@ void ObjectStateSaver::LoadSet(const std::string& base, std::string_view countSu
                                std::to_string(l.storedId));
       l.object = t->gameObject();
     } else {
-      l.object = SpawnRegistry::SpawnPrefabByName(prefabName);
+      l.object = SpawnRegistry::Spawn(prefabName);
     }
     l.object->SetActive(SaveKit::Load<bool>(Entry(base, cfg::kActiveSuffix, i)));
     SaveKit::LoadInto(Entry(base, cfg::kTransformSuffix, i), *l.object->transform());

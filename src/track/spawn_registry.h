@@ -1,11 +1,16 @@
 #pragma once
-// The scenery scatter's object lists: the objects placed in the level (scene data), the prefabs it spawns by
-// name, and the objects spawned from them at run time. One registry per level (`Instance`).
+// The level's saved scenery objects: the fixed objects of the scene (SceneObjects), the prefabs that can be
+// created by name (Prefabs), and the objects created from them and not yet despawned (the static Spawned
+// list, which lives across scene loads). The object-state saver saves both sets and rebuilds the spawned
+// one through Spawn. Every prefab carries a SavedObjectMarker, the identity the saver stores. The registry
+// that woke last is the Instance.
 #include <string>
 #include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/mono_behaviour.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector3.h"
 
 namespace trackway {
 
@@ -13,18 +18,29 @@ class SpawnRegistry : public MonoBehaviour {
   TRACKWAY_COMPONENT(SpawnRegistry, MonoBehaviour)
 
  public:
-  std::vector<Ref<GameObject>> Placed;
+  std::vector<Ref<GameObject>> SceneObjects;
   std::vector<Ref<GameObject>> Prefabs;
 
-  // The registry of the loaded level, or null.
+  // The registry that woke last, or null.
   static SpawnRegistry* Instance() { return instance_.get(); }
-  // The placed objects of the registry; std::logic_error without one.
-  static const std::vector<Ref<GameObject>>& PlacedList();
-  // The objects spawned at run time and still alive, in spawning order.
-  static std::vector<Ref<GameObject>>& SpawnedList();
-  // A new copy of the prefab of that name at the origin without rotation, added to the spawned list. A name
-  // without a prefab, or a prefab without a SavedObjectMarker, is std::invalid_argument and makes nothing.
-  static GameObject* SpawnPrefabByName(const std::string& prefabName);
+  // The Instance's scene objects and prefabs; std::logic_error without an Instance.
+  static const std::vector<Ref<GameObject>>& SceneObjectList();
+  static const std::vector<Ref<GameObject>>& PrefabList();
+  // The spawned objects in creation order. Objects the engine destroyed without Despawn are pruned first,
+  // so every entry is alive.
+  static std::vector<Ref<GameObject>>& Spawned();
+  // The Instance's prefab of that name (the last when several match); null when none matches.
+  static GameObject* FindPrefab(const std::string& name);
+  // A copy of the named prefab at the pose, appended to Spawned. A name without a prefab, or a prefab without
+  // a SavedObjectMarker, is std::invalid_argument and creates nothing.
+  static GameObject* Spawn(const std::string& name, const Vector3& position, const Quaternion& rotation);
+  static GameObject* Spawn(const std::string& name) {
+    return Spawn(name, Vector3::zero(), Quaternion::identity());
+  }
+  // Removes the object and every spawned object below it from Spawned, then destroys the object (at the end
+  // of the frame; unregistered children go with it). An object not in Spawned is std::invalid_argument and
+  // nothing is removed.
+  static void Despawn(GameObject* object);
 
   void Awake() override;
   void OnDestroy() override;

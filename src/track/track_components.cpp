@@ -33,6 +33,7 @@
 #include "track/timed_activator.h"
 #include "track/track_end_placer.h"
 #include "track/track_follower.h"
+#include "track/track_object_components.h"
 #include "track/track_window_activator.h"
 #include "track/trigger_activators.h"
 #include "track/warp_trigger.h"
@@ -85,6 +86,7 @@ void RegisterTrackComponents(ComponentRegistry& registry) {
   registry.Register<CameraShakeSource>();
   registry.Register<RendererBlink>();
   registry.Register<ColliderRendererToggle>();
+  RegisterTrackObjectComponents(registry);
   registry.Register(kFixedStepRotatorTypeName, [] { return std::make_unique<FixedStepRotator>(); });
   registry.Register<CameraZoom>();
   registry.Register<AutoSteerDriver>();

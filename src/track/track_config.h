@@ -115,4 +115,5 @@ inline constexpr std::string_view kNoSpawnRegistry = "The level has no spawn reg
 inline constexpr std::string_view kNoSpawnPrefab = "The spawn registry has no prefab named {}.";
 inline constexpr std::string_view kSpawnPrefabWithoutMarker =
     "The spawn registry's prefab {} carries no SavedObjectMarker.";
+inline constexpr std::string_view kDespawnNotRegistered = "The spawn registry did not spawn the object {}.";
 }  // namespace trackway::track_config::msg

@@ -28,7 +28,7 @@ const std::string& ScatterContent() {
 
 // A level: the registry with three placed objects (C a child of B) and two prefabs, and the saver.
 constexpr const char* kLevel = R"({"objects": [
-  {"id": 1, "name": "Scatter", "components": [{"type": "SpawnRegistry", "Placed": [{"ref": 2}, {"ref": 3}, {"ref": 4}],
+  {"id": 1, "name": "Scatter", "components": [{"type": "SpawnRegistry", "SceneObjects": [{"ref": 2}, {"ref": 3}, {"ref": 4}],
      "Prefabs": [{"resource": "scatter/rock"}, {"resource": "scatter/bare"}]}]},
   {"id": 2, "name": "A", "position": [1, 0, 0], "components": [{"type": "SavedObjectMarker"}]},
   {"id": 3, "name": "B", "position": [0, 2, 0], "components": [{"type": "SavedObjectMarker"}]},
@@ -55,8 +55,8 @@ TEST_F(ObjectStateSaverTest, PlacedAndSpawnedObjectsComeBackWithTheirPlacesAndPa
   GameObject* a = GameObject::Find("A");
   GameObject* b = GameObject::Find("B");
   GameObject* c = GameObject::Find("C");
-  GameObject* rock = SpawnRegistry::SpawnPrefabByName("Rock");
-  GameObject* pebble = SpawnRegistry::SpawnPrefabByName("Rock");
+  GameObject* rock = SpawnRegistry::Spawn("Rock");
+  GameObject* pebble = SpawnRegistry::Spawn("Rock");
   pebble->setName("Pebble");
   a->transform()->setPosition({5, 6, 7});
   a->transform()->setRotation(Quaternion::Euler({0, 90, 0}));
@@ -71,22 +71,22 @@ TEST_F(ObjectStateSaverTest, PlacedAndSpawnedObjectsComeBackWithTheirPlacesAndPa
   GameObject* plain = Create("Plain");
   plain->transform()->setPosition({3, 3, 3});
   b->transform()->SetParent(plain->transform(), true);
-  ASSERT_EQ(SpawnRegistry::SpawnedList().size(), 2u);
+  ASSERT_EQ(SpawnRegistry::Spawned().size(), 2u);
   engine().Quit();
 
   RestartEngine();
   Level();
   a = GameObject::Find("A");
   b = GameObject::Find("B");
-  c = SpawnRegistry::PlacedList()[2].get();  // inactive: found through the registry
+  c = SpawnRegistry::SceneObjectList()[2].get();  // inactive: found through the registry
   ASSERT_NE(c, nullptr);
   EXPECT_FALSE(c->activeSelf());
   EXPECT_EQ(c->transform()->parent(), b->transform());
   EXPECT_EQ(b->transform()->localScale(), Vector3(2, 2, 2));
   EXPECT_EQ(b->transform()->parent(), nullptr);  // its parent carries no marker: the parent of this start
-  ASSERT_EQ(SpawnRegistry::SpawnedList().size(), 2u);
-  GameObject* rockBack = SpawnRegistry::SpawnedList()[0].get();
-  GameObject* pebbleBack = SpawnRegistry::SpawnedList()[1].get();
+  ASSERT_EQ(SpawnRegistry::Spawned().size(), 2u);
+  GameObject* rockBack = SpawnRegistry::Spawned()[0].get();
+  GameObject* pebbleBack = SpawnRegistry::Spawned()[1].get();
   EXPECT_EQ(rockBack->transform()->position(), Vector3(0, 0, 10));
   EXPECT_EQ(a->transform()->parent(), rockBack->transform());
   EXPECT_LT((a->transform()->position() - Vector3(5, 6, 7)).magnitude(), 1e-4f);
@@ -101,7 +101,7 @@ TEST_F(ObjectStateSaverTest, AnObjectWithoutAMarkerFailsTheSaveBeforeAnythingIsW
   auto* saver = Object::FindObjectOfType<ObjectStateSaver>();
   saver->SaveAll();
   const std::vector<uint8_t> before = SaveKit::LoadRaw(saver->PlacedSetKey);
-  SpawnRegistry::Instance()->Placed.push_back(Create("Unmarked"));
+  SpawnRegistry::Instance()->SceneObjects.push_back(Create("Unmarked"));
   GameObject::Find("A")->transform()->setPosition({9, 9, 9});
   EXPECT_THROW(saver->SaveAll(), std::logic_error);
   EXPECT_EQ(SaveKit::LoadRaw(saver->PlacedSetKey), before);
@@ -123,9 +123,9 @@ TEST_F(ObjectStateSaverTest, MarkerIdsFollowTheLastRegisteredMarker) {
 
 TEST_F(ObjectStateSaverTest, SpawningRefusesUnknownPrefabsAndPrefabsWithoutMarkers) {
   Level();
-  EXPECT_THROW(SpawnRegistry::SpawnPrefabByName("Boulder"), std::invalid_argument);
-  EXPECT_THROW(SpawnRegistry::SpawnPrefabByName("Bare"), std::invalid_argument);
-  EXPECT_TRUE(SpawnRegistry::SpawnedList().empty());
+  EXPECT_THROW(SpawnRegistry::Spawn("Boulder"), std::invalid_argument);
+  EXPECT_THROW(SpawnRegistry::Spawn("Bare"), std::invalid_argument);
+  EXPECT_TRUE(SpawnRegistry::Spawned().empty());
   EXPECT_EQ(Named("Bare"), nullptr);
 }
 

@@ -7,14 +7,17 @@
 namespace trackway {
 
 namespace {
-bool ValidTriangles(const std::vector<int>& triangles, size_t vertexCount, std::string& why) {
+bool ValidTriangles(const std::vector<int>& triangles, size_t vertexCount, IndexFormat format,
+                    std::string& why) {
+  if (format == IndexFormat::UInt16) vertexCount = std::min(vertexCount, Mesh::kMaxUInt16Vertices);
   if (triangles.size() % 3 != 0) {
     why = fmt::format("{} indices is not a whole number of triangles", triangles.size());
     return false;
   }
   for (size_t i = 0; i < triangles.size(); ++i)
     if (triangles[i] < 0 || static_cast<size_t>(triangles[i]) >= vertexCount) {
-      why = fmt::format("index {} names vertex {} of {}", i, triangles[i], vertexCount);
+      why = fmt::format("index {} names vertex {} of {}{}", i, triangles[i], vertexCount,
+                        format == IndexFormat::UInt16 ? " (16-bit indices)" : "");
       return false;
     }
   return true;
@@ -33,7 +36,8 @@ Mesh::Mesh(const Mesh& source)
       bindposes_(source.bindposes_),
       submeshes_(source.submeshes_),
       triangles_(source.triangles_),
-      bounds_(source.bounds_) {
+      bounds_(source.bounds_),
+      indexFormat_(source.indexFormat_) {
   setName(source.name());
 }
 
@@ -42,7 +46,7 @@ void Mesh::setVertices(std::vector<Vector3> vertices) {
   std::string why;
   bool dropped = false;
   for (std::vector<int>& sub : submeshes_)
-    if (!ValidTriangles(sub, vertices_.size(), why)) {
+    if (!ValidTriangles(sub, vertices_.size(), indexFormat_, why)) {
       sub.clear();
       dropped = true;
     }
@@ -98,12 +102,26 @@ void Mesh::setBindposes(std::vector<Matrix4x4> bindposes) {
 
 bool Mesh::setTriangles(std::vector<int> triangles) {
   std::string why;
-  if (!ValidTriangles(triangles, vertices_.size(), why)) {
+  if (!ValidTriangles(triangles, vertices_.size(), indexFormat_, why)) {
     Debug::LogError("Mesh {}: triangles refused: {}", name(), why);
     return false;
   }
   submeshes_.assign(1, std::move(triangles));
   JoinSubmeshes();
+  ++version_;
+  return true;
+}
+
+bool Mesh::setIndexFormat(IndexFormat format) {
+  if (format == IndexFormat::UInt16) {
+    std::string why;
+    for (const std::vector<int>& sub : submeshes_)
+      if (!ValidTriangles(sub, vertices_.size(), format, why)) {
+        Debug::LogError("Mesh {}: 16-bit indices refused: {}", name(), why);
+        return false;
+      }
+  }
+  indexFormat_ = format;
   ++version_;
   return true;
 }
@@ -128,7 +146,7 @@ bool Mesh::SetTriangles(std::vector<int> triangles, int submesh) {
     return false;
   }
   std::string why;
-  if (!ValidTriangles(triangles, vertices_.size(), why)) {
+  if (!ValidTriangles(triangles, vertices_.size(), indexFormat_, why)) {
     Debug::LogError("Mesh {}: triangles of submesh {} refused: {}", name(), submesh, why);
     return false;
   }
@@ -195,11 +213,14 @@ void Mesh::ReadJson(const Json& doc) {
   f("vertices", vertices);
   f("normals", normals);
   f("triangles", triangles);
+  // A resource mesh takes the narrowest index format that names all its vertices.
+  const IndexFormat format = vertices.size() > kMaxUInt16Vertices ? IndexFormat::UInt32 : IndexFormat::UInt16;
   std::string why;
-  if (!ValidTriangles(triangles, vertices.size(), why)) throw ContentError("triangles: " + why);
+  if (!ValidTriangles(triangles, vertices.size(), format, why)) throw ContentError("triangles: " + why);
   if (!normals.empty() && normals.size() != vertices.size())
     throw ContentError(fmt::format("{} normals for {} vertices", normals.size(), vertices.size()));
   Clear();
+  indexFormat_ = format;
   vertices_ = std::move(vertices);
   normals_ = std::move(normals);
   submeshes_.assign(1, std::move(triangles));

@@ -19,9 +19,13 @@
 
 namespace trackway {
 
+// The width of a mesh's triangle indices: 16-bit indices name at most Mesh::kMaxUInt16Vertices vertices.
+enum class IndexFormat { UInt16 = 0, UInt32 = 1 };
+
 class Mesh : public Object {
  public:
   static constexpr const char* kTypeName = "Mesh";
+  static constexpr size_t kMaxUInt16Vertices = 65536;
   Mesh() = default;
   // A copy of another mesh's data (the engine's instance copies).
   explicit Mesh(const Mesh& source);
@@ -63,6 +67,10 @@ class Mesh : public Object {
   // Sets one submesh's triangles under the same checks as setTriangles; refused for a submesh that does not
   // exist.
   bool SetTriangles(std::vector<int> triangles, int submesh);
+  // 16-bit by default; triangles naming a vertex past a 16-bit index are refused under it. Switching back to
+  // 16-bit while triangles need 32 is refused (error logged).
+  IndexFormat indexFormat() const { return indexFormat_; }
+  bool setIndexFormat(IndexFormat format);
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
   const Bounds& bounds() const { return bounds_; }
   void RecalculateBounds();
@@ -92,6 +100,7 @@ class Mesh : public Object {
   void JoinSubmeshes();
   Bounds bounds_;
   unsigned version_ = 0;
+  IndexFormat indexFormat_ = IndexFormat::UInt16;
 };
 
 }  // namespace trackway

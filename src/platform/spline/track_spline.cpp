@@ -10,6 +10,7 @@
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
 #include "platform/spline/spline_group.h"
+#include "platform/spline/spline_clone_builder.h"
 #include "platform/spline/spline_mesh_builder.h"
 
 namespace trackway {
@@ -512,6 +513,7 @@ void RegisterSplineComponents(ComponentRegistry& registry) {
   registry.Register<TrackSpline>();
   registry.Register<SplineGroup>();
   registry.Register<SplineMeshBuilder>();
+  registry.Register<SplineCloneBuilder>();
 }
 
 }  // namespace trackway
