@@ -98,6 +98,23 @@ inline constexpr float kOffsetOtherZ = 1.15f;
 // The name of a formation's copy k: the copy's own name and its number.
 inline std::string FormationMemberName(std::string_view name, int k) { return fmt::format("{} {}", name, k); }
 
+// ---- material, text and placement effects ----
+// The material colour property that the material effects and fades write (a property of the scene's
+// effect shaders), and the texture property the uv scroller scrolls.
+inline constexpr const char* kEffectColorProperty = "_TintColor";
+inline constexpr const char* kScrolledTextureProperty = "_MainTex";
+// The two further layers a ground shadow marker lies on besides the ground layer.
+inline constexpr const char* kMarkerLayerA = "Track";
+inline constexpr const char* kMarkerLayerB = "Scenery";
+// The names of the copies the child placers make, and the name of a numbered spawner copy.
+inline constexpr const char* kNamedChildName = "Placed";
+inline constexpr const char* kPlainChildName = "Placed";
+inline constexpr const char* kPairedChildNameA = "PlacedA";
+inline constexpr const char* kPairedChildNameB = "PlacedB";
+inline std::string NumberedChildName(int i) { return fmt::format("Spawned {}", i); }
+// The float setting of the copy's components that a named child placer hands its value to.
+inline constexpr const char* kPlacedValueField = "Value";
+
 // ---- pooled spawners and particle hooks ----
 // The two layers a raycast impact finds the ground on.
 inline constexpr const char* kImpactGroundLayerA = "Ground";

@@ -3,8 +3,19 @@
 #include "platform/core/component_registry.h"
 #include "track/blob_shadow.h"
 #include "track/child_mesh_merger.h"
+#include "track/clone_builder_refresher.h"
+#include "track/level_layout_randomizer.h"
+#include "track/placed_object_slot.h"
+#include "track/random_object_set.h"
+#include "track/random_object_spawner.h"
+#include "track/random_variant_collectible.h"
+#include "track/random_variant_selector.h"
 #include "track/scenery_scatter.h"
+#include "track/segment_difficulty.h"
 #include "track/slow_motion_mesh_effect.h"
+#include "track/spline_object_placer.h"
+#include "track/track_width.h"
+#include "track/variant_anchor.h"
 #include "track/wave_mesh.h"
 
 namespace trackway {
@@ -15,6 +26,17 @@ void RegisterTrackObjectComponents(ComponentRegistry& registry) {
   registry.Register<BlobShadow>();
   registry.Register<ChildMeshMerger>();
   registry.Register<SlowMotionMeshEffect>();
+  registry.Register<CloneBuilderRefresher>();
+  registry.Register<LevelLayoutRandomizer>();
+  registry.Register<PlacedObjectSlot>();
+  registry.Register<RandomObjectSet>();
+  registry.Register<RandomObjectSpawner>();
+  registry.Register<RandomVariantCollectible>();
+  registry.Register<RandomVariantSelector>();
+  registry.Register<SegmentDifficulty>();
+  registry.Register<SplineObjectPlacer>();
+  registry.Register<TrackWidth>();
+  registry.Register<VariantAnchor>();
 }
 
 }  // namespace trackway

@@ -18,7 +18,6 @@ class MeshCombineTest : public SceneFixture {
     Mesh* m = engine().KeepAsset(std::make_unique<Mesh>());
     std::vector<Vector3> v;
     for (int i = 0; i < n; ++i) v.push_back({static_cast<float>(i / 2), static_cast<float>(i % 2), 0});
-    m->setIndexFormat(IndexFormat::UInt32);
     m->setVertices(v);
     std::vector<int> a, b;
     for (int i = 0; i + 2 < n; ++i) (i < n / 2 ? a : b).insert((i < n / 2 ? a : b).end(), {i, i + 1, i + 2});
@@ -32,6 +31,7 @@ class MeshCombineTest : public SceneFixture {
 TEST_F(MeshCombineTest, MergesPastSixteenBitIndicesWithoutWrapping) {
   Mesh* strip = Strip(40000);
   Mesh out;
+  out.setIndexFormat(IndexFormat::UInt16);
   const Matrix4x4 shifted = Matrix4x4::Translate({0, 0, 5});
   CombineMeshes(out,
                 {{strip, 0, Matrix4x4::identity()}, {strip, 1, Matrix4x4::identity()}, {strip, 1, shifted}});
@@ -49,6 +49,7 @@ TEST_F(MeshCombineTest, MergesPastSixteenBitIndicesWithoutWrapping) {
 TEST_F(MeshCombineTest, KeepsOneSubmeshPerInstanceAndSkipsBadInstances) {
   Mesh* strip = Strip(10);
   Mesh out;
+  out.setIndexFormat(IndexFormat::UInt16);
   CombineMeshes(out,
                 {{strip, 0, Matrix4x4::identity()},
                  {nullptr, 0, Matrix4x4::identity()},
@@ -64,6 +65,7 @@ TEST_F(MeshCombineTest, KeepsOneSubmeshPerInstanceAndSkipsBadInstances) {
 
 TEST_F(MeshCombineTest, SixteenBitIndicesRefuseVerticesTheyCannotName) {
   Mesh m;
+  ASSERT_TRUE(m.setIndexFormat(IndexFormat::UInt16));
   m.setVertices(std::vector<Vector3>(70000));
   EXPECT_FALSE(m.setTriangles({0, 1, 69999}));
   EXPECT_TRUE(m.setTriangles({0, 1, 65535}));

@@ -213,14 +213,11 @@ void Mesh::ReadJson(const Json& doc) {
   f("vertices", vertices);
   f("normals", normals);
   f("triangles", triangles);
-  // A resource mesh takes the narrowest index format that names all its vertices.
-  const IndexFormat format = vertices.size() > kMaxUInt16Vertices ? IndexFormat::UInt32 : IndexFormat::UInt16;
   std::string why;
-  if (!ValidTriangles(triangles, vertices.size(), format, why)) throw ContentError("triangles: " + why);
+  if (!ValidTriangles(triangles, vertices.size(), indexFormat_, why)) throw ContentError("triangles: " + why);
   if (!normals.empty() && normals.size() != vertices.size())
     throw ContentError(fmt::format("{} normals for {} vertices", normals.size(), vertices.size()));
   Clear();
-  indexFormat_ = format;
   vertices_ = std::move(vertices);
   normals_ = std::move(normals);
   submeshes_.assign(1, std::move(triangles));

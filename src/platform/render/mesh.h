@@ -67,8 +67,8 @@ class Mesh : public Object {
   // Sets one submesh's triangles under the same checks as setTriangles; refused for a submesh that does not
   // exist.
   bool SetTriangles(std::vector<int> triangles, int submesh);
-  // 16-bit by default; triangles naming a vertex past a 16-bit index are refused under it. Switching back to
-  // 16-bit while triangles need 32 is refused (error logged).
+  // 32-bit by default; under 16-bit indices, triangles naming a vertex past a 16-bit index are refused, and
+  // switching to 16-bit while triangles need 32 is refused (error logged).
   IndexFormat indexFormat() const { return indexFormat_; }
   bool setIndexFormat(IndexFormat format);
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
@@ -100,7 +100,7 @@ class Mesh : public Object {
   void JoinSubmeshes();
   Bounds bounds_;
   unsigned version_ = 0;
-  IndexFormat indexFormat_ = IndexFormat::UInt16;
+  IndexFormat indexFormat_ = IndexFormat::UInt32;
 };
 
 }  // namespace trackway
