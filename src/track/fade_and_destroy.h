@@ -1,24 +1,46 @@
 #pragma once
-// An effect that, on request, stops its particles and removes itself: the request the rider makes. The
-// particles stop and the object goes at once (without a fade).
+// An effect that fades its sound in to about kIdleVolume while idle and, on request, stops its particles,
+// fades its sound out and its material's alpha down at FadeSpeed per second, and is destroyed kDestroyDelay
+// after the alpha is gone. Without a material template the material writes are skipped and the alpha counts
+// as gone at once.
 #include "platform/core/game_object.h"
 #include "platform/core/mono_behaviour.h"
-#include "platform/render/particle_system.h"
+#include "platform/math/color.h"
 
 namespace trackway {
+
+class AudioSource;
+class Fields;
+class Material;
+class ParticleSystem;
 
 class FadeAndDestroy : public MonoBehaviour {
   TRACKWAY_COMPONENT(FadeAndDestroy, MonoBehaviour)
 
  public:
-  bool Fading = false;
+  static constexpr float kIdleVolume = 0.5f;
+  static constexpr float kVolumeRate = 0.5f;
+  static constexpr float kDestroyDelay = 2.0f;
 
-  void BeginFade() {
-    if (Fading) return;
-    Fading = true;
-    for (ParticleSystem* ps : GetComponentsInChildren<ParticleSystem>()) ps->setEmissionRate(0.0f);
-    Object::Destroy(gameObject());
-  }
+  float FadeSpeed = 1.0f;
+  Ref<trackway::Material> MaterialTemplate;
+  Ref<trackway::Material> Material;
+  Ref<GameObject> RendererObject;
+  float Alpha = 0.0f;
+  Color Colour;
+  bool Fading = false;
+  Ref<ParticleSystem> ParticlesA;
+  Ref<ParticleSystem> ParticlesB;
+  Ref<AudioSource> Sound;
+
+  void Reflect(Fields& f) override;
+  void Start() override;
+  void FixedUpdate() override;
+
+  void BeginFade();
+
+ private:
+  bool destroyRequested_ = false;
 };
 
 }  // namespace trackway

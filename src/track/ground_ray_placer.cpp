@@ -24,8 +24,8 @@ bool GroundRayPlacer::Place() {
   Transform* t = transform();
   Transform* parent = t->parent();
   Origin = FromParent && parent ? parent->position() : t->position();
-  // The parent's up; an object without a parent uses the world's.
-  const Vector3 up = parent ? parent->up() : Vector3::up();
+  // The parent's up; an object without a parent uses its own.
+  const Vector3 up = parent ? parent->up() : t->up();
   RaycastHit hit;
   if (!Physics::Raycast(Origin + up * kRayLift, -up, hit, kRayLength, GroundMask.value)) return false;
   if (!KeepRotation) t->setRotation(Quaternion::FromToRotation(t->up(), hit.normal) * t->rotation());

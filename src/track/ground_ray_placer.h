@@ -1,8 +1,9 @@
 #pragma once
 // On request, places its object on the ground below: a ray from its origin (its own position, or its
-// parent's) raised 3 along the parent's up, cast down that axis for kRayLength on the ground layer. On a hit
-// the object turns its up to the ground normal (unless KeepRotation) and stands HeightOffset above the hit;
-// over ground whose renderer is off it hides its own renderer too. Nothing changes without a hit.
+// parent's) raised 3 along the parent's up (its own without a parent), cast down that axis for kRayLength on
+// the ground layer. On a hit the object turns its up to the ground normal (unless KeepRotation) and stands
+// HeightOffset above the hit; over ground whose renderer is off it hides its own renderer too. Nothing
+// changes without a hit.
 #include "flow/track_object.h"
 #include "platform/core/fields.h"
 #include "platform/math/vector3.h"

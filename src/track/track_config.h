@@ -103,6 +103,8 @@ inline std::string FormationMemberName(std::string_view name, int k) { return fm
 // effect shaders), and the texture property the uv scroller scrolls.
 inline constexpr const char* kEffectColorProperty = "_TintColor";
 inline constexpr const char* kScrolledTextureProperty = "_MainTex";
+// The material property that holds a material's render queue (the draw order its shaders sort by).
+inline constexpr const char* kRenderQueueProperty = "_RenderQueue";
 // The two further layers a ground shadow marker lies on besides the ground layer.
 inline constexpr const char* kMarkerLayerA = "Track";
 inline constexpr const char* kMarkerLayerB = "Scenery";

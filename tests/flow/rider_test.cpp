@@ -228,6 +228,9 @@ TEST_F(RiderTest, TheTrailFollowsSpeedAndStuntsAndTheBoostEffectFollowsTheBoost)
   runner()->BoostTime = 0.0f;
   RunFrames(1);
   EXPECT_FALSE(r->BoostEffect);
+  ASSERT_TRUE(boost);
+  EXPECT_TRUE(boost->GetComponent<FadeAndDestroy>()->Fading);
+  RunSeconds(2.2f);
   EXPECT_FALSE(boost);
 
   // The reset takes every effect away.

@@ -5,6 +5,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/font.h"
+#include "platform/ui/gui_text.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
@@ -20,6 +21,7 @@ void RegisterUiEngineComponents(ComponentRegistry& registry) {
   registry.Register<Canvas>();
   registry.Register<RectTransform>();
   registry.Register<Text>();
+  registry.Register<GuiText>();
   registry.Register<Image>();
   registry.Register<RawImage>();
   registry.Register<Selectable>();
