@@ -68,6 +68,7 @@ void RegisterParticleComponents(ComponentRegistry& registry) {
   registry.Register<ExampleGui>();
   registry.Register<ExampleSettingsPanel>();
   registry.Register<ExampleSceneSwitcher>();
+  registry.Register<EventListenerReadout>();
 }
 
 }  // namespace trackway

@@ -89,6 +89,7 @@ void RingBurstEmitter::Reflect(Fields& f) {
   f("lifetimeMax", lifetimeMax);
   f("axis", axis);
   f("endAction", endAction);
+  ReflectColor32(f, "colour", colour);
 }
 
 void RingBurstEmitter::Start() {

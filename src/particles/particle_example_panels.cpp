@@ -13,10 +13,12 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
+#include "platform/math/random.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/ui/immediate_gui.h"
+#include "platform/ui/rect_transform.h"
 
 namespace trackway {
 
@@ -138,6 +140,80 @@ void ExampleSettingsPanel::LateUpdate() {
     ManagerSettingCycler::CycleSkinnedThreadMode();
   if (GUI::Button(Rect(x, y + 76, 160, 24), fmt::format("turbulence mode {}", manager->turbulenceThreadMode)))
     ManagerSettingCycler::CycleTurbulenceThreadMode();
+}
+
+void EventListenerReadout::Reflect(Fields& f) {
+  Super::Reflect(f);
+  f("secondSystem", secondSystem);
+  f("thirdSystem", thirdSystem);
+  f("readout", readout);
+  f("burstLabel", burstLabel);
+}
+
+void EventListenerReadout::Start() {
+  ParticleSimulator* s = system.get();
+  ParticleManipulator* m = s ? ParticleManager::GetManipulator(0, *s) : nullptr;
+  if (!m) return;
+  // Handlers that do nothing: they switch the manipulator's events on.
+  for (ParticleEvent* e :
+       {&m->ParticleEntered, &m->ParticleExited, &m->ParticleBorn, &m->ParticleDied, &m->ParticleCollided})
+    subscriptions_.push_back(e->Subscribe([](ParticleData&) {}));
+}
+
+void EventListenerReadout::Update() {
+  ParticleSimulator* s = system.get();
+  ParticleManipulator* m = s ? ParticleManager::GetManipulator(0, *s) : nullptr;
+  if (!m) return;
+  Camera* camera = Camera::main();
+  if (camera && m->transformSnapshot.transform)
+    m->transformSnapshot.transform->setPosition(
+        camera->ScreenPointToRay(Input::mousePosition()).GetPoint(kDepth));
+  timer_ += Time::deltaTime();
+  if (timer_ >= kReadoutInterval) {
+    timer_ = 0.0f;
+    if (Text* t = readout.get()) t->setText(fmt::format("{} / {}", m->trackedParticles.size(), lastBurst));
+  }
+  if (Input::GetMouseButton(0)) Burst();
+}
+
+void EventListenerReadout::Burst() {
+  ParticleSimulator* s = system.get();
+  ParticleManipulator* m = s ? ParticleManager::GetManipulator(0, *s) : nullptr;
+  if (!m) return;
+  const std::vector<ParticleData> tracked = m->GetTrackedParticles();
+  for (const ParticleData& d : tracked) {
+    if (ParticleSimulator* second = secondSystem.get()) second->Emit(d.position, d.velocity, d.color);
+    if (ParticleSimulator* third = thirdSystem.get())
+      for (int k = 0; k < kScatterCopies; ++k)
+        third->Emit(d.position,
+                    d.velocity + Vector3(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f),
+                                         Random::Range(-1.0f, 1.0f)),
+                    d.color);
+  }
+  m->KillTrackedParticles();
+  const int count = static_cast<int>(tracked.size());
+  if (count > lastBurst) StartCoroutine(FadingLabelRoutine(count));
+  if (count > 0) lastBurst = count;
+}
+
+Coroutine EventListenerReadout::FadingLabelRoutine(int count) {
+  Text* label = burstLabel.get();
+  ParticleSimulator* s = system.get();
+  ParticleManipulator* m = s ? ParticleManager::GetManipulator(0, *s) : nullptr;
+  Camera* camera = Camera::main();
+  if (!label || !m || !camera) co_return;
+  label->setText(std::to_string(count));
+  const Vector3 screen = camera->WorldToScreenPoint(m->transformSnapshot.position);
+  if (auto* rect = label->GetComponent<RectTransform>())
+    rect->anchoredPosition = Vector2(screen.x, screen.y + kLabelLift);
+  Color c = label->color();
+  c.a = 1.0f;
+  while (c.a > 0.0f && burstLabel) {
+    label->setColor(c);
+    co_await NextFrame{};
+    c.a -= kFadeRate * Time::deltaTime();
+  }
+  if (burstLabel) label->setColor(Color(c.r, c.g, c.b, 0.0f));
 }
 
 void ExampleSceneSwitcher::Update() {

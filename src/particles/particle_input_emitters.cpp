@@ -27,6 +27,12 @@ bool PointerHit(RaycastHit& hit) {
 }
 }  // namespace
 
+void ReflectColor32(Fields& f, const char* name, Color32& value) {
+  Color c = static_cast<Color>(value);
+  f(name, c);
+  value = Color32(c);
+}
+
 void ParticleDriver::Reflect(Fields& f) {
   Super::Reflect(f);
   f("system", system);
@@ -40,9 +46,7 @@ ParticleSimulator* ParticleDriver::TakeSystem() {
 void ClickParticleEmitter::Reflect(Fields& f) {
   Super::Reflect(f);
   f("velocity", velocity);
-  Color c = static_cast<Color>(color);
-  f("color", c);
-  color = Color32(c);
+  ReflectColor32(f, "color", color);
 }
 
 void ClickParticleEmitter::Start() { TakeSystem(); }

@@ -10,6 +10,9 @@ namespace trackway {
 
 class ParticleSimulator;
 
+// A Color32 field of scene data, written as a colour.
+void ReflectColor32(Fields& f, const char* name, Color32& value);
+
 // The base of the scripts that drive one system: `system`, or the one on the own object.
 class ParticleDriver : public MonoBehaviour {
   TRACKWAY_COMPONENT(ParticleDriver, MonoBehaviour)

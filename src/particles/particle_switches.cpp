@@ -61,27 +61,26 @@ void MovementEmitSwitch::Update() {
   lastPosition = now;
 }
 
-void ParticleDistanceSwitch::Reflect(Fields& f) {
+void TargetDistanceDriver::Reflect(Fields& f) {
   Super::Reflect(f);
   f("target", target);
   f("distance", distance);
+}
+
+bool TargetDistanceDriver::Within(bool& inside) const {
+  float d = 0.0f;
+  if (!DistanceTo(system.get(), target.get(), d)) return false;
+  inside = d <= distance;
+  return true;
 }
 
 void ParticleDistanceSwitch::Update() {
-  float d = 0.0f;
-  if (DistanceTo(system.get(), target.get(), d)) system->emit = d <= distance;
-}
-
-void ParticleRangeActivator::Reflect(Fields& f) {
-  Super::Reflect(f);
-  f("target", target);
-  f("distance", distance);
+  if (bool inside = false; Within(inside)) system->emit = inside;
 }
 
 void ParticleRangeActivator::Update() {
-  float d = 0.0f;
-  if (DistanceTo(system.get(), target.get(), d))
-    if (GameObject* go = system->gameObjectRef.get()) go->SetActive(d <= distance);
+  if (bool inside = false; Within(inside))
+    if (GameObject* go = system->gameObjectRef.get()) go->SetActive(inside);
 }
 
 void DistanceSwitch::Reflect(Fields& f) {

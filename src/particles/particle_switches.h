@@ -32,25 +32,31 @@ class MovementEmitSwitch : public ParticleDriver {
   void Update() override;
 };
 
-class ParticleDistanceSwitch : public ParticleDriver {
-  TRACKWAY_COMPONENT(ParticleDistanceSwitch, ParticleDriver)
+// The base of the scripts that act on whether `target` lies within `distance` of the system.
+class TargetDistanceDriver : public ParticleDriver {
+  TRACKWAY_COMPONENT(TargetDistanceDriver, ParticleDriver)
 
  public:
   Ref<Transform> target;
   float distance = 10.0f;
-
   void Reflect(Fields& f) override;
+
+ protected:
+  // Whether the target is within the distance of the system's transform; false without either.
+  bool Within(bool& inside) const;
+};
+
+class ParticleDistanceSwitch : public TargetDistanceDriver {
+  TRACKWAY_COMPONENT(ParticleDistanceSwitch, TargetDistanceDriver)
+
+ public:
   void Update() override;
 };
 
-class ParticleRangeActivator : public ParticleDriver {
-  TRACKWAY_COMPONENT(ParticleRangeActivator, ParticleDriver)
+class ParticleRangeActivator : public TargetDistanceDriver {
+  TRACKWAY_COMPONENT(ParticleRangeActivator, TargetDistanceDriver)
 
  public:
-  Ref<Transform> target;
-  float distance = 10.0f;
-
-  void Reflect(Fields& f) override;
   void Update() override;
 };
 

@@ -10,14 +10,6 @@
 
 namespace trackway {
 
-namespace {
-void ReflectColor32(Fields& f, const char* name, Color32& value) {
-  Color c = static_cast<Color>(value);
-  f(name, c);
-  value = Color32(c);
-}
-}  // namespace
-
 void TimedParticleEmitter::Reflect(Fields& f) {
   Super::Reflect(f);
   f("count", count);

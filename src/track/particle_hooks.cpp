@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "particles/particle_event_settings.h"
+#include "particles/particle_input_emitters.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
 #include "platform/core/debug.h"
@@ -77,9 +78,7 @@ void ParticleEventListener::Reflect(Fields& f) {
   f("Count", Count);
   f("VelocityMin", VelocityMin);
   f("VelocityMax", VelocityMax);
-  Color colour = static_cast<Color>(Colour);
-  f("Colour", colour);
-  Colour = Color32(colour);
+  ReflectColor32(f, "Colour", Colour);
 }
 
 void ParticleEventListener::Start() {
