@@ -6,16 +6,22 @@
 #include "flow/device_settings.h"
 #include "flow/game_flow_manager.h"
 #include "flow/game_state.h"
+#include "flow/level_database.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scrollbar.h"
 #include "progress/goal_tracker.h"
+#include "track/fixed_step_rotator.h"
+#include "ui/controller_menu_focus.h"
 #include "ui/level_map_menu.h"
+#include "ui/level_map_node.h"
+#include "ui/map_scroller.h"
 #include "ui/menu_screen.h"
 #include "ui/overlay_fader.h"
 #include "ui/panel_base.h"
 #include "ui/stage_sequence_scene.h"
+#include "ui/tutorial_trigger.h"
 #include "ui/ui_config.h"
 
 namespace trackway {
@@ -118,11 +124,17 @@ void MenuNavigator::StepBack() {
 bool MenuNavigator::HandleBack(bool connected) {
   GameFlowManager* flow = GameFlowManager::Instance();
   MenuScreen* menu = MenuScreen::Instance();
-  if (connected && current.kind != NavigationGroup::kPage && current.kind != NavigationGroup::kLevelMap &&
-      history.size() > 1 && current.backButton) {
-    current.backButton->Press();
-    StepBack();
-    return true;
+  if (connected && current.kind != NavigationGroup::kPage && history.size() > 1 && current.backButton) {
+    if (current.kind != NavigationGroup::kLevelMap) {
+      current.backButton->Press();
+      StepBack();
+      return true;
+    }
+    ControllerMenuFocus* focus = Focus();
+    if (!(focus && focus->IsFocused())) {
+      LeaveMap(menu, true);
+      return true;
+    }
   }
   if (auto* overlay = Object::FindObjectOfType<OverlayButton>();
       overlay && overlay->gameObject()->activeSelf())
@@ -141,7 +153,7 @@ bool MenuNavigator::HandleBack(bool connected) {
     StageSequenceScene::ExitToMenu();
     return true;
   }
-  return false;
+  return LeaveScrolledMap(menu);
 }
 
 void MenuNavigator::Update() {
@@ -157,8 +169,10 @@ void MenuNavigator::Update() {
       HandleBack(connected))
     return;
   if (!connected) return;
-  // The level map's group is walked by the map itself (touch and its own buttons).
-  if (current.kind == NavigationGroup::kLevelMap && flow->NotInGamePanel()) return;
+  if (current.kind == NavigationGroup::kLevelMap && flow->NotInGamePanel()) {
+    NavigateMap(MenuScreen::Instance());
+    return;
+  }
   const float horizontal = Input::GetAxisRaw(ui_config::kMenuHorizontalAxis);
   float value = flow->NotInGamePanel() ? Input::GetAxisRaw(ui_config::kMenuVerticalAxis) : horizontal;
   if (current.kind == NavigationGroup::kRow || current.kind == NavigationGroup::kUnrecordedRow)
@@ -211,6 +225,121 @@ bool MenuNavigator::OnMessage(const std::string& name, const std::any& arg) {
   if (name != "PressByDirection") return Super::OnMessage(name, arg);
   PressByDirection();
   return true;
+}
+
+// ---- the level map ----
+
+ControllerMenuFocus* MenuNavigator::Focus() {
+  if (!levelMap) levelMap = Object::FindObjectOfType<LevelMapMenu>();
+  return levelMap ? levelMap->GetComponent<ControllerMenuFocus>() : nullptr;
+}
+
+Coroutine MenuNavigator::BlockBack(float seconds) {
+  backBlocked = true;
+  co_await WaitForSeconds{seconds};
+  backBlocked = false;
+}
+
+// Leaves the map for the page beneath: the map goes back, the menu returns to its main page and the history
+// steps back.
+void MenuNavigator::LeaveMap(MenuScreen* menu, bool stepBack) {
+  if (ControllerMenuFocus* focus = Focus()) focus->Clear();
+  if (levelMap) levelMap->Back();
+  if (menu) menu->Back();
+  if (stepBack) StepBack();
+}
+
+bool MenuNavigator::LeaveScrolledMap(MenuScreen* menu) {
+  if (!levelMap || current.items.empty() || !levelMap->scroller || levelMap->scroller->Position() <= 0.0f)
+    return false;
+  if (current.kind != NavigationGroup::kPage && current.kind != NavigationGroup::kLevelMap) return false;
+  if (ControllerMenuFocus* focus = Focus()) focus->Leave();
+  if (levelMap) levelMap->Back();
+  if (menu) menu->Back();
+  if (current.kind == NavigationGroup::kLevelMap) StepBack();
+  return true;
+}
+
+void MenuNavigator::NavigateMap(MenuScreen* menu) {
+  if (!levelMap) levelMap = Object::FindObjectOfType<LevelMapMenu>();
+  if (!levelMap) return;
+  ControllerMenuFocus* focus = Focus();
+  LevelMapNode* node = levelMap->FocusedNode();
+  const float vertical = Input::GetAxisRaw(ui_config::kMenuVerticalAxis);
+  const float horizontal = Input::GetAxisRaw(ui_config::kMenuHorizontalAxis);
+  if (armed && Input::GetButtonDown(ui_config::kMenuSubmitButton)) {
+    if (node && node == levelMap->selectedNode.get())
+      node->Select(true);
+    else if (focus && focus->Submit())
+      armed = false;
+    return;
+  }
+  if (armed && Input::GetButtonDown(ui_config::kMenuSecondMapButton)) {
+    armed = false;
+    StartCoroutine(BlockBack(kBackBlockSeconds));
+    // The second map button needs the group's second item.
+    if (current.items.size() > 1)
+      if (GameObject* item = current.items[1].get())
+        if (Button* button = item->GetComponent<Button>()) button->Press();
+    return;
+  }
+  const Vector3 from = levelMap->scroller ? levelMap->scroller->Target() : Vector3::zero();
+  const bool focused = focus && focus->IsFocused();
+  if (std::fabs(vertical) > kMapThreshold && std::fabs(vertical) > std::fabs(horizontal)) {
+    if (!armed) return;
+    const bool up = vertical > 0.0f;
+    auto level = node ? node->level : nullptr;
+    GameObject* extra = node ? node->leaderboardButton.get() : nullptr;
+    if (!focused && level && level->DistanceLevel) {
+      if (extra && (up || extra->activeSelf())) {
+        FixedStepRotator* rotator =
+            node->rankBadge ? node->rankBadge->GetComponentInChildren<FixedStepRotator>(true) : nullptr;
+        extra->SetActive(up);
+        if (rotator) rotator->Step = up ? kBadgeTurn : Vector3::zero();
+        armed = false;
+        return;
+      }
+      if (!up) {
+        if (focus) focus->FindNearestSelectable(ControllerMenuFocus::kDown, from);
+        armed = false;
+        return;
+      }
+    }
+    if (focus &&
+        focus->FindNearestSelectable(up ? ControllerMenuFocus::kUp : ControllerMenuFocus::kDown, from))
+      armed = false;
+    return;
+  }
+  if (std::fabs(horizontal) > kMapThreshold && std::fabs(horizontal) > std::fabs(vertical)) {
+    if (!armed) return;
+    const bool right = horizontal > 0.0f;
+    if (focused) {
+      if (!right && focus->isLast) focus->FindNearestSelectable(ControllerMenuFocus::kUp, from);
+      armed = false;
+      return;
+    }
+    armed = false;
+    LevelDatabase* levels = LevelDatabase::Instance();
+    auto level = node ? node->level : nullptr;
+    if (!levels || !level) return;
+    auto next = right ? levels->NextLevelInGroup(level->Name, level->Kind)
+                      : levels->PreviousLevelInGroup(level->Name, level->Kind);
+    if (next && next->Record && next->Record->Unlocked) {
+      levelMap->FocusNode(next->Name);
+    } else if (next) {
+      LevelMapNode* nextNode = levelMap->FindNode(next->Name);
+      if (nextNode && next->DistanceLevel && nextNode->readyToOpen)
+        levelMap->FocusNode(next->Name);
+      else if (nextNode && nextNode->lockedHint && nextNode->lockedHint->isActiveAndEnabled())
+        levelMap->ShowLockedHint(nextNode, nextNode->lockedHint.get());
+    } else if (right) {
+      if (focus) focus->FindNearestSelectable(ControllerMenuFocus::kDown, from);
+    } else {
+      LeaveMap(menu, true);
+    }
+    return;
+  }
+  armed = true;
 }
 
 }  // namespace trackway

@@ -2,12 +2,15 @@
 // The scene's controller navigator. Each shown sub-panel hands it its navigation group; the stick moves the
 // event system's selection through the group one item per push (the stick re-arms inside its dead zone),
 // submit presses the selected button, a sideways push steps a scrollbar under the item, and releasing the
-// back button walks back through the history of shown sub-panels. It acts only while a controller is
-// connected (the back button also closes the goal panel, overlays and sub-pages of the main menu).
+// back button walks back through the history of shown sub-panels. On the level map's group the stick walks
+// the group's levels and, through the map's controller focus, its off-path items. It acts only while a
+// controller is connected (the back button also closes the goal panel, overlays and sub-pages of the main
+// menu, and leaves a map scrolled away from its start).
 #include <map>
 #include <vector>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/coroutine.h"
 #include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
 #include "platform/ui/event_system.h"
@@ -15,6 +18,7 @@
 
 namespace trackway {
 
+class ControllerMenuFocus;
 class LevelMapMenu;
 class MenuScreen;
 class PanelBase;
@@ -23,13 +27,19 @@ class MenuNavigator : public MonoBehaviour {
   TRACKWAY_COMPONENT(MenuNavigator, MonoBehaviour)
 
  public:
-  // A move needs the stick beyond this; a scrollbar step beyond kScrollThreshold sideways.
+  // A move needs the stick beyond this; a scrollbar step beyond kScrollThreshold sideways; on the level map a
+  // push counts beyond kMapThreshold.
   static constexpr float kDeadZone = 0.45f;
+  static constexpr float kMapThreshold = 0.6f;
   static constexpr float kScrollThreshold = 0.4f;
   static constexpr float kScrollStep = 0.1f;
   static constexpr float kRowThreshold = 0.5f;
   // Tries of the search for a usable item.
   static constexpr int kSearchSteps = 10;
+  // Seconds the back button is ignored after the second map button.
+  static constexpr float kBackBlockSeconds = 1.0f;
+  // The turn a distance level's badge takes while its extra object shows.
+  static constexpr Vector3 kBadgeTurn{0.0f, 0.0f, 10.0f};
   // The items a three-button row needs for PressByDirection.
   static constexpr int kRowItems = 3;
 
@@ -79,6 +89,13 @@ class MenuNavigator : public MonoBehaviour {
   void Select(float x);
   // The back button's handling; true when it took the release.
   bool HandleBack(bool connected);
+  // On the level map: the stick walks the levels of the group and reaches the off-path items.
+  void NavigateMap(MenuScreen* menu);
+  ControllerMenuFocus* Focus();
+  void LeaveMap(MenuScreen* menu, bool stepBack);
+  // The back button on a map scrolled away from its start leaves it.
+  bool LeaveScrolledMap(MenuScreen* menu);
+  Coroutine BlockBack(float seconds);
 
   // Remembered indices of kind-0 groups by their owner's instance id.
   std::map<int, int> remembered_;

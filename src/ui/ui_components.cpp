@@ -6,6 +6,7 @@
 #include "ui/carousel_item.h"
 #include "ui/coin_counter.h"
 #include "ui/coin_payment_display.h"
+#include "ui/controller_menu_focus.h"
 #include "ui/count_label.h"
 #include "ui/counter_layout.h"
 #include "ui/counter_text.h"
@@ -135,6 +136,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<IntroScreen>();
   registry.Register<IntroMoviePlayer>();
   registry.Register<MovieScreen>();
+  registry.Register<ControllerMenuFocus>();
   // The in-run HUD.
   registry.Register<ObjectSetActive>();
   registry.Register<CoinCounter>();

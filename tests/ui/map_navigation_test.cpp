@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "flow/device_settings.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "ui/controller_menu_focus.h"
+#include "ui/level_map_fixture.h"
+#include "ui/menu_navigator.h"
+#include "ui/menu_screen.h"
+#include "ui/plain_panel.h"
+#include "ui/price_tag.h"
+#include "ui/ui_config.h"
+#include "ui/unlockable_map_item.h"
+
+namespace trackway::testing {
+namespace {
+
+// The map of the fixture with the controller's focus (one price-tagged bench reachable upward), the
+// navigator with its event system, and two sub-panels: the home page and the map's page (a kind-8 group).
+constexpr const char* kNavigation = R"(,
+  {"id": 60, "name": "Nav", "components": [{"type": "EventSystem"}, {"type": "DeviceSettings"},
+    {"type": "MenuNavigator"}]},
+  {"id": 61, "name": "Home", "components": [{"type": "PlainPanel", "navGroup": {"kind": 0, "items": [{"ref": 62}]}}]},
+  {"id": 62, "name": "Play", "parent": 61, "components": [{"type": "Button"}]},
+  {"id": 63, "name": "MapPage", "components": [{"type": "PlainPanel", "navGroup": {"kind": 8,
+    "items": [{"ref": 64}, {"ref": 65}], "backButton": {"ref": 64, "type": "Button"}}}]},
+  {"id": 64, "name": "MapBack", "parent": 63, "components": [{"type": "Button"}]},
+  {"id": 65, "name": "MapToggle", "parent": 63, "components": [{"type": "Button"}]},
+  {"id": 70, "name": "Bench", "parent": 5, "position": [4, 0, 30], "components": [{"type": "UnlockableMapItem",
+    "price": 10, "kind": 0}]},
+  {"id": 71, "name": "BenchTag", "parent": 70, "components": [{"type": "PriceTag"}]})";
+
+constexpr const char* kFocusField = R"(}, {"type": "ControllerMenuFocus",
+  "candidates": [{"mapItem": {"ref": 70}, "above": true}])";
+
+class MapNavigationTest : public LevelMapFixture {
+ protected:
+  void Open() {
+    Load(MapScene(kNavigation, kFocusField), [&] { UnlockFirst(3); });
+    DeviceSettings::Instance()->SetControllerConnected(true);
+    input().SetJoystickNames({"pad"});
+    navigator = MenuNavigator::Instance();
+    GameObject::Find("Home")->GetComponent<PanelBase>()->SetVisible(true);
+    MenuScreen::Instance()->SetMode(MenuScreen::kLevelMapMode);
+    GameObject::Find("MapPage")->GetComponent<PanelBase>()->SetVisible(true);
+    RunFrames(1);
+    ASSERT_EQ(navigator->CurrentKind(), NavigationGroup::kLevelMap);
+    ASSERT_EQ(navigator->history.size(), 2u);
+  }
+  void Push(const char* axis, float value) {
+    input().SetAxis(axis, value);
+    RunFrames(2);
+    input().SetAxis(axis, 0.0f);
+    RunFrames(1);
+  }
+  void Submit() {
+    input().SetButton(ui_config::kMenuSubmitButton, true);
+    RunFrames(1);
+    input().SetButton(ui_config::kMenuSubmitButton, false);
+    RunFrames(1);
+  }
+  ControllerMenuFocus* focus() { return map()->GetComponent<ControllerMenuFocus>(); }
+
+  MenuNavigator* navigator = nullptr;
+};
+
+TEST_F(MapNavigationTest, RightWalksTheLevelsUpReachesAPriceTagAndSubmitBuysIt) {
+  Open();
+  map()->FocusNode("m0");
+  Push(ui_config::kMenuHorizontalAxis, 1.0f);
+  EXPECT_EQ(map()->FocusedNode(), node("m1"));
+  Push(ui_config::kMenuHorizontalAxis, 1.0f);
+  Push(ui_config::kMenuHorizontalAxis, 1.0f);  // m3 is locked and not ready: its hint shows, focus stays
+  EXPECT_EQ(map()->FocusedNode(), node("m2"));
+  Push(ui_config::kMenuVerticalAxis, 1.0f);
+  ASSERT_TRUE(focus()->IsFocused());
+  UnlockableMapItem* bench = GameObject::Find("Bench")->GetComponent<UnlockableMapItem>();
+  EXPECT_EQ(focus()->focusedTag.get(), bench->PriceTagOf());
+  progress()->SetCoins(50);
+  Submit();
+  EXPECT_TRUE(bench->unlocked);
+  EXPECT_EQ(progress()->GetCoins(), 40);
+  EXPECT_FALSE(focus()->IsFocused()) << "back on the path after the purchase";
+}
+
+TEST_F(MapNavigationTest, LeftAtTheFirstLevelLeavesTheMapForThePageBeneath) {
+  Open();
+  map()->FocusNode("m0");
+  Push(ui_config::kMenuHorizontalAxis, -1.0f);
+  EXPECT_EQ(MenuScreen::Instance()->Mode(), MenuScreen::kMainMode);
+  EXPECT_EQ(navigator->history.size(), 1u);
+  EXPECT_EQ(navigator->CurrentKind(), NavigationGroup::kPage);
+}
+
+TEST_F(MapNavigationTest, TheSecondMapButtonPressesTheGroupsSecondItemAndBlocksBackForASecond) {
+  Open();
+  int toggles = 0;
+  auto sub = GameObject::Find("MapToggle")->GetComponent<Button>()->onClick().AddListener([&] { ++toggles; });
+  input().SetButton(ui_config::kMenuSecondMapButton, true);
+  RunFrames(1);
+  input().SetButton(ui_config::kMenuSecondMapButton, false);
+  RunFrames(1);
+  EXPECT_EQ(toggles, 1);
+  EXPECT_TRUE(navigator->backBlocked);
+  RunSeconds(1.1f);
+  EXPECT_FALSE(navigator->backBlocked);
+}
+
+}  // namespace
+}  // namespace trackway::testing
