@@ -1,7 +1,8 @@
 # The two commands of the README.
 #   make play   builds the player and runs the demo level
 #   make test   checks the layering of includes, then builds and runs every test: release, then
-#               AddressSanitizer + UBSan, then the fuzz targets
+#               AddressSanitizer + UBSan, then the particle tests under ThreadSanitizer, then the fuzz
+#               targets
 JOBS  ?= $(shell nproc)
 CMAKE ?= cmake
 ARGS  ?=
@@ -26,6 +27,7 @@ test: deps
 	$(CMAKE) -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRACKWAY_SANITIZE=ON -DTRACKWAY_BENCH=OFF
 	$(CMAKE) --build build/asan -j $(JOBS)
 	cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	bash scripts/run-tsan.sh build/tsan $(JOBS)
 	CXX=clang++ $(CMAKE) -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRACKWAY_FUZZ=ON -DTRACKWAY_TESTS=OFF -DTRACKWAY_BENCH=OFF -DTRACKWAY_APPS=OFF
 	$(CMAKE) --build build/fuzz -j $(JOBS)
 	bash scripts/run-fuzzers.sh build/fuzz

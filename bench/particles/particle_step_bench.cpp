@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "particles/particle_bench_support.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
 #include "particles/simplex_noise.h"
@@ -22,52 +23,12 @@
 namespace trackway {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr double kBytesPerParticleStep = 325.0;
+using bench::Clock;
+using bench::kBytesPerParticleStep;
+using bench::Seconds;
+using bench::StreamBandwidth;
+using bench::Typical;
 constexpr float kStep = 1.0f / 60.0f;
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-// Bytes per second of a triad a = b + s * c over three arrays of 64 MiB each.
-double StreamBandwidth() {
-  static const double bandwidth = [] {
-    const size_t n = (64u << 20) / sizeof(double);
-    std::vector<double> a(n, 0.0), b(n, 1.0), c(n, 2.0);
-    double best = 0.0;
-    for (int round = 0; round < 5; ++round) {
-      const auto t0 = Clock::now();
-      for (size_t i = 0; i < n; ++i) a[i] = b[i] + 0.5 * c[i];
-      const auto t1 = Clock::now();
-      benchmark::DoNotOptimize(a.data());
-      best = std::max(best, 3.0 * sizeof(double) * static_cast<double>(n) / Seconds(t0, t1));
-    }
-    return best;
-  }();
-  return bandwidth;
-}
-
-void Typical(ParticleSimulator& p, int count, bool turbulence) {
-  p.particleCount = count;
-  p.lifetime = 2.0f;
-  p.emissionPattern = kPatternRandom;
-  p.gravity = {0.0f, 9.81f, 0.0f};
-  p.damping = 0.3f;
-  p.maxSpeed = 8.0f;
-  p.initialVelocity = true;
-  p.initialVelocityMin = {-2.0f, 3.0f, -2.0f};
-  p.initialVelocityMax = {2.0f, 6.0f, 2.0f};
-  p.compensateBirthTime = false;
-  p.sizeOverLifetimeCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.2f);
-  p.colorMode = kColorGradient;
-  p.colorGradient.SetKeys(
-      {{Color(1, 1, 0, 1), 0.0f}, {Color(1, 0.5f, 0, 1), 0.5f}, {Color(0.2f, 0.2f, 0.2f, 1), 1.0f}},
-      {{1.0f, 0.0f}, {1.0f, 0.7f}, {0.0f, 1.0f}});
-  p.turbulenceType = turbulence ? kTurbulenceSimplex : kTurbulenceNone;
-  p.turbulenceStrength = turbulence ? 3.0f : 0.0f;
-  p.turbulenceTimeScale = 0.5f;
-}
 
 struct Bench {
   std::unique_ptr<Engine> engine;

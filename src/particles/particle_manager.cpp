@@ -323,6 +323,22 @@ ParticleSimulator* ParticleManager::GetSystem(int index) {
   return k < 0 ? nullptr : m->systems[static_cast<size_t>(k)].get();
 }
 
+ParticleSimulator* ParticleManager::GetSystemById(int id) {
+  ParticleManager* m = Instance.get();
+  if (!m) return nullptr;
+  auto live = [m, id]() -> ParticleSimulator* {
+    auto it = m->systemIds_.find(id);
+    if (it == m->systemIds_.end()) return nullptr;
+    ParticleSimulator* s = it->second.get();
+    return s && s->systemIndex == id ? s : nullptr;
+  };
+  if (ParticleSimulator* s = live()) return s;
+  m->systemIds_.clear();
+  for (auto& ref : m->systems)
+    if (ParticleSimulator* s = ref.get()) m->systemIds_.emplace(s->systemIndex, ref);
+  return live();
+}
+
 ParticleEventSettings* ParticleManager::GetEvent(int index, ParticleSimulator& system) {
   const int k = WrapIndex(index, static_cast<int>(system.events.size()));
   return k < 0 ? nullptr : &system.events[static_cast<size_t>(k)];

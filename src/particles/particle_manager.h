@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "particles/collision_plane.h"
@@ -163,6 +164,9 @@ class ParticleManager : public MonoBehaviour {
   static void ClearSystem(ParticleSimulator& system);
   static void FillScatterOffsets(ParticleSimulator& system);
   static ParticleSimulator* GetSystem(int index);
+  // The registered system with this id (its systemIndex, which stays while other systems come and go);
+  // null when no live system has it. Main thread.
+  static ParticleSimulator* GetSystemById(int id);
   static ParticleEventSettings* GetEvent(int index, ParticleSimulator& system);
   static ParticleManipulator* GetGlobalManipulator(int index);
   static ParticleManipulator* GetManipulator(int index, ParticleSimulator& system);
@@ -289,6 +293,8 @@ class ParticleManager : public MonoBehaviour {
   bool barrierArmed_ = false;  // main thread, during the dispatch
   std::vector<ParticleSimulator*> turbulenceSystems_, skinnedSystems_, sharedSystems_, allSystems_;
   std::vector<int> lastGroupSizes_;
+  // Id to system, rebuilt from the registry when a lookup misses or finds a stale entry.
+  std::unordered_map<int, Ref<ParticleSimulator>> systemIds_;
 };
 
 }  // namespace trackway

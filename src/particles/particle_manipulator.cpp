@@ -19,9 +19,7 @@ bool ParticleManipulator::Contains(Vector3 point, Vector3 centre) const {
 }
 
 std::optional<ParticleData> ParticleManipulator::GetParticleData(int systemIndex, int particleIndex) {
-  ParticleManager* m = ParticleManager::Instance.get();
-  if (!m || systemIndex < 0 || systemIndex >= static_cast<int>(m->systems.size())) return std::nullopt;
-  const ParticleSimulator* s = m->systems[static_cast<size_t>(systemIndex)].get();
+  const ParticleSimulator* s = ParticleManager::GetSystemById(systemIndex);
   ParticleData d;
   if (!s || !s->GetParticleData(d, particleIndex)) return std::nullopt;
   return d;
@@ -61,12 +59,9 @@ bool ParticleManipulator::RemoveTrackedParticle(int systemIndex, int particleInd
 }
 
 void ParticleManipulator::KillTrackedParticles() {
-  ParticleManager* m = ParticleManager::Instance.get();
-  for (const TrackedParticle& t : trackedParticles) {
-    if (!m || t.systemIndex < 0 || t.systemIndex >= static_cast<int>(m->systems.size())) continue;
-    if (ParticleSimulator* s = m->systems[static_cast<size_t>(t.systemIndex)].get())
+  for (const TrackedParticle& t : trackedParticles)
+    if (ParticleSimulator* s = ParticleManager::GetSystemById(t.systemIndex))
       s->KillParticleQuietly(t.particleIndex);
-  }
   trackedParticles.clear();
 }
 

@@ -107,7 +107,11 @@ void ParticleSimulator::Awake() {
   if (ParticleManager* manager = ParticleManager::Instance.get()) {
     const bool known = std::any_of(manager->systems.begin(), manager->systems.end(),
                                    [this](const Ref<ParticleSimulator>& s) { return s.get() == this; });
-    if (!known) manager->systems.emplace_back(this);
+    if (!known) {
+      manager->systems.emplace_back(this);
+      // A stable id: positions in the registry shift when systems go, ids never do.
+      systemIndex = ParticleManager::SystemCounter++;
+    }
     if (!transform()->parent() && manager->parentSystems) transform()->SetParent(manager->transform(), true);
   }
   for (auto& spline : splines)
@@ -181,7 +185,7 @@ Coroutine ParticleSimulator::ActivationRoutine() {
   lastManagerTime = systemTime;
   for (const auto& other : manager->systems)
     if (other && other.get() != this && other->systemIndex == systemIndex) {
-      systemIndex = static_cast<int>(manager->systems.size()) - 1;
+      systemIndex = ParticleManager::SystemCounter++;
       break;
     }
   if (!starting) StartCoroutine(StartupRoutine());

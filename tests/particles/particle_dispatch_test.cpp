@@ -259,5 +259,48 @@ TEST_F(ParticleDispatchTest, EditsWhileAJobIsInFlightLandAtTheNextStepInOrderAnd
   EXPECT_NEAR(s->cache->positions[2].x, 3.0f, 1e-4f);
 }
 
+TEST_F(ParticleDispatchTest, SystemIdsStayWhenEarlierSystemsGoAndAMissingIdGivesNone) {
+  ParticleSimulator* first = MakeSystem(Steady, "First");
+  ParticleSimulator* second = MakeSystem(Steady, "Second");
+  ParticleSimulator* third = MakeSystem(Steady, "Third");
+  WaitReady(*third);
+  const int firstId = first->systemIndex, thirdId = third->systemIndex;
+  EXPECT_NE(firstId, second->systemIndex);
+  EXPECT_NE(second->systemIndex, thirdId);
+  ParticleManipulator& m = ParticleManager::CreateManipulator(Create("Probe")->transform());
+  m.trackParticles = true;
+  m.trackingMode = kTrackByList;
+  m.enabled = false;  // it acts on no particle: the list keeps what the test put there
+  m.AddTrackedParticle(thirdId, 1);
+  m.AddTrackedParticle(firstId, 0);
+  ParticleManager::DestroySystem(*first);
+  RunFrames(1);
+  ASSERT_EQ(manager().systems.size(), 2u);  // the third system moved up one place; its id did not
+  EXPECT_EQ(third->systemIndex, thirdId);
+  EXPECT_EQ(ParticleManager::GetSystemById(thirdId), third);
+  EXPECT_EQ(ParticleManager::GetSystemById(firstId), nullptr);
+  const std::optional<ParticleData> tracked = m.GetTrackedParticle(0);
+  ASSERT_TRUE(tracked.has_value());
+  EXPECT_EQ(tracked->systemIndex, thirdId);
+  EXPECT_FALSE(m.GetTrackedParticle(1).has_value());  // the destroyed system's particle resolves to none
+  EXPECT_EQ(m.GetTrackedParticles().size(), 1u);
+  m.KillTrackedParticles();
+  EXPECT_TRUE(third->cache->Has(1, kSlotKilled));
+  EXPECT_FALSE(second->cache->Has(1, kSlotKilled));
+}
+
+TEST_F(ParticleDispatchTest, ASecondManagerHandsOverOnceAndKeepsItsChildSystems) {
+  RunFrames(1);
+  GameObject* other = Create("Other Manager");
+  GameObject* child = Create("Child");
+  child->transform()->SetParent(other->transform(), false);
+  other->AddComponent<ParticleManager>();
+  RunFrames(5);
+  EXPECT_EQ(ParticleManager::Instance.get(), &manager());
+  EXPECT_EQ(log().Count(LogType::Warning, particle_config::kSecondManager), 1);
+  EXPECT_EQ(child->transform()->parent(), nullptr);
+  EXPECT_TRUE(static_cast<bool>(Ref<GameObject>(child)));
+}
+
 }  // namespace
 }  // namespace trackway::testing

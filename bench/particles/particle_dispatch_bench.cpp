@@ -1,0 +1,163 @@
+// The dispatch on the worker pool, each figure against the in-place run (manager thread mode 0) of the same
+// scene in the same run:
+//  - 64 systems of 16k slots in manager mode 3 on 1, 2, 4, 8 and 14 workers, and in modes 1 and 2: speed-up
+//    (in-place frame time / frame time) and parallel efficiency (speed-up / worker groups), with and without
+//    turbulence; without turbulence also the fraction of the memory-bandwidth floor reached;
+//  - an unbalanced mix (one system of 512k slots and 63 of 8k) in mode 3 on 14 workers;
+//  - the main thread's cost per system and frame for 1,000 systems of 10 slots (mode 3, jobs not awaited);
+//  - the push cost per slot of a system of 1M slots.
+// Each frame of the timed modes waits for its jobs, so a frame's time is its whole work.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "particles/particle_bench_support.h"
+#include "particles/particle_manager.h"
+#include "particles/particle_simulator.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/engine_areas.h"
+
+namespace trackway {
+namespace {
+
+using bench::Clock;
+using bench::Seconds;
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kTimedFrames = 5;
+
+struct Scene {
+  std::unique_ptr<Engine> engine;
+  ParticleManager* manager = nullptr;
+  std::vector<ParticleSimulator*> systems;
+  long slots = 0;
+
+  // counts[k] slots for system k; workers threads in the pool.
+  Scene(const std::vector<int>& counts, int workers, bool turbulence) {
+    engine = std::make_unique<Engine>();
+    InstallEngineAreas(*engine);
+    manager = GameObject::Create("Manager")->AddComponent<ParticleManager>();
+    manager->threadMode = kThreadInline;
+    manager->workerThreads = workers;
+    manager->maxThreads = std::max(workers, 1);
+    manager->waitForJobsEachFrame = true;
+    int seed = 1;
+    for (const int n : counts) {
+      GameObject* go = GameObject::Create("System");
+      go->SetActive(false);
+      go->AddComponent<ParticleSystem>()->setSimulationSpace(ParticleSystemSimulationSpace::World);
+      go->AddComponent<ParticleSystemRenderer>();
+      auto* s = go->AddComponent<ParticleSimulator>();
+      s->source = kSourceTransform;
+      s->sourceTransform = go->transform();
+      s->SetRandomSeed(seed++);
+      bench::Typical(*s, n, turbulence);
+      go->SetActive(true);
+      systems.push_back(s);
+      slots += n;
+    }
+    // Ready, then a whole lifetime in long frames so that every slot holds a live particle.
+    for (int i = 0;
+         i < 20 && !std::all_of(systems.begin(), systems.end(), [](auto* s) { return s->IsReady(); }); ++i)
+      engine->Frame(kStep);
+    for (int i = 0; i < 5; ++i) engine->Frame(0.5f);
+  }
+
+  // Seconds per frame in the given manager mode (past the warm-up of mode 3).
+  double FrameSeconds(int mode) {
+    manager->threadMode = mode;
+    manager->frameCounter = std::max(manager->frameCounter, ParticleManager::WarmUpFrames);
+    manager->dispatchCounter = std::max(manager->dispatchCounter, ParticleManager::WarmUpFrames);
+    engine->Frame(kStep);  // the mode's first frame
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kTimedFrames; ++i) engine->Frame(kStep);
+    return Seconds(t0, Clock::now()) / kTimedFrames;
+  }
+};
+
+// Worker groups of mode 3, and the threads the other job modes can use.
+int Groups(int mode, int workers) {
+  if (mode == kThreadOneForAll) return 1;
+  const int processors = WorkerPool::ProcessorCount();
+  const int groups = std::clamp(processors < 2 ? 1 : processors - 1, 1, std::max(workers, 1));
+  return std::min(groups, std::max(workers, 1));
+}
+
+void Report(benchmark::State& state, Scene& scene, int mode, int workers, bool turbulence) {
+  double inPlace = 0.0, dispatched = 0.0;
+  for (auto _ : state) {
+    inPlace = scene.FrameSeconds(kThreadInline);
+    dispatched = scene.FrameSeconds(mode);
+  }
+  const double speedUp = inPlace / dispatched;
+  state.counters["in_place_ms"] = inPlace * 1e3;
+  state.counters["frame_ms"] = dispatched * 1e3;
+  state.counters["speed_up"] = speedUp;
+  state.counters["efficiency"] = speedUp / Groups(mode, workers);
+  if (!turbulence) {
+    const double floor =
+        bench::kBytesPerParticleStep * static_cast<double>(scene.slots) / bench::StreamBandwidth();
+    state.counters["floor_fraction"] = floor / dispatched;
+  }
+}
+
+void BM_BalancedDispatch(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  const int workers = static_cast<int>(state.range(1));
+  const bool turbulence = state.range(2) != 0;
+  Scene scene(std::vector<int>(64, 16 * 1024), workers, turbulence);
+  Report(state, scene, mode, workers, turbulence);
+}
+BENCHMARK(BM_BalancedDispatch)
+    ->ArgNames({"mode", "workers", "turbulence"})
+    ->ArgsProduct({{kThreadGroups}, {1, 2, 4, 8, 14}, {0, 1}})
+    ->ArgsProduct({{kThreadPerSystem, kThreadOneForAll}, {14}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_UnbalancedDispatch(benchmark::State& state) {
+  std::vector<int> counts(64, 8 * 1024);
+  counts[0] = 512 * 1024;
+  Scene scene(counts, 14, true);
+  Report(state, scene, kThreadGroups, 14, true);
+}
+BENCHMARK(BM_UnbalancedDispatch)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_MainThreadPerSystem(benchmark::State& state) {
+  Scene scene(std::vector<int>(1000, 10), 14, false);
+  scene.manager->threadMode = kThreadGroups;
+  scene.manager->waitForJobsEachFrame = false;
+  double main = 0.0;
+  long frames = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    scene.engine->Frame(kStep);
+    main += Seconds(t0, Clock::now());
+    ++frames;
+    state.PauseTiming();
+    scene.manager->WaitForJobs();
+    state.ResumeTiming();
+  }
+  state.counters["main_ns_per_system"] = main / static_cast<double>(frames) / 1000.0 * 1e9;
+}
+BENCHMARK(BM_MainThreadPerSystem)->Iterations(60)->Unit(benchmark::kMicrosecond);
+
+void BM_PushPerSlot(benchmark::State& state) {
+  Scene scene({1 << 20}, 0, false);
+  ParticleSimulator& s = *scene.systems.front();
+  double push = 0.0;
+  long pushes = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    ParticleSimulator::ApplyToEngine(s);
+    push += Seconds(t0, Clock::now());
+    ++pushes;
+  }
+  state.counters["push_ns_per_slot"] = push / static_cast<double>(pushes) / (1 << 20) * 1e9;
+}
+BENCHMARK(BM_PushPerSlot)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace trackway
