@@ -42,17 +42,18 @@ void ParticleSimulator::InitNewSystem(ParticleSimulator& s) {
   s.projectionSource = std::make_shared<ProjectionSource>();
   s.states.clear();
   s.collisionPlanes.clear();
-  s.systemIndex = ParticleManager::SystemCounter - 1;
   s.projectionSource->projectorTransform = s.transformRef;
   s.appliedParticleCount = s.particleCount;
   s.sizeOverLifetimeCurve = AnimationCurve({Keyframe(0.0f, 1.0f), Keyframe(1.0f, 1.0f)});
   SetParticleCount(s, s.particleCount);
   if (ParticleManager* manager = ParticleManager::Instance.get()) {
-    ++ParticleManager::SystemCounter;
     const bool known = std::any_of(manager->systems.begin(), manager->systems.end(),
                                    [&s](const Ref<ParticleSimulator>& r) { return r.get() == &s; });
-    if (!known) manager->systems.emplace_back(&s);
-    s.systemIndex = ParticleManager::SystemCounter - 1;
+    // A system that registered when it woke keeps the id it got then.
+    if (!known) {
+      manager->systems.emplace_back(&s);
+      s.systemIndex = ParticleManager::SystemCounter++;
+    }
   }
 }
 

@@ -241,7 +241,8 @@ void ParticleManager::LateUpdate() {
     }
     if (s->HasDeferredEdits()) {
       s->ApplyDeferredEdits();
-      if (!systems[j] || systems[j].get() != s) continue;  // destroyed
+      // Destroyed, or its count change queued the cache rebuild: nothing more of it this frame.
+      if (!systems[j] || systems[j].get() != s || s->HasOutstandingWork()) continue;
     }
     // No step this frame takes the queued edits: they land now.
     if (!s->prepared && !s->HasOutstandingWork()) s->commands.Drain(*s, frameCounter + 1);
