@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "particles/particle_config.h"
 #include "particles/particle_simulator.h"
 
 namespace trackway::bench {
