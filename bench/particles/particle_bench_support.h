@@ -9,6 +9,8 @@
 
 #include "particles/particle_config.h"
 #include "particles/particle_simulator.h"
+#include "platform/core/game_object.h"
+#include "platform/render/particle_system.h"
 
 namespace trackway::bench {
 
@@ -60,6 +62,21 @@ inline void Typical(ParticleSimulator& p, int count, bool turbulence) {
   p.turbulenceType = turbulence ? kTurbulenceSimplex : kTurbulenceNone;
   p.turbulenceStrength = turbulence ? 3.0f : 0.0f;
   p.turbulenceTimeScale = 0.5f;
+}
+
+// A typical system on its own object's transform source, simulating in world space, woken.
+inline ParticleSimulator* TypicalSystem(int count, bool turbulence, int seed) {
+  GameObject* go = GameObject::Create("System");
+  go->SetActive(false);
+  go->AddComponent<ParticleSystem>()->setSimulationSpace(ParticleSystemSimulationSpace::World);
+  go->AddComponent<ParticleSystemRenderer>();
+  auto* s = go->AddComponent<ParticleSimulator>();
+  s->source = kSourceTransform;
+  s->sourceTransform = go->transform();
+  s->SetRandomSeed(seed);
+  Typical(*s, count, turbulence);
+  go->SetActive(true);
+  return s;
 }
 
 }  // namespace trackway::bench

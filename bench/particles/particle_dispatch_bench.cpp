@@ -45,16 +45,7 @@ struct Scene {
     manager->waitForJobsEachFrame = true;
     int seed = 1;
     for (const int n : counts) {
-      GameObject* go = GameObject::Create("System");
-      go->SetActive(false);
-      go->AddComponent<ParticleSystem>()->setSimulationSpace(ParticleSystemSimulationSpace::World);
-      go->AddComponent<ParticleSystemRenderer>();
-      auto* s = go->AddComponent<ParticleSimulator>();
-      s->source = kSourceTransform;
-      s->sourceTransform = go->transform();
-      s->SetRandomSeed(seed++);
-      bench::Typical(*s, n, turbulence);
-      go->SetActive(true);
+      ParticleSimulator* s = bench::TypicalSystem(n, turbulence, seed++);
       systems.push_back(s);
       slots += n;
     }

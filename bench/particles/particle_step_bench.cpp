@@ -27,7 +27,6 @@ using bench::Clock;
 using bench::kBytesPerParticleStep;
 using bench::Seconds;
 using bench::StreamBandwidth;
-using bench::Typical;
 constexpr float kStep = 1.0f / 60.0f;
 
 struct Bench {
@@ -37,16 +36,7 @@ struct Bench {
     engine = std::make_unique<Engine>();
     InstallEngineAreas(*engine);
     GameObject::Create("Manager")->AddComponent<ParticleManager>()->threadMode = kThreadInline;
-    GameObject* go = GameObject::Create("System");
-    go->SetActive(false);
-    go->AddComponent<ParticleSystem>()->setSimulationSpace(ParticleSystemSimulationSpace::World);
-    go->AddComponent<ParticleSystemRenderer>();
-    system = go->AddComponent<ParticleSimulator>();
-    system->source = kSourceTransform;
-    system->sourceTransform = go->transform();
-    system->SetRandomSeed(11);
-    Typical(*system, count, turbulence);
-    go->SetActive(true);
+    system = bench::TypicalSystem(count, turbulence, 11);
     for (int i = 0; i < 120 && !(system->IsReady() && ParticleManager::GlobalTime > 2.5f); ++i)
       engine->Frame(kStep);
   }
