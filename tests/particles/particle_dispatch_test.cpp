@@ -302,5 +302,71 @@ TEST_F(ParticleDispatchTest, ASecondManagerHandsOverOnceAndKeepsItsChildSystems)
   EXPECT_TRUE(static_cast<bool>(Ref<GameObject>(child)));
 }
 
+TEST_F(ParticleDispatchTest, APausedSystemStillGetsItsTurbulenceJobInBothJobModes) {
+  manager().workerThreads = 2;
+  manager().waitForJobsEachFrame = true;
+  ParticleSimulator* s = MakeSystem([](ParticleSimulator& p) {
+    Steady(p);
+    p.lifetime = 50.0f;
+    p.emissionPattern = kPatternBurst;
+    p.turbulenceType = kTurbulencePerlin;
+    p.turbulenceStrength = 5.0f;
+  });
+  WaitReady(*s);
+  RunFrames(3);
+  for (const int mode : {kThreadPerSystem, kThreadOneForAll}) {
+    manager().turbulenceThreadMode = mode;
+    RunFrames(1);
+    s->paused = true;
+    const Vector3 position = s->cache->positions[0], velocity = s->cache->velocities[0];
+    RunFrames(3);
+    EXPECT_EQ(s->cache->positions[0], position) << mode;  // no step runs while paused
+    EXPECT_NE(s->cache->velocities[0], velocity) << mode;
+    s->paused = false;
+  }
+}
+
+TEST_F(ParticleDispatchTest, AGlobalManipulatorThatHandsOutTargetsPutsTheSystemsItReachesInTheSharedJob) {
+  manager().threadMode = kThreadPerSystem;
+  ParticleSimulator* s = MakeSystem(Steady);
+  WaitReady(*s);
+  ParticleManipulator& plain = ParticleManager::CreateManipulator(Create("Plain")->transform());
+  RunFrames(1);
+  EXPECT_EQ(s->threadMode, kThreadInline);
+  plain.type = kManipulatorProperty;
+  plain.property.type = kPropertyTargets;
+  RunFrames(1);
+  EXPECT_EQ(s->threadMode, kThreadGroups);
+}
+
+TEST_F(ParticleDispatchTest, ADestroyWhileAJobIsInFlightWaitsForTheJob) {
+  manager().threadMode = kThreadPerSystem;
+  manager().workerThreads = 2;
+  manager().waitForJobsEachFrame = true;
+  ParticleSimulator* s = MakeSystem([](ParticleSimulator& p) {
+    Steady(p);
+    p.emissionPattern = kPatternBurst;
+  });
+  WaitReady(*s);
+  RunFrames(2);
+  manager().waitForJobsEachFrame = false;
+  auto gate = std::make_shared<Gate>();
+  ParticleEventSettings& e = ParticleManager::AddEvent(*s);
+  e.eventType = kEventTime;
+  e.sendMode = kSendListeners;
+  e.interval = 0.0f;
+  e.OnEvent += ParticleEventHandler([gate](ParticleData&) { gate->Wait(); });
+  RunFrames(1);
+  ASSERT_TRUE(gate->AwaitHeld());
+  const Ref<GameObject> object(s->gameObject());
+  ParticleManager::DestroySystem(*s);
+  RunFrames(1);
+  EXPECT_TRUE(static_cast<bool>(object));  // the job still works on it
+  gate->Open();
+  manager().WaitForJobs();
+  RunFrames(1);
+  EXPECT_FALSE(static_cast<bool>(object));
+}
+
 }  // namespace
 }  // namespace trackway::testing
