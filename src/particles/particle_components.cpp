@@ -1,6 +1,7 @@
 #include "particles/particle_components.h"
 
 #include "particles/bezier_spline.h"
+#include "particles/manipulator_handle.h"
 #include "particles/particle_event_scripts.h"
 #include "particles/particle_example_emitters.h"
 #include "particles/particle_example_movers.h"
@@ -69,6 +70,7 @@ void RegisterParticleComponents(ComponentRegistry& registry) {
   registry.Register<ExampleSettingsPanel>();
   registry.Register<ExampleSceneSwitcher>();
   registry.Register<EventListenerReadout>();
+  registry.Register<ManipulatorHandle>();
 }
 
 }  // namespace trackway

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/game_object.h"
+#include "platform/core/system_info.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
@@ -40,6 +41,13 @@ const char* ExampleOverlay::SourceLabel(int source, bool fedByEvents) {
   }
 }
 
+std::string ExampleOverlay::DeviceLine() {
+  return fmt::format("{}, {} ({} processors), {} MB, {} x {} at {} Hz, {}", SystemInfo::deviceModel(),
+                     SystemInfo::processorType(), SystemInfo::processorCount(),
+                     SystemInfo::systemMemorySize(), Screen::width(), Screen::height(),
+                     Application::targetFrameRate(), SystemInfo::operatingSystem());
+}
+
 void ExampleOverlay::RefreshStatistics() {
   statistics.clear();
   ParticleManager* m = ParticleManager::Instance.get();
@@ -54,6 +62,7 @@ void ExampleOverlay::Update() {
   if (++frames_ == kStartFrames) {
     header = fmt::format("{}{:.2f} {} {}", particle_config::kOverlayHeader, ParticleManager::Version,
                          particle_config::kVersionText, Application::loadedLevelName());
+    deviceLine = DeviceLine();
     RefreshStatistics();
   }
   if (frames_ >= kStartFrames) {

@@ -21,6 +21,7 @@ class ExampleOverlay : public MonoBehaviour {
   static constexpr int kStartFrames = 3;
   bool tapToSwitch = true;
   std::string header;
+  std::string deviceLine;
   std::string statistics;
   float fps = 0.0f, fpsMax = 0.0f, fpsMin = 9999.0f;
 
@@ -29,6 +30,8 @@ class ExampleOverlay : public MonoBehaviour {
   // Rebuilds the statistics text: per system its name, particle count and source label.
   void RefreshStatistics();
   static const char* SourceLabel(int source, bool fedByEvents);
+  // The machine: model, processor (name and count), memory, screen resolution and the frame rate it runs at.
+  static std::string DeviceLine();
 
  private:
   int frames_ = 0, counted_ = 0;

@@ -4,6 +4,7 @@
 #include "platform/anim/anim_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/core/engine.h"
+#include "platform/input/pointer_messages.h"
 #include "platform/input/standalone_input_module.h"
 #include "platform/l10n/l10n_components.h"
 #include "platform/native/native_services.h"
@@ -42,6 +43,7 @@ void InstallEngineAreas(Engine& engine) {
   InstallStorage(engine);
   RegisterSplineComponents(engine.components());
   engine.components().Register<StandaloneInputModule>();
+  engine.AddModule(std::make_unique<PointerMessages>());
 }
 
 }  // namespace trackway

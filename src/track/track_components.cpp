@@ -22,6 +22,7 @@
 #include "track/link_offer_trigger.h"
 #include "track/local_bobbing.h"
 #include "track/material_flash.h"
+#include "track/mesh_source_tool.h"
 #include "track/particle_hooks.h"
 #include "track/pickup.h"
 #include "track/pooled_spawners.h"
@@ -95,6 +96,7 @@ void RegisterTrackComponents(ComponentRegistry& registry) {
   registry.Register<RaycastImpact>();
   registry.Register<PooledSpawner>();
   registry.Register<ParticleHook>();
+  registry.Register<MeshSourceTool>();
   registry.Register<ParticleEventListener>();
   registry.Register<ManipulatorProbeLogger>();
 }

@@ -6,6 +6,8 @@
 #include "particles/particle_example_emitters.h"
 #include "particles/particle_example_movers.h"
 #include "particles/particle_example_panels.h"
+#include "platform/core/system_info.h"
+#include "platform/render/screen.h"
 #include "platform/ui/immediate_gui.h"
 
 namespace trackway::testing {
@@ -81,6 +83,21 @@ TEST_F(ParticleExamplesTest, TheSnapshotButtonLoadsTheNextSnapshotAndTheOverlayS
   EXPECT_EQ(sink->scenes, std::vector<int>{GuiSink::kNextScene});
   for (const auto& [from, to] : std::vector<std::pair<int, int>>{{1, 2}, {2, 3}, {3, 6}, {6, 1}, {4, 4}})
     EXPECT_EQ(ExampleSettingsPanel::NextManipulatorType(from), to);
+}
+
+TEST_F(ParticleExamplesTest, TheOverlayWritesTheMachinesDeviceLineWithItsHeader) {
+  Screen::SetResolution(800, 600);
+  auto* overlay = Create("Overlay")->AddComponent<ExampleOverlay>();
+  RunFrames(ExampleOverlay::kStartFrames - 1);
+  EXPECT_TRUE(overlay->deviceLine.empty());
+  RunFrames(1);
+  EXPECT_FALSE(overlay->header.empty());
+  EXPECT_EQ(overlay->deviceLine, ExampleOverlay::DeviceLine());
+  for (const std::string& part : {SystemInfo::deviceModel(), SystemInfo::processorType(),
+                                  std::to_string(SystemInfo::processorCount()) + " processors",
+                                  std::to_string(SystemInfo::systemMemorySize()) + " MB",
+                                  std::string("800 x 600"), SystemInfo::operatingSystem()})
+    EXPECT_NE(overlay->deviceLine.find(part), std::string::npos) << part << " in " << overlay->deviceLine;
 }
 
 }  // namespace
