@@ -6,17 +6,15 @@
 #include <string>
 
 #include "particles/manipulator_property.h"
-#include "particles/particle_components.h"
+#include "particles/particle_fixture.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_manipulator.h"
 #include "particles/particle_simulator.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
-#include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/immediate_gui.h"
-#include "support/scene_fixture.h"
 
 namespace trackway::testing {
 namespace {
@@ -32,27 +30,11 @@ class PressOnce : public GuiSink {
   std::string armed;
 };
 
-class MeshSourceToolTest : public SceneFixture {
+class MeshSourceToolTest : public ParticleFixture {
  protected:
-  MeshSourceToolTest() {
-    AddRegistration(RegisterParticleComponents);
-    Create("Manager")->AddComponent<ParticleManager>()->threadMode = kThreadInline;
-    GUI::SetSink(sink_);
-  }
+  MeshSourceToolTest() { GUI::SetSink(sink_); }
   ~MeshSourceToolTest() override { GUI::SetSink(nullptr); }
 
-  ParticleSimulator* MakeSystem() {
-    GameObject* go = Create("System");
-    go->SetActive(false);
-    go->AddComponent<ParticleSystem>()->setSimulationSpace(ParticleSystemSimulationSpace::World);
-    go->AddComponent<ParticleSystemRenderer>();
-    auto* s = go->AddComponent<ParticleSimulator>();
-    s->source = kSourceTransform;
-    s->sourceTransform = go->transform();
-    s->particleCount = 8;
-    go->SetActive(true);
-    return s;
-  }
   void Press(const char* label) {
     sink_->armed = label;
     RunFrames(1);
@@ -66,7 +48,7 @@ TEST_F(MeshSourceToolTest, TheToolPullsItsSystemOntoItsSphereAndStepsTheMeshLeve
   cam->setTag(Camera::kMainCameraTag);
   cam->AddComponent<Camera>();
   input().SetMousePosition(Vector3(100, 50, 0));
-  ParticleSimulator* s = MakeSystem();
+  ParticleSimulator* s = MakeSystem([](ParticleSimulator& p) { p.particleCount = 8; });
   GameObject* go = Create("Tool");
   go->transform()->setPosition(Vector3(5, 0, 0));
   go->SetActive(false);
