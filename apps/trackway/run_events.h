@@ -133,6 +133,7 @@ class RunEvents {
   struct Watched {
     bool collected = false;
     bool touched = false;
+    Ref<Collider> collider;
   };
 
   void PollPickups(float x) {
@@ -140,9 +141,11 @@ class RunEvents {
     // The engine keeps the pickups in a list of their own, so this visits the active pickups only; they are
     // known by instance id, which no later object reuses.
     for (Pickup* p : Object::FindObjectsOfType<Pickup>()) {
-      auto [it, firstSeen] = watched_.try_emplace(p->GetInstanceID(), Watched{p->Collected, false});
+      auto [it, firstSeen] = watched_.try_emplace(p->GetInstanceID(), Watched{p->Collected, false, nullptr});
       if (firstSeen) continue;
-      const Collider* c = p->GetComponent<Collider>();
+      // The pickup's first collider, found again only while the one kept is gone (or there was none).
+      if (!it->second.collider) it->second.collider = p->GetComponent<Collider>();
+      const Collider* c = it->second.collider.get();
       const bool touched = c && !c->enabled();
       const bool taken = p->Collected && !it->second.collected;
       // A trap trigger is never taken: its touch shows as its collider switching off.

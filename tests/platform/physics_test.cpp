@@ -304,6 +304,37 @@ TEST_F(PhysicsTest, CollidersFollowTheirTransformsAndShapeChanges) {
   ExpectNear(bounds.extents, {1, 1, 1}, "bounds");
 }
 
+// A moved object takes along the colliders below it as they are now: one there from the start, one added
+// later, one that took the place of a destroyed one; a transform destroyed after it moved is passed over.
+TEST_F(PhysicsTest, AMovedObjectTakesAlongTheCollidersItCarriesNow) {
+  GameObject* rig = Create("rig");
+  auto* first = Make<BoxCollider>("first", {0, 0, 5});
+  first->transform()->SetParent(rig->transform(), true);
+  GameObject* bare = Create("bare");
+  bare->transform()->setPosition({3, 0, 5});
+  bare->transform()->SetParent(rig->transform(), true);
+  auto* doomed = Make<BoxCollider>("doomed", {6, 0, 5});
+  doomed->transform()->SetParent(rig->transform(), true);
+  auto distanceFrom = [](float x) {
+    RaycastHit hit;
+    return Physics::Raycast({x, 0, 0}, {0, 0, 1}, hit) ? hit.distance : -1.0f;
+  };
+  rig->transform()->setPosition({0, 0, 10});
+  EXPECT_NEAR(distanceFrom(0), 14.5f, kTol);
+  EXPECT_EQ(distanceFrom(3), -1.0f);
+  bare->AddComponent<BoxCollider>();
+  Object::DestroyImmediate(first);
+  first = nullptr;
+  rig->transform()->GetChild(0)->gameObject()->AddComponent<SphereCollider>();
+  doomed->transform()->setPosition({6, 0, 50});  // moved, then gone before the next query
+  Object::DestroyImmediate(doomed->gameObject());
+  rig->transform()->setPosition({0, 0, 20});
+  rig->transform()->setPosition({0, 0, 30});  // twice in one step
+  EXPECT_NEAR(distanceFrom(0), 34.5f, kTol);  // the sphere of radius 0.5 in the box's place
+  EXPECT_NEAR(distanceFrom(3), 34.5f, kTol);  // the box added after the first move
+  EXPECT_EQ(distanceFrom(6), -1.0f);
+}
+
 // The broad phase must find exactly what a test of every collider finds, also after many moves.
 TEST_F(PhysicsTest, BroadPhaseAgreesWithTestingEveryCollider) {
   std::mt19937 rng(7);

@@ -80,6 +80,7 @@ class GameObject final : public Object {
   friend class Engine;
   friend class Scene;
   friend class Transform;
+  friend class PhysicsWorld;
   GameObject();
   Component* Attach(std::unique_ptr<Component> component);
   static void RegisterType(const char* name, std::unique_ptr<Component> (*factory)());
@@ -89,6 +90,10 @@ class GameObject final : public Object {
 
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
+  // Kept by the physics world: how many of its colliders sit on this object, so that following a moved
+  // subtree looks at the components of these objects only. Declared before the components so that it
+  // outlives them (a collider going counts itself out).
+  int physicsColliders_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a game object, and its place in the hierarchy.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,7 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class PhysicsWorld;
   void AttachTo(Transform* parent);  // hierarchy links only
   // Tells the engine's modules that the pose changed (physics refreshes the colliders below).
   void Changed();
@@ -109,6 +111,10 @@ class Transform final : public Component {
   Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // Kept by the physics world: the place of this transform in its list of moved transforms (-1: not in it)
+  // and the number of the last sync that walked this transform's subtree.
+  int physicsMovedIndex_ = -1;
+  std::uint64_t physicsWalked_ = 0;
 };
 
 }  // namespace trackway

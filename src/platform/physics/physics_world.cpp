@@ -84,6 +84,10 @@ void PhysicsWorld::Register(Collider* c) {
 void PhysicsWorld::Unregister(Collider* c) {
   if (c->registryIndex_ < 0) return;
   bodyCollidersStale_ = true;
+  if (c->counted_) {
+    c->counted_ = false;
+    if (GameObject* go = c->gameObject()) --go->physicsColliders_;
+  }
   if (c->proxy_ >= 0) tree_.DestroyProxy(c->proxy_);
   c->proxy_ = -1;
   if (c->dirtyIndex_ >= 0) dirty_[static_cast<size_t>(c->dirtyIndex_)] = nullptr;
@@ -118,8 +122,12 @@ void PhysicsWorld::OnComponentAttached(Component* component) {
   if (auto* b = dynamic_cast<Rigidbody*>(component)) {
     ForgetBodies(b->gameObject());
     bodyCollidersStale_ = true;
-  } else if (dynamic_cast<Collider*>(component)) {
+  } else if (auto* c = dynamic_cast<Collider*>(component)) {
     bodyCollidersStale_ = true;
+    if (c->registryIndex_ >= 0 && !c->counted_) {
+      c->counted_ = true;
+      ++c->gameObject()->physicsColliders_;
+    }
   }
 }
 
@@ -130,14 +138,15 @@ void PhysicsWorld::OnParentChanged(Transform* t) {
 }
 
 void PhysicsWorld::OnTransformChanged(Transform* t) {
-  if (colliders_.empty()) return;
-  auto [it, inserted] = movedTransforms_.try_emplace(t, t);
-  if (!inserted && !it->second) it->second = t;  // a new transform where a destroyed one was
+  if (colliders_.empty() || t->physicsMovedIndex_ >= 0) return;
+  t->physicsMovedIndex_ = static_cast<int>(movedTransforms_.size());
+  movedTransforms_.push_back(t);
 }
 
 void PhysicsWorld::OnObjectDestroyed(Object* object) {
   if (auto* t = dynamic_cast<Transform*>(object)) {
-    movedTransforms_.erase(t);
+    if (t->physicsMovedIndex_ >= 0) movedTransforms_[static_cast<size_t>(t->physicsMovedIndex_)] = nullptr;
+    t->physicsMovedIndex_ = -1;
   } else if (auto* c = dynamic_cast<Collider*>(object)) {
     EndPairsOf(c);
     Unregister(c);
@@ -149,14 +158,20 @@ void PhysicsWorld::OnObjectDestroyed(Object* object) {
 
 // ---- keeping world shapes current
 
-void PhysicsWorld::MarkSubtree(Transform* root, std::unordered_set<Transform*>& marked) {
-  WalkHierarchy(root->gameObject(), [&](GameObject* go) {
-    // A subtree marked already (an ancestor or this one moved too) is not walked again.
-    if (!marked.insert(go->transform()).second) return false;
-    for (const auto& comp : go->components())
-      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->registryIndex_ >= 0) MarkDirty(c);
-    return true;
-  });
+void PhysicsWorld::MarkSubtree(Transform* root) {
+  WalkHierarchy(
+      root->gameObject(),
+      [&](GameObject* go) {
+        // A subtree marked already (an ancestor or this one moved too) is not walked again.
+        Transform* t = go->transform();
+        if (t->physicsWalked_ == syncs_) return false;
+        t->physicsWalked_ = syncs_;
+        if (go->physicsColliders_ > 0)
+          for (const auto& comp : go->components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->registryIndex_ >= 0) MarkDirty(c);
+        return true;
+      },
+      walk_);
 }
 
 void PhysicsWorld::Update(Collider* c) {
@@ -184,11 +199,13 @@ void PhysicsWorld::Update(Collider* c) {
 
 void PhysicsWorld::Sync() {
   if (!movedTransforms_.empty()) {
-    auto moved = std::move(movedTransforms_);
+    ++syncs_;
+    for (Transform* t : movedTransforms_) {
+      if (!t) continue;
+      t->physicsMovedIndex_ = -1;
+      MarkSubtree(t);
+    }
     movedTransforms_.clear();
-    std::unordered_set<Transform*> marked;
-    for (auto& [raw, ref] : moved)
-      if (Transform* t = ref.get()) MarkSubtree(t, marked);
   }
   if (dirty_.empty()) return;
   auto dirty = std::move(dirty_);

@@ -71,7 +71,8 @@ class PhysicsWorld final : public EngineModule {
   void MarkDirty(Collider* c);
   void Register(Rigidbody* body);
   void Unregister(Rigidbody* body);
-  void MarkSubtree(Transform* t, std::unordered_set<Transform*>& marked);
+  // Marks the colliders at and below t dirty, unless this sync walked there already.
+  void MarkSubtree(Transform* t);
   // The colliders at and below the object forget their attached rigid body.
   void ForgetBodies(GameObject* go);
   void Update(Collider* c);
@@ -88,7 +89,11 @@ class PhysicsWorld final : public EngineModule {
   physics_geometry::AabbTree tree_;
   std::vector<Collider*> colliders_;
   std::vector<Collider*> dirty_;
-  std::unordered_map<Transform*, Ref<Transform>> movedTransforms_;
+  // Transforms changed since the last sync, each once (Transform::physicsMovedIndex_; a destroyed one leaves
+  // a null behind), and the number of syncs that walked them.
+  std::vector<Transform*> movedTransforms_;
+  std::uint64_t syncs_ = 0;
+  std::vector<GameObject*> walk_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> bodyColliders_;
   bool bodyCollidersStale_ = true;
