@@ -1,8 +1,8 @@
 # The two commands of the README.
 #   make play   builds the player and runs the demo level
 #   make test   checks the layering of includes, then builds and runs every test: release, then
-#               AddressSanitizer + UBSan, then the particle tests under ThreadSanitizer, then the fuzz
-#               targets
+#               AddressSanitizer + UBSan, then the particle tests and the game tests of worker-called
+#               handlers under ThreadSanitizer, then the fuzz targets
 JOBS  ?= $(shell nproc)
 CMAKE ?= cmake
 ARGS  ?=
