@@ -277,8 +277,10 @@ void RunController::SetHudState(int state) {
       Show(PausePanel, true);
       if (PausePanel && PausePanel->GetComponent<PanelBase>()) {
         for (ObjectiveInfoPanel* info : PausePanel->GetComponentsInChildren<ObjectiveInfoPanel>(true)) {
-          const bool kind4 = info->ObjectiveKind == 4 && (distance || objective);
-          const bool kind3 = info->ObjectiveKind == 3 && objective && !distance;
+          const bool kind4 =
+              info->ObjectiveKind == ObjectiveInfoPanel::kKindDistanceOrObjective && (distance || objective);
+          const bool kind3 =
+              info->ObjectiveKind == ObjectiveInfoPanel::kKindObjectiveOnly && objective && !distance;
           if (kind4 || kind3) info->SetVisible(true);
         }
       }

@@ -278,24 +278,8 @@ void ParticleManager::QueueSkinnedVerticesJob() {
       }
   if (skinnedSystems_.empty()) return;
   skinnedJobIdle = false;
-  QueueSystemsJob(
-      [this] {
-        size_t k = 0;
-        struct EndRest {
-          ParticleManager& m;
-          size_t& k;
-          ~EndRest() {
-            for (; k < m.skinnedSystems_.size(); ++k) m.skinnedSystems_[k]->EndJob();
-            m.skinnedJobIdle = true;
-          }
-        } rest{*this, k};
-        for (; k < skinnedSystems_.size();) {
-          ParticleSimulator* s = skinnedSystems_[k++];
-          EndWork end{s};
-          s->skinnedMeshSource.RunVertexUpdate();
-        }
-      },
-      false);
+  QueueListJob(skinnedSystems_, skinnedJobIdle,
+               [](ParticleSimulator& s) { s.skinnedMeshSource.RunVertexUpdate(); });
 }
 
 void ParticleManager::QueueSkinningJob(ParticleSimulator& s) {
@@ -341,21 +325,28 @@ void ParticleManager::TickTurbulenceBarrier() {
 
 void ParticleManager::QueueTurbulenceAllJob() {
   // Every calculation of the frame has ended: the turbulence reaches the positions in the next step.
+  QueueListJob(turbulenceSystems_, turbulenceJobIdle, [](ParticleSimulator& s) { s.RunTurbulence(); });
+}
+
+void ParticleManager::QueueListJob(std::vector<ParticleSimulator*>& list, std::atomic<bool>& idle,
+                                   void (*work)(ParticleSimulator&)) {
   QueueSystemsJob(
-      [this] {
+      [&list, &idle, work] {
         size_t k = 0;
+        // However the job ends, the systems it did not reach end their work in flight and the job is idle.
         struct EndRest {
-          ParticleManager& m;
+          std::vector<ParticleSimulator*>& list;
+          std::atomic<bool>& idle;
           size_t& k;
           ~EndRest() {
-            for (; k < m.turbulenceSystems_.size(); ++k) m.turbulenceSystems_[k]->EndJob();
-            m.turbulenceJobIdle = true;
+            for (; k < list.size(); ++k) list[k]->EndJob();
+            idle = true;
           }
-        } rest{*this, k};
-        for (; k < turbulenceSystems_.size();) {
-          ParticleSimulator* s = turbulenceSystems_[k++];
+        } rest{list, idle, k};
+        for (; k < list.size();) {
+          ParticleSimulator* s = list[k++];
           EndWork end{s};
-          s->RunTurbulence();
+          work(*s);
         }
       },
       false);

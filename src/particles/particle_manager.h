@@ -286,6 +286,10 @@ class ParticleManager : public MonoBehaviour {
   void ArmTurbulenceBarrier();
   void TickTurbulenceBarrier();
   void QueueTurbulenceAllJob();
+  // One job over the listed systems (the skinned vertices, the turbulence of all): each system's work in
+  // flight ends as the job is done with it, and the idle flag is raised when the job ends.
+  void QueueListJob(std::vector<ParticleSimulator*>& list, std::atomic<bool>& idle,
+                    void (*work)(ParticleSimulator&));
   std::unique_ptr<WorkerPool> pool_;
   bool handOverStarted_ = false;
   std::atomic<int> jobsInFlight_{0};

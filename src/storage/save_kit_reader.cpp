@@ -538,7 +538,7 @@ bool SaveKitReader::CopyBefore(const std::string& tag, SaveKitWriter& writer) {
 bool SaveKitReader::CopyRest(SaveKitWriter& writer) {
   const int64_t left = Length() - stream_->Position();
   if (left < 1) return false;
-  const size_t chunk = settings_->BufferMode == 1
+  const size_t chunk = settings_->BufferMode == storage_config::kBufferInFile
                            ? static_cast<size_t>(std::max(SaveKitDefaults::bufferSize, 1))
                            : static_cast<size_t>(left);
   for (int64_t done = 0; done < left;) {

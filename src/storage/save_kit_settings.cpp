@@ -297,8 +297,8 @@ std::string SaveKitPath::ResourcesPath() const {
 }
 
 std::string SaveKitPath::GetPath(int mode) const {
-  if (Kind == SaveKitPathKind::Url || mode == 1) return FullPath;
-  if (mode == 0) return RelativePath;
+  if (Kind == SaveKitPathKind::Url || mode == storage_config::kPathFull) return FullPath;
+  if (mode == storage_config::kPathRelative) return RelativePath;
   return {};
 }
 

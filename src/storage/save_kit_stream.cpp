@@ -47,7 +47,7 @@ std::unique_ptr<SaveKitStream> SaveKitStream::CreateFromBytes(std::vector<uint8_
 
 void SaveKitStream::Store(bool replaceWhole) {
   // A whole rewritten image (a merge or a rename) always replaces the old one, whatever the file mode.
-  StoreImage(!replaceWhole && Settings && Settings->FileMode == 1);
+  StoreImage(!replaceWhole && Settings && Settings->FileMode == storage_config::kFileModeAppend);
   if (Settings && Settings->Path.hasValues) SaveKitTagIndex::Remove(Settings->Path.FullPath);
 }
 
@@ -92,7 +92,7 @@ SaveKitFileStream::SaveKitFileStream(std::shared_ptr<SaveKitSettings> settings, 
   Settings = std::move(settings);
   const std::string& path = Settings->Path.FullPath;
   if (forWriting) {
-    if (Settings->BufferMode == 1) {
+    if (Settings->BufferMode == storage_config::kBufferInFile) {
       createdFolders_ = FileSystem::CreateDirectoriesTracked(Settings->Path.FullDirectory());
       tempPath_ = FileSystem::NewTemporaryPath(path);
       try {
@@ -106,7 +106,7 @@ SaveKitFileStream::SaveKitFileStream(std::shared_ptr<SaveKitSettings> settings, 
     }
     return;
   }
-  if (Settings->BufferMode == 1) {
+  if (Settings->BufferMode == storage_config::kBufferInFile) {
     if (!FileSystem::FileExists(path)) throw SaveKitNotFoundException("no file " + path);
     Inner = std::make_unique<SaveKitFileByteStream>(path, SaveKitFileByteStream::Mode::Read);
     return;
@@ -144,7 +144,7 @@ std::string SaveKitFileStream::KeepDamagedImage() {
 
 void SaveKitFileStream::StoreImage(bool append) {
   const std::string& path = Settings->Path.FullPath;
-  if (Settings->BufferMode != 1) {
+  if (Settings->BufferMode != storage_config::kBufferInFile) {
     const auto* memory = dynamic_cast<const SaveKitMemoryByteStream*>(Inner.get());
     if (!memory) throw IOError("the image of " + path + " is not in memory");
     if (append) {
@@ -263,7 +263,7 @@ std::vector<uint8_t> SaveKitMemoryStream::GetBytes() {
 
 void SaveKitMemoryStream::StoreImage(bool) {
   SaveKitMemoryByteStream copy;
-  if (Settings && Settings->BufferMode == 1)
+  if (Settings && Settings->BufferMode == storage_config::kBufferInFile)
     CopyChunked(copy);
   else
     CopyWhole(copy);

@@ -3,6 +3,7 @@
 // value words, path literals, default settings, and the texts of its log lines and errors. Files written
 // earlier depend on the parameter names and the literals, so change them only with care.
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace trackway::storage_config {
@@ -95,6 +96,16 @@ inline constexpr std::string_view kDefaultWebUsername = "";
 inline constexpr std::string_view kDefaultWebPassword = "";
 inline constexpr std::string_view kDefaultWebFilename = "upload.dat";
 inline constexpr int kDefaultBufferSize = 4098;
+// SaveKitSettings.BufferMode: the image built in memory and written at once, or built in a temporary file and
+// copied in chunks of the buffer size.
+inline constexpr int32_t kBufferInMemory = 0;
+inline constexpr int32_t kBufferInFile = 1;
+// SaveKitSettings.FileMode: the stored image replaces the old one, or is added behind it.
+inline constexpr int32_t kFileModeCreate = 0;
+inline constexpr int32_t kFileModeAppend = 1;
+// SaveKitPath.GetPath's mode: the path relative to its location, or the full path.
+inline constexpr int kPathRelative = 0;
+inline constexpr int kPathFull = 1;
 
 // ---- Log lines and error messages. ----
 namespace msg {

@@ -45,6 +45,11 @@ class ObjectiveInfoPanel : public PanelBase {
   TRACKWAY_COMPONENT(ObjectiveInfoPanel, PanelBase)
 
  public:
+  // The kinds the pause panel shows: one on distance and objective levels, one on objective levels that are
+  // not distance levels.
+  static constexpr int kKindDistanceOrObjective = 4;
+  static constexpr int kKindObjectiveOnly = 3;
+
   int ObjectiveKind = 0;
 
   void Reflect(Fields& f) override {
