@@ -32,23 +32,25 @@ void UvScroller::Update() {
       m->SetTextureOffset(track_config::kScrolledTextureProperty, Offset);
 }
 
+void MainTextureOffsetBase::Start() {
+  Material = OwnMaterial(*this);
+  if (Material) StartOffset = Current = Material->GetTextureOffset(kMainTexture);
+}
+
+void MainTextureOffsetBase::OnEnable() { Current = StartOffset; }
+
+void MainTextureOffsetBase::WriteOffset() { Material->SetTextureOffset(kMainTexture, Current); }
+
 void MaterialOffsetScroller::Reflect(Fields& f) {
   Super::Reflect(f);
   f("OffsetV", OffsetV);
   f("OffsetU", OffsetU);
 }
 
-void MaterialOffsetScroller::Start() {
-  Material = OwnMaterial(*this);
-  if (Material) StartOffset = Current = Material->GetTextureOffset(kMainTexture);
-}
-
-void MaterialOffsetScroller::OnEnable() { Current = StartOffset; }
-
 void MaterialOffsetScroller::Update() {
   if (!Material) return;
   Current = {OffsetU, OffsetV};
-  Material->SetTextureOffset(kMainTexture, Current);
+  WriteOffset();
 }
 
 void TimedOffsetScroller::Reflect(Fields& f) {
@@ -57,19 +59,12 @@ void TimedOffsetScroller::Reflect(Fields& f) {
   f("SpeedU", SpeedU);
 }
 
-void TimedOffsetScroller::Start() {
-  Material = OwnMaterial(*this);
-  if (Material) StartOffset = Current = Material->GetTextureOffset(kMainTexture);
-}
-
-void TimedOffsetScroller::OnEnable() { Current = StartOffset; }
-
 void TimedOffsetScroller::Update() {
   if (!Material) return;
   const float dt = Time::deltaTime();
   Current.x += dt * SpeedU;
   Current.y += dt * SpeedV;
-  Material->SetTextureOffset(kMainTexture, Current);
+  WriteOffset();
   // A component above 1 is shown for this frame and starts again from 0.
   if (Current.x > 1.0f) Current.x = 0.0f;
   if (Current.y > 1.0f) Current.y = 0.0f;

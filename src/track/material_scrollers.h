@@ -22,35 +22,42 @@ class UvScroller : public MonoBehaviour {
   void Update() override;
 };
 
-class MaterialOffsetScroller : public MonoBehaviour {
-  TRACKWAY_COMPONENT(MaterialOffsetScroller, MonoBehaviour)
+// The renderer's own material and its main texture offset: taken at Start, put back to the start offset on
+// each enable. The two scrollers below write the offset each frame from their own settings.
+class MainTextureOffsetBase : public MonoBehaviour {
+  TRACKWAY_COMPONENT(MainTextureOffsetBase, MonoBehaviour)
+
+ public:
+  Ref<trackway::Material> Material;
+  Vector2 Current = Vector2::zero();
+  Vector2 StartOffset = Vector2::zero();
+
+  void Start() override;
+  void OnEnable() override;
+
+ protected:
+  void WriteOffset();
+};
+
+class MaterialOffsetScroller : public MainTextureOffsetBase {
+  TRACKWAY_COMPONENT(MaterialOffsetScroller, MainTextureOffsetBase)
 
  public:
   float OffsetV = 0.0f;
   float OffsetU = 0.0f;
-  Ref<trackway::Material> Material;
-  Vector2 Current = Vector2::zero();
-  Vector2 StartOffset = Vector2::zero();
 
   void Reflect(Fields& f) override;
-  void Start() override;
-  void OnEnable() override;
   void Update() override;
 };
 
-class TimedOffsetScroller : public MonoBehaviour {
-  TRACKWAY_COMPONENT(TimedOffsetScroller, MonoBehaviour)
+class TimedOffsetScroller : public MainTextureOffsetBase {
+  TRACKWAY_COMPONENT(TimedOffsetScroller, MainTextureOffsetBase)
 
  public:
   float SpeedV = 0.0f;
   float SpeedU = 0.0f;
-  Ref<trackway::Material> Material;
-  Vector2 Current = Vector2::zero();
-  Vector2 StartOffset = Vector2::zero();
 
   void Reflect(Fields& f) override;
-  void Start() override;
-  void OnEnable() override;
   void Update() override;
 };
 
