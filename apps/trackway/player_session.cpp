@@ -9,7 +9,7 @@
 #include "platform/engine.h"
 #include "platform/engine_areas.h"
 #ifdef TRACKWAY_DEVELOPER
-#include "devtools/level_map_developer_actions.h"
+#include "devtools/developer_components.h"
 #endif
 
 namespace trackway {

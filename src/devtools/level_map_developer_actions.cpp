@@ -4,17 +4,33 @@
 #include "flow/game_state.h"
 #include "flow/level_database.h"
 #include "flow/lives_counter.h"
-#include "platform/core/component_registry.h"
 #include "platform/core/fields.h"
+#include "platform/core/transform.h"
 #include "platform/storage/player_prefs.h"
 #include "progress/goal_tracker.h"
 #include "progress/player_progress.h"
+#include "ui/item_carousel.h"
+#include "ui/item_shop_panel.h"
 #include "ui/level_map_menu.h"
 #include "ui/level_path_builder.h"
 #include "ui/menu_screen.h"
 #include "ui/unlockable_map_item.h"
 
 namespace trackway {
+
+namespace {
+
+// The shop of the menu: the one shown, else the one that holds the carousel that woke last (the shop's
+// page is often hidden while the map is on show).
+ItemShopPanel* FindShop() {
+  if (ItemShopPanel* shown = Object::FindObjectOfType<ItemShopPanel>()) return shown;
+  ItemCarousel* carousel = ItemCarousel::Instance();
+  for (Transform* t = carousel ? carousel->transform() : nullptr; t; t = t->parent())
+    if (ItemShopPanel* shop = t->gameObject()->GetComponent<ItemShopPanel>()) return shop;
+  return nullptr;
+}
+
+}  // namespace
 
 void LevelMapDeveloperActions::Reflect(Fields& f) {
   Super::Reflect(f);
@@ -27,38 +43,40 @@ LevelMapMenu* LevelMapDeveloperActions::Map() const {
   return menu ? menu->currentMap.get() : nullptr;
 }
 
-void LevelMapDeveloperActions::ResetProgress() {
+void LevelMapDeveloperActions::ResetProgressOf(LevelMapMenu* menu) {
   GameState::SaveDelete(flow_config::kLastLevelKey);
   if (LevelDatabase* levels = LevelDatabase::Instance()) {
     levels->ResetProgress();
-    LevelMapMenu* menu = Map();
     if (menu && menu->pathBuilder) {
       const LevelDatabase::LevelPtr first = levels->FirstLevelOfGroup(menu->pathBuilder->group);
       menu->pathBuilder->currentLevel = first;
       if (first) levels->SaveLevelRecord(first->Name, first->Record);
     }
   }
+  if (ItemShopPanel* shop = FindShop()) shop->ResetBalances();
   PlayerPrefs::DeleteAll();
 }
 
 void LevelMapDeveloperActions::ResetMapItems() {
-  LevelMapMenu* menu = Map();
-  if (!menu) return;
-  menu->unlockedCount = 0;
-  for (const Ref<UnlockableMapItem>& item : menu->items)
+  if (LevelMapMenu* menu = Map()) ResetMapItemsOf(*menu);
+}
+
+void LevelMapDeveloperActions::ResetMapItemsOf(LevelMapMenu& menu) {
+  menu.unlockedCount = 0;
+  for (const Ref<UnlockableMapItem>& item : menu.items)
     if (item) item->ResetUnlock();
-  menu->paidTotal = 0;
+  menu.paidTotal = 0;
   if (PlayerProgress* progress = PlayerProgress::Instance()) {
     progress->SetCoins(kResetCoins);
     progress->Save();
   }
   if (LivesCounter* lives = LivesCounter::Instance()) lives->ResetLives();
   if (GoalTracker* goals = GoalTracker::Instance()) goals->ResetCounts();
-  menu->RecountItems();
-  menu->RefreshPaidLabel();
+  menu.RecountItems();
+  menu.RefreshPaidLabel();
 }
 
-void LevelMapDeveloperActions::AddDeveloperBonus() {
+void LevelMapDeveloperActions::AddBonus() {
   PlayerProgress* progress = PlayerProgress::Instance();
   if (!progress) return;
   progress->SetCoins(progress->GetCoins() + kBonusCoins);
@@ -67,17 +85,20 @@ void LevelMapDeveloperActions::AddDeveloperBonus() {
 }
 
 void LevelMapDeveloperActions::UnlockFirstLockedLevel(bool seedBests) {
-  LevelMapMenu* menu = Map();
+  if (LevelMapMenu* menu = Map()) UnlockFirstLockedLevelOf(*menu, seedBests);
+}
+
+void LevelMapDeveloperActions::UnlockFirstLockedLevelOf(LevelMapMenu& menu, bool seedBests) {
   LevelDatabase* levels = LevelDatabase::Instance();
-  if (!menu || !menu->pathBuilder || !levels) return;
+  if (!menu.pathBuilder || !levels) return;
   if (seedBests) {
-    const LevelDatabase::LevelPtr level = levels->FirstLockedLevelOfGroup(menu->pathBuilder->group);
+    const LevelDatabase::LevelPtr level = levels->FirstLockedLevelOfGroup(menu.pathBuilder->group);
     if (level && level->Record) {
       level->Record->BestCount = kSeedCount;
       level->Record->BestDistance = kSeedDistance;
     }
   }
-  menu->UnlockFirstLockedLevel();
+  menu.UnlockFirstLockedLevel();
 }
 
 bool LevelMapDeveloperActions::OnMessage(const std::string& name, const std::any& arg) {
@@ -94,10 +115,6 @@ bool LevelMapDeveloperActions::OnMessage(const std::string& name, const std::any
     return Super::OnMessage(name, arg);
   }
   return true;
-}
-
-void RegisterDeveloperComponents(ComponentRegistry& registry) {
-  registry.Register<LevelMapDeveloperActions>();
 }
 
 }  // namespace trackway

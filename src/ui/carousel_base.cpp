@@ -132,8 +132,6 @@ bool CarouselBase::OnMessage(const std::string& name, const std::any& arg) {
     Move(forward && *forward);
   } else if (name == "Select") {
     Select();
-  } else if (name == "ResetAll") {
-    ResetAll();
   } else {
     return Super::OnMessage(name, arg);
   }

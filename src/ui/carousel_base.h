@@ -40,7 +40,8 @@ class CarouselBase : public MonoBehaviour {
   // applied and shown.
   void Select();
   // The selection 0 is saved and every item saved as locked; in memory every item but the free ones is
-  // locked again and the selection is 0.
+  // locked again and the selection is 0. The shop's reset calls it and, in a developer build, the
+  // carousel's reset button (no scene event of the carousel reaches it).
   void ResetAll();
   // Writes the selected item into the stunt picker.
   virtual void ApplySelection() = 0;
@@ -50,7 +51,7 @@ class CarouselBase : public MonoBehaviour {
   // Interactable, and when the button has an animator its highlight trigger set anew.
   static void EnableButton(Selectable* button);
 
-  // Scene events: "Move" (bool forward), "Select", "ResetAll".
+  // Scene events: "Move" (bool forward), "Select".
   bool OnMessage(const std::string& name, const std::any& arg) override;
   void Reflect(Fields& f) override;
 

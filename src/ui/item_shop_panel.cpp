@@ -78,14 +78,9 @@ void ItemShopPanel::ResetBalances() {
   if (PlayerProgress* progress = PlayerProgress::Instance()) {
     progress->SetSpareCountD(0);
     progress->SetCredits(0);
+    progress->Save();
   }
   if (ItemCarousel* carousel = Carousel()) carousel->ResetAll();
-}
-
-bool ItemShopPanel::OnMessage(const std::string& name, const std::any& arg) {
-  if (name != "ResetBalances") return Super::OnMessage(name, arg);
-  ResetBalances();
-  return true;
 }
 
 void RandomChildPicker::Start() {

@@ -31,13 +31,12 @@ class ItemShopPanel : public PanelBase {
 
   void SetVisible(bool show) override;
   void Refresh();
-  // The credits and the statistic kept with them back to 0, and the child carousel reset.
+  // The credits and the statistic kept with them back to 0 (saved at once), and the child carousel reset.
+  // Only the developer's progress reset calls it: no scene event reaches it.
   void ResetBalances();
 
   void Awake() override;
   void Update() override;
-  // Scene events: the base's and "ResetBalances".
-  bool OnMessage(const std::string& name, const std::any& arg) override;
   void Reflect(Fields& f) override {
     Super::Reflect(f);
     f("creditsText", creditsText);

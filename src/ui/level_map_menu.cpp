@@ -456,8 +456,6 @@ bool LevelMapMenu::OnMessage(const std::string& name, const std::any& arg) {
     SetMapAudio(flag && *flag);
   else if (name == "RestoreMusic")
     RestoreMusic();
-  else if (name == "UnlockFirstLockedLevel")
-    UnlockFirstLockedLevel();
   else if (name == "ClearReturnFlag")
     ClearReturnFlag();
   else

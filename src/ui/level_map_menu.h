@@ -102,7 +102,8 @@ class LevelMapMenu : public MonoBehaviour {
   void ShowLockedHint(LevelMapNode* node, TutorialTrigger* trigger);
   void SetMapAudio(bool on);
   void RestoreMusic() { SetMapAudio(false); }
-  // Opens the group's first locked level and scrolls to it.
+  // Opens the group's first locked level and scrolls to it: a ready node calls it, and the developer's unlock
+  // buttons (no scene event of the map reaches it).
   void UnlockFirstLockedLevel();
   void ClearReturnFlag();
   // The completion rule of a level (a count level with no target is not complete).
@@ -124,7 +125,7 @@ class LevelMapMenu : public MonoBehaviour {
   void OnDestroy() override { languageChanged_.reset(); }
   // Scene events: "Open" (bool: show, select current), "Back", "BuyWithCoins", "BuySelected",
   // "ClosePriceTag", "CloseLockDisplay", "DeselectNode", "SetMapAudio" (bool), "RestoreMusic",
-  // "UnlockFirstLockedLevel", "ClearReturnFlag".
+  // "ClearReturnFlag".
   bool OnMessage(const std::string& name, const std::any& arg) override;
   void Reflect(Fields& f) override;
 

@@ -274,13 +274,13 @@ void MenuNavigator::NavigateMap(MenuScreen* menu) {
       armed = false;
     return;
   }
-  if (armed && Input::GetButtonDown(ui_config::kMenuSecondMapButton)) {
+  // The second map button needs the group's second item: without one it does nothing (the back button is
+  // not blocked either).
+  if (armed && Input::GetButtonDown(ui_config::kMenuSecondMapButton) && current.items.size() > 1) {
     armed = false;
     StartCoroutine(BlockBack(kBackBlockSeconds));
-    // The second map button needs the group's second item.
-    if (current.items.size() > 1)
-      if (GameObject* item = current.items[1].get())
-        if (Button* button = item->GetComponent<Button>()) button->Press();
+    if (GameObject* item = current.items[1].get())
+      if (Button* button = item->GetComponent<Button>()) button->Press();
     return;
   }
   const Vector3 from = levelMap->scroller ? levelMap->scroller->Target() : Vector3::zero();

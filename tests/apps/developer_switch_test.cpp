@@ -13,10 +13,13 @@ TEST(DeveloperSwitchTest, ThePlayerRegistersTheDeveloperActionsOnlyWithTheSwitch
   RegisterPlayerComponents(registry);
   EXPECT_TRUE(registry.Contains("LevelMapMenu"));
 #ifdef TRACKWAY_DEVELOPER
-  EXPECT_TRUE(registry.Contains("LevelMapDeveloperActions"));
+  constexpr bool kDeveloperBuild = true;
 #else
-  EXPECT_FALSE(registry.Contains("LevelMapDeveloperActions"));
+  constexpr bool kDeveloperBuild = false;
 #endif
+  for (const char* type :
+       {"LevelMapDeveloperActions", "MenuScreenDeveloperActions", "CarouselDeveloperActions"})
+    EXPECT_EQ(registry.Contains(type), kDeveloperBuild) << type;
 }
 
 }  // namespace

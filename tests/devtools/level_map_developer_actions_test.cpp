@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "devtools/developer_components.h"
 #include "devtools/level_map_developer_actions.h"
 #include "flow/flow_config.h"
 #include "flow/game_state.h"

@@ -133,6 +133,37 @@ TEST_F(ItemCarouselTest, TheArrowsAndMovesStopAtTheEnds) {
   EXPECT_TRUE(shop->entries[2].preview->gameObject()->activeSelf());
 }
 
+TEST_F(ItemCarouselTest, CarouselsOfOneEntryOrNoneStayPut) {
+  auto err = LoadSceneText(R"({"objects": [
+    {"id": 1, "name": "Progress", "components": [{"type": "PlayerProgress"}, {"type": "StuntPicker"}]},
+    {"id": 2, "name": "One", "components": [{"type": "ItemCarousel", "entries": [{"item": {"id": "solo"},
+      "price": 10}], "previousButton": {"ref": 5, "type": "Button"}, "nextButton": {"ref": 6, "type": "Button"}}]},
+    {"id": 3, "name": "None", "components": [{"type": "ItemCarousel"}]},
+    {"id": 4, "name": "Bare", "components": [{"type": "SecondaryItemCarousel"}]},
+    {"id": 5, "name": "Previous", "parent": 2, "components": [{"type": "Button"}]},
+    {"id": 6, "name": "Next", "parent": 2, "components": [{"type": "Button"}]}]})");
+  ASSERT_FALSE(err) << *err;
+  RunFrames(1);
+  progress()->SetCredits(5);
+  for (const char* name : {"One", "None", "Bare"}) {
+    SCOPED_TRACE(name);
+    auto* carousel = GameObject::Find(name)->GetComponent<CarouselBase>();
+    carousel->Move(true);
+    carousel->Move(false);
+    carousel->Select();
+    carousel->RefreshButtons();
+    carousel->ApplySelection();
+    EXPECT_EQ(carousel->currentIndex, 0);
+    EXPECT_EQ(carousel->selectedIndex, 0);
+  }
+  auto* one = GameObject::Find("One")->GetComponent<ItemCarousel>();
+  EXPECT_FALSE(one->previousButton->interactable());
+  EXPECT_FALSE(one->nextButton->interactable());
+  GameObject::Find("None")->GetComponent<ItemCarousel>()->Buy();
+  GameObject::Find("Bare")->GetComponent<SecondaryItemCarousel>()->UnlockNext();
+  EXPECT_EQ(progress()->GetCredits(), 5);
+}
+
 TEST_F(ItemCarouselTest, AResetLocksEveryItemButTheFreeOnesInMemoryAndInTheSave) {
   GameState::Save<bool>(false, ItemCarousel::FlagKey("red"));
   GameState::Save<int>(1, ui_config::kCarouselSelectionKey);

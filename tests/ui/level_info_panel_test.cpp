@@ -114,6 +114,20 @@ TEST_F(LevelInfoPanelTest, BuyingWithTheExactPriceUnlocksSavesAndPushesAndAnUnlo
   EXPECT_TRUE(LevelDatabase::Instance()->IsLoading());
 }
 
+TEST_F(LevelInfoPanelTest, AnEmptyLevelListDoesNothing) {
+  Load();
+  PlayerProgress::Instance()->SetCredits(900);
+  auto* empty = Create("Empty")->AddComponent<LevelInfoPanel>();
+  empty->Refresh();
+  empty->Next();
+  empty->Previous();
+  empty->Buy();
+  empty->Play();
+  EXPECT_EQ(empty->levelIndex, 0);
+  EXPECT_EQ(PlayerProgress::Instance()->GetCredits(), 900);
+  EXPECT_FALSE(LevelDatabase::Instance()->IsLoading());
+}
+
 TEST_F(LevelInfoPanelTest, TheShopShowsTheBalanceAndSetsTheDaysCounterInTheLastSecondBeforeMidnight) {
   Load();
   PlayerProgress::Instance()->SetCredits(42);

@@ -10,6 +10,7 @@
 #include "ui/level_lock_display.h"
 #include "ui/level_map_fixture.h"
 #include "ui/price_tag.h"
+#include "ui/secondary_item_carousel.h"
 #include "ui/ui_config.h"
 #include "ui/unlock_info_popup.h"
 #include "ui/unlockable_map_item.h"
@@ -171,6 +172,24 @@ TEST_F(LevelMapMenuTest, BuyingDeductsSavesUnlocksCountsAndPushes) {
   EXPECT_EQ(progress()->GetCoins(), 0);
   EXPECT_EQ(map()->paidTotal, 70);
   EXPECT_EQ(map()->unlockedCount, 2);
+}
+
+TEST_F(LevelMapMenuTest, ACarouselItemBoughtOnTheMapUnlocksTheFirstLockedSecondaryItem) {
+  const std::string extra =
+      MapItem(60, "Bench", 3, 10) + MapItem(70, "Stand", 6, 10, UnlockableMapItem::kCarouselKind) + R"(,
+    {"id": 80, "name": "Wings", "components": [{"type": "SecondaryItemCarousel", "entries": [
+      {"item": {"id": "w0", "free": true}}, {"item": {"id": "w1"}}, {"item": {"id": "w2"}}]}]})";
+  Load(MapScene(extra, R"(, "itemCarousel": {"ref": 80, "type": "SecondaryItemCarousel"})"));
+  auto* wings = GameObject::Find("Wings")->GetComponent<SecondaryItemCarousel>();
+  progress()->SetCoins(20);
+  map()->SelectPriceTag(item("Bench")->PriceTagOf());
+  ASSERT_TRUE(map()->BuyWithCoins());
+  EXPECT_TRUE(wings->entries[1].item.locked) << "an item of another kind unlocks nothing in the carousel";
+  map()->SelectPriceTag(item("Stand")->PriceTagOf());
+  ASSERT_TRUE(map()->BuyWithCoins());
+  EXPECT_FALSE(wings->entries[1].item.locked) << "the free first item is passed over";
+  EXPECT_FALSE(GameState::Load<bool>("w1"));
+  EXPECT_TRUE(wings->entries[2].item.locked);
 }
 
 TEST_F(LevelMapMenuTest, AnItemUnlockedWhileItsTagIsOpenIsNotCharged) {

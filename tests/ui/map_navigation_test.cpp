@@ -33,10 +33,24 @@ constexpr const char* kNavigation = R"(,
 constexpr const char* kFocusField = R"(}, {"type": "ControllerMenuFocus",
   "candidates": [{"mapItem": {"ref": 70}, "above": true}])";
 
+// Two more tagged items for the focus's search: one above, further along the path, and one below, beside the
+// first bench.
+constexpr const char* kMoreItems = R"(,
+  {"id": 72, "name": "Far", "parent": 5, "position": [4, 0, 90], "components": [{"type": "UnlockableMapItem",
+    "price": 10, "kind": 0}]},
+  {"id": 73, "name": "FarTag", "parent": 72, "components": [{"type": "PriceTag"}]},
+  {"id": 74, "name": "Low", "parent": 5, "position": [4, 0, 31], "components": [{"type": "UnlockableMapItem",
+    "price": 10, "kind": 0}]},
+  {"id": 75, "name": "LowTag", "parent": 74, "components": [{"type": "PriceTag"}]})";
+
+constexpr const char* kThreeCandidates = R"(}, {"type": "ControllerMenuFocus",
+  "candidates": [{"mapItem": {"ref": 70}, "above": true}, {"mapItem": {"ref": 72}, "above": true},
+    {"mapItem": {"ref": 74}, "above": false}])";
+
 class MapNavigationTest : public LevelMapFixture {
  protected:
-  void Open() {
-    Load(MapScene(kNavigation, kFocusField), [&] { UnlockFirst(3); });
+  void Open(const std::string& extra = kNavigation, const std::string& focusField = kFocusField) {
+    Load(MapScene(extra, focusField), [&] { UnlockFirst(3); });
     DeviceSettings::Instance()->SetControllerConnected(true);
     input().SetJoystickNames({"pad"});
     navigator = MenuNavigator::Instance();
@@ -60,6 +74,15 @@ class MapNavigationTest : public LevelMapFixture {
     RunFrames(1);
   }
   ControllerMenuFocus* focus() { return map()->GetComponent<ControllerMenuFocus>(); }
+  PriceTag* TagOf(const std::string& item) {
+    return GameObject::Find(item)->GetComponent<UnlockableMapItem>()->PriceTagOf();
+  }
+  void PressSecondMapButton() {
+    input().SetButton(ui_config::kMenuSecondMapButton, true);
+    RunFrames(1);
+    input().SetButton(ui_config::kMenuSecondMapButton, false);
+    RunFrames(1);
+  }
 
   MenuNavigator* navigator = nullptr;
 };
@@ -96,14 +119,51 @@ TEST_F(MapNavigationTest, TheSecondMapButtonPressesTheGroupsSecondItemAndBlocksB
   Open();
   int toggles = 0;
   auto sub = GameObject::Find("MapToggle")->GetComponent<Button>()->onClick().AddListener([&] { ++toggles; });
-  input().SetButton(ui_config::kMenuSecondMapButton, true);
-  RunFrames(1);
-  input().SetButton(ui_config::kMenuSecondMapButton, false);
-  RunFrames(1);
+  PressSecondMapButton();
   EXPECT_EQ(toggles, 1);
   EXPECT_TRUE(navigator->backBlocked);
   RunSeconds(1.1f);
   EXPECT_FALSE(navigator->backBlocked);
+}
+
+TEST_F(MapNavigationTest, WithoutASecondItemTheSecondMapButtonDoesNothing) {
+  Open();
+  auto* page = GameObject::Find("MapPage")->GetComponent<PanelBase>();
+  page->navGroup.items.pop_back();
+  page->SetVisible(true);
+  RunFrames(1);
+  ASSERT_EQ(navigator->current.items.size(), 1u);
+  int presses = 0;
+  auto sub = GameObject::Find("MapBack")->GetComponent<Button>()->onClick().AddListener([&] { ++presses; });
+  PressSecondMapButton();
+  EXPECT_EQ(presses, 0);
+  EXPECT_FALSE(navigator->backBlocked);
+  EXPECT_TRUE(navigator->armed);
+}
+
+// Up or down from a point reaches the nearest item on that side, and only nearer than 47.
+TEST_F(MapNavigationTest, TheFocusReachesTheNearestItemOnItsSideWithinReach) {
+  Open(std::string(kNavigation) + kMoreItems, kThreeCandidates);
+  struct Case {
+    int direction;
+    float z;
+    const char* item;  // empty: nothing reached
+  };
+  const Case cases[] = {
+      {ControllerMenuFocus::kUp, 55.0f, "Bench"},  // 25.3 against 35.2
+      {ControllerMenuFocus::kUp, 75.0f, "Far"},    // 45.2 against 15.5
+      {ControllerMenuFocus::kUp, 31.0f, "Bench"},  // the nearer item lies below
+      {ControllerMenuFocus::kDown, 31.0f, "Low"}, {ControllerMenuFocus::kUp, -16.0f, "Bench"},  // 46.2
+      {ControllerMenuFocus::kUp, -17.5f, ""},  // 47.7: out of reach
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.direction << " from z " << c.z);
+    focus()->Clear();
+    map()->ClosePriceTag();
+    const bool found = focus()->FindNearestSelectable(c.direction, Vector3(0, 0, c.z));
+    EXPECT_EQ(found, *c.item != '\0');
+    EXPECT_EQ(focus()->focusedTag.get(), *c.item ? TagOf(c.item) : nullptr);
+  }
 }
 
 }  // namespace

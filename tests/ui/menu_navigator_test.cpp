@@ -139,6 +139,18 @@ TEST_F(MenuNavigatorTest, BackPressesTheGroupsBackButtonAndPassesOverTransientPa
   EXPECT_EQ(navigator->history.size(), 2u);
 }
 
+TEST_F(MenuNavigatorTest, AnEmptyGroupSelectsAndPressesNothing) {
+  Page("Empty", NavigationGroup::kHistoryPage, 0)->SetVisible(true);
+  RunFrames(1);
+  Push(-1.0f);
+  Push(1.0f);
+  Tap(ui_config::kMenuSubmitButton);
+  navigator->PressByDirection();
+  EXPECT_EQ(Selected(), "");
+  EXPECT_EQ(Sounds(), 0u);
+  EXPECT_EQ(navigator->selectedIndex, 0);
+}
+
 TEST_F(MenuNavigatorTest, WithoutAControllerAGroupIsNotTaken) {
   DeviceSettings::Instance()->SetControllerConnected(false);
   Page("P", NavigationGroup::kPage, 2)->SetVisible(true);

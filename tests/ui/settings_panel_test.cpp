@@ -114,6 +114,7 @@ TEST_F(SettingsPanelTest, TheVolumeShowsARoundedPercentageAndTheEndsShowOnAndOff
 
 TEST_F(SettingsPanelTest, EffectsOffMutesTheEffectsGroupAndTheCloudSwitchSyncsWhenTurnedOn) {
   GameState::Save<float>(0.0f, SettingEntry::KeyOf(1));
+  GameState::Save<float>(1.0f, SettingEntry::KeyOf(3));
   Open();
   float db = 0.0f;
   ASSERT_TRUE(AudioManager::Instance()->Mixer->GetFloat(flow_config::kEffectsVolumeParameter, db));
@@ -123,7 +124,9 @@ TEST_F(SettingsPanelTest, EffectsOffMutesTheEffectsGroupAndTheCloudSwitchSyncsWh
   EXPECT_EQ(db, 0.0f);
 
   CloudProgressSync* cloud = CloudProgressSync::Instance();
-  ASSERT_FALSE(cloud->PushPending());
+  ASSERT_FALSE(cloud->PushPending()) << "a saved switch that is on does not sync when the panel opens";
+  panel->Cycle(3);
+  EXPECT_FALSE(cloud->PushPending()) << "turned off: no push, no pull";
   panel->Cycle(3);  // on: a push (held until the store answers) and a pull
   EXPECT_TRUE(cloud->PushPending());
   EXPECT_FALSE(log().Contains(ui_config::kSettingSecondLink));

@@ -145,6 +145,21 @@ TEST_F(StageSequenceTest, ThreeTapsSoundLowerEachTimeAndCompleteTheStage) {
   EXPECT_NEAR(pitches[2], 0.72f, 1e-5f);
 }
 
+TEST_F(StageSequenceTest, AStageSceneWithoutStagesDoesNothing) {
+  StageSequenceScene* scene = Build(StageSequenceScene::kEndMainMenu);
+  scene->stages.clear();
+  scene->current = 0;
+  flow->CurrentPanel = GameFlowManager::kMusicPanel;
+  auto* collider = GameObject::Find("Tap0")->GetComponent<Collider>();
+  EXPECT_FALSE(scene->Tap(collider));
+  EXPECT_TRUE(collider->enabled()) << "no stage takes the tap";
+  scene->CompleteStage(nullptr);
+  scene->StartStageAction();
+  RunSeconds(2.0f);
+  EXPECT_EQ(flow->CurrentPanel, GameFlowManager::kMusicPanel);
+  EXPECT_FALSE(levels->IsLoading());
+}
+
 TEST_F(StageSequenceTest, TheLastStagesEndLeadsToTheMenuTheIntroOrTheSecondLevel) {
   for (int end :
        {StageSequenceScene::kEndMainMenu, StageSequenceScene::kEndIntro, StageSequenceScene::kEndSceneB, 7}) {
