@@ -15,9 +15,6 @@ namespace trackway::testing {
 namespace {
 
 constexpr const char* kExtra = R"(,
-  {"id": 60, "name": "Bench", "parent": 5, "position": [3, 0, -20],
-   "components": [{"type": "UnlockableMapItem", "price": 50, "kind": 2}]},
-  {"id": 61, "name": "BenchTag", "parent": 60, "components": [{"type": "PriceTag"}]},
   {"id": 70, "name": "Lives", "components": [{"type": "LivesCounter"}]},
   {"id": 71, "name": "Developer", "components": [{"type": "LevelMapDeveloperActions"}]})";
 
@@ -26,6 +23,8 @@ class LevelMapDeveloperActionsTest : public LevelMapFixture {
   LevelMapDeveloperActionsTest() {
     AddRegistration([](ComponentRegistry& r) { RegisterDeveloperComponents(r); });
   }
+  // A bought bench of kind 2, the lives and the developer actions.
+  static std::string Extra() { return MapItem(60, "Bench", 3, 50, 2) + kExtra; }
   LevelMapDeveloperActions* developer() {
     return GameObject::Find("Developer")->GetComponent<LevelMapDeveloperActions>();
   }
@@ -33,7 +32,7 @@ class LevelMapDeveloperActionsTest : public LevelMapFixture {
 };
 
 TEST_F(LevelMapDeveloperActionsTest, TheMapResetLocksEveryItemAndResetsCoinsLivesAndGoals) {
-  Load(MapScene(kExtra));
+  Load(MapScene(Extra()));
   progress()->SetCoins(80);
   ASSERT_TRUE(bench()->Unlock(true, true));
   GameState::Save<int>(7, UnlockableMapItem::PaidKeyOf(bench()->saveKey));
@@ -53,7 +52,7 @@ TEST_F(LevelMapDeveloperActionsTest, TheMapResetLocksEveryItemAndResetsCoinsLive
 }
 
 TEST_F(LevelMapDeveloperActionsTest, TheProgressResetDeletesTheLastLevelRecordsAndPreferences) {
-  Load(MapScene(kExtra), [&] { UnlockFirst(3); });
+  Load(MapScene(Extra()), [&] { UnlockFirst(3); });
   levels()->SaveLevelRecord("m2", levels()->FindLevel("m2")->Record);
   GameState::Save<std::string>("m2", flow_config::kLastLevelKey);
   PlayerPrefs::SetInt(ui_config::map::kCheapItemHintKey, 1);
@@ -66,7 +65,7 @@ TEST_F(LevelMapDeveloperActionsTest, TheProgressResetDeletesTheLastLevelRecordsA
 }
 
 TEST_F(LevelMapDeveloperActionsTest, TheBonusAndTheSeededUnlock) {
-  Load(MapScene(kExtra), [&] { UnlockFirst(1); });
+  Load(MapScene(Extra()), [&] { UnlockFirst(1); });
   progress()->SetCoins(3);
   developer()->AddDeveloperBonus();
   EXPECT_EQ(progress()->GetCoins(), 1003);

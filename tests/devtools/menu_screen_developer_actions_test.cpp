@@ -19,9 +19,6 @@ namespace {
 // The level map of the fixture with a bought map item, the menu's developer buttons bound in scene data
 // (the unlock passing 1, so that it seeds the bests), the item shop with its carousel, and a second map.
 constexpr const char* kExtra = R"(,
-  {"id": 60, "name": "Bench", "parent": 5, "position": [3, 0, -20],
-   "components": [{"type": "UnlockableMapItem", "price": 50, "kind": 2}]},
-  {"id": 61, "name": "BenchTag", "parent": 60, "components": [{"type": "PriceTag"}]},
   {"id": 71, "name": "Developer", "components": [{"type": "MenuScreenDeveloperActions",
     "menu": {"ref": 4, "type": "MenuScreen"}}]},
   {"id": 72, "name": "Unlock", "components": [{"type": "Button", "onClick": [{"target": {"ref": 71,
@@ -42,6 +39,7 @@ constexpr const char* kExtra = R"(,
 
 class MenuScreenDeveloperActionsTest : public LevelMapFixture {
  protected:
+  static std::string Extra() { return MapItem(60, "Bench", 3, 50, 2) + kExtra; }
   MenuScreenDeveloperActionsTest() {
     AddRegistration([](ComponentRegistry& r) { RegisterDeveloperComponents(r); });
   }
@@ -55,7 +53,7 @@ class MenuScreenDeveloperActionsTest : public LevelMapFixture {
 };
 
 TEST_F(MenuScreenDeveloperActionsTest, TheButtonsForwardTheUnlockTheBonusAndTheItemResetToTheCurrentMap) {
-  Load(MapScene(kExtra), [&] { UnlockFirst(1); });
+  Load(MapScene(Extra()), [&] { UnlockFirst(1); });
   progress()->SetCoins(80);
   ASSERT_TRUE(bench()->Unlock(true, true));
   Press("Unlock");
@@ -70,7 +68,7 @@ TEST_F(MenuScreenDeveloperActionsTest, TheButtonsForwardTheUnlockTheBonusAndTheI
 }
 
 TEST_F(MenuScreenDeveloperActionsTest, TheProgressResetForgetsTheMapChoiceEmptiesTheShopAndScrollsBack) {
-  Load(MapScene(kExtra), [&] { UnlockFirst(3); });
+  Load(MapScene(Extra()), [&] { UnlockFirst(3); });
   levels()->SaveLevelRecord("m2", levels()->FindLevel("m2")->Record);
   GameState::Save<int>(MenuScreen::kFirstMap, ui_config::kMapChoiceKey);
   GameState::Save<std::string>("m2", flow_config::kLastLevelKey);
@@ -107,7 +105,7 @@ TEST_F(MenuScreenDeveloperActionsTest, TheProgressResetForgetsTheMapChoiceEmptie
 TEST_F(MenuScreenDeveloperActionsTest, TheProgressResetReturnsFromTheSecondMapToTheFirst) {
   LevelMapMenu* first = nullptr;
   LevelMapMenu* second = nullptr;
-  Load(MapScene(kExtra), [&] {
+  Load(MapScene(Extra()), [&] {
     first = otherMap();
     second = map();
     menu()->firstMap = first;
@@ -125,7 +123,7 @@ TEST_F(MenuScreenDeveloperActionsTest, TheProgressResetReturnsFromTheSecondMapTo
 }
 
 TEST_F(MenuScreenDeveloperActionsTest, WithoutACurrentMapNoButtonDoesAnything) {
-  Load(MapScene(kExtra), [&] { UnlockFirst(1); });
+  Load(MapScene(Extra()), [&] { UnlockFirst(1); });
   progress()->SetCoins(80);
   ASSERT_TRUE(bench()->Unlock(true, true));
   GameState::Save<int>(MenuScreen::kSecondMap, ui_config::kMapChoiceKey);

@@ -54,6 +54,23 @@ class LevelMapFixture : public GameFixture {
        "components": [{"type": "TutorialTrigger", "text": "locked"}]})";
   }
 
+  // A map item under the map at (x, 0, -20) with its price tag (id + 1) and the tag's marker (id + 2), with a
+  // leading comma.
+  static std::string MapItem(int id, const std::string& name, float x, int price, int kind = 0) {
+    const std::string self = std::to_string(id), tag = std::to_string(id + 1);
+    return R"(,
+    {"id": )" +
+           self + R"(, "name": ")" + name + R"(", "parent": 5, "position": [)" + std::to_string(x) +
+           R"(, 0, -20], "components": [{"type": "UnlockableMapItem", "price": )" + std::to_string(price) +
+           R"(, "kind": )" + std::to_string(kind) + R"(}]},
+    {"id": )" +
+           tag + R"(, "name": ")" + name + R"(Tag", "parent": )" + self +
+           R"(, "components": [{"type": "PriceTag"}]},
+    {"id": )" +
+           std::to_string(id + 2) + R"(, "name": ")" + name + R"(Marker", "parent": )" + tag +
+           R"(, "components": [{"type": "LevelMapDataComponent"}]})";
+  }
+
   // The scene; `extra` holds further objects (with a leading comma), `menuFields` further menu fields.
   static std::string MapScene(const std::string& extra = "", const std::string& menuFields = "") {
     return R"({"objects": [

@@ -20,22 +20,6 @@ namespace {
 
 namespace cfg = ui_config::map;
 
-// A map item under the map with its price tag (and the tag's marker).
-std::string MapItem(int id, const std::string& name, float x, int price, int kind = 0) {
-  const std::string self = std::to_string(id), tag = std::to_string(id + 1);
-  return R"(,
-    {"id": )" +
-         self + R"(, "name": ")" + name + R"(", "parent": 5, "position": [)" + std::to_string(x) +
-         R"(, 0, -20], "components": [{"type": "UnlockableMapItem", "price": )" + std::to_string(price) +
-         R"(, "kind": )" + std::to_string(kind) + R"(}]},
-    {"id": )" +
-         tag + R"(, "name": ")" + name + R"(Tag", "parent": )" + self +
-         R"(, "components": [{"type": "PriceTag"}]},
-    {"id": )" +
-         std::to_string(id + 2) + R"(, "name": ")" + name + R"(Marker", "parent": )" + tag +
-         R"(, "components": [{"type": "LevelMapDataComponent"}]})";
-}
-
 // The message screen the hints show on, and the menu's three hint sources.
 constexpr const char* kHints = R"(,
   {"id": 90, "name": "Messages", "components": [{"type": "MessageScreen"}]},
