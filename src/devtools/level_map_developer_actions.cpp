@@ -4,6 +4,7 @@
 #include "flow/game_state.h"
 #include "flow/level_database.h"
 #include "flow/lives_counter.h"
+#include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/transform.h"
 #include "platform/storage/player_prefs.h"
