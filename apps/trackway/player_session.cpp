@@ -8,6 +8,7 @@
 #include "flow/game_components.h"
 #include "platform/engine.h"
 #include "platform/engine_areas.h"
+#include "ui/ui_config.h"
 #ifdef TRACKWAY_DEVELOPER
 #include "devtools/developer_components.h"
 #endif
@@ -21,7 +22,7 @@ bool HasEnvironment(const char* name) {
   return value && *value;
 }
 
-// The level the scripted menu picks when the game boots from its start scenes.
+// The level the scripted input picks on the map when the game boots from its start scenes.
 constexpr const char* kMenuLevel = "demo";
 
 // The stretches of the demo level over which the script holds a side. The first pass keeps the near side
@@ -81,10 +82,14 @@ std::optional<std::string> PlayerSession::Boot() {
   const bool fromStart = options_.scene.empty();
   level_ = fromStart ? kMenuLevel : options_.scene;
   if (auto err = engine_->LoadSceneNow(fromStart ? flow_config::kSceneNames[0] : options_.scene)) return err;
-  // The scripted steering of the player, and its menu when the game boots from its start scenes.
+  // The start scenes: the main scene (which loads the game's other scenes) and the logo beside it.
+  if (fromStart)
+    if (auto err = engine_->LoadSceneNow(ui_config::kLogoScene, LoadSceneMode::Additive)) return err;
+  // The scripted steering of the player, and its hands on the menus when the game boots from its start
+  // scenes.
   steering_ = std::make_shared<ScriptedInput>();
   driver_ = std::make_unique<DemoDriver>(*steering_, DemoSteering(level_));
-  if (fromStart) menu_ = std::make_unique<MenuDriver>(level_);
+  if (fromStart) menu_ = std::make_unique<MenuScript>(*steering_, level_);
   engine_->input().source = steering_;
   ReportSavedOnce();
   return std::nullopt;
@@ -102,6 +107,25 @@ void PlayerSession::ReportSavedOnce() {
   events_.ReportSaved(level_);
 }
 
+void PlayerSession::BeginLevelReports() {
+  GameState* state = GameState::Instance();
+  if (!state || state == levelState_.get()) return;
+  const bool first = !levelState_;
+  levelState_ = state;
+  GameFlowManager* flow = GameFlowManager::Instance();
+  const std::string level = flow && !flow->CurrentLevelName.empty() ? flow->CurrentLevelName : level_;
+  // The last level's steering lets go before the next level's script takes over.
+  steering_->SetButton(flow_config::kSteerLeftButton, false);
+  steering_->SetButton(flow_config::kSteerRightButton, false);
+  driver_ = std::make_unique<DemoDriver>(*steering_, DemoSteering(level));
+  // The reports have seen nothing before the session's first level.
+  if (first) return;
+  report_ = RunReport{};
+  objects_ = TrackObjectReport{};
+  events_ = RunEvents{};
+  hud_ = HudReport{};
+}
+
 float PlayerSession::Step() {
   int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 30;
   float dt = 1.0f / static_cast<float>(fps);
@@ -109,8 +133,10 @@ float PlayerSession::Step() {
   driver_->Step();
   engine_->Frame(dt);
   if (frames_ == 0 && !menu_) BeginLevelRun();
+  BeginLevelReports();
   ReportSavedOnce();
   flow_.Poll();
+  menus_.Poll();
   report_.Poll();
   craft_.Poll();
   particles_.Poll();

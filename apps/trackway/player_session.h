@@ -2,9 +2,10 @@
 // One run of the player, in steps: boot the engine and the scene, then one frame at a time with the scripted
 // steering and the reports, then the summary. RunPlayer drives it; the benchmarks time its parts.
 //
-// By default the game boots from its start scenes: the scripted menu picks the demo level, the level loads
-// in its phases, the run is played and left for the menu. With a scene given the scene is booted directly
-// and the session ends with its run.
+// By default the game boots from its start scenes: the logo, then the tutorial level on a first run or the
+// intro and the main menu on later ones; scripted touches and a scripted controller open the level map and
+// pick the demo level, the level loads in its phases, the run is played, its results left for the map. With
+// a scene given the scene is booted directly and the session ends with its run.
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,8 @@
 #include "demo_driver.h"
 #include "flow_report.h"
 #include "hud_report.h"
-#include "menu_driver.h"
+#include "menu_report.h"
+#include "menu_script.h"
 #include "particle_report.h"
 #include "player_options.h"
 #include "run_events.h"
@@ -51,13 +53,18 @@ class PlayerSession {
  private:
   // The saved bests of the level, once it is loaded.
   void ReportSavedOnce();
+  // A level's game state has woken: the steering and the run's reports start afresh for it.
+  void BeginLevelReports();
 
   PlayerOptions options_;
   std::unique_ptr<Engine> engine_;
   std::shared_ptr<ScriptedInput> steering_;
   std::unique_ptr<DemoDriver> driver_;
-  std::unique_ptr<MenuDriver> menu_;
+  std::unique_ptr<MenuScript> menu_;
+  // The game state of the level the steering and the run's reports follow.
+  Ref<GameState> levelState_;
   FlowReport flow_;
+  MenuReport menus_;
   // The level the session plays, and whether its saved bests were reported.
   std::string level_;
   bool reported_ = false;

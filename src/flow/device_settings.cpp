@@ -11,8 +11,14 @@
 
 namespace trackway {
 
+DeviceSettings* DeviceSettings::Instance() {
+  while (!woken_.empty() && !woken_.back()) woken_.pop_back();
+  return woken_.empty() ? nullptr : woken_.back().get();
+}
+
 void DeviceSettings::Awake() {
-  instance_ = this;
+  std::erase_if(woken_, [this](const Ref<DeviceSettings>& d) { return !d || d.get() == this; });
+  woken_.emplace_back(this);
   Application::setTargetFrameRate(kFrameRate);
   optionA_ = false;
   pickupSurfaceFollow_ = true;

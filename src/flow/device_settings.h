@@ -2,6 +2,8 @@
 // The device and quality singleton: fixes the frame rate, holds the quality and layout switches that other
 // components consult, turns the switches down on older devices, watches for a game controller and lets the
 // menu input module run forced only outside gameplay. Its object (or a child) carries the input module.
+#include <vector>
+
 #include "platform/core/mono_behaviour.h"
 
 namespace trackway {
@@ -13,7 +15,9 @@ class DeviceSettings : public MonoBehaviour {
   static constexpr int kFrameRate = 30;
   static constexpr float kControllerPollSeconds = 3.0f;
 
-  static DeviceSettings* Instance() { return instance_.get(); }
+  // The device settings that woke last and are still there: a level scene's own settings stand in while the
+  // level is loaded, and the menu's are current again once it goes.
+  static DeviceSettings* Instance();
 
   // The switches (targets of scene events; the game itself only reads them).
   bool OptionA() const { return optionA_; }
@@ -49,7 +53,8 @@ class DeviceSettings : public MonoBehaviour {
   void Update() override;
 
  private:
-  inline static Ref<DeviceSettings> instance_;
+  // Every device settings woken, in order of waking (entries read null once their object is gone).
+  inline static std::vector<Ref<DeviceSettings>> woken_;
   bool optionA_ = false;
   bool pickupSurfaceFollow_ = true;
   bool animatedWater_ = true;

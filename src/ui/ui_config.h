@@ -157,6 +157,8 @@ inline constexpr const char* kIntroState = "Intro";
 inline constexpr const char* kIntroHomeScene = "intro";
 inline constexpr const char* kMovieHomeScene = "movie";
 inline constexpr const char* kTutorialDoneKey = "tutorial_done";
+// The scene of the start sequence's logo, loaded beside the main scene when the game boots.
+inline constexpr const char* kLogoScene = "logo";
 
 // ---- in-run HUD ----
 // The levels whose start highlights the two control markers.

@@ -50,24 +50,27 @@ TEST(PlayerTest, BootsTheStartScenesAndReachesTheDemoLevelThroughTheMenu) {
   TempDir data;
   auto [code, out] = RunPlayerProcess("--seconds 60 --data-dir " + data.path());
   ASSERT_EQ(code, 0) << out;
-  // In this order: the menu, the phased load with the level's music, the game, the run, and back.
+  // In this order: the logo, the tutorial of a first run and back to the main page, the map and its item,
+  // the phased load with the level's music, the game, the run, and back to the map.
   size_t at = 0;
   for (const char* line :
-       {"music track 1 \"Menu\" starts", "screen 0 (main menu) -> 0 (main menu)",
+       {"music track 1 \"Menu\" starts", "logo shows at", "logo ends at", "run of demo_tutorial begins",
+        "screen 6 (game) -> 0 (main menu)", "menu main page", "menu level map 1", "bought Bench for 5 coins",
         "level load of demo: phase 1 (waiting)", "level load of demo: phase 2 (loading)",
         "music track 2 \"Junction\" starts", "level load of demo: phase 3 (settling)",
         "level load of demo: phase 0 (ready)", "screen 0 (main menu) -> 6 (game)", "run of demo begins",
-        "finish at x", "run over", "screen 6 (game) -> 0 (main menu)"}) {
+        "finish at x", "run over", "screen 6 (game) -> 0 (main menu)", "menu level map 1"}) {
     const size_t found = out.find(line, at);
     ASSERT_NE(found, std::string::npos) << line << "\n" << out;
     at = found;
   }
-  // The session ends once the menu is back, well before the time limit.
+  // The session ends once the map is back, well before the time limit.
   EXPECT_EQ(out.find("1800 frames"), std::string::npos) << out;
   // A scene given on the command line is booted directly, without the menu or a level load.
   auto [direct, alone] = RunPlayerProcess("--scene demo --seconds 1 --data-dir " + data.path());
   ASSERT_EQ(direct, 0) << alone;
   EXPECT_EQ(alone.find("level load"), std::string::npos) << alone;
+  EXPECT_EQ(alone.find("menu "), std::string::npos) << alone;
   EXPECT_NE(alone.find("saved bests of demo"), std::string::npos) << alone;
 }
 

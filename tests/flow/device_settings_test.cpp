@@ -99,5 +99,20 @@ TEST_F(DeviceSettingsTest, TheMenuInputModuleIsForcedOnlyOutsideGameplay) {
   EXPECT_TRUE(module()->forceModuleActive);
 }
 
+TEST_F(DeviceSettingsTest, AnEarlierSettingsIsCurrentAgainOnceALevelsOwnSettingsGo) {
+  DeviceSettings* menu = Create("MenuDevice")->AddComponent<DeviceSettings>();
+  menu->SetControllerConnected(true);
+  GameObject* level = Create("LevelDevice");
+  DeviceSettings* own = level->AddComponent<DeviceSettings>();
+  EXPECT_EQ(DeviceSettings::Instance(), own);
+  Object::Destroy(level);
+  RunFrames(1);
+  ASSERT_EQ(DeviceSettings::Instance(), menu);
+  EXPECT_TRUE(DeviceSettings::Instance()->ControllerConnected());
+  Object::Destroy(menu->gameObject());
+  RunFrames(1);
+  EXPECT_EQ(DeviceSettings::Instance(), nullptr);
+}
+
 }  // namespace
 }  // namespace trackway::testing

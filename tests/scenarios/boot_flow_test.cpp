@@ -8,6 +8,7 @@
 #include "flow/level_database.h"
 #include "flow/scene_transition.h"
 #include "support/game_fixture.h"
+#include "ui/ui_config.h"
 
 namespace trackway::testing {
 namespace {
@@ -16,14 +17,18 @@ class BootFlowTest : public GameFixture {};
 
 TEST_F(BootFlowTest, TheStartScenesBringUpTheFlowTheMusicAndTheCatalogue) {
   LoadScene(flow_config::kSceneNames[0]);
+  LoadScene(ui_config::kLogoScene, LoadSceneMode::Additive);
   RunFrames(2);
   GameFlowManager* flow = GameFlowManager::Instance();
   ASSERT_TRUE(flow);
   EXPECT_FALSE(flow->InGame);
   EXPECT_TRUE(flow->Visibility);
-  for (int id :
-       {GameFlowManager::kMainMenuPanel, GameFlowManager::kMusicPanel, GameFlowManager::kMessagePanel})
+  for (int id : {GameFlowManager::kIntroPanel, GameFlowManager::kMusicPanel, GameFlowManager::kMessagePanel,
+                 GameFlowManager::kMoviePanel})
     EXPECT_TRUE(flow->FindPanel(id)) << id;
+  // The main menu comes with the menu scene, which the logo loads as it leaves.
+  EXPECT_FALSE(flow->FindPanel(GameFlowManager::kMainMenuPanel));
+  EXPECT_TRUE(RunUntil([&] { return flow->FindPanel(GameFlowManager::kMainMenuPanel) != nullptr; }, 10.0f));
   EXPECT_TRUE(SceneTransition::Instance());
   AudioManager* audio = AudioManager::Instance();
   ASSERT_TRUE(audio);

@@ -1,0 +1,81 @@
+#pragma once
+// What the player prints about the menus, one line each: the logo, every page of the main menu as it shows
+// (the level maps by their number) and every map item bought with coins.
+#include <fmt/format.h>
+
+#include <map>
+#include <string>
+
+#include "flow/game_flow_manager.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "progress/player_progress.h"
+#include "run_report.h"
+#include "ui/level_map_menu.h"
+#include "ui/menu_screen.h"
+#include "ui/start_sequence.h"
+#include "ui/unlockable_map_item.h"
+
+namespace trackway {
+
+class MenuReport {
+ public:
+  static const char* PageName(int mode) {
+    switch (mode) {
+      case MenuScreen::kMainMode: return "main page";
+      case MenuScreen::kModeOne: return "page 1";
+      case MenuScreen::kModeThree: return "page 3";
+      case MenuScreen::kLevelMapMode: return "level map";
+      case MenuScreen::kObjectiveMode: return "objective page";
+      default: return "page";
+    }
+  }
+
+  // After each frame.
+  void Poll() {
+    using run_report_detail::Say;
+    const float now = Time::time();
+    if (StartSequence* logo = Object::FindObjectOfType<StartSequence>(); logo && logo->step != logoStep_) {
+      if (logo->step == StartSequence::kLogo) Say(fmt::format("logo shows at {:.2f} s", now));
+      if (logo->step == StartSequence::kLeaving) Say(fmt::format("logo ends at {:.2f} s", now));
+      logoStep_ = logo->step;
+    }
+    MenuScreen* menu = MenuScreen::Instance();
+    GameFlowManager* flow = GameFlowManager::Instance();
+    const bool shown = menu && menu->gameObject()->activeInHierarchy() && flow &&
+                       flow->CurrentPanel == GameFlowManager::kMainMenuPanel && flow->SwitchTimer <= 0.0f;
+    if (!shown) {
+      page_.clear();
+      return;
+    }
+    std::string page = PageName(menu->Mode());
+    if (menu->Mode() == MenuScreen::kLevelMapMode) page += menu->SecondMapShown() ? " 2" : " 1";
+    if (page != page_) {
+      page_ = page;
+      Say(fmt::format("menu {} at {:.2f} s", page, now));
+    }
+    if (LevelMapMenu* map = menu->currentMap.get()) PollPurchases(*map, now);
+  }
+
+ private:
+  void PollPurchases(const LevelMapMenu& map, float now) {
+    using run_report_detail::Say;
+    for (const Ref<UnlockableMapItem>& item : map.Items()) {
+      if (!item) continue;
+      auto [it, firstSeen] = unlocked_.try_emplace(item->GetInstanceID(), item->unlocked);
+      if (!firstSeen && item->unlocked && !it->second) {
+        PlayerProgress* progress = PlayerProgress::Instance();
+        Say(fmt::format("bought {} for {} coins at {:.2f} s, balance {}", item->gameObject()->name(),
+                        item->fullPrice, now, progress ? progress->GetCoins() : 0));
+      }
+      it->second = item->unlocked;
+    }
+  }
+
+  int logoStep_ = -1;
+  std::string page_;
+  // The unlocked flag of each map item last seen, by instance id.
+  std::map<int, bool> unlocked_;
+};
+
+}  // namespace trackway
