@@ -27,6 +27,7 @@
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
+#include "platform/storage/file_system.h"
 #include "progress/achievement_popup.h"
 #include "progress/player_progress.h"
 #include "progress/replay_recorder.h"
@@ -427,6 +428,8 @@ void RunController::ExitToMenu() {
     ReplayRecorder::StopRecording();
     return;
   }
+  // The statistics and the refilled lives are saved together: their folder is flushed once.
+  FileSystem::FolderSyncBatch batch;
   if (PlayerProgress* progress = PlayerProgress::Instance()) progress->Save();
   // The menu's music: the second map's track after a level of the second group, else the first track.
   if (AudioManager* audio = AudioManager::Instance()) {

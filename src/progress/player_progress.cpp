@@ -10,6 +10,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
+#include "platform/storage/file_system.h"
 #include "progress/progress_merge.h"
 
 namespace trackway {
@@ -133,6 +134,8 @@ void PlayerProgress::AccountPlayTime() {
 void PlayerProgress::Save() {
   if (duplicate_) return;
   AccountPlayTime();
+  // The statistics' files share one folder: it is flushed once for all of them.
+  FileSystem::FolderSyncBatch batch;
   stored_.resize(Statistics().size());
   for (size_t i = 0; i < Statistics().size(); ++i) {
     const Statistic& s = Statistics()[i];

@@ -84,7 +84,8 @@ void SaveKitFileByteStream::Write(const uint8_t* data, size_t n) {
 
 void SaveKitFileByteStream::Flush() {
   if (!file_) return;
-  if (std::fflush(file_) != 0 || fsync(fileno(file_)) != 0) throw IOError("cannot flush " + path_);
+  if (std::fflush(file_) != 0 || !FileSystem::SyncFileData(fileno(file_)))
+    throw IOError("cannot flush " + path_);
 }
 
 }  // namespace trackway

@@ -68,6 +68,8 @@ class SaveKitReader {
   const std::shared_ptr<SaveKitSettings>& settings() const { return settings_; }
   const SaveKitTagEntry& current() const { return current_; }
   const std::shared_ptr<SaveKitTagIndex>& tagIndex() const { return index_; }
+  // The stored image being read.
+  const SaveKitByteStream& image() const { return *stream_->Inner; }
   // Whether the body at the position is read as an encrypted block: from the call's settings until a header
   // check, then from each checked record's own header.
   bool bodyEncrypted() const { return bodyEncrypted_; }

@@ -179,7 +179,7 @@ void SaveKitFileStream::StoreImage(bool append) {
       throw;
     }
     FileSystem::ReleaseTemporaryPath(joined);
-    FileSystem::SyncDirectory(Settings->Path.FullDirectory());
+    FileSystem::SyncDirectoryAfterRename(Settings->Path.FullDirectory());
     return;
   }
   temp->Flush();
@@ -189,7 +189,7 @@ void SaveKitFileStream::StoreImage(bool append) {
   tempPath_.clear();
   createdFolders_.clear();
   // The rename is durable only once the folder is.
-  FileSystem::SyncDirectory(Settings->Path.FullDirectory());
+  FileSystem::SyncDirectoryAfterRename(Settings->Path.FullDirectory());
   Inner = std::make_unique<SaveKitMemoryByteStream>();
 }
 

@@ -196,16 +196,30 @@ void SaveKitWriter::WriteBodyWith(const Body& plainBody) {
 // Saving
 
 void SaveKitWriter::Save(bool merge) {
+  imageUnchanged_ = false;
   if (merge && stream_->Exists()) MergeOldRecords();
+  // Storing the same bytes again would cost the disk's flushes and change nothing a load can see.
+  if (imageUnchanged_) return;
   // A merged image holds the old records already: adding it behind them would store them twice.
   stream_->Store(merge);
 }
+
+namespace {
+bool SameBytes(const SaveKitByteStream& a, const SaveKitByteStream& b) {
+  if (a.Length() != b.Length()) return false;
+  if (a.Length() == 0) return true;
+  return a.Data() && b.Data() && std::memcmp(a.Data(), b.Data(), static_cast<size_t>(a.Length())) == 0;
+}
+}  // namespace
 
 bool SaveKitWriter::MergeOldRecords() {
   std::unique_ptr<SaveKitReader> reader;
   try {
     reader = SaveKitReader::Create(settings_);
-    return reader->CopyRecordsExcept(writtenTags_, *this);
+    const bool replaced = reader->CopyRecordsExcept(writtenTags_, *this);
+    // Images in memory only: comparing one in a file would cost the read that the rewrite was to save.
+    imageUnchanged_ = SameBytes(*stream_->Inner, reader->image());
+    return replaced;
   } catch (const SaveKitInvalidDataException&) {
   } catch (const SaveKitEndOfStreamException&) {
   } catch (const SaveKitFormatException&) {

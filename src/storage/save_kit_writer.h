@@ -90,6 +90,7 @@ class SaveKitWriter {
 
   // ---- Saving ----
   // Optionally copies the stored image's records of other tags behind the new ones, then stores the image.
+  // A merge whose image is the stored one byte for byte leaves the location as it is (no rewrite, no flush).
   void Save(bool merge = true);
   void MarkTag(const std::string& tag) { writtenTags_.insert(tag); }
   // Copies the old records whose tags were not written. A damaged old image gives up at the damage: the
@@ -388,6 +389,8 @@ class SaveKitWriter {
   std::set<std::string> writtenTags_;
   int64_t lengthPosition_ = 0;
   bool refusedRecord_ = false;
+  // Set by a merge whose image came out equal to the stored one.
+  bool imageUnchanged_ = false;
 };
 
 template <class T>

@@ -13,6 +13,7 @@
 #include "platform/physics/primitive_colliders.h"
 #include "progress/player_progress.h"
 #include "progress/replay_recorder.h"
+#include "support/replace_steps.h"
 #include "track/hazard.h"
 #include "track/track_config.h"
 #include "ui/panel_base.h"
@@ -184,6 +185,23 @@ TEST_F(RunControllerTest, ExitFromThePausePanelKeepsTheRunStoppedDuringTheSwitch
   EXPECT_EQ(LivesCounter::Instance()->Lives(), lives);
   EXPECT_EQ(rc()->HudState, RunController::kHudMenu);
   EXPECT_EQ(flow()->PendingPanel, GameFlowManager::kMainMenuPanel);
+}
+
+// The statistics and the lives that the exit to the menu saves replace their files one by one and flush the
+// data folder once, after the last of them.
+TEST_F(RunControllerTest, TheExitToTheMenuFlushesTheDataFolderOnceForAllItsSaves) {
+  LoadHudLevel("n1");
+  StartRunning();
+  RunSeconds(0.5f);
+  checkpoints()->OnCrash();
+  RunFrames(1);
+  ReplaceSteps steps;
+  rc()->ExitToMenu();
+  const auto renames = steps.Of(ReplaceSteps::Step::Rename);
+  EXPECT_GE(renames.size(), 2u);
+  EXPECT_EQ(steps.Of(ReplaceSteps::Step::FlushFolder),
+            std::vector<std::string>{ReplaceSteps::Normal(dataDir())});
+  EXPECT_EQ(steps.entries().back().step, ReplaceSteps::Step::FlushFolder);
 }
 
 // The exit to the menu plays the menu's music: the second map's track after a level of the second group.

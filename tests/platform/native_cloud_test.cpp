@@ -2,6 +2,8 @@
 // seen from another device only, and the leaderboard service's scripted results, delays and records.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "platform/native/activity_spinner.h"
@@ -107,6 +109,54 @@ TEST_F(NativeCloudTest, OnlyAnotherDevicesWritesRaiseTheChangeEvent) {
   store()->CheckForExternalChanges();
   store()->CheckForExternalChanges();
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(NativeCloudTest, AValueTheFileHoldsAlreadyIsNotWrittenAgain) {
+  // Each write replaces the key's file by a new one, so a file that keeps its inode was not written.
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(store()->PathOf("doc").c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  ASSERT_TRUE(store()->SetString("doc", "v").succeeded);
+  const auto first = inode();
+  ASSERT_TRUE(store()->SetString("doc", "v").succeeded);
+  EXPECT_EQ(inode(), first);
+  EXPECT_EQ(store()->stores.size(), 2u);  // still a successful store
+  // Another device's value in the file, not yet seen here: the same value as before is written again.
+  CloudKeyValueStore other;
+  other.SetFolder(shared_.path());
+  ASSERT_TRUE(other.SetString("doc", "w").succeeded);
+  ASSERT_TRUE(store()->SetString("doc", "v").succeeded);
+  EXPECT_EQ(store()->GetString("doc"), "v");
+}
+
+TEST_F(NativeCloudTest, AStoreFolderMadeLaterIsSeenInTheNextFrame) {
+  // The default folder under the data folder, which does not exist yet.
+  store()->SetFolder("");
+  const std::string folder = store()->folder();
+  ASSERT_FALSE(std::filesystem::exists(folder));
+  std::vector<CloudKeyValueResult> changes;
+  EventSubscription sub = CloudKeyValueStore::OnStoreChanged(
+      [&](std::vector<CloudKeyValueResult> r) { changes.insert(changes.end(), r.begin(), r.end()); });
+  RunFrames(2);
+  auto writeFromOther = [&](const std::string& value) {
+    CloudKeyValueStore other;
+    other.SetFolder(folder);
+    ASSERT_TRUE(other.SetString("doc", value).succeeded);
+  };
+  writeFromOther("first");
+  RunFrames(1);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].data, "first");
+  // The folder goes and comes back with another value.
+  std::filesystem::remove_all(folder);
+  RunFrames(1);
+  writeFromOther("second");
+  RunFrames(1);
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[1].data, "second");
+  RunFrames(3);
+  EXPECT_EQ(changes.size(), 2u);
 }
 
 TEST_F(NativeCloudTest, TheLeaderboardServiceScriptsResultsDelaysAndRecords) {

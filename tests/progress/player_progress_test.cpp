@@ -15,6 +15,7 @@
 #include "progress/json_codec.h"
 #include "progress/progress_config.h"
 #include "support/game_fixture.h"
+#include "support/replace_steps.h"
 
 namespace trackway::testing {
 namespace {
@@ -210,6 +211,16 @@ TEST_F(PlayerProgressTest, OnlyChangedStatisticsAreWrittenAgain) {
   std::filesystem::remove(dataDir() + "/" + K(key::kCrashes));
   PlayerProgress::Instance()->Save();
   EXPECT_TRUE(AllStored());
+}
+
+TEST_F(PlayerProgressTest, ASaveFlushesTheFolderOfTheStatisticsOnceAfterTheirFiles) {
+  PlayerProgress* p = Wake();
+  ReplaceSteps steps;
+  p->Save();
+  EXPECT_EQ(steps.Of(ReplaceSteps::Step::Rename).size(), kPassOrder.size());
+  EXPECT_EQ(steps.Of(ReplaceSteps::Step::FlushFolder),
+            std::vector<std::string>{ReplaceSteps::Normal(dataDir())});
+  EXPECT_EQ(steps.entries().back().step, ReplaceSteps::Step::FlushFolder);
 }
 
 TEST_F(PlayerProgressTest, PlayTimeFollowsTheScaledClock) {

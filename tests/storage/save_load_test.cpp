@@ -1,5 +1,8 @@
 // Typed save and load through the facade: round trips, the merge order, and the mended failure paths.
+#include <sys/stat.h>
+
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/storage/file_system.h"
@@ -243,6 +246,65 @@ TEST_F(SaveLoadTest, BufferModeOneStreamsThroughATemporaryFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir()), {}), 1);
   SaveKit::Save(9, "buf.dat?tag=t1");
   EXPECT_EQ(SaveKit::Load<int32_t>("buf.dat?tag=t1", buffered), 9);
+}
+
+TEST_F(SaveLoadTest, ASaveThatChangesNoByteLeavesTheStoredImageAlone) {
+  // A store replaces the file by a new one, so a file that keeps its inode was not written.
+  auto inode = [&](const std::string& name) {
+    struct stat st {};
+    return ::stat(Path(name).c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_ino) : 0;
+  };
+  const SaveKitSettings prefs(SaveKitLocation::PlayerPrefs);
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    std::function<void()> save;
+    const char* file;  // whose inode tells whether it was written
+    bool written;
+  };
+  const Case cases[] = {
+      {"the same value", [] { SaveKit::Save(1, "same.dat?tag=a"); },
+       [] { SaveKit::Save(1, "same.dat?tag=a"); }, "same.dat", false},
+      {"another value", [] { SaveKit::Save(1, "other.dat?tag=a"); },
+       [] { SaveKit::Save(2, "other.dat?tag=a"); }, "other.dat", true},
+      {"the same value of the first record",
+       [] {
+         SaveKit::Save(1, "first.dat?tag=b");
+         SaveKit::Save(2, "first.dat?tag=a");
+       },
+       [] { SaveKit::Save(2, "first.dat?tag=a"); }, "first.dat", false},
+      // The record moves to the front, so the bytes change.
+      {"the same value of a later record",
+       [] {
+         SaveKit::Save(1, "later.dat?tag=a");
+         SaveKit::Save(2, "later.dat?tag=b");
+       },
+       [] { SaveKit::Save(1, "later.dat?tag=a"); }, "later.dat", true},
+      {"the same value over a damaged image",
+       [this] {
+         SaveKit::Save(1, "damaged.dat?tag=a");
+         Bytes image = FileBytes("damaged.dat");
+         image.push_back(0x7E);  // a record that starts and is cut off
+         image.push_back(0x05);
+         WriteFile("damaged.dat", image);
+       },
+       [] { SaveKit::Save(1, "damaged.dat?tag=a"); }, "damaged.dat", true},
+      {"the same player preference", [&] { SaveKit::Save(std::string("v"), "slot?tag=a", prefs); },
+       [&] { SaveKit::Save(std::string("v"), "slot?tag=a", prefs); }, "playerprefs.json", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    const uint64_t before = inode(c.file);
+    ASSERT_NE(before, 0u);
+    c.save();
+    EXPECT_EQ(inode(c.file) != before, c.written);
+  }
+  EXPECT_EQ(SaveKit::Load<int32_t>("same.dat?tag=a"), 1);
+  EXPECT_EQ(SaveKit::GetTags("first.dat"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(SaveKit::GetTags("later.dat"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(SaveKit::GetTags("damaged.dat"), std::vector<std::string>{"a"});
+  EXPECT_EQ(SaveKit::Load<std::string>("slot?tag=a", prefs), "v");
 }
 
 TEST_F(SaveLoadTest, PlayerPreferencesHoldTheExactImageAndPersistIt) {

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/hierarchy.h"
 #include "platform/core/mono_behaviour.h"
+#include "platform/storage/file_system.h"
 
 namespace trackway {
 
@@ -269,12 +270,16 @@ void Engine::ActivationChanged(GameObject* go, bool nowActive) {
 
 void Engine::Pause(bool paused) {
   app_.paused = paused;
+  // Whatever the pause handlers save flushes each folder once.
+  FileSystem::FolderSyncBatch batch;
   for (const auto& r : LiveBehaviours())
     if (MonoBehaviour* b = r.get(); b && b->awoken_)
       SafeCall(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
 }
 
 void Engine::Quit() {
+  // Whatever the quit handlers save flushes each folder once.
+  FileSystem::FolderSyncBatch batch;
   for (const auto& r : LiveBehaviours())
     if (MonoBehaviour* b = r.get(); b && b->awoken_)
       SafeCall(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });

@@ -8,6 +8,7 @@
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/native/native_services.h"
 #include "platform/storage/file_system.h"
 
@@ -108,6 +109,14 @@ NativeResult CloudKeyValueStore::SetString(const std::string& key, const std::st
     reason = fmt::format("the value is {} bytes, more than the store's {}", value.size(), kMaxValueBytes);
   if (!reason.empty()) return NativeResult::Failure(reason);
   const std::string path = PathOf(key);
+  // The same value again costs a read instead of a rewrite with its disk flushes.
+  if (auto it = seen_.find(key); it != seen_.end() && it->second.content == value) {
+    std::string error;
+    if (FileSystem::ReadTextFile(path, kMaxValueBytes, &error) == value) {
+      stores.emplace_back(key, value);
+      return NativeResult::Success();
+    }
+  }
   try {
     FileSystem::WriteAllTextAtomic(path, value);
   } catch (const std::exception& e) {
@@ -180,9 +189,15 @@ void CloudKeyValueStore::CheckForExternalChanges() {
 }
 
 void CloudKeyValueStore::OnFrameStart() {
+  if (!pollEveryFrame) return;
+  // The folder follows the data folder while none is set.
+  if (std::string current = folder(); current != watch_.folder()) watch_.SetFolder(std::move(current));
+  const double now = Time::realtimeSinceStartup();
+  const bool notified = watch_.Changed();
+  if (!notified && now - lastCheck_ < kUnnotifiedCheckSeconds) return;
+  lastCheck_ = now;
   // A handler's failure ends that handler's event only, as every native event's does.
-  if (pollEveryFrame)
-    Engine::Current().SafeCall(nullptr, "cloud store change", [this] { CheckForExternalChanges(); });
+  Engine::Current().SafeCall(nullptr, "cloud store change", [this] { CheckForExternalChanges(); });
 }
 
 EventSubscription CloudKeyValueStore::OnDataReceived(std::function<void(CloudKeyValueResult)> handler) {

@@ -5,9 +5,11 @@
 // never a part.
 //
 // A request is answered in a later frame on the data-received event; an absent key answers with the error
-// flag. A write by another device is seen when the store polls the files' modification times (each frame
-// while polling is on, or by CheckForExternalChanges) and is raised on the store-changed event with the
-// changed keys' values. Main thread only.
+// flag. A write by another device is seen when the store polls the files' modification times and is raised
+// on the store-changed event with the changed keys' values. While polling is on, the store looks at the start
+// of each frame in which the system's change notices report something in the folder, and at least once a
+// second of real time (for writes on network folders, which send no notices); CheckForExternalChanges looks
+// at once. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +19,7 @@
 
 #include "platform/core/event.h"
 #include "platform/native/native_result.h"
+#include "platform/storage/folder_watch.h"
 
 namespace trackway {
 
@@ -45,7 +48,8 @@ class CloudKeyValueStore {
   std::string folder() const;
 
   // Stores the value under the key. A key that is empty or longer than kMaxKeyBytes, a value larger than
-  // kMaxValueBytes, or a failed write gives a failure with the reason, and the stored value stays.
+  // kMaxValueBytes, or a failed write gives a failure with the reason, and the stored value stays. A value
+  // that the key's file holds already is not written again.
   NativeResult SetString(const std::string& key, const std::string& value);
   // The file that holds the key's value.
   std::string PathOf(const std::string& key) const;
@@ -56,8 +60,10 @@ class CloudKeyValueStore {
 
   // Raises the store-changed event for every key whose file another device changed since it was last seen.
   void CheckForExternalChanges();
-  // Polls at the start of every frame while true.
+  // Polls at the start of frames (see above) while true.
   bool pollEveryFrame = true;
+  // Real seconds after which a frame looks at the folder even without a change notice.
+  static constexpr double kUnnotifiedCheckSeconds = 1.0;
   // Frames between a request and its answer (at least 1).
   int requestDelayFrames = 1;
   // Requests asked for, in order.
@@ -90,6 +96,8 @@ class CloudKeyValueStore {
   std::string folder_;
   bool baselineTaken_ = false;
   std::map<std::string, Seen> seen_;  // by key
+  FolderWatch watch_;
+  double lastCheck_ = 0;  // real time of the frame's last look
 };
 
 }  // namespace trackway

@@ -112,6 +112,10 @@ std::optional<std::string> FileSystem::ReadTextFile(const std::string& path, siz
 }
 
 namespace {
+void Step(FileSystem::ReplaceStep step, const std::string& path) {
+  if (FileSystem::replaceStepHook) FileSystem::replaceStepHook(step, path);
+}
+
 void WriteFully(int fd, const uint8_t* data, size_t size, const std::string& path) {
   while (size > 0) {
     ssize_t n = ::write(fd, data, size);
@@ -145,22 +149,26 @@ void FileSystem::WriteAllBytesAtomic(const std::string& path, const uint8_t* dat
   if (fd < 0) fail("cannot create " + tmp, errno);
   ::flock(fd, LOCK_EX | LOCK_NB);  // marks the file live for the stale-file sweep of other processes
   try {
+    Step(ReplaceStep::WriteTemporary, tmp);
     WriteFully(fd, data, size, tmp);
   } catch (const IOError&) {
     const int err = errno;
     ::close(fd);
     fail("cannot write " + tmp, err);
   }
-  if (::fsync(fd) != 0) {
+  // The data reaches the disk before the new name does, so the name never stands for a part of the file.
+  Step(ReplaceStep::FlushTemporary, tmp);
+  if (!SyncFileData(fd)) {
     const int err = errno;
     ::close(fd);
     fail("cannot flush " + tmp, err);
   }
   if (::close(fd) != 0) fail("cannot close " + tmp, errno);
+  Step(ReplaceStep::Rename, path);
   if (::rename(tmp.c_str(), path.c_str()) != 0) fail("cannot replace " + path, errno);
   ReleaseTemporaryPath(tmp);
   // Make the rename itself durable.
-  SyncDirectory(dir);
+  SyncDirectoryAfterRename(dir);
 }
 
 void FileSystem::WriteAllTextAtomic(const std::string& path, const std::string& text) {
@@ -231,10 +239,18 @@ void FileSystem::RemoveCreatedDirectories(const std::vector<std::string>& create
 }
 
 void FileSystem::SyncDirectory(const std::string& folder) {
+  Step(ReplaceStep::FlushFolder, folder);
   const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) return;
   ::fsync(dfd);
   ::close(dfd);
+}
+
+bool FileSystem::SyncFileData(int fd) {
+  for (;;) {
+    if (::fdatasync(fd) == 0) return true;
+    if (errno != EINTR) return false;
+  }
 }
 
 namespace {
@@ -285,6 +301,35 @@ bool IsAbandoned(const std::string& path, long owner) {
   return abandoned;
 }
 }  // namespace
+
+namespace {
+// The folders that replaces of this thread left to be flushed when its outermost batch closes, in the order
+// of their first replace.
+struct PendingFolderSyncs {
+  int depth = 0;
+  std::vector<std::string> folders;
+};
+thread_local PendingFolderSyncs pendingSyncs;
+}  // namespace
+
+FileSystem::FolderSyncBatch::FolderSyncBatch() { ++pendingSyncs.depth; }
+
+FileSystem::FolderSyncBatch::~FolderSyncBatch() {
+  if (--pendingSyncs.depth > 0) return;
+  const std::vector<std::string> folders = std::move(pendingSyncs.folders);
+  pendingSyncs.folders.clear();
+  for (const std::string& folder : folders) SyncDirectory(folder);
+}
+
+void FileSystem::SyncDirectoryAfterRename(const std::string& folder) {
+  if (pendingSyncs.depth == 0) {
+    SyncDirectory(folder);
+    return;
+  }
+  std::string key = FolderKey(folder);
+  auto& folders = pendingSyncs.folders;
+  if (std::find(folders.begin(), folders.end(), key) == folders.end()) folders.push_back(std::move(key));
+}
 
 std::string FileSystem::NewTemporaryPath(const std::string& target) {
   const fs::path t(target);

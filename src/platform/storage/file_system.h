@@ -27,10 +27,11 @@ class FileSystem {
   // memory.
   static std::optional<std::string> ReadTextFile(const std::string& path, size_t maxBytes,
                                                  std::string* error);
-  // Atomic replace: temporary file beside the target, flush, fsync, rename, fsync of the folder. Throws
-  // IOError on failure and leaves the old file untouched. Creates missing parent folders, and removes the
-  // ones it created when it fails. Temporary files that stores killed earlier left in that folder are removed
-  // by the first store into it.
+  // Atomic replace: temporary file beside the target, its data flushed to the disk, rename over the target,
+  // flush of the folder (at once, or at the end of the open FolderSyncBatch). Throws IOError on failure and
+  // leaves the old file untouched. Creates missing parent folders, and removes the ones it created when it
+  // fails. Temporary files that stores killed earlier left in that folder are removed by the first store
+  // into it.
   static void WriteAllBytesAtomic(const std::string& path, const Bytes& bytes);
   static void WriteAllBytesAtomic(const std::string& path, const uint8_t* data, size_t size);
   static void WriteAllTextAtomic(const std::string& path, const std::string& text);
@@ -49,6 +50,32 @@ class FileSystem {
   static void RemoveCreatedDirectories(const std::vector<std::string>& created);
   // Makes the folder's entries (a rename into it) durable.
   static void SyncDirectory(const std::string& folder);
+  // The flush of a folder after a rename into it: now, or, while a FolderSyncBatch is open on this thread,
+  // once for the folder when the outermost batch closes.
+  static void SyncDirectoryAfterRename(const std::string& folder);
+  // Flushes a file's data and what is needed to read it back (its size and blocks, not its times). False
+  // with errno set when the flush fails.
+  static bool SyncFileData(int fd);
+
+  // Several saves at one moment (a run's end, the quit): while a batch is open on a thread, the replaces
+  // made on that thread flush each file as always but leave the flush of their folders to the end of the
+  // outermost batch, which flushes each folder once. A crash at any point still leaves every file old or
+  // new; what moves to the batch's end is only the moment at which a replace is sure to outlive a power
+  // loss. Batches nest; other threads are not affected.
+  class FolderSyncBatch {
+   public:
+    FolderSyncBatch();
+    ~FolderSyncBatch();
+    FolderSyncBatch(const FolderSyncBatch&) = delete;
+    FolderSyncBatch& operator=(const FolderSyncBatch&) = delete;
+  };
+
+  // The steps of an atomic replace, in their order.
+  enum class ReplaceStep { WriteTemporary, FlushTemporary, Rename, FlushFolder };
+  // Called before each step with the file (or folder) it acts on, when set. Tests stop the process there to
+  // see what a crash at that point leaves on the disk.
+  using ReplaceStepHook = void (*)(ReplaceStep step, const std::string& path);
+  static inline ReplaceStepHook replaceStepHook = nullptr;
 
   // Temporary files beside a target: a name of their own ("<target>.trackway-tmp-<pid>-<n>") that listings
   // leave out. While a store is writing one it is live; any other such file is the remains of a store that
