@@ -3,6 +3,7 @@
 #include "flow/device_settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
+#include "track/fixed_step_rotator.h"
 #include "ui/controller_menu_focus.h"
 #include "ui/level_map_fixture.h"
 #include "ui/menu_navigator.h"
@@ -124,6 +125,27 @@ TEST_F(MapNavigationTest, TheSecondMapButtonPressesTheGroupsSecondItemAndBlocksB
   EXPECT_TRUE(navigator->backBlocked);
   RunSeconds(1.1f);
   EXPECT_FALSE(navigator->backBlocked);
+}
+
+TEST_F(MapNavigationTest, OnADistanceLevelUpShowsItsExtraObjectAndTurnsItsBadgeAndDownUndoesIt) {
+  Open();
+  GameObject* extra = Create("Extra");
+  extra->SetActive(false);
+  GameObject* badge = Create("Badge");
+  GameObject* spin = Create("Spin");
+  spin->transform()->SetParent(badge->transform());
+  auto* rotator = spin->AddComponent<FixedStepRotator>();
+  node("m1")->leaderboardButton = extra;
+  node("m1")->rankBadge = badge;
+  map()->FocusNode("m1");
+  Push(ui_config::kMenuVerticalAxis, 1.0f);
+  EXPECT_TRUE(extra->activeSelf());
+  EXPECT_EQ(rotator->Step, MenuNavigator::kBadgeTurn);
+  EXPECT_FALSE(focus()->IsFocused()) << "the bench above is not searched for";
+  Push(ui_config::kMenuVerticalAxis, -1.0f);
+  EXPECT_FALSE(extra->activeSelf());
+  EXPECT_EQ(rotator->Step, Vector3::zero());
+  EXPECT_EQ(map()->FocusedNode(), node("m1"));
 }
 
 TEST_F(MapNavigationTest, WithoutASecondItemTheSecondMapButtonDoesNothing) {
