@@ -16,6 +16,16 @@ TEST(QuaternionEuler, SingleAxesInTheLeftHandedBasis) {
   EXPECT_SAME_ROTATION(Quaternion::Euler(Vector3{0, 90, 0}), Quaternion::Euler(0, 90, 0), 1e-7f);
 }
 
+// A turn about one axis is exactly the library's sine and cosine of its half angle.
+TEST(QuaternionEuler, ATurnAboutOneAxisIsExact) {
+  for (float yaw : {0.0f, -0.0f, 7.5f, -190.0f}) {
+    const double h = static_cast<double>(yaw) * (3.14159265358979323846 / 180.0) * 0.5;
+    const Quaternion q = Quaternion::Euler(-0.0f, yaw, 0.0f);
+    EXPECT_EQ(q.y, static_cast<float>(std::sin(h))) << yaw;
+    EXPECT_EQ(q.w, static_cast<float>(std::cos(h))) << yaw;
+  }
+}
+
 TEST(QuaternionEuler, AppliesZThenXThenY) {
   // z first, then x, then y: Euler(90, 90, 0) pitches forward down, then the yaw leaves down as it is.
   EXPECT_V3_NEAR(Quaternion::Euler(90, 90, 0) * Vector3::forward(), Vector3::down(), kTol);

@@ -203,6 +203,43 @@ TEST_F(RenderAudioTest, SourcesPlayForTheClipsLengthAtTheirPitchInRealTime) {
   EXPECT_FLOAT_EQ(source->history().back().volume, 0.5f);
 }
 
+// Frames that change nothing of the scene advance only the sounding sources: each must still be advanced
+// every frame while sources beside it fall silent, are destroyed and start.
+TEST_F(RenderAudioTest, EverySoundingSourceAdvancesWhileOthersStopAndGo) {
+  AudioClip* clip = Resources::Load<AudioClip>("audio/blip");
+  ASSERT_NE(clip, nullptr);
+  std::vector<AudioSource*> sources;
+  for (float pitch : {3.0f, 2.0f, 1.0f, 1.0f, 0.5f}) {
+    auto* s = Create("Speaker")->AddComponent<AudioSource>();
+    s->setPlayOnAwake(false);
+    s->setClip(clip);
+    s->setPitch(pitch);
+    sources.push_back(s);
+  }
+  RunFrames(1);
+  for (AudioSource* s : sources) s->Play();
+  RunFrames(12);  // the 3x source ends after 10 frames
+  EXPECT_FALSE(sources[0]->isPlaying());
+  Object::DestroyImmediate(sources[3]->gameObject());  // a sounding one goes
+  RunFrames(6);                                        // the 2x source ends
+  EXPECT_FALSE(sources[1]->isPlaying());
+  sources[0]->PlayOneShot(clip);  // a silent one sounds again
+  RunFrames(6);
+  // The time of a source that played all along: one step per frame.
+  auto played = [](float pitch, int frames) {
+    float t = 0.0f;
+    for (int i = 0; i < frames; ++i) t += kFrame * pitch;
+    return t;
+  };
+  EXPECT_EQ(sources[2]->time(), played(1.0f, 24));
+  EXPECT_EQ(sources[4]->time(), played(0.5f, 24));
+  EXPECT_TRUE(sources[0]->isPlaying());
+  RunFrames(25);  // the 1x source and the one-shot end; the 0.5x one plays on
+  EXPECT_FALSE(sources[0]->isPlaying());
+  EXPECT_FALSE(sources[2]->isPlaying());
+  EXPECT_EQ(sources[4]->time(), played(0.5f, 49));
+}
+
 TEST_F(RenderAudioTest, SourcesFollowTheirObjectsActivity) {
   auto err = LoadSceneText(R"({"objects": [{"id": 1, "name": "Speaker", "components": [
     {"type": "AudioSource", "clip": {"resource": "audio/blip"}, "loop": true}]}, {"id": 2, "name": "Ear", "components": [{"type": "AudioListener"}]}]})");

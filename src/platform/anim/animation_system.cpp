@@ -45,6 +45,9 @@ void AnimationSystem::OnObjectDestroyed(Object* object) {
 }
 
 void AnimationSystem::OnFrameStart() {
+  // An animation's activity can only have changed with the engine's structure (see AudioSystem).
+  if (engine_.structureVersion() == checkedVersion_) return;
+  checkedVersion_ = engine_.structureVersion();
   for (Animation* a : animations_) {
     GameObject* go = a->gameObject();
     a->NoteActivity(go && go->scene() != engine_.assetScene() && a->isActiveAndEnabled());
@@ -53,12 +56,9 @@ void AnimationSystem::OnFrameStart() {
 
 void AnimationSystem::OnLateFrame() {
   const float dt = engine_.time().deltaTime;
-  std::vector<Ref<Animator>> list(animators_.begin(), animators_.end());
-  for (const auto& ref : list)
-    if (Animator* a = ref.get()) a->Advance(dt);
-  std::vector<Ref<Animation>> legacy(animations_.begin(), animations_.end());
-  for (const auto& ref : legacy)
-    if (Animation* a = ref.get()) a->Advance(dt);
+  // Advancing runs no handler (nothing is created or destroyed on the way), so the lists stand meanwhile.
+  for (Animator* a : animators_) a->Advance(dt);
+  for (Animation* a : animations_) a->Advance(dt);
 }
 
 RuntimeAnimatorController* AnimationSystem::LoadController(const std::string& path) {

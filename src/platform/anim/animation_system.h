@@ -37,6 +37,8 @@ class AnimationSystem final : public EngineModule {
   Engine& engine_;
   std::vector<Animator*> animators_;
   std::vector<Animation*> animations_;
+  // The engine's structure version at the last check of the animations' activity.
+  uint64_t checkedVersion_ = ~uint64_t{0};
   JsonAssetCache<RuntimeAnimatorController> controllers_{"controller"};
 };
 

@@ -57,6 +57,7 @@ void AudioSource::Play() {
   paused_ = false;
   time_ = 0.0f;
   Record(clip_.get(), volume_, false);
+  if (system_) system_->NoteSounding(this);
 }
 
 void AudioSource::Stop() {
@@ -85,6 +86,7 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
   }
   oneShotsLeft_.push_back(clip->length());
   Record(clip, std::isfinite(volumeScale) ? volumeScale : 1.0f, true);
+  if (system_) system_->NoteSounding(this);
 }
 
 void AudioSource::setDopplerLevel(float level) {

@@ -74,7 +74,8 @@ class AudioSource : public Behaviour {
   void Record(AudioClip* c, float volume, bool oneShot);
 
   AudioSystem* system_ = nullptr;
-  int systemIndex_ = -1;  // place in the audio area's list
+  int systemIndex_ = -1;    // place in the audio area's list
+  int soundingIndex_ = -1;  // place in the audio area's list of sounding sources
   Ref<AudioClip> clip_;
   float volume_ = 1.0f;
   float pitch_ = 1.0f;

@@ -22,6 +22,19 @@ void AudioSystem::Register(AudioSource* s) { indexed_list::Add<&AudioSource::sys
 
 void AudioSystem::Unregister(AudioSource* s) {
   indexed_list::Remove<&AudioSource::systemIndex_>(sources_, s);
+  indexed_list::Remove<&AudioSource::soundingIndex_>(sounding_, s);
+}
+
+void AudioSystem::NoteSounding(AudioSource* s) {
+  if (s->soundingIndex_ < 0 && s->systemIndex_ >= 0)
+    indexed_list::Add<&AudioSource::soundingIndex_>(sounding_, s);
+}
+
+bool AudioSystem::Step(AudioSource* s, float dt) {
+  s->Advance(dt);
+  GameObject* go = s->gameObject();
+  s->NoteActivity(go && go->scene() != engine_.assetScene() && s->isActiveAndEnabled());
+  return s->playing_ || !s->oneShotsLeft_.empty();
 }
 
 void AudioSystem::OnObjectDestroyed(Object* object) {
@@ -33,10 +46,28 @@ void AudioSystem::OnObjectDestroyed(Object* object) {
 
 void AudioSystem::OnFrameStart() {
   const float dt = engine_.time().unscaledDeltaTime;
-  for (AudioSource* s : sources_) {
-    s->Advance(dt);
-    GameObject* go = s->gameObject();
-    s->NoteActivity(go && go->scene() != engine_.assetScene() && s->isActiveAndEnabled());
+  // A silent source has nothing to advance, and its activity can only have changed with the engine's
+  // structure (an object activated or deactivated, a behaviour enabled or disabled, a component attached,
+  // an object moved to another scene). So every source is checked when the structure changed, and only the
+  // sounding ones otherwise.
+  if (engine_.structureVersion() != checkedVersion_) {
+    checkedVersion_ = engine_.structureVersion();
+    for (AudioSource* s : sources_) {
+      if (Step(s, dt))
+        NoteSounding(s);
+      else
+        indexed_list::Remove<&AudioSource::soundingIndex_>(sounding_, s);
+    }
+    return;
+  }
+  // Neither step changes the list of sounding sources but by taking out the one stepped (moving the last
+  // one into its place, to be stepped next).
+  for (size_t i = 0; i < sounding_.size();) {
+    AudioSource* s = sounding_[i];
+    if (Step(s, dt))
+      ++i;
+    else
+      indexed_list::Remove<&AudioSource::soundingIndex_>(sounding_, s);
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The audio area of one engine: advances every source by real time at the start of each frame, and keeps the
-// clip resources and the listener's volume and pause.
+// The audio area of one engine: advances the sounding sources by real time at the start of each frame, starts
+// and stops sources whose activity changed, and keeps the clip resources and the listener's volume and pause.
 #include <string>
 #include <vector>
 
@@ -40,9 +40,17 @@ class AudioSystem final : public EngineModule {
   friend class AudioSource;
   void Register(AudioSource* s);
   void Unregister(AudioSource* s);
+  // A source started playing a clip or a one-shot: it is advanced every frame until it falls silent.
+  void NoteSounding(AudioSource* s);
+  // Advances the source and checks its activity; false when it is silent afterwards.
+  bool Step(AudioSource* s, float dt);
 
   Engine& engine_;
   std::vector<AudioSource*> sources_;
+  std::vector<AudioSource*> sounding_;  // the sources playing a clip or one-shots (a subset of sources_)
+  // The engine's structure version at the last check of every source's activity; while it stands, no
+  // source's activity changed since.
+  uint64_t checkedVersion_ = ~uint64_t{0};
   JsonAssetCache<AudioClip> clips_{"clip"};
   JsonAssetCache<AudioMixer> mixers_{"mixer"};
 };

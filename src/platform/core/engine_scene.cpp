@@ -266,6 +266,8 @@ void Engine::MoveSubtreeToScene(GameObject* go, Scene* to) {
   if (!go || !to) return;
   std::vector<GameObject*> all;
   CollectHierarchy(go, all);
+  // Lookups by type and the areas' activity checks depend on an object's scene.
+  StructureChanged();
   for (GameObject* g : all) {
     Scene* from = g->scene();
     if (from == to || !from) continue;

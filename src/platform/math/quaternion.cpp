@@ -66,13 +66,21 @@ float WrapDegrees360(double a) {
 
 }  // namespace
 
+namespace {
+// The turn by a half angle about the axis (0: x, 1: y, 2: z). A zero angle (most turns are about one axis)
+// skips the library's sine and cosine and takes the very values they give for it: the zero itself, with its
+// sign, and 1.
+QuatD HalfTurn(double half, int axis) {
+  const double s = half == 0.0 ? half : std::sin(half);
+  const double c = half == 0.0 ? 1.0 : std::cos(half);
+  return {axis == 0 ? s : 0.0, axis == 1 ? s : 0.0, axis == 2 ? s : 0.0, c};
+}
+}  // namespace
+
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-  double hx = static_cast<double>(xDeg) * kDeg2RadD * 0.5;
-  double hy = static_cast<double>(yDeg) * kDeg2RadD * 0.5;
-  double hz = static_cast<double>(zDeg) * kDeg2RadD * 0.5;
-  QuatD qx{std::sin(hx), 0.0, 0.0, std::cos(hx)};
-  QuatD qy{0.0, std::sin(hy), 0.0, std::cos(hy)};
-  QuatD qz{0.0, 0.0, std::sin(hz), std::cos(hz)};
+  QuatD qx = HalfTurn(static_cast<double>(xDeg) * kDeg2RadD * 0.5, 0);
+  QuatD qy = HalfTurn(static_cast<double>(yDeg) * kDeg2RadD * 0.5, 1);
+  QuatD qz = HalfTurn(static_cast<double>(zDeg) * kDeg2RadD * 0.5, 2);
   return ToFloat(Mul(Mul(qy, qx), qz));
 }
 

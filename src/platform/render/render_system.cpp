@@ -77,6 +77,9 @@ void RenderSystem::OnObjectDestroyed(Object* object) {
 }
 
 void RenderSystem::OnFrameStart() {
+  // A particle system's activity can only have changed with the engine's structure (see AudioSystem).
+  if (engine_.structureVersion() == checkedVersion_) return;
+  checkedVersion_ = engine_.structureVersion();
   for (ParticleSystem* ps : particles_) {
     GameObject* go = ps->gameObject();
     ps->NoteActivity(go && go->scene() != engine_.assetScene() && go->activeInHierarchy());

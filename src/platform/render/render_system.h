@@ -67,6 +67,8 @@ class RenderSystem final : public EngineModule {
 
   Engine& engine_;
   std::vector<ParticleSystem*> particles_;
+  // The engine's structure version at the last check of the particle systems' activity.
+  uint64_t checkedVersion_ = ~uint64_t{0};
   uint64_t camerasVersion_ = 0;
   bool camerasKnown_ = false;
   Camera* mainCamera_ = nullptr;
