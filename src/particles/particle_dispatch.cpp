@@ -113,9 +113,13 @@ void ParticleSimulator::PushPublished() {
 void ParticleSimulator::ApplyDeferredEdits() {
   if (HasOutstandingWork()) return;
   if (destroyDeferred_) {
-    destroyDeferred_ = false;
+    destroyDeferred_ = clearDeferred_ = false;
     DestroySystem(*this);
     return;
+  }
+  if (clearDeferred_) {
+    clearDeferred_ = false;
+    Clear(*this);
   }
   if (deferredCount_ >= 0) {
     const int count = deferredCount_;

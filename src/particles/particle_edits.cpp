@@ -118,9 +118,16 @@ Color32 ParticleSimulator::ColorAtTime(const ParticleSimulator& s, float time) {
 
 void ParticleSimulator::SetAllColorsAtTime(ParticleSimulator& s, float time) {
   const Color32 c = ColorAtTime(s, time);
-  for (int i = 0; i < std::min(s.particleCount, static_cast<int>(s.particles.size())); ++i)
-    s.particles[static_cast<size_t>(i)].startColor = c;
-  s.PushArray();
+  s.EditOrQueue([c](ParticleSimulator& sys) {
+    for (int i = 0; i < std::min(sys.particleCount, static_cast<int>(sys.particles.size())); ++i)
+      sys.particles[static_cast<size_t>(i)].startColor = c;
+    sys.PushOutsideStep();
+  });
+}
+
+void ParticleSimulator::PushOutsideStep() {
+  // Inside a step the particles reach the engine through the step's publication.
+  if (!ParticleCommandQueue::CurrentStep()) PushArray();
 }
 
 void ParticleSimulator::RecolorByAge(ParticleSimulator& s) {
@@ -137,11 +144,14 @@ void ParticleSimulator::RecolorByAge(ParticleSimulator& s) {
 }
 
 void ParticleSimulator::RecolorNow() {
-  const int n = cache ? std::min({particleCount, cache->count(), static_cast<int>(particles.size())}) : 0;
-  for (int i = 0; i < n; ++i)
-    particles[static_cast<size_t>(i)].startColor =
-        Color32(colorGradient.Evaluate(lifetime > 0.0f ? cache->ages[i] / lifetime : 1.0f));
-  PushArray();
+  EditOrQueue([](ParticleSimulator& s) {
+    const int n =
+        s.cache ? std::min({s.particleCount, s.cache->count(), static_cast<int>(s.particles.size())}) : 0;
+    for (int i = 0; i < n; ++i)
+      s.particles[static_cast<size_t>(i)].startColor =
+          Color32(s.colorGradient.Evaluate(s.lifetime > 0.0f ? s.cache->ages[i] / s.lifetime : 1.0f));
+    s.PushOutsideStep();
+  });
 }
 
 Coroutine ParticleSimulator::RecolorAfterSchedule() {

@@ -14,9 +14,13 @@ namespace trackway {
 
 namespace {
 
+// While a job may write the cache the slot is checked against what only the main thread changes (the count
+// and the engine array, neither changed while a job runs); against the cache itself otherwise.
 void CheckSlot(const ParticleSimulator& s, int p) {
-  if (!s.cache || p < 0 || p >= s.particleCount || p >= s.cache->count())
-    throw std::out_of_range("particle slot out of range");
+  const bool outside = s.CacheReadable()
+                           ? !s.cache || p < 0 || p >= s.particleCount || p >= s.cache->count()
+                           : p < 0 || p >= s.particleCount || p >= static_cast<int>(s.particles.size());
+  if (outside) throw std::out_of_range("particle slot out of range");
 }
 
 }  // namespace
@@ -543,7 +547,7 @@ void ParticleSimulator::KillParticleNow(int p) {
 
 bool ParticleSimulator::IsParticleInManipulator(int p, const ParticleManipulator& m) const {
   CheckSlot(*this, p);
-  return m.Contains(cache->positions[p], ManipulatorPosition(m));
+  return m.Contains(ReadableParticlePosition(p), ManipulatorPosition(m));
 }
 
 void ParticleSimulator::SetParticleFrozen(int p, bool frozen) {
@@ -560,7 +564,13 @@ bool ParticleSimulator::IsParticleFrozen(int p) const {
 
 Vector3 ParticleSimulator::TranslateParticle(int p, Vector3 delta) {
   CheckSlot(*this, p);
-  return cache->positions[p] += delta;
+  if (CanEditNow(false)) return cache->positions[p] += delta;
+  // The move lands at the next step; the answer is the position the caller may read now, moved.
+  const Vector3 moved = ReadableParticlePosition(p) + delta;
+  EditOrQueue([p, delta](ParticleSimulator& s) {
+    if (s.cache && p < s.cache->count()) s.cache->positions[p] += delta;
+  });
+  return moved;
 }
 
 void ParticleSimulator::SetParticlePosition(int p, Vector3 position) {
@@ -572,29 +582,51 @@ void ParticleSimulator::SetParticlePosition(int p, Vector3 position) {
 
 Vector3 ParticleSimulator::GetParticlePosition(int p) const {
   CheckSlot(*this, p);
-  return cache->positions[p];
+  return ReadableParticlePosition(p);
+}
+
+Vector3 ParticleSimulator::ReadableParticlePosition(int p) const {
+  if (CacheReadable()) return cache->positions[p];
+  // A job writes the cache: the last finished step's particle (the step gives the engine particle the slot's
+  // position).
+  const std::vector<Particle>* shown = PublishedParticles();
+  if (shown && p < static_cast<int>(shown->size())) return (*shown)[static_cast<size_t>(p)].position;
+  return ParticleManager::ParkingPosition;
 }
 
 void ParticleSimulator::SetParticlePositionFromLocal(int p, const Transform& space, Vector3 local) {
   CheckSlot(*this, p);
-  cache->positions[p] = space.TransformPoint(local);
+  // The transform is read here, on the calling thread; the write goes through the edits.
+  SetParticlePosition(p, space.TransformPoint(local));
 }
 
 void ParticleSimulator::SetParticlePositionToLocal(int p, const Transform& space, Vector3 world) {
   CheckSlot(*this, p);
-  cache->positions[p] = space.InverseTransformPoint(world);
+  SetParticlePosition(p, space.InverseTransformPoint(world));
 }
 
 bool ParticleSimulator::SetParticleTarget(int p, ParticleManipulator& manipulator) {
   CheckSlot(*this, p);
-  if (!manipulator.transformSnapshot.Refresh()) return false;
-  cache->assignedTransformIds[p] = manipulator.transformSnapshot.InstanceId();
+  if (CanEditNow(true)) {
+    if (!manipulator.transformSnapshot.Refresh()) return false;
+    cache->assignedTransformIds[p] = manipulator.transformSnapshot.InstanceId();
+    return true;
+  }
+  // A job may be reading the manipulator: its snapshot is left alone and the id comes from its transform.
+  const Transform* t = manipulator.transformSnapshot.transform.get();
+  if (!t) return false;
+  const int id = t->GetInstanceID();
+  EditOrQueue([p, id](ParticleSimulator& s) {
+    if (s.cache && p < s.cache->count()) s.cache->assignedTransformIds[p] = id;
+  });
   return true;
 }
 
 void ParticleSimulator::ClearParticleTarget(int p) {
   CheckSlot(*this, p);
-  cache->assignedTransformIds[p] = 0;
+  EditOrQueue([p](ParticleSimulator& s) {
+    if (s.cache && p < s.cache->count()) s.cache->assignedTransformIds[p] = 0;
+  });
 }
 
 }  // namespace trackway

@@ -359,16 +359,23 @@ void ParticleSimulator::ApplyToEngine(ParticleSimulator& s) {
 }
 
 void ParticleSimulator::ResetParticles(ParticleSimulator& s, bool push, Vector3 point) {
-  const int n = s.cache ? std::min(s.cache->count(), static_cast<int>(s.particles.size())) : 0;
-  for (int i = 0; i < n; ++i) {
-    s.cache->lastSourcePositions[i] = s.cache->sourcePositions[i] = s.cache->positions[i] = point;
-    s.particles[static_cast<size_t>(i)].startSize = 0.0f;
-  }
-  for (size_t i = static_cast<size_t>(n); i < s.particles.size(); ++i) s.particles[i].startSize = 0.0f;
-  if (push) s.PushArray();
+  s.EditOrQueue([push, point](ParticleSimulator& sys) {
+    const int n = sys.cache ? std::min(sys.cache->count(), static_cast<int>(sys.particles.size())) : 0;
+    for (int i = 0; i < n; ++i) {
+      sys.cache->lastSourcePositions[i] = sys.cache->sourcePositions[i] = sys.cache->positions[i] = point;
+      sys.particles[static_cast<size_t>(i)].startSize = 0.0f;
+    }
+    for (size_t i = static_cast<size_t>(n); i < sys.particles.size(); ++i) sys.particles[i].startSize = 0.0f;
+    if (push) sys.PushOutsideStep();
+  });
 }
 
 void ParticleSimulator::Clear(ParticleSimulator& s) {
+  if (s.HasOutstandingWork() || s.IsCalculating()) {
+    // A job works on the arrays: they go once it has ended (the main thread does not wait).
+    s.clearDeferred_ = true;
+    return;
+  }
   s.busy = false;
   s.particles.clear();
   s.cache.reset();

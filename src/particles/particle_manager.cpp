@@ -315,7 +315,11 @@ void ParticleManager::ResetParticles(ParticleSimulator& system, Vector3 point) {
 
 void ParticleManager::ClearSystem(ParticleSimulator& system) { ParticleSimulator::Clear(system); }
 
-void ParticleManager::FillScatterOffsets(ParticleSimulator& system) { system.FillScatterOffsets(); }
+void ParticleManager::FillScatterOffsets(ParticleSimulator& system) {
+  system.EditOrQueue([](ParticleSimulator& s) {
+    if (s.cache) s.FillScatterOffsets();
+  });
+}
 
 ParticleSimulator* ParticleManager::GetSystem(int index) {
   ParticleManager* m = Instance.get();

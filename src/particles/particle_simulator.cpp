@@ -34,6 +34,11 @@ bool ParticleSimulator::CanEditNow(bool shared) const {
   return true;
 }
 
+bool ParticleSimulator::CacheReadable() const {
+  if (ParticleSimulator* step = ParticleCommandQueue::CurrentStep()) return step == this;
+  return !HasOutstandingWork() && !IsCalculating();
+}
+
 void ParticleSimulator::EditOrQueue(ParticleCommandQueue::Command edit, bool shared) {
   if (CanEditNow(shared)) {
     edit(*this);

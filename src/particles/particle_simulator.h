@@ -140,6 +140,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // touches the global manipulators' tracking lists).
   void EditOrQueue(ParticleCommandQueue::Command edit, bool shared = false);
   bool CanEditNow(bool shared) const;
+  // This thread may read the cache now: it runs the system's own step, or no job of the system is in flight.
+  bool CacheReadable() const;
   ParticleCommandQueue commands;
   // The step's turbulence for every unfrozen slot (the turbulence jobs).
   void RunTurbulence();
@@ -147,9 +149,9 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // these, never the manager's live values, so a job that runs late sees the frame it was queued in.
   int stepFrame = 0;
   float clockTime = 0.0f;
-  // Applies a count change or a destroy that was asked for while a job was in flight (main thread).
+  // Applies a count change, a clear or a destroy that was asked for while a job was in flight (main thread).
   void ApplyDeferredEdits();
-  bool HasDeferredEdits() const { return deferredCount_ >= 0 || destroyDeferred_; }
+  bool HasDeferredEdits() const { return deferredCount_ >= 0 || destroyDeferred_ || clearDeferred_; }
 
   // ---- snapshots ----
   // The saved states of this system, in the order they were saved.
@@ -257,8 +259,11 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   void KillParticleQuietly(int p);
   void SetParticleFrozen(int p, bool frozen);
   bool IsParticleFrozen(int p) const;
+  // The slot's position moved by delta. While a job of the system is in flight (or earlier edits wait) the
+  // move lands at the next step and the answer is the last finished position moved by delta.
   Vector3 TranslateParticle(int p, Vector3 delta);
   void SetParticlePosition(int p, Vector3 position);
+  // While a job of the system is in flight: the position of the last finished step.
   Vector3 GetParticlePosition(int p) const;
   void SetParticlePositionFromLocal(int p, const Transform& space, Vector3 local);
   void SetParticlePositionToLocal(int p, const Transform& space, Vector3 world);
@@ -411,6 +416,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   bool TransformSlot(int p, int& snapshot, int& lap) const;
   void MoveParticle(int i, float t, float w, float dt, float L);
   void PushArray();
+  // Hands the engine array to the engine unless this thread runs a step.
+  void PushOutsideStep();
   // The per-frame refresh of the current source; false when the system must skip this frame.
   bool PrepareSource();
   // Raises the death events of the tracking manipulators that held slot i, and stops their tracking.
@@ -434,6 +441,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   int EmitFromCall(Vector3 position, Vector3 velocity, Color32 colour, float lifetimeOverride, bool script);
   void KillParticleNow(int p);
   void KillParticleQuietlyNow(int p);
+  // The slot's position in the cache, or in the last finished step while the cache may be written.
+  Vector3 ReadableParticlePosition(int p) const;
   bool stepSimulationEnabled_ = true;
   int stepTurbulenceMode_ = 0, stepSkinnedMode_ = 0;
   // The system had work in flight when this frame's preparation began (main thread only).
@@ -448,6 +457,7 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // A count change and a destroy asked for while a job was in flight, applied when the system is idle.
   int deferredCount_ = -1;
   bool destroyDeferred_ = false;
+  bool clearDeferred_ = false;
   bool recolorPending_ = false;
   std::atomic<bool> prewarmRunning_{false};
   // This step applies the turbulence inside the motion.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <stdexcept>
 #include <condition_variable>
 #include <mutex>
 
@@ -103,27 +105,56 @@ class Gate {
   bool open_ = false;
 };
 
-TEST_F(ParticleDispatchTest, AJobThatOutlivesItsFrameIsNotQueuedAgainAndItsPushShowsTheLastFinishedStep) {
-  manager().threadMode = kThreadPerSystem;
-  manager().workerThreads = 2;
-  manager().waitForJobsEachFrame = true;
-  ParticleSimulator* s = MakeSystem([](ParticleSimulator& p) {
-    Steady(p);
-    p.emissionPattern = kPatternRandom;
-  });
-  WaitReady(*s);
-  RunFrames(3);
-  manager().waitForJobsEachFrame = false;
+// Systems calculated on a pool of two workers, each frame waiting for its jobs until a gate holds a step.
+class GatedJobTest : public ParticleFixture {
+ protected:
+  // A system of the given manager thread mode, ready and some frames into its run.
+  ParticleSimulator* StartSystem(const std::function<void(ParticleSimulator&)>& setup,
+                                 int threadMode = kThreadPerSystem, int frames = 2) {
+    manager().threadMode = threadMode;
+    manager().workerThreads = 2;
+    manager().waitForJobsEachFrame = true;
+    ParticleSimulator* s = MakeSystem(setup);
+    WaitReady(*s);
+    RunFrames(frames);
+    return s;
+  }
+  // From now on the frames do not wait for their jobs, and every step of the system waits at the gate (in a
+  // time entry's handler, so the system needs a particle in use) until it opens.
+  std::shared_ptr<Gate> GateSteps(ParticleSimulator& s) {
+    manager().waitForJobsEachFrame = false;
+    auto gate = std::make_shared<Gate>();
+    ParticleEventSettings& e = ParticleManager::AddEvent(s);
+    e.eventType = kEventTime;
+    e.sendMode = kSendListeners;
+    e.interval = 0.0f;
+    e.OnEvent += ParticleEventHandler([gate](ParticleData&) { gate->Wait(); });
+    return gate;
+  }
+  // Runs frames until a step waits at the gate; false when none arrived.
+  [[nodiscard]] bool HoldNextStep(Gate& gate, int frames = 1) {
+    RunFrames(frames);
+    return gate.AwaitHeld();
+  }
+  // Lets the held steps finish and takes the gate away; the frames wait for their jobs again.
+  void Release(ParticleSimulator& s, Gate& gate) {
+    gate.Open();
+    manager().WaitForJobs();
+    ParticleManager::RemoveEvent(0, s);
+    manager().waitForJobsEachFrame = true;
+  }
+};
+
+TEST_F(GatedJobTest, AJobThatOutlivesItsFrameIsNotQueuedAgainAndItsPushShowsTheLastFinishedStep) {
+  ParticleSimulator* s = StartSystem(
+      [](ParticleSimulator& p) {
+        Steady(p);
+        p.emissionPattern = kPatternRandom;
+      },
+      kThreadPerSystem, 3);
   const std::vector<ParticleSystem::Particle> finished = *s->PublishedParticles();
-  // A time entry whose handler holds the worker: the next step stays in flight.
-  auto gate = std::make_shared<Gate>();
-  ParticleEventSettings& e = ParticleManager::AddEvent(*s);
-  e.eventType = kEventTime;
-  e.sendMode = kSendListeners;
-  e.interval = 0.0f;
-  e.OnEvent += ParticleEventHandler([gate](ParticleData&) { gate->Wait(); });
-  RunFrames(1);
-  ASSERT_TRUE(gate->AwaitHeld());
+  auto gate = GateSteps(*s);
+  ASSERT_TRUE(HoldNextStep(*gate));
   EXPECT_TRUE(s->HasOutstandingWork());
   EXPECT_FALSE(s->calculated);
   const std::vector<ParticleSystem::Particle>& shown = s->engineSystem->particles();
@@ -135,14 +166,36 @@ TEST_F(ParticleDispatchTest, AJobThatOutlivesItsFrameIsNotQueuedAgainAndItsPushS
     EXPECT_EQ(ParticleManager::GetJobsThisFrame(), 0);
     EXPECT_TRUE(s->HasOutstandingWork());
   }
-  gate->Open();
-  manager().WaitForJobs();
+  Release(*s, *gate);
   EXPECT_TRUE(s->calculated);
   EXPECT_FALSE(s->HasOutstandingWork());
-  ParticleManager::RemoveEvent(0, *s);
   RunFrames(1);
-  manager().WaitForJobs();
   EXPECT_TRUE(s->calculated);
+}
+
+TEST_F(GatedJobTest, AGroupJobThatSkipsASystemClaimedElsewhereGivesItsHandOffFlagBack) {
+  manager().maxThreads = 1;  // one worker group: both systems in it, in registry order
+  ParticleSimulator* first = StartSystem(Steady, kThreadGroups);
+  ParticleSimulator* second = MakeSystem(Steady, "Second");
+  WaitReady(*second);
+  while (manager().dispatchCounter <= ParticleManager::WarmUpFrames) RunFrames(1);
+  ASSERT_EQ(manager().LastGroupSizes(), std::vector<int>{2});
+  auto gate = GateSteps(*first);
+  ASSERT_TRUE(HoldNextStep(*gate));
+  // The group has taken the second system; another job claims it before the group reaches it.
+  ASSERT_FALSE(second->calculated);
+  ASSERT_TRUE(second->ClaimCalculation());
+  const Vector3 before = second->cache->positions[0];
+  Release(*first, *gate);
+  EXPECT_TRUE(second->calculated);
+  EXPECT_FALSE(second->HasOutstandingWork());
+  EXPECT_EQ(second->cache->positions[0], before);  // skipped, not stepped
+  EXPECT_TRUE(first->calculated);
+  // With the flag back the system is queued again as soon as the claim goes.
+  second->ReleaseCalculation();
+  RunFrames(1);
+  EXPECT_TRUE(second->calculated);
+  EXPECT_NE(second->cache->positions[0], before);
 }
 
 struct SkinnedBody {
@@ -215,28 +268,17 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, SkinnedJobModeTest,
                          ::testing::Values(std::make_tuple(0, false), std::make_tuple(1, false),
                                            std::make_tuple(2, false), std::make_tuple(0, true)));
 
-TEST_F(ParticleDispatchTest, EditsWhileAJobIsInFlightLandAtTheNextStepInOrderAndEmitReturnsItsSlotAtOnce) {
-  manager().threadMode = kThreadPerSystem;
-  manager().workerThreads = 2;
-  manager().waitForJobsEachFrame = true;
-  ParticleSimulator* s = MakeSystem([](ParticleSimulator& p) {
-    p.particleCount = 4;
-    p.lifetime = 10.0f;
-    p.source = kSourceScript;
-  });
-  WaitReady(*s);
-  RunFrames(2);
-  manager().waitForJobsEachFrame = false;
-  auto gate = std::make_shared<Gate>();
-  ParticleEventSettings& e = ParticleManager::AddEvent(*s);
-  e.eventType = kEventTime;
-  e.sendMode = kSendListeners;
-  e.interval = 0.0f;
-  e.OnEvent += ParticleEventHandler([gate](ParticleData&) { gate->Wait(); });
-  // The time entry needs a particle in use to fire.
+void FourScriptSlots(ParticleSimulator& p) {
+  p.particleCount = 4;
+  p.lifetime = 10.0f;
+  p.source = kSourceScript;
+}
+
+TEST_F(GatedJobTest, EditsWhileAJobIsInFlightLandAtTheNextStepInOrderAndEmitReturnsItsSlotAtOnce) {
+  ParticleSimulator* s = StartSystem(FourScriptSlots);
+  auto gate = GateSteps(*s);
   EXPECT_EQ(s->Emit(Vector3(1, 0, 0), Vector3::zero()), 0);
-  RunFrames(2);
-  ASSERT_TRUE(gate->AwaitHeld());
+  ASSERT_TRUE(HoldNextStep(*gate, 2));
   ASSERT_TRUE(s->HasOutstandingWork());
   // Queued: the slots come back at once, in ring order; the writes wait for the next step.
   EXPECT_EQ(s->Emit(Vector3(2, 0, 0), Vector3::zero()), 1);
@@ -244,12 +286,9 @@ TEST_F(ParticleDispatchTest, EditsWhileAJobIsInFlightLandAtTheNextStepInOrderAnd
   EXPECT_EQ(s->commands.size(), 2);
   ParticleManager::SetParticleCount(*s, 8);  // deferred until the job ends
   EXPECT_EQ(s->particleCount, 4);
-  ParticleManager::RemoveEvent(0, *s);
-  gate->Open();
-  manager().WaitForJobs();
+  Release(*s, *gate);
   // The count change lands in the late update once the job has ended; the queued emits at the first step
   // on the rebuilt slots.
-  manager().waitForJobsEachFrame = true;
   for (int f = 0; f < 10 && !s->commands.empty(); ++f) RunFrames(1);
   EXPECT_TRUE(s->commands.empty());
   EXPECT_EQ(s->particleCount, 8);
@@ -339,25 +378,13 @@ TEST_F(ParticleDispatchTest, AGlobalManipulatorThatHandsOutTargetsPutsTheSystems
   EXPECT_EQ(s->threadMode, kThreadGroups);
 }
 
-TEST_F(ParticleDispatchTest, ADestroyWhileAJobIsInFlightWaitsForTheJob) {
-  manager().threadMode = kThreadPerSystem;
-  manager().workerThreads = 2;
-  manager().waitForJobsEachFrame = true;
-  ParticleSimulator* s = MakeSystem([](ParticleSimulator& p) {
+TEST_F(GatedJobTest, ADestroyWhileAJobIsInFlightWaitsForTheJob) {
+  ParticleSimulator* s = StartSystem([](ParticleSimulator& p) {
     Steady(p);
     p.emissionPattern = kPatternBurst;
   });
-  WaitReady(*s);
-  RunFrames(2);
-  manager().waitForJobsEachFrame = false;
-  auto gate = std::make_shared<Gate>();
-  ParticleEventSettings& e = ParticleManager::AddEvent(*s);
-  e.eventType = kEventTime;
-  e.sendMode = kSendListeners;
-  e.interval = 0.0f;
-  e.OnEvent += ParticleEventHandler([gate](ParticleData&) { gate->Wait(); });
-  RunFrames(1);
-  ASSERT_TRUE(gate->AwaitHeld());
+  auto gate = GateSteps(*s);
+  ASSERT_TRUE(HoldNextStep(*gate));
   const Ref<GameObject> object(s->gameObject());
   ParticleManager::DestroySystem(*s);
   RunFrames(1);
@@ -366,6 +393,81 @@ TEST_F(ParticleDispatchTest, ADestroyWhileAJobIsInFlightWaitsForTheJob) {
   manager().WaitForJobs();
   RunFrames(1);
   EXPECT_FALSE(static_cast<bool>(object));
+}
+
+TEST_F(GatedJobTest, AClearWhileAJobIsInFlightWaitsForTheJob) {
+  ParticleSimulator* s = StartSystem(Steady);
+  auto gate = GateSteps(*s);
+  ASSERT_TRUE(HoldNextStep(*gate));
+  ParticleManager::ClearSystem(*s);
+  EXPECT_EQ(s->particles.size(), 16u);  // the job still writes them
+  EXPECT_TRUE(s->cache);
+  Release(*s, *gate);
+  RunFrames(1);
+  EXPECT_TRUE(s->particles.empty());
+  EXPECT_FALSE(s->cache);
+}
+
+TEST_F(GatedJobTest, SlotSettersWhileAJobIsInFlightLeaveTheCacheAloneAndLandAtTheNextStep) {
+  ParticleSimulator* s = StartSystem(FourScriptSlots);
+  Transform* space = Create("Space")->transform();
+  space->setPosition({10, 0, 0});
+  ParticleManipulator& m = ParticleManager::CreateManipulator(Create("Target")->transform(), s);
+  for (int k = 0; k < 3; ++k) s->Emit(Vector3(static_cast<float>(k + 1), 0, 0), Vector3::zero());
+  RunFrames(1);
+  ASSERT_TRUE(s->SetParticleTarget(2, m));  // idle: at once
+  EXPECT_NE(s->cache->assignedTransformIds[2], 0);
+  auto gate = GateSteps(*s);
+  ASSERT_TRUE(HoldNextStep(*gate));
+  // The last finished position, moved.
+  EXPECT_NEAR((s->TranslateParticle(0, {0, 1, 0}) - Vector3(1, 1, 0)).magnitude(), 0.0f, 1e-2f);
+  s->SetParticlePositionFromLocal(1, *space, {0, 2, 0});
+  s->SetParticlePositionToLocal(2, *space, {10, 0, 3});
+  EXPECT_TRUE(s->SetParticleTarget(0, m));
+  s->ClearParticleTarget(2);
+  EXPECT_NEAR((s->GetParticlePosition(1) - Vector3(2, 0, 0)).magnitude(), 0.0f, 1e-2f);
+  EXPECT_EQ(s->commands.size(), 5);
+  EXPECT_NEAR((s->cache->positions[0] - Vector3(1, 0, 0)).magnitude(), 0.0f, 1e-2f);
+  EXPECT_EQ(s->cache->assignedTransformIds[0], 0);
+  // The slot check reads no cache either.
+  EXPECT_THROW(s->TranslateParticle(4, {0, 1, 0}), std::out_of_range);
+  EXPECT_THROW(s->ClearParticleTarget(-1), std::out_of_range);
+  Release(*s, *gate);
+  RunFrames(2);
+  EXPECT_TRUE(s->commands.empty());
+  // The slots stand still but for the steps' rounding.
+  EXPECT_NEAR((s->cache->positions[0] - Vector3(1, 1, 0)).magnitude(), 0.0f, 1e-2f);
+  EXPECT_NEAR((s->cache->positions[1] - Vector3(10, 2, 0)).magnitude(), 0.0f, 1e-2f);
+  EXPECT_NEAR((s->cache->positions[2] - Vector3(0, 0, 3)).magnitude(), 0.0f, 1e-2f);
+  EXPECT_EQ(s->cache->assignedTransformIds[0], m.transformSnapshot.transform->GetInstanceID());
+  EXPECT_EQ(s->cache->assignedTransformIds[2], 0);
+}
+
+// Run under ThreadSanitizer: every setter of the main thread beside steps that run on the workers.
+TEST_F(GatedJobTest, SettersFromTheMainThreadNeverTouchARunningStep) {
+  ParticleSimulator* s = StartSystem(Steady);
+  Transform* space = Create("Space")->transform();
+  ParticleManipulator& m = ParticleManager::CreateManipulator(Create("Target")->transform(), s);
+  manager().waitForJobsEachFrame = false;
+  for (int frame = 0; frame < 40; ++frame) {
+    RunFrames(1);
+    const int p = frame % s->particleCount;
+    s->TranslateParticle(p, {0, 0.01f, 0});
+    s->SetParticlePosition(p, s->GetParticlePosition(p));
+    s->SetParticlePositionFromLocal(p, *space, {0, 1, 0});
+    s->SetParticlePositionToLocal(p, *space, {0, 1, 0});
+    s->SetParticleTarget(p, m);
+    s->ClearParticleTarget(p);
+    s->SetParticleFrozen(p, false);
+    ParticleManager::ResetParticles(*s, Vector3::zero());
+    ParticleManager::FillScatterOffsets(*s);
+    ParticleSimulator::SetAllColorsAtTime(*s, 0.5f);
+  }
+  manager().WaitForJobs();
+  manager().waitForJobsEachFrame = true;
+  RunFrames(2);
+  EXPECT_TRUE(s->commands.empty());
+  EXPECT_FALSE(s->HasOutstandingWork());
 }
 
 }  // namespace
