@@ -5,7 +5,8 @@
 //    turbulence; without turbulence also the fraction of the memory-bandwidth floor reached;
 //  - an unbalanced mix (one system of 512k slots and 63 of 8k) in mode 3 on 14 workers;
 //  - the main thread's cost per system and frame for 1,000 systems of 10 slots (mode 3, jobs not awaited);
-//  - the push cost per slot of a system of 1M slots.
+//  - the push cost per slot of a system of 1M slots;
+//  - the heap allocations per frame of each dispatched mode (a steady frame allocates nothing).
 // Each frame of the timed modes waits for its jobs, so a frame's time is its whole work.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/engine_areas.h"
+#include "platform/heap_allocation_counter.h"
 
 namespace trackway {
 namespace {
@@ -56,15 +58,21 @@ struct Scene {
     for (int i = 0; i < 5; ++i) engine->Frame(0.5f);
   }
 
+  // Heap allocations per timed frame of the last FrameSeconds.
+  double allocationsPerFrame = 0.0;
+
   // Seconds per frame in the given manager mode (past the warm-up of mode 3).
   double FrameSeconds(int mode) {
     manager->threadMode = mode;
     manager->frameCounter = std::max(manager->frameCounter, ParticleManager::WarmUpFrames);
     manager->dispatchCounter = std::max(manager->dispatchCounter, ParticleManager::WarmUpFrames);
     engine->Frame(kStep);  // the mode's first frame
+    const bench::HeapAllocationCount allocations;
     const auto t0 = Clock::now();
     for (int i = 0; i < kTimedFrames; ++i) engine->Frame(kStep);
-    return Seconds(t0, Clock::now()) / kTimedFrames;
+    const double seconds = Seconds(t0, Clock::now()) / kTimedFrames;
+    allocationsPerFrame = static_cast<double>(allocations.count()) / kTimedFrames;
+    return seconds;
   }
 };
 
@@ -87,6 +95,7 @@ void Report(benchmark::State& state, Scene& scene, int mode, int workers, bool t
   state.counters["frame_ms"] = dispatched * 1e3;
   state.counters["speed_up"] = speedUp;
   state.counters["efficiency"] = speedUp / Groups(mode, workers);
+  state.counters["allocs_per_frame"] = scene.allocationsPerFrame;
   if (!turbulence) {
     const double floor =
         bench::kBytesPerParticleStep * static_cast<double>(scene.slots) / bench::StreamBandwidth();

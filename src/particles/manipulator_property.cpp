@@ -45,8 +45,15 @@ void ManipulatorProperty::Update() {
       if (!skinnedMeshTarget.sourceInitialized) break;
       if (updateMeshTarget) UpdateSkinnedTarget();
       skinnedMeshTarget.UpdateBones();
-      // The vertices are skinned now, on the main thread, before the calculations that read them.
-      UpdateSkinnedTarget();
+      const ParticleManager* manager = ParticleManager::Instance.get();
+      if (manager && manager->skinnedThreadMode != kThreadInline && !skinnedMeshTarget.bones.empty()) {
+        // Skinned on a worker; the calculations read the vertices of the last finished job, which this
+        // update (main thread, before the frame's calculations) makes the target's.
+        ParticleSimulator::SkinVerticesInJob(skinnedMeshTarget, skinnedMeshTarget.updateNormals);
+      } else {
+        // Skinned now, on the main thread, before the calculations that read them.
+        UpdateSkinnedTarget();
+      }
       RefreshIndices(*this, skinnedMeshTarget.vertexCount());
       break;
     }

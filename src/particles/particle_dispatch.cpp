@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "particles/particle_command_queue.h"
+#include "particles/particle_dispatch_job.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
 #include "platform/core/game_object.h"
@@ -132,8 +133,13 @@ void ParticleSimulator::ApplyDeferredEdits() {
 
 std::vector<int> ParticleManager::GroupSizes(int count, int groups) {
   std::vector<int> sizes;
-  if (groups <= 0) return sizes;
-  sizes.reserve(static_cast<size_t>(groups));
+  GroupSizes(count, groups, sizes);
+  return sizes;
+}
+
+void ParticleManager::GroupSizes(int count, int groups, std::vector<int>& sizes) {
+  sizes.clear();
+  if (groups <= 0) return;
   const float share = static_cast<float>(count) / static_cast<float>(groups);
   float running = 0.0f;
   int taken = 0;
@@ -145,178 +151,276 @@ std::vector<int> ParticleManager::GroupSizes(int count, int groups) {
     sizes.push_back(size);
     taken += size;
   }
-  return sizes;
 }
 
-void ParticleManager::QueueSystemsJob(std::function<void()> job, bool calculation) {
-  // Only the calculations of a frame whose turbulence job is armed hold the barrier.
-  const bool countsForBarrier = calculation && barrierArmed_;
-  jobsInFlight_.fetch_add(1, std::memory_order_relaxed);
-  if (countsForBarrier) turbulenceBarrier_.fetch_add(1, std::memory_order_relaxed);
-  QueueJob([this, job = std::move(job), countsForBarrier] {
-    struct End {
-      ParticleManager& m;
-      bool barrier;
-      ~End() {
-        if (barrier) m.TickTurbulenceBarrier();
-        m.jobsInFlight_.fetch_sub(1, std::memory_order_release);
-      }
-    } end{*this, countsForBarrier};
-    job();
-  });
+// ---- the job records ----
+
+bool ParticleManager::PreparedThisFrame(const ParticleSimulator& s) {
+  return s.prepared && !s.heldThisFrame_;
 }
+
+ParticleJob* ParticleJob::OneOff() {
+  auto* job = new ParticleJob();
+  job->oneOff_ = true;
+  job->TryTake();
+  return job;
+}
+
+void ParticleJob::Release() {
+  if (oneOff_)
+    delete this;
+  else
+    busy_.store(false, std::memory_order_release);
+}
+
+void ParticleJob::Run() {
+  ParticleManager& m = *manager;
+  ParticleSimulator* const one = system;
+  const bool barrier = countsForBarrier;
+  // However the work ends: the record goes back to its owner first (so the owner finds it free once the
+  // system is idle), then the system's work in flight ends, then the job's count.
+  struct End {
+    ParticleManager& m;
+    ParticleSimulator* one;
+    bool barrier;
+    ~End() {
+      if (one) one->EndJob();
+      if (barrier) m.TickTurbulenceBarrier();
+      m.jobsInFlight_.fetch_sub(1, std::memory_order_release);
+    }
+  } end{m, one, barrier};
+  struct Free {
+    ParticleJob& job;
+    ~Free() { job.Release(); }
+  } free{*this};
+  m.RunRecord(*this);
+}
+
+ParticleJob& ParticleManager::TakeRecord(ParticleJob& own, int kind, ParticleSimulator* system) {
+  ParticleJob* job = own.TryTake() ? &own : ParticleJob::OneOff();
+  job->kind = kind;
+  job->manager = this;
+  job->system = system;
+  return *job;
+}
+
+ParticleJob& ParticleManager::TakeListRecord(int kind) {
+  ParticleJob* job = nullptr;
+  for (auto& record : listJobs_)
+    if (record->TryTake()) {
+      job = record.get();
+      break;
+    }
+  if (!job) {
+    // More list jobs in flight at once than ever before: one more record, kept from now on.
+    listJobs_.push_back(std::make_unique<ParticleJob>());
+    job = listJobs_.back().get();
+    job->TryTake();
+  }
+  job->kind = kind;
+  job->manager = this;
+  job->system = nullptr;
+  job->systems.clear();
+  // Room for every registered system: a record's list grows only when the registry does.
+  job->systems.reserve(systems.size());
+  return *job;
+}
+
+void ParticleManager::QueueRecord(ParticleJob& job, bool calculation) {
+  // Only the calculations of a frame whose turbulence job is armed hold the barrier (the flag is the
+  // dispatch's, read only for calculations, which the main thread queues).
+  job.countsForBarrier = calculation && barrierArmed_;
+  jobsInFlight_.fetch_add(1, std::memory_order_relaxed);
+  if (job.countsForBarrier) turbulenceBarrier_.fetch_add(1, std::memory_order_relaxed);
+  JobsThisFrame.fetch_add(1);
+  // A record is queued only after it was taken, so the pool never finds it waiting already.
+  if (!pool().Queue(job)) job.Run();
+}
+
+void ParticleManager::RunRecord(ParticleJob& job) {
+  ParticleSimulator* const one = job.system;
+  std::vector<ParticleSimulator*>& list = job.systems;
+  switch (job.kind) {
+    case kJobCalculate:
+      if (!one->calculated && one->prepared) ParticleSimulator::RunClaimedCalculation(*one);
+      break;
+    case kJobSkin: one->skinnedMeshSource.RunVertexUpdate(); break;
+    case kJobTurbulence: one->RunTurbulence(); break;
+    case kJobGroup:
+      for (ParticleSimulator* s : list) {
+        EndWork end{s};
+        if (!s->calculated && s->prepared && s->threadMode == kThreadInline && calculateJobIdle.load() &&
+            ParticleSimulator::RunClaimedCalculation(*s))
+          continue;
+        // A skipped element gets its hand-off flag back, so it is queued again next frame.
+        s->calculated = true;
+      }
+      break;
+    case kJobCalculateAll: {
+      size_t k = 0;
+      // However the job ends, the systems it did not reach end their work in flight.
+      struct EndRest {
+        std::vector<ParticleSimulator*>& list;
+        size_t& k;
+        ~EndRest() {
+          for (; k < list.size(); ++k) list[k]->EndJob();
+        }
+      } rest{list, k};
+      if (calculateJobIdle.load()) break;
+      std::lock_guard<std::mutex> lock(calculateLock);
+      for (; k < list.size();) {
+        ParticleSimulator* s = list[k++];
+        EndWork end{s};
+        ParticleSimulator::RunClaimedCalculation(*s);
+      }
+      calculateJobIdle = true;
+      break;
+    }
+    case kJobShared: {
+      std::lock_guard<std::mutex> lock(groupLock);
+      size_t k = 0;
+      struct EndRest {
+        ParticleManager& m;
+        std::vector<ParticleSimulator*>& list;
+        size_t& k;
+        ~EndRest() {
+          for (; k < list.size(); ++k) list[k]->EndJob();
+          m.groupJobIdle = true;
+        }
+      } rest{*this, list, k};
+      for (; k < list.size();) {
+        ParticleSimulator* s = list[k++];
+        EndWork end{s};
+        // The claim comes first: a system this job calculates is never calculated by a group as well.
+        s->calculated = false;
+        if (!ParticleSimulator::RunClaimedCalculation(*s)) s->calculated = true;
+      }
+      break;
+    }
+    case kJobSkinAll:
+    case kJobTurbulenceAll: {
+      std::atomic<bool>& idle = job.kind == kJobSkinAll ? skinnedJobIdle : turbulenceJobIdle;
+      size_t k = 0;
+      // However the job ends, the systems it did not reach end their work in flight and the job is idle.
+      struct EndRest {
+        std::vector<ParticleSimulator*>& list;
+        std::atomic<bool>& idle;
+        size_t& k;
+        ~EndRest() {
+          for (; k < list.size(); ++k) list[k]->EndJob();
+          idle = true;
+        }
+      } rest{list, idle, k};
+      for (; k < list.size();) {
+        ParticleSimulator* s = list[k++];
+        EndWork end{s};
+        if (job.kind == kJobSkinAll)
+          s->skinnedMeshSource.RunVertexUpdate();
+        else
+          s->RunTurbulence();
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+// ---- queueing ----
 
 void ParticleManager::QueueCalculateJob(ParticleSimulator& s) {
   if (!s.calculated || !s.prepared || s.starting) return;  // its previous calculation has not finished
   s.calculated = false;
   s.BeginJob();
-  ParticleSimulator* p = &s;
-  QueueSystemsJob(
-      [p] {
-        EndWork end{p};
-        if (!p->calculated && p->prepared) ParticleSimulator::RunClaimedCalculation(*p);
-      },
-      true);
+  QueueRecord(TakeRecord(s.calculateJob_, kJobCalculate, &s), true);
 }
 
-void ParticleManager::QueueCalculateGroup(std::vector<ParticleSimulator*> group) {
-  std::vector<ParticleSimulator*> taken;
-  taken.reserve(group.size());
-  for (ParticleSimulator* s : group)
+void ParticleManager::QueueCalculateGroup(int first, int size) {
+  ParticleJob& job = TakeListRecord(kJobGroup);
+  const int count = static_cast<int>(jobList.size());
+  for (int k = first; k < first + size && k < count; ++k) {
+    ParticleSimulator* s = systems[static_cast<size_t>(jobList[static_cast<size_t>(k)])].get();
     if (s && s->calculated && !s->starting && s->threadMode == kThreadInline) {
       s->calculated = false;
       s->BeginJob();
-      taken.push_back(s);
+      job.systems.push_back(s);
     }
-  if (taken.empty()) return;
-  QueueSystemsJob(
-      [this, taken = std::move(taken)] {
-        for (ParticleSimulator* s : taken) {
-          EndWork end{s};
-          if (!s->calculated && s->prepared && s->threadMode == kThreadInline && calculateJobIdle.load() &&
-              ParticleSimulator::RunClaimedCalculation(*s))
-            continue;
-          // A skipped element gets its hand-off flag back, so it is queued again next frame.
-          s->calculated = true;
-        }
-      },
-      true);
+  }
+  if (job.systems.empty()) {
+    ReleaseUnqueued(job);
+    return;
+  }
+  QueueRecord(job, true);
 }
 
 void ParticleManager::QueueCalculateAllJob() {
-  allSystems_.clear();
+  ParticleJob& job = TakeListRecord(kJobCalculateAll);
   for (auto& ref : systems)
     if (ParticleSimulator* s = ref.get())
-      if (s->prepared && s->threadMode == kThreadInline && s->calculated) {
+      if (PreparedThisFrame(*s) && s->threadMode == kThreadInline && s->calculated) {
         s->BeginJob();
-        allSystems_.push_back(s);
+        job.systems.push_back(s);
       }
   calculateJobIdle = false;
-  QueueSystemsJob(
-      [this] {
-        if (calculateJobIdle.load()) {
-          for (ParticleSimulator* s : allSystems_) s->EndJob();
-          return;
-        }
-        std::lock_guard<std::mutex> lock(calculateLock);
-        size_t k = 0;
-        struct EndRest {
-          std::vector<ParticleSimulator*>& list;
-          size_t& k;
-          ~EndRest() {
-            for (; k < list.size(); ++k) list[k]->EndJob();
-          }
-        } rest{allSystems_, k};
-        for (; k < allSystems_.size();) {
-          ParticleSimulator* s = allSystems_[k++];
-          EndWork end{s};
-          ParticleSimulator::RunClaimedCalculation(*s);
-        }
-        calculateJobIdle = true;
-      },
-      true);
+  QueueRecord(job, true);
 }
 
 void ParticleManager::QueueSharedJob() {
-  sharedSystems_.clear();
+  ParticleJob& job = TakeListRecord(kJobShared);
   const bool withMode0 = warmingUp && threadMode == kThreadGroups;
   for (auto& ref : systems)
     if (ParticleSimulator* s = ref.get())
-      if (s->prepared && (s->threadMode == kThreadGroups || (withMode0 && s->threadMode == kThreadInline))) {
+      if (PreparedThisFrame(*s) &&
+          (s->threadMode == kThreadGroups || (withMode0 && s->threadMode == kThreadInline))) {
         s->BeginJob();
-        sharedSystems_.push_back(s);
+        job.systems.push_back(s);
       }
-  if (sharedSystems_.empty()) return;
+  if (job.systems.empty()) {
+    ReleaseUnqueued(job);
+    return;
+  }
   groupJobIdle = false;
-  QueueSystemsJob(
-      [this] {
-        std::lock_guard<std::mutex> lock(groupLock);
-        size_t k = 0;
-        struct EndRest {
-          ParticleManager& m;
-          size_t& k;
-          ~EndRest() {
-            for (; k < m.sharedSystems_.size(); ++k) m.sharedSystems_[k]->EndJob();
-            m.groupJobIdle = true;
-          }
-        } rest{*this, k};
-        for (; k < sharedSystems_.size();) {
-          ParticleSimulator* s = sharedSystems_[k++];
-          EndWork end{s};
-          // The claim comes first: a system this job calculates is never calculated by a group as well.
-          s->calculated = false;
-          if (!ParticleSimulator::RunClaimedCalculation(*s)) s->calculated = true;
-        }
-      },
-      true);
+  QueueRecord(job, true);
 }
 
 void ParticleManager::QueueSkinnedVerticesJob() {
-  skinnedSystems_.clear();
+  ParticleJob& job = TakeListRecord(kJobSkinAll);
   for (auto& ref : systems)
     if (ParticleSimulator* s = ref.get())
       if (s->source == kSourceSkinnedMesh && s->skinnedReady && !s->skinnedOnMainThread &&
-          s->skinnedMeshSource.BeginVertexJob()) {
+          !s->heldThisFrame_ && s->skinnedMeshSource.BeginVertexJob()) {
         s->BeginJob();
-        skinnedSystems_.push_back(s);
+        job.systems.push_back(s);
       }
-  if (skinnedSystems_.empty()) return;
+  if (job.systems.empty()) {
+    ReleaseUnqueued(job);
+    return;
+  }
   skinnedJobIdle = false;
-  QueueListJob(skinnedSystems_, skinnedJobIdle,
-               [](ParticleSimulator& s) { s.skinnedMeshSource.RunVertexUpdate(); });
+  QueueRecord(job, false);
 }
 
 void ParticleManager::QueueSkinningJob(ParticleSimulator& s) {
   if (!s.skinnedMeshSource.BeginVertexJob()) return;
   s.BeginJob();
-  ParticleSimulator* p = &s;
-  QueueSystemsJob(
-      [p] {
-        EndWork end{p};
-        p->skinnedMeshSource.RunVertexUpdate();
-      },
-      false);
+  QueueRecord(TakeRecord(s.skinJob_, kJobSkin, &s), false);
 }
 
 void ParticleManager::QueueTurbulenceJob(ParticleSimulator& s) {
   s.BeginJob();
-  ParticleSimulator* p = &s;
-  QueueSystemsJob(
-      [p] {
-        EndWork end{p};
-        p->RunTurbulence();
-      },
-      false);
+  QueueRecord(TakeRecord(s.turbulenceJob_, kJobTurbulence, &s), false);
 }
 
+void ParticleManager::ReleaseUnqueued(ParticleJob& job) { job.Release(); }
+
 void ParticleManager::ArmTurbulenceBarrier() {
-  turbulenceSystems_.clear();
+  ParticleJob& job = TakeListRecord(kJobTurbulenceAll);
   for (auto& ref : systems)
     if (ParticleSimulator* s = ref.get())
       if (s->IsTurbulenceEligible() && !s->heldThisFrame_) {
         s->BeginJob();
-        turbulenceSystems_.push_back(s);
+        job.systems.push_back(s);
       }
+  turbulenceAllJob_ = &job;
   turbulenceJobIdle = false;
   // The dispatch holds one count until it has queued every calculation of the frame.
   turbulenceBarrier_.store(1, std::memory_order_relaxed);
@@ -324,39 +428,21 @@ void ParticleManager::ArmTurbulenceBarrier() {
 }
 
 void ParticleManager::TickTurbulenceBarrier() {
-  if (turbulenceBarrier_.fetch_sub(1, std::memory_order_acq_rel) == 1) QueueTurbulenceAllJob();
-}
-
-void ParticleManager::QueueTurbulenceAllJob() {
   // Every calculation of the frame has ended: the turbulence reaches the positions in the next step.
-  QueueListJob(turbulenceSystems_, turbulenceJobIdle, [](ParticleSimulator& s) { s.RunTurbulence(); });
-}
-
-void ParticleManager::QueueListJob(std::vector<ParticleSimulator*>& list, std::atomic<bool>& idle,
-                                   void (*work)(ParticleSimulator&)) {
-  QueueSystemsJob(
-      [&list, &idle, work] {
-        size_t k = 0;
-        // However the job ends, the systems it did not reach end their work in flight and the job is idle.
-        struct EndRest {
-          std::vector<ParticleSimulator*>& list;
-          std::atomic<bool>& idle;
-          size_t& k;
-          ~EndRest() {
-            for (; k < list.size(); ++k) list[k]->EndJob();
-            idle = true;
-          }
-        } rest{list, idle, k};
-        for (; k < list.size();) {
-          ParticleSimulator* s = list[k++];
-          EndWork end{s};
-          work(*s);
-        }
-      },
-      false);
+  if (turbulenceBarrier_.fetch_sub(1, std::memory_order_acq_rel) == 1) QueueRecord(*turbulenceAllJob_, false);
 }
 
 void ParticleManager::Dispatch() {
+  // A frame queues at most one list job per worker group and one of each other list kind (the shared job,
+  // the all-systems calculation, the skinned vertices and the turbulence of all): the records are there
+  // before any is queued, whichever of them are still running when the next is taken.
+  maxThreads = std::clamp(maxThreads, 1, particle_config::kMaxThreads);
+  workerCount = std::clamp(ProcessorCount < 2 ? 1 : ProcessorCount - 1, 1, maxThreads);
+  constexpr int kOtherListJobs = 4;
+  while (static_cast<int>(listJobs_.size()) < workerCount + kOtherListJobs) {
+    listJobs_.push_back(std::make_unique<ParticleJob>());
+    listJobs_.back()->systems.reserve(systems.size());
+  }
   // 1. Skinned vertices.
   if (skinnedJobNeeded) {
     if (skinnedThreadMode == kThreadOneForAll) {
@@ -382,12 +468,13 @@ void ParticleManager::Dispatch() {
   if (anySystemMode1)
     for (auto& ref : systems)
       if (ParticleSimulator* s = ref.get())
-        if (s->prepared && s->threadMode == kThreadPerSystem) ParticleSimulator::RunClaimedCalculation(*s);
+        if (PreparedThisFrame(*s) && s->threadMode == kThreadPerSystem)
+          ParticleSimulator::RunClaimedCalculation(*s);
   // 4. Systems of system mode 2, a job each.
   if (anySystemMode2)
     for (auto& ref : systems)
       if (ParticleSimulator* s = ref.get())
-        if (s->threadMode == kThreadOneForAll) QueueCalculateJob(*s);
+        if (PreparedThisFrame(*s) && s->threadMode == kThreadOneForAll) QueueCalculateJob(*s);
   // 5. The shared job.
   if ((anySystemMode3 || (warmingUp && threadMode == kThreadGroups)) && groupJobIdle) QueueSharedJob();
   // 6. Systems of system mode 0 by the manager's mode.
@@ -395,36 +482,31 @@ void ParticleManager::Dispatch() {
     case kThreadInline:
       for (auto& ref : systems)
         if (ParticleSimulator* s = ref.get())
-          if (s->prepared && s->threadMode == kThreadInline) ParticleSimulator::RunClaimedCalculation(*s);
+          if (PreparedThisFrame(*s) && s->threadMode == kThreadInline)
+            ParticleSimulator::RunClaimedCalculation(*s);
       break;
     case kThreadPerSystem:
       for (auto& ref : systems)
         if (ParticleSimulator* s = ref.get())
-          if (s->prepared && s->threadMode == kThreadInline) QueueCalculateJob(*s);
+          if (PreparedThisFrame(*s) && s->threadMode == kThreadInline) QueueCalculateJob(*s);
       break;
     case kThreadOneForAll:
       if (calculateJobIdle) QueueCalculateAllJob();
       break;
     case kThreadGroups: {
       if (warmingUp) break;
-      maxThreads = std::clamp(maxThreads, 1, particle_config::kMaxThreads);
-      workerCount = std::clamp(ProcessorCount < 2 ? 1 : ProcessorCount - 1, 1, maxThreads);
       const int count = static_cast<int>(jobList.size());
       if (count > workerCount) {
-        lastGroupSizes_ = GroupSizes(count, workerCount);
+        GroupSizes(count, workerCount, lastGroupSizes_);
         int taken = 0;
         for (const int size : lastGroupSizes_) {
-          std::vector<ParticleSimulator*> group;
-          group.reserve(static_cast<size_t>(size));
-          for (int k = 0; k < size && taken + k < count; ++k)
-            group.push_back(systems[static_cast<size_t>(jobList[static_cast<size_t>(taken + k)])].get());
+          QueueCalculateGroup(taken, size);
           taken += size;
-          QueueCalculateGroup(std::move(group));
         }
       } else {
         for (auto& ref : systems)
           if (ParticleSimulator* s = ref.get())
-            if (s->prepared && s->threadMode == kThreadInline) QueueCalculateJob(*s);
+            if (PreparedThisFrame(*s) && s->threadMode == kThreadInline) QueueCalculateJob(*s);
       }
       break;
     }

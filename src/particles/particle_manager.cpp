@@ -133,11 +133,19 @@ void ParticleManager::QueueJob(std::function<void()> job, std::function<void()> 
   });
 }
 
+void ParticleManager::QueueTask(WorkerPool::Task& task) {
+  JobsThisFrame.fetch_add(1);
+  ParticleManager* m = Instance.get();
+  WorkerPool& p = m ? m->pool() : InlinePool();
+  p.Queue(task);
+}
+
 void ParticleManager::Update() {
   // Jobs queued since the last dispatch (a count change, a schedule) end before the frame begins too.
   if (waitForJobsEachFrame) WaitForJobs();
   JobsThisFrame.store(0);
   jobList.clear();
+  jobList.reserve(systems.size());
   ++frameCounter;
   warmingUp = frameCounter < WarmUpFrames || dispatchCounter < WarmUpFrames;
   if (Instance.get() != this) {
@@ -168,8 +176,9 @@ void ParticleManager::Update() {
     if (!s) continue;
     // A system with work in flight is neither prepared, collided nor recalculated this frame; the push
     // shows its last finished particles.
-    s->heldThisFrame_ = s->HasOutstandingWork() || s->IsCalculating();
-    if (s->heldThisFrame_ || s->HasDeferredEdits()) continue;  // deferred edits land in the late update
+    // Deferred edits land in the late update.
+    s->heldThisFrame_ = s->HasOutstandingWork() || s->IsCalculating() || s->HasDeferredEdits();
+    if (s->heldThisFrame_) continue;
     if (globalsHeld && HasActiveGlobalManipulator()) {
       s->prepared = false;
       continue;

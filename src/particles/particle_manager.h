@@ -16,6 +16,7 @@
 #include "particles/collision_plane.h"
 #include "particles/particle_config.h"
 #include "particles/particle_data.h"
+#include "particles/particle_dispatch_job.h"
 #include "particles/particle_event_handler.h"
 #include "particles/particle_manipulator.h"
 #include "particles/particle_random.h"
@@ -114,6 +115,8 @@ class ParticleManager : public MonoBehaviour {
 
   // Runs the job on the pool through RunJob: a job that throws ends there and is reported to onFailure.
   static void QueueJob(std::function<void()> job, std::function<void()> onFailure = {});
+  // Queues a task its owner keeps (queued again only once its run has begun) through the same queue.
+  static void QueueTask(WorkerPool::Task& task);
   // The framework clock as the calling code should see it: inside a job, the clock of the frame the job was
   // queued in (the main thread advances GlobalTime meanwhile); elsewhere GlobalTime.
   static float Now();
@@ -142,6 +145,8 @@ class ParticleManager : public MonoBehaviour {
   // The sizes of count systems split into groups worker groups: each the banker's-rounded running share
   // minus what is taken, so the sizes add up to count (5 over 2: 2, 3; 7 over 3: 2, 3, 2).
   static std::vector<int> GroupSizes(int count, int groups);
+  // The same into sizes, reusing its storage.
+  static void GroupSizes(int count, int groups, std::vector<int>& sizes);
   // The group sizes of the last dispatch that formed groups.
   const std::vector<int>& LastGroupSizes() const { return lastGroupSizes_; }
   bool IsWarmingUp() const { return warmingUp; }
@@ -273,11 +278,24 @@ class ParticleManager : public MonoBehaviour {
   Coroutine StartupRoutine();
   void Dispatch();
   void Startup();
-  // A job that covers the systems given (each counted as having work in flight until the job is done with
-  // it); calculation jobs may count toward the frame's turbulence barrier.
-  void QueueSystemsJob(std::function<void()> job, bool calculation);
+  friend class ParticleJob;
+  // The record for one run of a system's job of this kind: the system's own, or a one-off while that is
+  // still busy.
+  ParticleJob& TakeRecord(ParticleJob& own, int kind, ParticleSimulator* system);
+  // A free list record of this kind with an empty list (main thread).
+  ParticleJob& TakeListRecord(int kind);
+  // Gives back a list record that is not queued after all.
+  static void ReleaseUnqueued(ParticleJob& job);
+  // Counts the job in flight (calculations also toward the frame's turbulence barrier) and queues it.
+  void QueueRecord(ParticleJob& job, bool calculation);
+  // The work of a record on its worker.
+  void RunRecord(ParticleJob& job);
+  // Prepared by this frame's loop (a system held by earlier work keeps its old prepared flag, which its job
+  // reads, and is left out of the dispatch).
+  static bool PreparedThisFrame(const ParticleSimulator& s);
   void QueueCalculateJob(ParticleSimulator& system);
-  void QueueCalculateGroup(std::vector<ParticleSimulator*> group);
+  // A worker group: size entries of jobList from first.
+  void QueueCalculateGroup(int first, int size);
   void QueueCalculateAllJob();
   void QueueSharedJob();
   void QueueSkinnedVerticesJob();
@@ -285,17 +303,14 @@ class ParticleManager : public MonoBehaviour {
   // The all-systems turbulence job, queued when the last calculation job of the frame ends.
   void ArmTurbulenceBarrier();
   void TickTurbulenceBarrier();
-  void QueueTurbulenceAllJob();
-  // One job over the listed systems (the skinned vertices, the turbulence of all): each system's work in
-  // flight ends as the job is done with it, and the idle flag is raised when the job ends.
-  void QueueListJob(std::vector<ParticleSimulator*>& list, std::atomic<bool>& idle,
-                    void (*work)(ParticleSimulator&));
   std::unique_ptr<WorkerPool> pool_;
   bool handOverStarted_ = false;
   std::atomic<int> jobsInFlight_{0};
   std::atomic<int> turbulenceBarrier_{0};
   bool barrierArmed_ = false;  // main thread, during the dispatch
-  std::vector<ParticleSimulator*> turbulenceSystems_, skinnedSystems_, sharedSystems_, allSystems_;
+  // The list records, kept from frame to frame; the one armed for this frame's turbulence of all.
+  std::vector<std::unique_ptr<ParticleJob>> listJobs_;
+  ParticleJob* turbulenceAllJob_ = nullptr;
   std::vector<int> lastGroupSizes_;
   // Id to system, rebuilt from the registry when a lookup misses or finds a stale entry.
   std::unordered_map<int, Ref<ParticleSimulator>> systemIds_;

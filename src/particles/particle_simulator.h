@@ -15,6 +15,7 @@
 #include "particles/particle_cache.h"
 #include "particles/particle_command_queue.h"
 #include "particles/particle_data.h"
+#include "particles/particle_dispatch_job.h"
 #include "particles/particle_random.h"
 #include "particles/particle_settings.h"
 #include "particles/particle_snapshot.h"
@@ -450,6 +451,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   std::uint64_t commandSequence_ = 0;
   int randomSeed_ = 0;
   std::atomic<int> outstandingJobs_{0};
+  // The records of this system's own jobs, queued again every frame.
+  ParticleJob calculateJob_, skinJob_, turbulenceJob_;
   std::atomic<bool> calculating_{false};
   // Two published engine arrays: a step fills the one that is not the front, then swaps the front index.
   std::vector<Particle> published_[2];

@@ -61,18 +61,21 @@ std::vector<Vector3> ParticleSimulator::GetMeshNormals(const MeshSource& source)
 void ParticleSimulator::SkinVerticesInJob(SkinnedMeshSource& source, bool updateNormals) {
   const Mesh* mesh = source.sourceMesh.get();
   if (!source.sourceInitialized || !mesh) return;
+  // The last job's vertices, when it has finished, are the source points from now on.
+  source.PublishJobVertices();
+  MatrixTransformJob& job = source.MatrixJob();
+  if (!job.IsIdle()) return;  // one job at a time: the source keeps its points until it ends
   if (updateNormals) source.sourceNormals = mesh->normals();
-  std::vector<Vector3> vertices = mesh->vertices();
-  const std::vector<BoneWeight>& weights = mesh->boneWeights();
+  // Copies into the record's own arrays, which keep their storage from job to job.
+  job.vertices.assign(mesh->vertices().begin(), mesh->vertices().end());
+  job.boneWeights.assign(mesh->boneWeights().begin(), mesh->boneWeights().end());
   const std::vector<Matrix4x4>& bindposes = mesh->bindposes();
-  std::vector<Matrix4x4> matrices(source.bones.size(), Matrix4x4::zero());
+  job.boneMatrices.resize(source.bones.size());
   for (size_t b = 0; b < source.bones.size(); ++b)
     if (const Transform* t = source.bones[b].get())
-      matrices[b] = t->localToWorldMatrix() * (b < bindposes.size() ? bindposes[b] : Matrix4x4::identity());
-  if (weights.size() < vertices.size()) return;
-  for (size_t i = 0; i < vertices.size(); ++i)
-    vertices[i] = SkinnedMeshRenderer::SkinMatrix(weights[i], matrices).MultiplyPoint3x4(vertices[i]);
-  source.sourceVertices = std::move(vertices);
+      job.boneMatrices[b] =
+          t->localToWorldMatrix() * (b < bindposes.size() ? bindposes[b] : Matrix4x4::identity());
+  job.Queue();
 }
 
 PaintSource& ParticleSimulator::CreatePaintSource(ParticleSimulator& s) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "particles/matrix_transform_job.h"
 #include "particles/world_object_source.h"
 #include "platform/math/matrix4x4.h"
 #include "platform/render/bone_weight.h"
@@ -46,9 +47,24 @@ class SkinnedMeshSource : public WorldObjectSource {
   // source points (the arrays are swapped, nothing is allocated).
   void PublishVertices();
   bool HasFinishedVertices() const { return backFinished_; }
+  // Main thread: the vertices a skinning job of ParticleSimulator::SkinVerticesInJob finished become the
+  // source points (swapped in, nothing allocated); false when none has finished since the last call.
+  bool PublishJobVertices();
+  // The record of that job, made on first use; a copy of the source starts without one.
+  MatrixTransformJob& MatrixJob();
   SkinnedMeshSource Clone() const;
 
  private:
+  struct JobHolder {
+    std::shared_ptr<MatrixTransformJob> job;
+    JobHolder() = default;
+    JobHolder(const JobHolder&) {}
+    JobHolder& operator=(const JobHolder&) {
+      job.reset();  // a running job keeps its record alive by itself
+      return *this;
+    }
+  };
+  JobHolder matrixJob_;
   void SkinInto(std::vector<Vector3>& out, const std::vector<Matrix4x4>& matrices,
                 const Matrix4x4& bake) const;
   std::vector<Matrix4x4> jobBoneMatrices_;

@@ -155,6 +155,15 @@ void SkinnedMeshSource::PublishVertices() {
   backFinished_ = false;
 }
 
+bool SkinnedMeshSource::PublishJobVertices() {
+  return matrixJob_.job && matrixJob_.job->TakeInto(sourceVertices);
+}
+
+MatrixTransformJob& SkinnedMeshSource::MatrixJob() {
+  if (!matrixJob_.job) matrixJob_.job = std::make_shared<MatrixTransformJob>();
+  return *matrixJob_.job;
+}
+
 SkinnedMeshSource SkinnedMeshSource::Clone() const {
   SkinnedMeshSource c;
   CopyBindingTo(c);

@@ -53,6 +53,7 @@ TEST_F(MeshSourcesTest, ASkinnedVertexFollowsTheBoneItIsWeightedTo) {
   ExpectVec(source.sourceVertices[1], {0, 1, 0});  // bone 0 did not move
   SkinnedMeshSource copy = ParticleSimulator::CreateSkinnedMeshSource(body->transform());
   ParticleManager::SkinVerticesInJob(copy, true);
+  EXPECT_TRUE(copy.PublishJobVertices());  // the job ran inline: its vertices are there to take
   ExpectVec(copy.sourceVertices[0], want);
   // The renderer's bake gives the same pose in its own space.
   Mesh baked;

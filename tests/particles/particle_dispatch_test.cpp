@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
-#include <stdexcept>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <stdexcept>
 
 #include "particle_fixture.h"
 #include "particles/particle_event_settings.h"
-#include "platform/render/mesh.h"
-#include "platform/render/skinned_mesh_renderer.h"
 
 namespace trackway::testing {
 namespace {
@@ -198,40 +196,8 @@ TEST_F(GatedJobTest, AGroupJobThatSkipsASystemClaimedElsewhereGivesItsHandOffFla
   EXPECT_NE(second->cache->positions[0], before);
 }
 
-struct SkinnedBody {
-  Mesh mesh;
-  std::vector<Ref<Transform>> bones;
-  std::vector<Matrix4x4> bindposes;
-  GameObject* body = nullptr;
-};
-
 class SkinnedJobModeTest : public ParticleFixture,
-                           public ::testing::WithParamInterface<std::tuple<int, bool>> {
- protected:
-  // Vertex 0 weighted fully on bone 2, vertex 1 on bone 0.
-  void Build(SkinnedBody& b);
-};
-
-void SkinnedJobModeTest::Build(SkinnedBody& b) {
-  b.mesh.setVertices({{1, 0, 0}, {0, 1, 0}});
-  BoneWeight onTwo;
-  onTwo.boneIndex0 = 2;
-  onTwo.weight0 = 1.0f;
-  BoneWeight onZero;
-  onZero.weight0 = 1.0f;
-  ASSERT_TRUE(b.mesh.setBoneWeights({onTwo, onZero}));
-  for (int k = 0; k < 3; ++k) {
-    Transform* t = Create("Bone")->transform();
-    t->setPosition(Vector3(0, static_cast<float>(k), 0));
-    b.bones.emplace_back(t);
-    b.bindposes.push_back(t->worldToLocalMatrix());
-  }
-  b.mesh.setBindposes(b.bindposes);
-  b.body = Create("Body");
-  auto* renderer = b.body->AddComponent<SkinnedMeshRenderer>();
-  renderer->setSharedMesh(&b.mesh);
-  renderer->setBones(b.bones);
-}
+                           public ::testing::WithParamInterface<std::tuple<int, bool>> {};
 
 TEST_P(SkinnedJobModeTest, ASkinnedVertexFollowsItsBone) {
   const auto [skinnedMode, onMainThread] = GetParam();
@@ -240,7 +206,7 @@ TEST_P(SkinnedJobModeTest, ASkinnedVertexFollowsItsBone) {
   manager().workerThreads = 3;
   manager().waitForJobsEachFrame = true;
   SkinnedBody b;
-  Build(b);
+  BuildSkinnedBody(b);
   ParticleSimulator* s = MakeSystem([&](ParticleSimulator& p) {
     p.particleCount = 2;
     p.lifetime = 100.0f;
@@ -267,6 +233,44 @@ TEST_P(SkinnedJobModeTest, ASkinnedVertexFollowsItsBone) {
 INSTANTIATE_TEST_SUITE_P(EveryMode, SkinnedJobModeTest,
                          ::testing::Values(std::make_tuple(0, false), std::make_tuple(1, false),
                                            std::make_tuple(2, false), std::make_tuple(0, true)));
+
+class SkinnedTargetJobModeTest : public ParticleFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SkinnedTargetJobModeTest, AManipulatorsSkinnedTargetFollowsItsBone) {
+  const int skinnedMode = GetParam();
+  manager().threadMode = kThreadPerSystem;
+  manager().skinnedThreadMode = skinnedMode;
+  manager().workerThreads = 3;
+  manager().waitForJobsEachFrame = true;
+  SkinnedBody b;
+  BuildSkinnedBody(b);
+  ParticleSimulator* s = MakeSystem(Steady);
+  WaitReady(*s);
+  ParticleManipulator& m = ParticleManager::CreateManipulator(Create("Attractor")->transform(), s);
+  m.type = kManipulatorProperty;
+  m.property.type = kPropertySkinnedMeshTarget;
+  m.property.SetSkinnedTargetObject(b.body);
+  RunFrames(2);
+  const std::vector<Vector3>& target = m.property.skinnedMeshTarget.sourceVertices;
+  ASSERT_EQ(target.size(), 2u);
+  EXPECT_NEAR((target[0] - Vector3(1, 0, 0)).magnitude(), 0.0f, 1e-4f);
+  b.bones[2]->setPosition({5, 2, 0});
+  b.bones[2]->setRotation(Quaternion::Euler(0, 0, 90));
+  const Vector3 want = (b.bones[2]->localToWorldMatrix() * b.bindposes[2]).MultiplyPoint3x4({1, 0, 0});
+  RunFrames(1);
+  if (skinnedMode == kThreadInline) {
+    EXPECT_NEAR((target[0] - want).magnitude(), 0.0f, 1e-4f);  // skinned at once
+  } else {
+    // Skinned by a job of this frame: the target takes its vertices at the next update.
+    EXPECT_NEAR((target[0] - Vector3(1, 0, 0)).magnitude(), 0.0f, 1e-4f);
+    RunFrames(1);
+    EXPECT_NEAR((target[0] - want).magnitude(), 0.0f, 1e-4f);
+  }
+  EXPECT_NEAR((target[1] - Vector3(0, 1, 0)).magnitude(), 0.0f, 1e-4f);  // on the bone that stayed
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, SkinnedTargetJobModeTest,
+                         ::testing::Values(kThreadInline, kThreadPerSystem, kThreadOneForAll));
 
 void FourScriptSlots(ParticleSimulator& p) {
   p.particleCount = 4;

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "particle_fixture.h"
 
@@ -78,6 +80,80 @@ TEST_F(SteadyFrameTest, ASteadyFrameAllocatesNothing) {
   EXPECT_TRUE(s->IsReady());
   EXPECT_FALSE(s->allDead);
 }
+
+// Manager, skinned and turbulence thread modes of one run.
+struct JobModes {
+  int manager, skinned, turbulence;
+};
+
+class SteadyJobFrameTest : public ParticleFixture, public ::testing::WithParamInterface<JobModes> {};
+
+TEST_P(SteadyJobFrameTest, ASteadyFrameOnThePoolAllocatesNothing) {
+  const JobModes modes = GetParam();
+  ParticleManager& m = manager();
+  m.threadMode = modes.manager;
+  m.skinnedThreadMode = modes.skinned;
+  m.turbulenceThreadMode = modes.turbulence;
+  m.workerThreads = 3;
+  m.maxThreads = 2;  // two worker groups for the six systems whatever the machine
+  m.waitForJobsEachFrame = true;
+  std::vector<ParticleSimulator*> systems;
+  for (int k = 0; k < 5; ++k)
+    systems.push_back(MakeSystem([k](ParticleSimulator& p) {
+      p.particleCount = 32;
+      p.lifetime = 1.0f;
+      p.emissionPattern = kPatternRandom;
+      p.gravity = {0, 9.81f, 0};
+      p.initialVelocity = true;
+      p.initialVelocityMax = {1, 5, 1};
+      p.turbulenceType = k % 2 == 0 ? kTurbulenceSimplex : kTurbulencePerlin;
+      p.turbulenceStrength = 2.0f;
+    }));
+  SkinnedBody body;
+  BuildSkinnedBody(body);
+  systems.push_back(MakeSystem([&](ParticleSimulator& p) {
+    p.particleCount = 8;
+    p.lifetime = 1.0f;
+    p.source = kSourceSkinnedMesh;
+    p.skinnedMeshSource.sourceGameObject = body.body;
+  }));
+  for (ParticleSimulator* s : systems) WaitReady(*s);
+  // Past the warm-up, so the frames counted run the manager mode's own jobs.
+  while (m.dispatchCounter <= ParticleManager::WarmUpFrames + 5) RunFrames(1);
+  ASSERT_FALSE(m.IsWarmingUp());
+  allocations = 0;
+  counting = true;
+  for (int frame = 0; frame < 30; ++frame) {
+    body.bones[2]->setPosition({0, 2.0f + 0.01f * static_cast<float>(frame), 0});
+    m.Update();
+    m.LateUpdate();
+  }
+  counting = false;
+  EXPECT_EQ(allocations.load(), 0);
+  if (modes.manager != kThreadInline) {
+    EXPECT_GT(ParticleManager::GetJobsThisFrame(), 0);
+  }
+  if (modes.manager == kThreadGroups) {
+    EXPECT_EQ(m.LastGroupSizes().size(), 2u);
+  }
+  for (ParticleSimulator* s : systems) {
+    EXPECT_TRUE(s->IsReady());
+    EXPECT_FALSE(s->HasOutstandingWork());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, SteadyJobFrameTest,
+                         ::testing::Values(JobModes{kThreadInline, 0, 0}, JobModes{kThreadPerSystem, 0, 0},
+                                           JobModes{kThreadOneForAll, 0, 0}, JobModes{kThreadGroups, 0, 0},
+                                           JobModes{kThreadGroups, kThreadPerSystem, kThreadPerSystem},
+                                           JobModes{kThreadGroups, kThreadOneForAll, kThreadOneForAll},
+                                           JobModes{kThreadPerSystem, kThreadOneForAll, kThreadPerSystem},
+                                           JobModes{kThreadOneForAll, kThreadPerSystem, kThreadOneForAll}),
+                         [](const ::testing::TestParamInfo<JobModes>& info) {
+                           return "Manager" + std::to_string(info.param.manager) + "Skinned" +
+                                  std::to_string(info.param.skinned) + "Turbulence" +
+                                  std::to_string(info.param.turbulence);
+                         });
 
 }  // namespace
 }  // namespace trackway::testing

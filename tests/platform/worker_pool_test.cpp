@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/threading/worker_pool.h"
@@ -39,6 +41,52 @@ TEST(WorkerPoolTest, ThreadsRunEveryJobAndAFailingJobEndsOnlyItself) {
   pool.Queue([&] { pool.Queue([&] { ++nested; }); });
   for (int i = 0; i < 1000 && nested.load() == 0; ++i) pool.WaitIdle();
   EXPECT_EQ(nested.load(), 1);
+}
+
+// Counts its runs; each run may first wait until opened.
+class CountingTask final : public WorkerPool::Task {
+ public:
+  void Run() override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    opened_.wait(lock, [this] { return open_; });
+    ++runs_;
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+  int runs() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return runs_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+  int runs_ = 0;
+};
+
+TEST(WorkerPoolTest, ATaskIsQueuedOnceAtATimeAndAgainOnceTaken) {
+  WorkerPool pool(1);
+  CountingTask blocker, task;
+  ASSERT_TRUE(pool.Queue(blocker));  // holds the one worker, so the task waits in the queue
+  EXPECT_TRUE(pool.Queue(task));
+  EXPECT_FALSE(pool.Queue(task));
+  task.Open();
+  blocker.Open();
+  pool.WaitIdle();
+  EXPECT_EQ(task.runs(), 1);
+  EXPECT_EQ(blocker.runs(), 1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(pool.Queue(task));
+    pool.WaitIdle();
+  }
+  EXPECT_EQ(task.runs(), 4);
+  WorkerPool inlinePool(0);
+  EXPECT_TRUE(inlinePool.Queue(task));
+  EXPECT_EQ(task.runs(), 5);
 }
 
 }  // namespace

@@ -1,8 +1,26 @@
 #include "platform/threading/worker_pool.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace trackway {
+
+namespace {
+
+// A function queued for one run: the task deletes itself when the run ends, however it ends.
+class FunctionTask final : public WorkerPool::Task {
+ public:
+  explicit FunctionTask(WorkerPool::Job job) : job_(std::move(job)) {}
+  void Run() override {
+    std::unique_ptr<FunctionTask> self(this);
+    job_();
+  }
+
+ private:
+  WorkerPool::Job job_;
+};
+
+}  // namespace
 
 WorkerPool::WorkerPool(int threads) {
   int n = std::clamp(threads, 0, kMaxThreads);
@@ -24,9 +42,9 @@ int WorkerPool::ProcessorCount() {
   return n == 0 ? 1 : static_cast<int>(std::min(n, 1024u));
 }
 
-void WorkerPool::Run(Job& job) {
+void WorkerPool::Run(Task& task) {
   try {
-    job();
+    task.Run();
   } catch (...) {
     failures_.fetch_add(1);
     if (onFailure_) {
@@ -41,37 +59,51 @@ void WorkerPool::Run(Job& job) {
 
 void WorkerPool::Queue(Job job) {
   if (!job) return;
+  Queue(*new FunctionTask(std::move(job)));
+}
+
+bool WorkerPool::Queue(Task& task) {
   if (threads_.empty()) {
-    Run(job);
-    return;
+    Run(task);
+    return true;
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(std::move(job));
+    if (task.waiting_) return false;
+    task.waiting_ = true;
+    task.next_ = nullptr;
+    if (tail_)
+      tail_->next_ = &task;
+    else
+      head_ = &task;
+    tail_ = &task;
   }
   wake_.notify_one();
+  return true;
 }
 
 void WorkerPool::WaitIdle() {
   if (threads_.empty()) return;
   std::unique_lock<std::mutex> lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
+  idle_.wait(lock, [this] { return !head_ && running_ == 0; });
 }
 
 void WorkerPool::WorkerLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (true) {
-    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return;  // stopping with nothing left
-    Job job = std::move(queue_.front());
-    queue_.pop_front();
+    wake_.wait(lock, [this] { return stopping_ || head_; });
+    if (!head_) return;  // stopping with nothing left
+    Task* task = head_;
+    head_ = task->next_;
+    if (!head_) tail_ = nullptr;
+    task->next_ = nullptr;
+    task->waiting_ = false;
     ++running_;
     lock.unlock();
-    Run(job);
-    job = nullptr;
+    Run(*task);  // the task may be gone (or queued again) once this returns
     lock.lock();
     --running_;
-    if (queue_.empty() && running_ == 0) idle_.notify_all();
+    if (!head_ && running_ == 0) idle_.notify_all();
   }
 }
 

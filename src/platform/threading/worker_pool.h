@@ -3,10 +3,12 @@
 // that throws ends that job only; the pool reports the failure to its failure handler (set once, before the
 // first job) and goes on. A pool of 0 threads runs every job inline, in the queueing call, which makes a
 // whole run deterministic.
+//
+// Two kinds of job: a Task, an object its owner keeps and queues again and again (the queue links it in
+// place, so queueing it allocates nothing), and a function, wrapped in a task of its own for one run.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -19,6 +21,25 @@ class WorkerPool {
  public:
   using Job = std::function<void()>;
   using FailureHandler = std::function<void(std::exception_ptr)>;
+
+  // A job that outlives its runs. It is in the queue at most once at a time: its owner queues it again only
+  // after its Run has begun (Queue refuses it while it waits in the queue). The pool does not touch it once
+  // its Run has returned, so Run may end by handing the task back to its owner.
+  class Task {
+   public:
+    virtual void Run() = 0;
+
+   protected:
+    Task() = default;
+    Task(const Task&) {}
+    Task& operator=(const Task&) { return *this; }
+    ~Task() = default;
+
+   private:
+    friend class WorkerPool;
+    Task* next_ = nullptr;
+    bool waiting_ = false;  // in the queue (under the pool's lock)
+  };
 
   // threads <= 0: inline. At most kMaxThreads threads.
   explicit WorkerPool(int threads = 0);
@@ -36,17 +57,21 @@ class WorkerPool {
 
   // Runs the job on a worker (or now, inline). Callable from any thread, also from a running job.
   void Queue(Job job);
+  // The same for a task; false (nothing queued) while the task already waits in the queue.
+  bool Queue(Task& task);
   // Blocks until every queued job has ended (for tests, benchmarks and shutdown; the frame never waits).
   void WaitIdle();
   // Jobs that threw since the pool was made.
   std::int64_t failures() const { return failures_.load(); }
 
  private:
-  void Run(Job& job);
+  void Run(Task& task);
   void WorkerLoop();
 
   std::vector<std::thread> threads_;
-  std::deque<Job> queue_;
+  // The queue, first to last, linked through the tasks.
+  Task* head_ = nullptr;
+  Task* tail_ = nullptr;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
