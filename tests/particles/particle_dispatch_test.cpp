@@ -399,6 +399,23 @@ TEST_F(GatedJobTest, ADestroyWhileAJobIsInFlightWaitsForTheJob) {
   EXPECT_FALSE(static_cast<bool>(object));
 }
 
+TEST_F(GatedJobTest, ASystemWhoseEditsWaitIsNotCalculatedFromAnEarlierPreparation) {
+  ParticleSimulator* s = StartSystem(Steady);
+  WaitReady(*MakeSystem(Steady, "Other"));  // keeps the dispatch running
+  auto gate = GateSteps(*s);
+  ASSERT_TRUE(HoldNextStep(*gate));
+  ParticleManager::SetParticleCount(*s, 8);  // waits for the job
+  Release(*s, *gate);
+  ASSERT_TRUE(s->prepared);  // left from the frame that queued the held step
+  const float step = s->calcDeltaTime;
+  ASSERT_GT(step, 0.0f);
+  // The frame leaves the system out (the count change lands in its late update) instead of calculating it
+  // again from the old preparation, which would run a step of no time.
+  RunFrames(1);
+  EXPECT_EQ(s->calcDeltaTime, step);
+  EXPECT_EQ(s->particleCount, 8);
+}
+
 TEST_F(GatedJobTest, AClearWhileAJobIsInFlightWaitsForTheJob) {
   ParticleSimulator* s = StartSystem(Steady);
   auto gate = GateSteps(*s);
