@@ -7,6 +7,7 @@
 #include "flow/level_database.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
+#include "platform/storage/file_system.h"
 #include "progress/json_codec.h"
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
@@ -198,6 +199,9 @@ void CloudProgressSync::ApplyPayload(const std::string& text) {
   if (!parsed.isDictionary()) throw JsonConversionError("the cloud document is not an object");
   const JsonDictionary& root = parsed.AsDictionary();
   const JsonDictionary& levels = RequireDictionary(root, cloud::kLevelsMember);
+  // A merge saves the records of many levels, the statistics and the rest at one moment: each folder is
+  // flushed once for all of them.
+  FileSystem::FolderSyncBatch batch;
 
   if (LevelDatabase* catalogue = LevelDatabase::Instance()) {
     for (const LevelDatabase::LevelPtr& level : std::vector(catalogue->Levels)) {

@@ -16,6 +16,7 @@
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
 #include "support/game_fixture.h"
+#include "support/replace_steps.h"
 #include "ui/item_carousel.h"
 #include "ui/secondary_item_carousel.h"
 #include "ui/unlockable_map_item.h"
@@ -162,6 +163,19 @@ TEST_F(CloudProgressSyncTest, TwoDevicesShareProgressThroughOneStoreFolder) {
   RunFrames(1);
   EXPECT_EQ(record("a0").BestCount, 30.0f);
   EXPECT_EQ(GameState::Load<LevelProgressRecord>(LevelDatabase::RecordKey("a0")).BestCount, 30.0f);
+}
+
+TEST_F(CloudProgressSyncTest, AMergeFlushesTheDataFolderOnceForEverythingItSaves) {
+  StartDevice("b");
+  WriteFromOtherDevice(
+      R"({"levels": {"a0": {"best_count": 40}, "a1": {"best_count": 30}}, "pickups": {},
+          "statistics": {"stat_runs_finished": 9}})");
+  ReplaceSteps steps;
+  RunFrames(1);
+  ASSERT_EQ(record("a0").BestCount, 40.0f);
+  EXPECT_GE(steps.Of(ReplaceSteps::Step::Rename).size(), 3u);  // two records and a statistic at least
+  EXPECT_EQ(steps.Of(ReplaceSteps::Step::FlushFolder),
+            std::vector<std::string>{ReplaceSteps::Normal(dataDir())});
 }
 
 TEST_F(CloudProgressSyncTest, HostileDocumentsLeaveLocalDataIntact) {
