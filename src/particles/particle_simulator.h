@@ -465,6 +465,9 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   std::atomic<bool> prewarmRunning_{false};
   // This step applies the turbulence inside the motion.
   bool stepTurbulenceInline_ = false;
+  // While a step runs: the colour gradient's keys were found in SetKeys' form at its start, so the colour of
+  // each slot skips that check.
+  bool stepGradientInKeyForm_ = false;
 };
 
 }  // namespace trackway

@@ -66,6 +66,12 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
                         s.fadeOrderMode != s.appliedFadeOrderMode))
     s.BuildFadeOrder();
 
+  struct GradientChecked {
+    ParticleSimulator& s;
+    ~GradientChecked() { s.stepGradientInKeyForm_ = false; }
+  } gradientChecked{s};
+  s.stepGradientInKeyForm_ = s.colorGradient.InKeyForm();
+
   const float dt = s.calcDeltaTime;
   const Vector3 parking = ParticleManager::ParkingPosition;
   const int n = count;
@@ -371,11 +377,14 @@ void ParticleSimulator::MoveParticle(int i, float t, float w, float dt, float L)
 Color32 ParticleSimulator::ParticleColor(int i, float t, float x) const {
   const ParticleCache& c = *cache;
   const float g = gradientTime == kGradientAtLifetime ? t : x;
+  auto gradientAt = [this](float at) {
+    return stepGradientInKeyForm_ ? colorGradient.EvaluateInKeyForm(at) : colorGradient.Evaluate(at);
+  };
   Color col;
   const std::uint32_t fl = c.flags[i];
   if (fl & (kSlotColorLocked | kSlotColorBlended)) {
     col = static_cast<Color>(particles[static_cast<size_t>(i)].startColor);
-    if (fl & kSlotAlphaFromGradient) col.a = Mathf::Clamp(colorGradient.Evaluate(g).a, 0.0f, col.a);
+    if (fl & kSlotAlphaFromGradient) col.a = Mathf::Clamp(gradientAt(g).a, 0.0f, col.a);
   } else {
     bool fromSource = false;
     switch (colorMode) {
@@ -384,10 +393,10 @@ Color32 ParticleSimulator::ParticleColor(int i, float t, float x) const {
           const int k = ParticleManager::WrapIndex(c.gradientIndex[i], static_cast<int>(gradients.size()));
           col = gradients[static_cast<size_t>(k)].gradient.Evaluate(g);
         } else {
-          col = colorGradient.Evaluate(g);
+          col = gradientAt(g);
         }
         break;
-      case kColorGradient: col = colorGradient.Evaluate(g); break;
+      case kColorGradient: col = gradientAt(g); break;
       case kColorFromSource:
         if (source == kSourceState && stateHasPositions && !states.empty()) {
           col = static_cast<Color>(
@@ -404,12 +413,12 @@ Color32 ParticleSimulator::ParticleColor(int i, float t, float x) const {
           col = static_cast<Color>(projectionSource->PublishedColor(i));
           fromSource = true;
         } else {
-          col = colorGradient.Evaluate(g);
+          col = gradientAt(g);
         }
         break;
       default: col = Color(0.0f, 0.0f, 0.0f, 0.0f); break;
     }
-    if (fromSource && limitAlphaByGradient) col.a = Mathf::Clamp(colorGradient.Evaluate(g).a, 0.0f, col.a);
+    if (fromSource && limitAlphaByGradient) col.a = Mathf::Clamp(gradientAt(g).a, 0.0f, col.a);
   }
   if (gradientTime == kGradientAtIndex && alphaOverLifetime) col.a = alphaGradient.Evaluate(t).a;
   if (fadeByIndex) col.a *= c.visibility[i];

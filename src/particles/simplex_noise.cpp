@@ -1,8 +1,8 @@
 #include "particles/simplex_noise.h"
 
+#include <cmath>
 #include <cstdint>
-
-#include "platform/math/mathf.h"
+#include <limits>
 
 namespace trackway {
 
@@ -22,9 +22,11 @@ SimplexNoise::Tables Build() {
       for (int k = 0; k < 4; ++k) {
         if (k == zero) {
           t.grad4[n][k] = 0;
+          t.grad4d[n][k] = 0.0;
           continue;
         }
         t.grad4[n][k] = ((signs >> (2 - bit)) & 1) ? -1 : 1;
+        t.grad4d[n][k] = t.grad4[n][k];
         ++bit;
       }
       ++n;
@@ -59,6 +61,20 @@ constexpr double G4 = 0.13819659948349;
 // n × G4 as the noise's constants give them.
 constexpr double kCornerOffsets[5] = {0.0, G4, 0.27639319896698, 0.41458979845047, 0.55278639793396};
 
+// FastFloor, inline: the noise takes four per call. Mathf::SaturateToInt's truncation written out.
+inline int Floor(double v) {
+  int i;
+  if (std::isnan(v))
+    i = 0;
+  else if (v >= 2147483647.0)
+    i = std::numeric_limits<int>::max();
+  else if (v <= -2147483648.0)
+    i = std::numeric_limits<int>::min();
+  else
+    i = static_cast<int>(v);
+  return v > 0.0 ? i : i - (i > std::numeric_limits<int>::min() ? 1 : 0);
+}
+
 }  // namespace
 
 const SimplexNoise::Tables& SimplexNoise::tables() {
@@ -66,15 +82,12 @@ const SimplexNoise::Tables& SimplexNoise::tables() {
   return t;
 }
 
-int SimplexNoise::FastFloor(double v) {
-  const int i = Mathf::SaturateToInt(v);  // truncates toward zero, saturating
-  return v > 0.0 ? i : i - (i > -2147483647 - 1 ? 1 : 0);
-}
+int SimplexNoise::FastFloor(double v) { return Floor(v); }
 
 double SimplexNoise::Noise3(double x, double y, double z) {
   const Tables& T = tables();
   const double s = (x + y + z) * F3;
-  const int i = FastFloor(x + s), j = FastFloor(y + s), k = FastFloor(z + s);
+  const int i = Floor(x + s), j = Floor(y + s), k = Floor(z + s);
   const double t = (static_cast<double>(i) + j + k) * G3;
   const double x0 = x - (i - t), y0 = y - (j - t), z0 = z - (k - t);
   int i1, j1, k1, i2, j2, k2;
@@ -118,7 +131,7 @@ double SimplexNoise::Noise3(double x, double y, double z) {
 double SimplexNoise::Noise4(double x, double y, double z, double w) {
   const Tables& T = tables();
   const double s = (x + y + z + w) * F4;
-  const int i = FastFloor(x + s), j = FastFloor(y + s), k = FastFloor(z + s), l = FastFloor(w + s);
+  const int i = Floor(x + s), j = Floor(y + s), k = Floor(z + s), l = Floor(w + s);
   const double t = (static_cast<double>(i) + j + k + l) * G4;
   const double x0 = x - (i - t), y0 = y - (j - t), z0 = z - (k - t), w0 = w - (l - t);
   const int c = (x0 > y0 ? 32 : 0) + (x0 > z0 ? 16 : 0) + (y0 > z0 ? 8 : 0) + (x0 > w0 ? 4 : 0) +
@@ -140,9 +153,11 @@ double SimplexNoise::Noise4(double x, double y, double z, double w) {
     const double cx = x0 - oi + off, cy = y0 - oj + off, cz = z0 - ok + off, cw = w0 - ol + off;
     double tc = (corner == 0 ? 0.5 : 0.6) - cx * cx - cy * cy - cz * cz - cw * cw;
     if (tc < 0.0) continue;
-    const int g = perm[ii + oi + perm[jj + oj + perm[kk + ok + perm[ll + ol]]]] % 32;
+    // The permutation holds 0..255, so & 31 is % 32.
+    const int g = perm[ii + oi + perm[jj + oj + perm[kk + ok + perm[ll + ol]]]] & 31;
     tc *= tc;
-    n += tc * tc * Dot4(T.grad4[g], cx, cy, cz, cw);
+    const double* G = T.grad4d[g];
+    n += tc * tc * (G[0] * cx + G[1] * cy + G[2] * cz + G[3] * cw);
   }
   return 27.0 * n;
 }

@@ -21,6 +21,8 @@ class SimplexNoise {
   struct Tables {
     int grad3[12][3];
     int grad4[32][4];
+    // grad4 as doubles (exact), so the four-dimensional noise converts no gradient component per corner.
+    double grad4d[32][4];
     int p[256];
     int perm[512];
     int simplex[64][4];

@@ -12,8 +12,11 @@ std::uint8_t ToByte(float v01) {
   const float x = v01 * 255.0f;
   if (!(x > 0.0f)) return 0;  // also NaN
   if (x >= 255.0f) return 255;
-  // The default rounding mode rounds half to even, as Mathf::RoundToInt does; this is the colour hot path.
-  return static_cast<std::uint8_t>(std::nearbyint(x));
+  // Adding and taking away 2^23 rounds 0 < x < 255 to a whole number in the current rounding mode (half to
+  // even by default, as Mathf::RoundToInt does), as std::nearbyint would, without its library call: this
+  // is the colour hot path.
+  constexpr float kWhole = 8388608.0f;
+  return static_cast<std::uint8_t>((x + kWhole) - kWhole);
 }
 
 std::uint8_t LerpByte(std::uint8_t x, std::uint8_t y, float t) {

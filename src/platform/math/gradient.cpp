@@ -15,14 +15,21 @@ std::vector<Key> Normalised(std::vector<Key> keys) {
   return keys;
 }
 
+// Whether the keys are in SetKeys' form: at most kMaxKeys, times in [0, 1] and in order. Evaluated for every
+// call of Evaluate, so the conditions are combined without a branch per key.
 template <typename Key>
 bool IsNormalised(const std::vector<Key>& keys) {
-  if (keys.size() > static_cast<std::size_t>(Gradient::kMaxKeys)) return false;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (!(keys[i].time >= 0.0f && keys[i].time <= 1.0f)) return false;
-    if (i > 0 && keys[i].time < keys[i - 1].time) return false;
+  const std::size_t n = keys.size();
+  if (n > static_cast<std::size_t>(Gradient::kMaxKeys)) return false;
+  const Key* k = keys.data();
+  bool ok = true;
+  float previous = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float t = k[i].time;
+    ok &= (t >= previous) & (t <= 1.0f);
+    previous = t;
   }
-  return true;
+  return ok;
 }
 
 // Evaluates sorted keys: returns (index a, index b, fraction) so the value is lerp(key[a], key[b], f).
@@ -58,42 +65,48 @@ void Gradient::SetKeys(std::vector<GradientColorKey> colors, std::vector<Gradien
   alphaKeys = Normalised(std::move(alphas));
 }
 
-Color Gradient::Evaluate(float t) const {
-  if (std::isnan(t)) t = 0.0f;
-  t = Mathf::Clamp01(t);
-  Color result = Color::white();
+namespace {
 
-  const std::vector<GradientColorKey>* ck = &colorKeys;
-  std::vector<GradientColorKey> ckCopy;
-  if (!IsNormalised(colorKeys)) {
-    ckCopy = Normalised(colorKeys);
-    ck = &ckCopy;
-  }
-  if (!ck->empty()) {
+// The value at t of normalised keys (what Evaluate gives once the keys are in SetKeys' form).
+Color EvaluateKeys(const std::vector<GradientColorKey>& ck, const std::vector<GradientAlphaKey>& ak,
+                   GradientMode mode, float t) {
+  Color result = Color::white();
+  if (!ck.empty()) {
     std::size_t a = 0, b = 0;
     float f = 0.0f;
-    Locate(*ck, t, mode, a, b, f);
-    Color ca = (*ck)[a].color, cb = (*ck)[b].color;
+    Locate(ck, t, mode, a, b, f);
+    const Color ca = ck[a].color, cb = ck[b].color;
     result.r = ca.r + (cb.r - ca.r) * f;
     result.g = ca.g + (cb.g - ca.g) * f;
     result.b = ca.b + (cb.b - ca.b) * f;
   }
-
-  const std::vector<GradientAlphaKey>* ak = &alphaKeys;
-  std::vector<GradientAlphaKey> akCopy;
-  if (!IsNormalised(alphaKeys)) {
-    akCopy = Normalised(alphaKeys);
-    ak = &akCopy;
-  }
-  if (!ak->empty()) {
+  if (!ak.empty()) {
     std::size_t a = 0, b = 0;
     float f = 0.0f;
-    Locate(*ak, t, mode, a, b, f);
-    result.a = (*ak)[a].alpha + ((*ak)[b].alpha - (*ak)[a].alpha) * f;
+    Locate(ak, t, mode, a, b, f);
+    result.a = ak[a].alpha + (ak[b].alpha - ak[a].alpha) * f;
   } else {
     result.a = 1.0f;
   }
   return result;
+}
+
+}  // namespace
+
+bool Gradient::InKeyForm() const { return IsNormalised(colorKeys) && IsNormalised(alphaKeys); }
+
+Color Gradient::Evaluate(float t) const {
+  const bool colorsReady = IsNormalised(colorKeys), alphasReady = IsNormalised(alphaKeys);
+  if (colorsReady && alphasReady) return EvaluateInKeyForm(t);
+  // Keys assigned out of SetKeys' form are read through a normalised copy.
+  if (std::isnan(t)) t = 0.0f;
+  return EvaluateKeys(colorsReady ? colorKeys : Normalised(colorKeys),
+                      alphasReady ? alphaKeys : Normalised(alphaKeys), mode, Mathf::Clamp01(t));
+}
+
+Color Gradient::EvaluateInKeyForm(float t) const {
+  if (std::isnan(t)) t = 0.0f;
+  return EvaluateKeys(colorKeys, alphaKeys, mode, Mathf::Clamp01(t));
 }
 
 }  // namespace trackway

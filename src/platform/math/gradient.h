@@ -40,6 +40,11 @@ class Gradient {
   /// after t (the last key after the last). No colour keys → white; no alpha keys → alpha 1. Keys assigned
   /// directly are used as SetKeys would store them.
   Color Evaluate(float t) const;
+  /// Whether the keys are in SetKeys' form (Evaluate checks it at every call).
+  bool InKeyForm() const;
+  /// Evaluate for keys known to be in SetKeys' form (InKeyForm() true), without checking them again: for
+  /// loops that evaluate one gradient many times.
+  Color EvaluateInKeyForm(float t) const;
 };
 
 }  // namespace trackway
