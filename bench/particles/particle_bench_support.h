@@ -3,14 +3,19 @@
 // memory-bound step cannot beat), and the typical system they simulate.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "particles/particle_config.h"
 #include "particles/particle_simulator.h"
 #include "platform/core/game_object.h"
 #include "platform/render/particle_system.h"
+#include "platform/threading/worker_pool.h"
 
 namespace trackway::bench {
 
@@ -22,6 +27,51 @@ inline double Seconds(Clock::time_point a, Clock::time_point b) {
 
 // Bytes touched by one particle's step (read and written) in the typical set-up.
 inline constexpr double kBytesPerParticleStep = 325.0;
+
+// Seconds of CPU time used so far by the whole process, or by the calling thread.
+inline double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+inline double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The machine's one-minute load average (runnable threads of every process), -1 when unknown.
+inline double MachineLoad() {
+  double load[1] = {-1.0};
+  return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
+// Seconds for a plain streaming copy that reads and writes `bytes` in all (half each) split over the pool's
+// threads, one job per thread, queued and awaited as the dispatch's jobs are (best of three, after one run
+// that maps the pages). An inline pool copies on the calling thread.
+inline double ParallelCopySeconds(WorkerPool& pool, double bytes) {
+  const size_t half = static_cast<size_t>(bytes / 2.0);
+  std::vector<char> from(half, 1), to(half, 0);
+  const size_t jobs = static_cast<size_t>(std::max(pool.threadCount(), 1));
+  const size_t share = (half + jobs - 1) / jobs;
+  auto copy = [&] {
+    for (size_t k = 0; k < jobs; ++k)
+      pool.Queue([&, k] {
+        const size_t begin = std::min(half, k * share), end = std::min(half, begin + share);
+        std::memcpy(to.data() + begin, from.data() + begin, end - begin);
+      });
+    pool.WaitIdle();
+  };
+  copy();
+  double best = 1e30;
+  for (int round = 0; round < 3; ++round) {
+    const auto t0 = Clock::now();
+    copy();
+    best = std::min(best, Seconds(t0, Clock::now()));
+    benchmark::DoNotOptimize(to.data());
+  }
+  return best;
+}
 
 // Bytes per second of a triad a = b + s * c over three arrays of 64 MiB each (best of five).
 inline double StreamBandwidth() {

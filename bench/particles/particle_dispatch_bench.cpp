@@ -2,12 +2,18 @@
 // scene in the same run:
 //  - 64 systems of 16k slots in manager mode 3 on 1, 2, 4, 8 and 14 workers, and in modes 1 and 2: speed-up
 //    (in-place frame time / frame time) and parallel efficiency (speed-up / worker groups), with and without
-//    turbulence; without turbulence also the fraction of the memory-bandwidth floor reached;
+//    turbulence; without turbulence also the fraction of the memory-bandwidth floor reached, the floor being
+//    a plain streaming copy of the step's bytes over the same pool, measured beside the frames;
 //  - an unbalanced mix (one system of 512k slots and 63 of 8k) in mode 3 on 14 workers;
 //  - the main thread's cost per system and frame for 1,000 systems of 10 slots (mode 3, jobs not awaited);
 //  - the push cost per slot of a system of 1M slots;
 //  - the heap allocations per frame of each dispatched mode (a steady frame allocates nothing).
-// Each frame of the timed modes waits for its jobs, so a frame's time is its whole work.
+// Each frame of the timed modes waits for its jobs, so a frame's time is its whole work. The machine may be
+// shared: every case prints the load average at its start (`load`), alternates the two modes over several
+// rounds and keeps each mode's fastest round, and gives the CPU time beside the wall time — `busy_threads`
+// (process CPU time / wall time: how many threads actually ran, on average), `work_ratio` (CPU time of the
+// dispatched frame / CPU time of the in-place frame: what the dispatch adds to the work) and `main_ms` (the
+// main thread's CPU time per frame: the part that does not run in parallel, the push included).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,6 +35,13 @@ using bench::Clock;
 using bench::Seconds;
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kTimedFrames = 5;
+constexpr int kRounds = 3;
+
+// One mode's frames: wall time, process CPU time, the main thread's CPU time and heap allocations, each
+// per frame.
+struct Frames {
+  double wall = 0.0, cpu = 0.0, mainCpu = 0.0, allocations = 0.0;
+};
 
 struct Scene {
   std::unique_ptr<Engine> engine;
@@ -58,21 +71,22 @@ struct Scene {
     for (int i = 0; i < 5; ++i) engine->Frame(0.5f);
   }
 
-  // Heap allocations per timed frame of the last FrameSeconds.
-  double allocationsPerFrame = 0.0;
-
-  // Seconds per frame in the given manager mode (past the warm-up of mode 3).
-  double FrameSeconds(int mode) {
+  // Per-frame figures in the given manager mode (past the warm-up of mode 3).
+  Frames Run(int mode) {
     manager->threadMode = mode;
     manager->frameCounter = std::max(manager->frameCounter, ParticleManager::WarmUpFrames);
     manager->dispatchCounter = std::max(manager->dispatchCounter, ParticleManager::WarmUpFrames);
     engine->Frame(kStep);  // the mode's first frame
     const bench::HeapAllocationCount allocations;
+    const double cpu0 = bench::ProcessCpuSeconds(), main0 = bench::ThreadCpuSeconds();
     const auto t0 = Clock::now();
     for (int i = 0; i < kTimedFrames; ++i) engine->Frame(kStep);
-    const double seconds = Seconds(t0, Clock::now()) / kTimedFrames;
-    allocationsPerFrame = static_cast<double>(allocations.count()) / kTimedFrames;
-    return seconds;
+    Frames f;
+    f.wall = Seconds(t0, Clock::now()) / kTimedFrames;
+    f.allocations = static_cast<double>(allocations.count()) / kTimedFrames;
+    f.cpu = (bench::ProcessCpuSeconds() - cpu0) / kTimedFrames;
+    f.mainCpu = (bench::ThreadCpuSeconds() - main0) / kTimedFrames;
+    return f;
   }
 };
 
@@ -85,21 +99,30 @@ int Groups(int mode, int workers) {
 }
 
 void Report(benchmark::State& state, Scene& scene, int mode, int workers, bool turbulence) {
-  double inPlace = 0.0, dispatched = 0.0;
-  for (auto _ : state) {
-    inPlace = scene.FrameSeconds(kThreadInline);
-    dispatched = scene.FrameSeconds(mode);
-  }
-  const double speedUp = inPlace / dispatched;
-  state.counters["in_place_ms"] = inPlace * 1e3;
-  state.counters["frame_ms"] = dispatched * 1e3;
+  state.counters["load"] = bench::MachineLoad();
+  Frames inPlace, dispatched;
+  inPlace.wall = dispatched.wall = 1e30;
+  for (auto _ : state)
+    for (int round = 0; round < kRounds; ++round) {
+      const Frames a = scene.Run(kThreadInline);
+      const Frames b = scene.Run(mode);
+      if (a.wall < inPlace.wall) inPlace = a;
+      if (b.wall < dispatched.wall) dispatched = b;
+    }
+  const double speedUp = inPlace.wall / dispatched.wall;
+  state.counters["in_place_ms"] = inPlace.wall * 1e3;
+  state.counters["frame_ms"] = dispatched.wall * 1e3;
   state.counters["speed_up"] = speedUp;
   state.counters["efficiency"] = speedUp / Groups(mode, workers);
-  state.counters["allocs_per_frame"] = scene.allocationsPerFrame;
+  state.counters["busy_threads"] = dispatched.cpu / dispatched.wall;
+  state.counters["work_ratio"] = dispatched.cpu / inPlace.cpu;
+  state.counters["main_ms"] = dispatched.mainCpu * 1e3;
+  state.counters["allocs_per_frame"] = dispatched.allocations;
   if (!turbulence) {
     const double floor =
-        bench::kBytesPerParticleStep * static_cast<double>(scene.slots) / bench::StreamBandwidth();
-    state.counters["floor_fraction"] = floor / dispatched;
+        bench::ParallelCopySeconds(scene.manager->pool(), bench::kBytesPerParticleStep * scene.slots);
+    state.counters["floor_ms"] = floor * 1e3;
+    state.counters["floor_fraction"] = floor / dispatched.wall;
   }
 }
 
@@ -126,6 +149,7 @@ void BM_UnbalancedDispatch(benchmark::State& state) {
 BENCHMARK(BM_UnbalancedDispatch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MainThreadPerSystem(benchmark::State& state) {
+  state.counters["load"] = bench::MachineLoad();
   Scene scene(std::vector<int>(1000, 10), 14, false);
   scene.manager->threadMode = kThreadGroups;
   scene.manager->waitForJobsEachFrame = false;
@@ -145,6 +169,7 @@ void BM_MainThreadPerSystem(benchmark::State& state) {
 BENCHMARK(BM_MainThreadPerSystem)->Iterations(60)->Unit(benchmark::kMicrosecond);
 
 void BM_PushPerSlot(benchmark::State& state) {
+  state.counters["load"] = bench::MachineLoad();
   Scene scene({1 << 20}, 0, false);
   ParticleSimulator& s = *scene.systems.front();
   double push = 0.0;
