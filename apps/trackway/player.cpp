@@ -13,7 +13,7 @@ std::string PlayerUsage() {
   return "usage: trackway [--scene NAME] [--seconds S] [--data-dir DIR] [--seed N] [--realtime] [--help]\n"
          "  --scene NAME    scene to boot directly from content/scenes (default: the start scenes, where\n"
          "                  scripted input plays the demo level from the menus and returns to the map)\n"
-         "  --seconds S     simulated time limit in seconds (default: 60; a finished run ends earlier)\n"
+         "  --seconds S     simulated time limit in seconds (default: 90; a finished run ends earlier)\n"
          "  --data-dir DIR  folder for saved data (default: $XDG_DATA_HOME/trackway)\n"
          "  --seed N        seed of the random generator (default: 0)\n"
          "  --realtime      pace frames to the wall clock\n"

@@ -9,7 +9,7 @@ namespace trackway {
 struct PlayerOptions {
   // Empty: the game's start scenes.
   std::string scene;
-  double seconds = 60.0;
+  double seconds = 90.0;
   std::string dataDir;
   uint32_t seed = 0;
   bool realtime = false;

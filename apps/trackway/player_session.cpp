@@ -31,6 +31,16 @@ constexpr const char* kMenuLevel = "demo";
 std::vector<DemoDriver::Hold> DemoSteering(const std::string& scene) {
   // On the works level both controls are held through the link offer.
   if (scene == "demo_works") return {{1, 345.0f, 372.0f, true}, {1, 345.0f, 372.0f, false}};
+  // On the tutorial level short taps, right and left in turn so that the craft keeps to its line, give the
+  // leans its dialogue waits for (a lean to either side, then one to the left control).
+  if (scene == "demo_tutorial") {
+    std::vector<DemoDriver::Hold> taps;
+    for (int i = 0; i < 8; ++i) {
+      const float x = 280.0f + 30.0f * static_cast<float>(i);
+      taps.push_back({1, x, x + 5.0f, i % 2 == 0});
+    }
+    return taps;
+  }
   if (scene != "demo") return {};
   return {{2, 0.0f, 70.0f, true}};
 }

@@ -51,34 +51,45 @@ void SaveTutorialDone() {
 
 struct Road {
   const char* what;
-  bool tutorialDone;
   std::vector<std::string> screens;
 };
 
+// Two sessions on one fresh data folder: the first plays the tutorial, whose dialogue the steering script
+// finishes and which saves the tutorial as done; so the second boots to the intro and the main menu.
 TEST(MenuRoadTest, TheScriptedInputRidesFromTheLogoThroughTheMenusToTheDemoLevelAndBackToTheMap) {
   const Road roads[] = {
-      {"first run", false, {"logo", "game demo_tutorial", "main page", "map 1", "game demo", "map 1"}},
-      {"later run", true, {"logo", "intro", "main page", "map 1", "game demo", "map 1"}},
+      {"first run", {"logo", "game demo_tutorial", "main page", "map 1", "game demo", "map 1"}},
+      {"later run", {"logo", "intro", "main page", "map 1", "game demo", "map 1"}},
   };
+  TempDir data;
   for (const Road& road : roads) {
-    TempDir data;
     PlayerSession session(Options(data));
     ASSERT_FALSE(session.Boot()) << road.what;
-    if (road.tutorialDone) SaveTutorialDone();
     std::vector<std::string> screens;
     int bought = 0;
+    bool tutorialDoneBeforeMenu = false;
     while (session.Running()) {
       session.Step();
       const std::string now = ScreenShown();
-      if (!now.empty() && (screens.empty() || screens.back() != now)) screens.push_back(now);
+      if (!now.empty() && (screens.empty() || screens.back() != now)) {
+        if (now == "main page" && screens.size() == 2 && screens.back() == "game demo_tutorial")
+          tutorialDoneBeforeMenu = GameState::SaveExists(ui_config::kTutorialDoneKey);
+        screens.push_back(now);
+      }
       if (PlayerProgress* progress = PlayerProgress::Instance()) bought = progress->GetCoinsSpent();
     }
     EXPECT_EQ(screens, road.screens) << road.what;
     // It ended by itself, well within the time limit.
-    EXPECT_LT(session.simulated(), 60.0) << road.what;
-    // The controller's push up reached the first map's starter item, and submit paid its 5 coins.
+    EXPECT_LT(session.simulated(), 90.0) << road.what;
+    // The controller's push up reached the first map's starter item, and submit paid its 5 coins (once: the
+    // later run finds it bought).
     EXPECT_EQ(bought, 5) << road.what;
     EXPECT_TRUE(GameState::SaveExists(LevelDatabase::RecordKey("demo"))) << road.what;
+    if (road.screens[1] == "game demo_tutorial") {
+      EXPECT_TRUE(tutorialDoneBeforeMenu)
+          << "the tutorial's dialogue saved it as done before the menu showed";
+      EXPECT_EQ(GameState::Load<std::string>(ui_config::kTutorialDoneKey), flow_config::kBuiltinLevelA);
+    }
     session.Finish();
   }
 }

@@ -48,7 +48,7 @@ TEST(PlayerTest, TheWorksLevelRidesThroughTheTrackObjects) {
 
 TEST(PlayerTest, BootsTheStartScenesAndReachesTheDemoLevelThroughTheMenu) {
   TempDir data;
-  auto [code, out] = RunPlayerProcess("--seconds 60 --data-dir " + data.path());
+  auto [code, out] = RunPlayerProcess("--seconds 90 --data-dir " + data.path());
   ASSERT_EQ(code, 0) << out;
   // In this order: the logo, the tutorial of a first run and back to the main page, the map and its item,
   // the phased load with the level's music, the game, the run, and back to the map.
@@ -65,7 +65,7 @@ TEST(PlayerTest, BootsTheStartScenesAndReachesTheDemoLevelThroughTheMenu) {
     at = found;
   }
   // The session ends once the map is back, well before the time limit.
-  EXPECT_EQ(out.find("1800 frames"), std::string::npos) << out;
+  EXPECT_EQ(out.find("2700 frames"), std::string::npos) << out;
   // A scene given on the command line is booted directly, without the menu or a level load.
   auto [direct, alone] = RunPlayerProcess("--scene demo --seconds 1 --data-dir " + data.path());
   ASSERT_EQ(direct, 0) << alone;
