@@ -33,6 +33,10 @@ void AnimationSystem::Unregister(Animation* a) {
   indexed_list::Remove<&Animation::systemIndex_>(animations_, a);
 }
 
+bool AnimationSystem::WatchesDestroyOf(const Object* object) const {
+  return dynamic_cast<const Animator*>(object) || dynamic_cast<const Animation*>(object);
+}
+
 void AnimationSystem::OnObjectDestroyed(Object* object) {
   if (auto* a = dynamic_cast<Animator*>(object)) {
     Unregister(a);

@@ -25,6 +25,7 @@ class AnimationSystem final : public EngineModule {
   void OnFrameStart() override;
   void OnLateFrame() override;
   void OnObjectDestroyed(Object* object) override;
+  bool WatchesDestroyOf(const Object* object) const override;
 
  private:
   friend class Animator;

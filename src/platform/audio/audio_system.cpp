@@ -37,6 +37,10 @@ bool AudioSystem::Step(AudioSource* s, float dt) {
   return s->playing_ || !s->oneShotsLeft_.empty();
 }
 
+bool AudioSystem::WatchesDestroyOf(const Object* object) const {
+  return dynamic_cast<const AudioSource*>(object) != nullptr;
+}
+
 void AudioSystem::OnObjectDestroyed(Object* object) {
   if (auto* s = dynamic_cast<AudioSource*>(object)) {
     Unregister(s);

@@ -35,6 +35,7 @@ class AudioSystem final : public EngineModule {
 
   void OnFrameStart() override;
   void OnObjectDestroyed(Object* object) override;
+  bool WatchesDestroyOf(const Object* object) const override;
 
  private:
   friend class AudioSource;

@@ -10,10 +10,13 @@ namespace trackway {
 
 Component::~Component() {
   // Components that go with their engine's destroy have left its lists already; this covers any other end.
-  if (indexed_)
+  if (indexed_ || frameIndex_ >= 0)
     if (Engine* e = Engine::CurrentOrNull()) {
-      e->index_.Remove(this);
-      e->StructureChanged();
+      e->LeaveFrameBehaviours(this);
+      if (indexed_) {
+        e->index_.Remove(this);
+        e->StructureChanged();
+      }
     }
 }
 

@@ -2,6 +2,7 @@
 // Component → Behaviour: the parts attached to a game object.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -10,7 +11,35 @@ namespace trackway {
 
 class Fields;
 class GameObject;
+class MonoBehaviour;
 class Transform;
+
+// The per-frame messages a behaviour type answers with code of its own. The engine's frame passes skip a
+// behaviour for a message its type leaves to MonoBehaviour's empty one. A message whose declaration cannot
+// be seen from outside the type (an override that is not public) counts as answered.
+namespace frame_messages {
+inline constexpr uint8_t kFixedUpdate = 1;
+inline constexpr uint8_t kUpdate = 2;
+inline constexpr uint8_t kLateUpdate = 4;
+inline constexpr uint8_t kAll = kFixedUpdate | kUpdate | kLateUpdate;
+
+template <class C>
+constexpr bool DeclaredInMonoBehaviour(void (C::*)()) {
+  return std::is_same_v<C, MonoBehaviour>;
+}
+
+template <class T>
+constexpr uint8_t Of() {
+  uint8_t answered = kAll;
+  if constexpr (requires { requires DeclaredInMonoBehaviour(&T::FixedUpdate); })
+    answered &= static_cast<uint8_t>(~kFixedUpdate);
+  if constexpr (requires { requires DeclaredInMonoBehaviour(&T::Update); })
+    answered &= static_cast<uint8_t>(~kUpdate);
+  if constexpr (requires { requires DeclaredInMonoBehaviour(&T::LateUpdate); })
+    answered &= static_cast<uint8_t>(~kLateUpdate);
+  return answered;
+}
+}  // namespace frame_messages
 
 // Declares a component class's registered name and its base, for scene data and the registry:
 //   class TrackRunner : public TrackObject { TRACKWAY_COMPONENT(TrackRunner, TrackObject) ... };
@@ -52,9 +81,14 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend class ComponentIndex;
+  friend class ComponentRegistry;
   GameObject* gameObject_ = nullptr;
   // The engine's lists by type that hold this component (see ComponentIndex).
   uint64_t indexBits_ = 0;
+  // The place of this behaviour in the engine's list of the frame's behaviours (-1: not in it).
+  int frameIndex_ = -1;
+  // The frame_messages its type answers, set where the type is made (all, when that is not known).
+  uint8_t frameMessages_ = frame_messages::kAll;
   bool indexed_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "platform/core/component.h"
+#include "platform/core/object_table.h"
 
 namespace trackway {
 
@@ -15,19 +16,19 @@ size_t ComponentIndex::NewSlot() {
 }
 
 const std::vector<ComponentIndex::Entry>& ComponentIndex::List(size_t slot, Matcher matches,
-                                                               const std::map<int, Object*>& live) {
+                                                               const ObjectTable& live) {
   if (slot >= lists_.size()) lists_.resize(slot + 1);
   TypeList& list = lists_[slot];
   if (!list.built) {
     list.built = true;
     list.matches = matches;
-    // Every live attached component, in id order: the map is ordered by instance id.
-    for (const auto& [id, object] : live) {
+    // Every live attached component, in id order.
+    live.ForEach([&](int id, Object* object) {
       auto* c = dynamic_cast<Component*>(object);
-      if (!c || !c->indexed_ || !c->slot()->object || !matches(c)) continue;
+      if (!c || !c->indexed_ || !c->slot()->object || !matches(c)) return;
       list.entries.push_back({id, c});
       if (slot < kBits) c->indexBits_ |= uint64_t{1} << slot;
-    }
+    });
     // The dynamic types' memberships are found again with the new list.
     memberships_.clear();
   } else if (list.gone > 0 && list.gone * 2 >= list.entries.size()) {

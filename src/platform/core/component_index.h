@@ -6,7 +6,6 @@
 // leaves them. Lists are in creation order (instance ids rise with creation).
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +14,7 @@ namespace trackway {
 
 class Component;
 class Object;
+class ObjectTable;
 
 class ComponentIndex {
  public:
@@ -26,7 +26,7 @@ class ComponentIndex {
 
   // The live components that are T, in creation order; entries of components that went read null.
   template <class T>
-  const std::vector<Entry>& Of(const std::map<int, Object*>& live) {
+  const std::vector<Entry>& Of(const ObjectTable& live) {
     static const size_t slot = NewSlot();
     return List(
         slot, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, live);
@@ -53,7 +53,7 @@ class ComponentIndex {
 
   // Process-wide numbers of the types looked up, so that a lookup finds its list without a search.
   static size_t NewSlot();
-  const std::vector<Entry>& List(size_t slot, Matcher matches, const std::map<int, Object*>& live);
+  const std::vector<Entry>& List(size_t slot, Matcher matches, const ObjectTable& live);
   const Membership& MembershipOf(const Component* c);
   static void Insert(TypeList& list, Component* c);
   static bool Erase(TypeList& list, const Component* c);

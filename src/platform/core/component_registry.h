@@ -16,7 +16,14 @@ class ComponentRegistry {
 
   template <class T>
   void Register() {
-    Register(T::kTypeName, [] { return std::make_unique<T>(); });
+    Register(T::kTypeName, [] { return Make<T>(); });
+  }
+  // A new T that knows which frame messages its type answers.
+  template <class T>
+  static std::unique_ptr<T> Make() {
+    auto made = std::make_unique<T>();
+    made->frameMessages_ = frame_messages::Of<T>();
+    return made;
   }
   void Register(const std::string& name, Factory factory) { factories_[name] = std::move(factory); }
   bool Contains(const std::string& name) const { return factories_.count(name) > 0; }

@@ -71,15 +71,15 @@ size_t Engine::NewModuleSlot() {
 
 int Engine::RegisterObject(Object* o) {
   int id = nextInstanceId_++;
-  objects_[id] = o;
+  objects_.Add(id, o);
   return id;
 }
 
-void Engine::UnregisterObject(Object* o) { objects_.erase(o->GetInstanceID()); }
+void Engine::UnregisterObject(Object* o) { objects_.Remove(o->GetInstanceID(), o); }
 
 Object* Engine::FindObject(int instanceId) const {
-  auto it = objects_.find(instanceId);
-  return it == objects_.end() || !it->second->slot()->object ? nullptr : it->second;
+  Object* o = objects_.Find(instanceId);
+  return o && o->slot()->object ? o : nullptr;
 }
 
 Scene* Engine::FindScene(const std::string& name) const {
@@ -106,27 +106,26 @@ void Engine::Frame(float realDt) {
   t.smoothDeltaTime = t.frameCount == 1 ? dt : t.smoothDeltaTime + (dt - t.smoothDeltaTime) * 0.2f;
   // 2. input
   input_.Sample(t.unscaledTime, t.frameCount);
-  for (auto& m : modules_) m->OnFrameStart();
+  for (EngineModule* m : hooked_[module_hooks::kFrameStart]) m->OnFrameStart();
   // 3. Start
   RunStarts();
   // Only Start sets the started flag, so one list serves the fixed steps, Update and LateUpdate of this
-  // frame; behaviours destroyed on the way read null through their Refs.
-  frameBehaviours_ = LiveBehaviours(true);
+  // frame; behaviours destroyed on the way leave it.
+  RefreshFrameBehaviours();
   // 4. fixed steps
   RunFixedSteps();
   // 5. Update, then invokes and coroutines
-  CallStarted(frameBehaviours_, "Update", [](MonoBehaviour* b) { b->Update(); });
-  for (auto& m : modules_) m->OnUpdate();
+  CallStarted(frame_messages::kUpdate, "Update", [](MonoBehaviour* b) { b->Update(); });
+  for (EngineModule* m : hooked_[module_hooks::kUpdate]) m->OnUpdate();
   RunInvokes();
   ResumeCoroutines(CoroutineWait::Kind::Frame);
   // 6. LateUpdate, then end-of-frame coroutines
-  CallStarted(frameBehaviours_, "LateUpdate", [](MonoBehaviour* b) { b->LateUpdate(); });
-  for (auto& m : modules_) m->OnLateFrame();
+  CallStarted(frame_messages::kLateUpdate, "LateUpdate", [](MonoBehaviour* b) { b->LateUpdate(); });
+  for (EngineModule* m : hooked_[module_hooks::kLateFrame]) m->OnLateFrame();
   ResumeCoroutines(CoroutineWait::Kind::EndOfFrame);
   // 7. destroys, then scene loads
   RunDestroys();
   RunSceneOperations(realDt);
-  frameBehaviours_.clear();
   inFrame_ = false;
 }
 
@@ -136,22 +135,52 @@ bool Engine::Findable(const Component* c) {
   return go && go->activeInHierarchy() && go->scene() && go->scene()->listed_;
 }
 
-std::vector<Ref<MonoBehaviour>> Engine::LiveBehaviours(bool startedOnly) {
+std::vector<Ref<MonoBehaviour>> Engine::LiveBehaviours() {
   std::vector<Ref<MonoBehaviour>> out;
   for (const auto& entry : ComponentsOf<MonoBehaviour>()) {
     auto* b = static_cast<MonoBehaviour*>(entry.component);
-    if (!b || !b->slot()->object || (startedOnly && !b->started_)) continue;
+    if (!b || !b->slot()->object) continue;
     const GameObject* go = b->gameObject();
     if (go && go->scene() && go->scene()->listed_) out.emplace_back(b);
   }
   return out;
 }
 
+void Engine::RefreshFrameBehaviours() {
+  // Which behaviours are live, started and in loaded scenes changes only with the structure or a Start.
+  if (!startedSinceFrameBehaviours_ && frameBehavioursVersion_ == structureVersion_) return;
+  for (const FrameEntry& e : frameBehaviours_)
+    if (e.behaviour) e.behaviour->frameIndex_ = -1;
+  frameBehaviours_.clear();
+  for (const auto& entry : ComponentsOf<MonoBehaviour>()) {
+    auto* b = static_cast<MonoBehaviour*>(entry.component);
+    if (!b || !b->slot()->object || !b->started_) continue;
+    const GameObject* go = b->gameObject();
+    if (!go || !go->scene() || !go->scene()->listed_) continue;
+    b->frameIndex_ = static_cast<int>(frameBehaviours_.size());
+    frameBehaviours_.push_back({b, b->frameMessages_});
+  }
+  frameBehavioursVersion_ = structureVersion_;
+  startedSinceFrameBehaviours_ = false;
+}
+
+void Engine::LeaveFrameBehaviours(Component* c) {
+  const int at = c->frameIndex_;
+  c->frameIndex_ = -1;
+  if (at < 0 || static_cast<size_t>(at) >= frameBehaviours_.size()) return;
+  FrameEntry& e = frameBehaviours_[static_cast<size_t>(at)];
+  if (static_cast<Component*>(e.behaviour) == c) e.behaviour = nullptr;
+}
+
 template <class F>
-void Engine::CallStarted(const std::vector<Ref<MonoBehaviour>>& list, const char* what, F&& message) {
-  for (const auto& ref : list) {
-    MonoBehaviour* b = ref.get();
-    if (b && b->started_ && b->isActiveAndEnabled()) SafeCall(b, what, [&] { message(b); });
+void Engine::CallStarted(uint8_t message, const char* what, F&& call) {
+  // By place: a handler that destroys a behaviour of the list nulls its entry, and the list is made again
+  // only between frames' Starts.
+  for (size_t i = 0; i < frameBehaviours_.size(); ++i) {
+    const FrameEntry e = frameBehaviours_[i];
+    MonoBehaviour* b = e.behaviour;
+    if (b && (e.messages & message) && b->started_ && b->isActiveAndEnabled())
+      SafeCall(b, what, [&] { call(b); });
   }
 }
 
@@ -161,6 +190,7 @@ void Engine::RunStarts() {
     MonoBehaviour* b = unstarted_[i].get();
     if (!b || b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
     b->started_ = true;
+    startedSinceFrameBehaviours_ = true;
     SafeCall(b, "Start", [&] { b->Start(); });
   }
   std::erase_if(unstarted_, [](const Ref<MonoBehaviour>& r) {
@@ -181,8 +211,8 @@ void Engine::RunFixedSteps() {
     t.inFixedStep = true;
     t.deltaTime = t.fixedDeltaTime;
     t.fixedTime += step;
-    CallStarted(frameBehaviours_, "FixedUpdate", [](MonoBehaviour* b) { b->FixedUpdate(); });
-    for (auto& m : modules_) m->OnFixedStep();
+    CallStarted(frame_messages::kFixedUpdate, "FixedUpdate", [](MonoBehaviour* b) { b->FixedUpdate(); });
+    for (EngineModule* m : hooked_[module_hooks::kFixedStep]) m->OnFixedStep();
     ResumeCoroutines(CoroutineWait::Kind::Fixed);
     t.inFixedStep = false;
     t.deltaTime = frameDt;

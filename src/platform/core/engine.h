@@ -2,12 +2,15 @@
 // The engine: one instance per run of the player or per test. It owns the scenes and their objects, the
 // frame loop, coroutines and invokes, and the per-run services (time, input, log, prefs, resources).
 // Static engine APIs (Time, Input, Debug, SceneManager, ...) reach the most recently created live engine.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/application.h"
@@ -17,6 +20,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/json_fwd.h"
+#include "platform/core/object_table.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -37,10 +41,47 @@ class EngineModule {
   virtual void OnUpdate() {}     // after Update of every behaviour
   virtual void OnLateFrame() {}  // after LateUpdate
   virtual void OnObjectDestroyed(Object*) {}
+  // Whether OnObjectDestroyed wants objects of this one's type: asked once per type of object (the answer
+  // must depend on the object's type only), so that a destroy calls only the modules that keep such objects.
+  virtual bool WatchesDestroyOf(const Object*) const { return true; }
   virtual void OnTransformChanged(Transform*) {}   // a local pose or parent changed (physics keeps its boxes)
   virtual void OnComponentAttached(Component*) {}  // a component joined its game object
   virtual void OnParentChanged(Transform*) {}      // a transform moved to another parent (or to the root)
 };
+
+// The hooks of EngineModule, by number. The engine calls a module only at the hooks its type overrides.
+namespace module_hooks {
+inline constexpr size_t kFrameStart = 0;
+inline constexpr size_t kFixedStep = 1;
+inline constexpr size_t kUpdate = 2;
+inline constexpr size_t kLateFrame = 3;
+inline constexpr size_t kObjectDestroyed = 4;
+inline constexpr size_t kTransformChanged = 5;
+inline constexpr size_t kComponentAttached = 6;
+inline constexpr size_t kParentChanged = 7;
+inline constexpr size_t kCount = 8;
+
+template <class C, class... A>
+constexpr bool DeclaredInEngineModule(void (C::*)(A...)) {
+  return std::is_same_v<C, EngineModule>;
+}
+
+// Which hooks M (or a base between it and EngineModule) overrides; a hook counts as overridden when that
+// cannot be seen from here.
+template <class M>
+constexpr std::array<bool, kCount> Of() {
+  return {!requires {requires DeclaredInEngineModule(&M::OnFrameStart);
+}
+, !requires { requires DeclaredInEngineModule(&M::OnFixedStep); }
+, !requires { requires DeclaredInEngineModule(&M::OnUpdate); }
+, !requires { requires DeclaredInEngineModule(&M::OnLateFrame); }
+, !requires { requires DeclaredInEngineModule(&M::OnObjectDestroyed); }
+, !requires { requires DeclaredInEngineModule(&M::OnTransformChanged); }
+, !requires { requires DeclaredInEngineModule(&M::OnComponentAttached); }
+, !requires { requires DeclaredInEngineModule(&M::OnParentChanged); }
+};  // namespace module_hooks
+}  // namespace trackway
+}  // namespace module_hooks
 
 struct EngineOptions {
   std::string dataDir;  // empty: a default under the user's data home
@@ -115,8 +156,15 @@ class Engine {
   template <class M>
   M* AddModule(std::unique_ptr<M> module) {
     M* raw = module.get();
+    // The hooks are read off M itself only when the module is exactly an M.
+    std::array<bool, module_hooks::kCount> hooks;
+    hooks.fill(true);
+    if (typeid(*raw) == typeid(M)) hooks = module_hooks::Of<M>();
     modules_.push_back(std::move(module));
+    for (size_t h = 0; h < module_hooks::kCount; ++h)
+      if (hooks[h]) hooked_[h].push_back(raw);
     moduleCache_.clear();
+    destroyWatchers_.clear();
     return raw;
   }
   // The first module that is an M; found once, then remembered.
@@ -173,11 +221,16 @@ class Engine {
   friend class Resources;
 
   void TransformChanged(Transform* t) {
-    for (auto& m : modules_) m->OnTransformChanged(t);
+    for (EngineModule* m : hooked_[module_hooks::kTransformChanged]) m->OnTransformChanged(t);
   }
   void ParentChanged(Transform* t) {
-    for (auto& m : modules_) m->OnParentChanged(t);
+    for (EngineModule* m : hooked_[module_hooks::kParentChanged]) m->OnParentChanged(t);
   }
+  void ComponentAttached(Component* c) {
+    for (EngineModule* m : hooked_[module_hooks::kComponentAttached]) m->OnComponentAttached(c);
+  }
+  // Tells the modules that keep objects of its type that the object goes.
+  void ObjectDestroyed(Object* o);
   void StructureChanged() { ++structureVersion_; }
   // The live components that are T, in creation order (entries of components that went read null).
   template <class T>
@@ -241,13 +294,19 @@ class Engine {
   void ActivateScene(std::unique_ptr<Scene> scene, LoadSceneMode mode);
   void UnloadScene(Scene* scene);
   void UnloadAllForSingle();
-  // Every behaviour of the loaded scenes (only those that have started, if asked), in creation order.
-  std::vector<Ref<MonoBehaviour>> LiveBehaviours(bool startedOnly = false);
+  // Every behaviour of the loaded scenes, in creation order.
+  std::vector<Ref<MonoBehaviour>> LiveBehaviours();
+  // Makes the list of the frame's behaviours (those started, of loaded scenes, in creation order) current:
+  // it is made again only when the structure changed or a behaviour started since it was made.
+  void RefreshFrameBehaviours();
+  // A behaviour of the frame's list went (destroyed or deleted): the passes skip it from now on.
+  void LeaveFrameBehaviours(Component* c);
   // Adds a scene to the loaded ones.
   Scene* ListScene(std::unique_ptr<Scene> scene);
-  // Sends a message to each behaviour of the list that has started and is active and enabled.
+  // Sends a message (one of frame_messages) to each behaviour of the frame's list whose type answers it and
+  // that has started and is active and enabled.
   template <class F>
-  void CallStarted(const std::vector<Ref<MonoBehaviour>>& list, const char* what, F&& message);
+  void CallStarted(uint8_t message, const char* what, F&& call);
   void DestroyHierarchy(GameObject* go, bool callbacks);
   void DestroyHierarchies(const std::vector<GameObject*>& rootList, bool callbacks);
   // Takes destroyed game objects out of their scenes' lists (one pass per scene) and deletes them.
@@ -267,6 +326,10 @@ class Engine {
   RandomGenerator random_;
   ComponentRegistry registry_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
+  // The modules that override each hook, in the order they were added.
+  std::array<std::vector<EngineModule*>, module_hooks::kCount> hooked_;
+  // Per type of destroyed object, the modules of hooked_[kObjectDestroyed] that watch it, as bits.
+  std::unordered_map<const std::type_info*, uint64_t> destroyWatchers_;
   // Process-wide numbers of the module types asked for, and this engine's module of each.
   static size_t NewModuleSlot();
   mutable std::vector<EngineModule*> moduleCache_;
@@ -290,7 +353,7 @@ class Engine {
   std::vector<GameObject*> batchGone_;
   std::vector<std::shared_ptr<AsyncOperation>> sceneOps_;
 
-  std::map<int, Object*> objects_;
+  ObjectTable objects_;
   int nextInstanceId_ = 1;
   ComponentIndex index_;
   uint64_t structureVersion_ = 0;
@@ -302,7 +365,15 @@ class Engine {
   std::vector<Ref<Object>> pendingDestroys_;
 
   std::vector<Ref<MonoBehaviour>> unstarted_;
-  std::vector<Ref<MonoBehaviour>> frameBehaviours_;  // this frame's behaviours, taken after Start
+  // The frame's behaviours, taken after Start, with the frame messages their types answer. An entry of a
+  // behaviour that went reads null (see LeaveFrameBehaviours).
+  struct FrameEntry {
+    MonoBehaviour* behaviour = nullptr;
+    uint8_t messages = 0;
+  };
+  std::vector<FrameEntry> frameBehaviours_;
+  uint64_t frameBehavioursVersion_ = ~uint64_t{0};  // the structure version they were taken at
+  bool startedSinceFrameBehaviours_ = false;
   std::vector<CoroutineHandle> coroutines_;
   std::vector<PendingInvoke> invokes_;
   int buildDepth_ = 0;

@@ -25,7 +25,26 @@ void Engine::TearDown() {
   scenes_.clear();
   ownedAssets_.clear();
   moduleCache_.clear();
+  for (auto& list : hooked_) list.clear();
+  destroyWatchers_.clear();
   modules_.clear();
+}
+
+void Engine::ObjectDestroyed(Object* o) {
+  const auto& watchers = hooked_[module_hooks::kObjectDestroyed];
+  if (watchers.empty()) return;
+  if (watchers.size() > 64) {
+    for (EngineModule* m : watchers) m->OnObjectDestroyed(o);
+    return;
+  }
+  auto [it, added] = destroyWatchers_.try_emplace(&typeid(*o), 0);
+  if (added)
+    for (size_t i = 0; i < watchers.size(); ++i)
+      if (watchers[i]->WatchesDestroyOf(o)) it->second |= uint64_t{1} << i;
+  // The handlers may add modules (clearing the cache): the bits are read once, before any of them runs.
+  const uint64_t bits = it->second;
+  for (size_t i = 0; i < watchers.size(); ++i)
+    if (bits & (uint64_t{1} << i)) watchers[i]->OnObjectDestroyed(o);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -104,8 +123,9 @@ void Engine::RemoveComponent(Component* c, bool callbacks) {
     for (auto& inv : invokes_)
       if (inv.ownerRaw == b) inv.cancelled = true;
   }
-  for (auto& m : modules_) m->OnObjectDestroyed(c);
+  ObjectDestroyed(c);
   c->slot()->object = nullptr;
+  LeaveFrameBehaviours(c);
   index_.Remove(c);
   StructureChanged();
   std::erase(tearingDown_, c);
@@ -151,32 +171,37 @@ void Engine::DestroyHierarchies(const std::vector<GameObject*>& rootList, bool c
     }
   tearingDown_.resize(std::min(tearingDown_.size(), guardStart));
   tearingDown_.insert(tearingDown_.end(), all.begin(), all.end());
+  // The behaviours stopped, to cancel their invokes (only when there are invokes to cancel).
   std::unordered_set<const MonoBehaviour*> stopped;
+  // The prefab assets among the objects (only asset objects can be prefabs).
+  std::unordered_set<const GameObject*> doomedAssets;
   for (GameObject* go : all) {
     for (const auto& c : go->components()) {
       if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) {
         b->StopAllCoroutines();
-        stopped.insert(b);
+        if (!invokes_.empty()) stopped.insert(b);
       }
-      for (auto& m : modules_) m->OnObjectDestroyed(c.get());
+      ObjectDestroyed(c.get());
       c->slot()->object = nullptr;
+      LeaveFrameBehaviours(c.get());
       index_.Remove(c.get());
     }
-    for (auto& m : modules_) m->OnObjectDestroyed(go);
+    ObjectDestroyed(go);
     go->slot()->object = nullptr;
+    if (go->scene() == assets_.get()) doomedAssets.insert(go);
   }
   StructureChanged();
   if (!stopped.empty())
     for (auto& inv : invokes_)
       if (stopped.count(inv.ownerRaw)) inv.cancelled = true;
-  std::unordered_set<const GameObject*> doomed(all.begin(), all.end());
   for (GameObject* r : liveRoots) {
     if (Transform* p = r->transform()->parent()) std::erase(p->children_, r->transform());
     r->transform()->parent_ = nullptr;
   }
   tearingDown_.resize(std::min(tearingDown_.size(), guardStart));
-  for (auto it = prefabs_.begin(); it != prefabs_.end();)
-    it = doomed.count(it->second) ? prefabs_.erase(it) : std::next(it);
+  if (!doomedAssets.empty())
+    for (auto it = prefabs_.begin(); it != prefabs_.end();)
+      it = doomedAssets.count(it->second) ? prefabs_.erase(it) : std::next(it);
   if (destroyBatch_ == 0) {
     DropFromScenes(all);
     return;
@@ -188,17 +213,17 @@ void Engine::DestroyHierarchies(const std::vector<GameObject*>& rootList, bool c
 }
 
 void Engine::DropFromScenes(const std::vector<GameObject*>& gone) {
-  std::unordered_set<const GameObject*> doomed(gone.begin(), gone.end());
   std::vector<Scene*> touched;
-  for (GameObject* go : gone)
+  for (GameObject* go : gone) {
+    go->leaving_ = true;
     if (go->scene() && std::find(touched.begin(), touched.end(), go->scene()) == touched.end())
       touched.push_back(go->scene());
+  }
   // One pass per scene takes the objects out; they are deleted together afterwards.
   std::vector<std::unique_ptr<GameObject>> graveyard;
   for (Scene* s : touched) {
     auto& objs = s->objects_;
-    auto keep = std::stable_partition(objs.begin(), objs.end(),
-                                      [&](const auto& p) { return !doomed.count(p.get()); });
+    auto keep = std::stable_partition(objs.begin(), objs.end(), [](const auto& p) { return !p->leaving_; });
     for (auto it = keep; it != objs.end(); ++it) graveyard.push_back(std::move(*it));
     objs.erase(keep, objs.end());
   }

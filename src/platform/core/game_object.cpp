@@ -74,7 +74,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   if (Engine* e = Engine::CurrentOrNull()) {
     e->index_.Add(raw);
     e->StructureChanged();
-    for (auto& m : e->modules_) m->OnComponentAttached(raw);
+    e->ComponentAttached(raw);
     e->OnComponentAdded(raw);
   }
   return raw;

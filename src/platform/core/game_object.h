@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_registry.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 
@@ -99,6 +100,7 @@ class GameObject final : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
+  bool leaving_ = false;  // taken out of its scene's list by the destroy that is ending it
 };
 
 // ---- templates ----
@@ -107,8 +109,8 @@ template <class T>
 T* GameObject::AddComponent() {
   static_assert(std::is_base_of_v<Component, T>);
   // Types added from code are registered on the way, so that their objects can be cloned.
-  RegisterType(T::kTypeName, [] { return std::unique_ptr<Component>(new T()); });
-  return static_cast<T*>(Attach(std::make_unique<T>()));
+  RegisterType(T::kTypeName, [] { return std::unique_ptr<Component>(ComponentRegistry::Make<T>()); });
+  return static_cast<T*>(Attach(ComponentRegistry::Make<T>()));
 }
 
 template <class T>

@@ -143,6 +143,11 @@ void PhysicsWorld::OnTransformChanged(Transform* t) {
   movedTransforms_.push_back(t);
 }
 
+bool PhysicsWorld::WatchesDestroyOf(const Object* object) const {
+  return dynamic_cast<const Transform*>(object) || dynamic_cast<const Collider*>(object) ||
+         dynamic_cast<const Rigidbody*>(object);
+}
+
 void PhysicsWorld::OnObjectDestroyed(Object* object) {
   if (auto* t = dynamic_cast<Transform*>(object)) {
     if (t->physicsMovedIndex_ >= 0) movedTransforms_[static_cast<size_t>(t->physicsMovedIndex_)] = nullptr;

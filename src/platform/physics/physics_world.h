@@ -52,6 +52,7 @@ class PhysicsWorld final : public EngineModule {
 
   void OnFixedStep() override;
   void OnObjectDestroyed(Object* object) override;
+  bool WatchesDestroyOf(const Object* object) const override;
   void OnTransformChanged(Transform* transform) override;
   void OnComponentAttached(Component* component) override;
   void OnParentChanged(Transform* transform) override;

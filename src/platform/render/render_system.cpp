@@ -69,6 +69,10 @@ const std::vector<Camera*>& RenderSystem::enabledCameras() {
   return enabledCameras_;
 }
 
+bool RenderSystem::WatchesDestroyOf(const Object* object) const {
+  return dynamic_cast<const ParticleSystem*>(object) != nullptr;
+}
+
 void RenderSystem::OnObjectDestroyed(Object* object) {
   if (auto* ps = dynamic_cast<ParticleSystem*>(object)) {
     Unregister(ps);

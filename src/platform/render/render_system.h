@@ -56,6 +56,7 @@ class RenderSystem final : public EngineModule {
   void OnFrameStart() override;
   void OnLateFrame() override;
   void OnObjectDestroyed(Object* object) override;
+  bool WatchesDestroyOf(const Object* object) const override;
 
  private:
   friend class ParticleSystem;

@@ -69,6 +69,10 @@ Graphic* UiSystem::GraphicAt(float x, float y) const {
   return best;
 }
 
+bool UiSystem::WatchesDestroyOf(const Object* object) const {
+  return dynamic_cast<const Graphic*>(object) || dynamic_cast<const EventSystem*>(object);
+}
+
 void UiSystem::OnObjectDestroyed(Object* object) {
   if (auto* g = dynamic_cast<Graphic*>(object)) RemoveGraphic(g);
   if (auto* e = dynamic_cast<EventSystem*>(object)) RemoveEventSystem(e);

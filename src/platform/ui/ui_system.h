@@ -41,6 +41,7 @@ class UiSystem final : public EngineModule {
   Graphic* GraphicAt(float x, float y) const;
 
   void OnObjectDestroyed(Object* object) override;
+  bool WatchesDestroyOf(const Object* object) const override;
 
  private:
   Engine& engine_;
