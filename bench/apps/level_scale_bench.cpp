@@ -1,7 +1,7 @@
-// The player's whole run of the demo level (its scripted steering, its reports), on the level as shipped and
-// on copies of it with 10 and 100 times its track objects (the pickups, hazards and gates). The copies stand
-// far to the side of the ridden path, so every size plays the same run; same_run_as_1x is 1 when the run's
-// printed lines equal those of the shipped level.
+// The player's whole run of the demo level (booted directly, its scripted steering, its reports), on the level
+// as shipped and on copies of it with 10 and 100 times its track objects (the pickups, hazards and gates). The
+// copies stand far to the side of the ridden path, so every size plays the same run; same_run_as_1x is 1 when
+// the run's printed lines equal those of the shipped level.
 //
 // Counters: frame_us and budget_pct (a frame against the 33.3 ms of a frame at 30 fps), startup_ms (engine,
 // scene load, every Awake), teardown_ms (quit and the engine's end), realtime_factor (simulated seconds over
@@ -139,6 +139,8 @@ void BM_DemoRunWithCopiesOfTheTrackObjects(benchmark::State& state) {
     PlayerOptions options;
     options.dataDir = data.string();
     options.contentDir = content.dir;
+    // The demo level booted directly: the start scenes' logo, tutorial and menus are not part of its cost.
+    options.scene = "demo";
     StdoutToFile capture(outputFile);
     const auto t0 = Clock::now();
     const double c0 = ProcessCpuSeconds();
