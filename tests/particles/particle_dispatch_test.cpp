@@ -414,6 +414,7 @@ TEST_F(GatedJobTest, ASystemWhoseEditsWaitIsNotCalculatedFromAnEarlierPreparatio
   RunFrames(1);
   EXPECT_EQ(s->calcDeltaTime, step);
   EXPECT_EQ(s->particleCount, 8);
+  manager().WaitForJobs();  // the cache rebuild the count change queued ends before the scene goes
 }
 
 TEST_F(GatedJobTest, AClearWhileAJobIsInFlightWaitsForTheJob) {
