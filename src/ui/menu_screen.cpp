@@ -113,7 +113,7 @@ void MenuScreen::SetMode(int mode) {
       if (mainAnimator) mainAnimator->setEnabled(true);
       PlayPageState(mainPage.get(), ui_config::kPageOutState);
       mode_ = mode;
-      if (currentMap && currentMap->scroller) currentMap->scroller->ReturnToStart(-1.0f);
+      if (currentMap && currentMap->scroller) currentMap->scroller->ReturnToStart(MapScroller::kReturnAlongLayer);
       LockControls(mainPage.get());
       ShowPage(PageOf(mode));
       if (mode == kModeThree && modeThreePage)
@@ -241,7 +241,7 @@ void MenuScreen::PlayTutorialLevel() {
   LevelDatabase* levels = LevelDatabase::Instance();
   if (!levels || levels->IsLoading()) return;
   Click();
-  if (currentMap && currentMap->scroller) currentMap->scroller->ReturnToStart(-1.0f);
+  if (currentMap && currentMap->scroller) currentMap->scroller->ReturnToStart(MapScroller::kReturnAlongLayer);
   levels->SelectSceneA(1);
 }
 
