@@ -250,8 +250,14 @@ void ParticleManager::LateUpdate() {
     }
     if (s->HasDeferredEdits()) {
       s->ApplyDeferredEdits();
-      // Destroyed, or its count change queued the cache rebuild: nothing more of it this frame.
-      if (!systems[j] || systems[j].get() != s || s->HasOutstandingWork()) continue;
+      // Destroyed: its entry has left the list and the systems after it moved up one place, so this index is
+      // looked at again (the list may also have become shorter than it).
+      if (j >= systems.size() || systems[j].get() != s) {
+        --j;
+        continue;
+      }
+      // Its count change queued the cache rebuild: nothing more of it this frame.
+      if (s->HasOutstandingWork()) continue;
     }
     // No step this frame takes the queued edits: they land now.
     if (!s->prepared && !s->HasOutstandingWork()) s->commands.Drain(*s, frameCounter + 1);
