@@ -1,7 +1,7 @@
-// The player's whole run of the demo level (booted directly, its scripted steering, its reports), on the level
-// as shipped and on copies of it with 10 and 100 times its track objects (the pickups, hazards and gates). The
-// copies stand far to the side of the ridden path, so every size plays the same run; same_run_as_1x is 1 when
-// the run's printed lines equal those of the shipped level.
+// The player's whole run of the demo level (booted directly, its scripted steering, its reports), on the
+// level as shipped and on copies of it with 10 and 100 times its track objects (the pickups, hazards and
+// gates). The copies stand far to the side of the ridden path, so every size plays the same run;
+// same_run_as_1x is 1 when the run's printed lines equal those of the shipped level.
 //
 // Counters: frame_us and budget_pct (a frame against the 33.3 ms of a frame at 30 fps), startup_ms (engine,
 // scene load, every Awake), teardown_ms (quit and the engine's end), realtime_factor (simulated seconds over
@@ -27,28 +27,20 @@
 #include <sstream>
 #include <string>
 
+#include "platform/bench_clock.h"
 #include "player_session.h"
 
 namespace trackway {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::ProcessCpuSeconds;
+using bench::Seconds;
 
 constexpr const char* kTrackPrefabs = "track/";
 // The copies stand in rows this far apart beside the level (which spans about 40 units across).
 constexpr float kCopySpacing = 100.0f;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
-// CPU seconds of the whole process (every thread) so far.
-double ProcessCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
 
 // A content folder like the shipped one whose demo scene holds `copies` times the track objects.
 struct ScaledContent {

@@ -15,17 +15,15 @@
 #include "flow/game_state.h"
 #include "flow/rider.h"
 #include "flow/track_runner.h"
+#include "platform/bench_clock.h"
 #include "platform/engine.h"
 #include "platform/engine_areas.h"
 
 namespace trackway {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
+using bench::Clock;
+using bench::Seconds;
 
 void BM_CraftFrameOnTheDemoLevel(benchmark::State& state) {
   EngineOptions options;

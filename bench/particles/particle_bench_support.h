@@ -3,42 +3,22 @@
 // memory-bound step cannot beat), and the typical system they simulate.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "particles/particle_config.h"
 #include "particles/particle_simulator.h"
+#include "platform/bench_clock.h"
 #include "platform/core/game_object.h"
 #include "platform/render/particle_system.h"
 #include "platform/threading/worker_pool.h"
 
 namespace trackway::bench {
 
-using Clock = std::chrono::steady_clock;
-
-inline double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
 // Bytes touched by one particle's step (read and written) in the typical set-up.
 inline constexpr double kBytesPerParticleStep = 325.0;
-
-// Seconds of CPU time used so far by the whole process, or by the calling thread.
-inline double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-inline double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // The machine's one-minute load average (runnable threads of every process), -1 when unknown.
 inline double MachineLoad() {

@@ -26,7 +26,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/engine_areas.h"
-#include "platform/heap_allocation_counter.h"
+#include "support/heap_allocation_counter.h"
 
 namespace trackway {
 namespace {
@@ -77,7 +77,7 @@ struct Scene {
     manager->frameCounter = std::max(manager->frameCounter, ParticleManager::WarmUpFrames);
     manager->dispatchCounter = std::max(manager->dispatchCounter, ParticleManager::WarmUpFrames);
     engine->Frame(kStep);  // the mode's first frame
-    const bench::HeapAllocationCount allocations;
+    const HeapAllocationCount allocations;
     const double cpu0 = bench::ProcessCpuSeconds(), main0 = bench::ThreadCpuSeconds();
     const auto t0 = Clock::now();
     for (int i = 0; i < kTimedFrames; ++i) engine->Frame(kStep);

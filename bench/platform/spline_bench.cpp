@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/bench_clock.h"
 #include "platform/engine.h"
 #include "platform/engine_areas.h"
 #include "platform/spline/track_spline.h"
@@ -21,11 +22,8 @@
 namespace trackway {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
+using bench::Clock;
+using bench::Seconds;
 
 // One engine for the benchmarks, holding a wavy closed track of 200 control points.
 struct Track {

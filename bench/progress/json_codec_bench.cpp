@@ -15,12 +15,14 @@
 #include <rapidjson/writer.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/bench_clock.h"
 #include "progress/json_codec.h"
 
 namespace trackway {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Seconds;
 
 // 100 level records of twelve numbers and a flag, the 25 statistics, 200 item flags and the last level.
 JsonValue MakeCloudDocument() {
@@ -128,10 +130,6 @@ const std::string& StringHeavyText() {
     return std::string(buffer.GetString(), buffer.GetSize());
   }();
   return text;
-}
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
 }
 
 void ReportRatios(benchmark::State& state, const std::string& text, double codec, double nlohmann,

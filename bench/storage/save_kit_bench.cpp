@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/bench_clock.h"
 #include "platform/core/engine.h"
 #include "platform/engine_areas.h"
 #include "platform/storage/file_system.h"
@@ -19,7 +20,8 @@
 namespace trackway {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Seconds;
 
 // Where the player keeps its data by default (the user's data home), so the bench writes to that disk.
 std::filesystem::path DataHome() {
@@ -54,10 +56,6 @@ struct BenchEngine {
 void FillFile(const std::string& file, int records) {
   SaveKit::Delete(file);
   for (int i = 0; i < records; ++i) SaveKit::Save(i, file + "?tag=record" + std::to_string(i));
-}
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
 }
 
 void BM_SaveIntIntoFile(benchmark::State& state) {

@@ -23,20 +23,18 @@
 #include <vector>
 
 #include "flow/game_components.h"
+#include "platform/bench_clock.h"
 #include "platform/engine.h"
 #include "platform/engine_areas.h"
 
 namespace trackway {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Seconds;
 
 constexpr const char* kPickupPrefab = "track/pickups/item";
 constexpr float kDt = 1.0f / 30.0f;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
 
 EngineOptions BenchEngineOptions() {
   EngineOptions options;

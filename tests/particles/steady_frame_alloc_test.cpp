@@ -1,45 +1,11 @@
 // Counts heap allocations while a steady frame of the framework runs.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "particle_fixture.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t n) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/heap_allocation_counter.h"
 
 namespace trackway::testing {
 namespace {
@@ -65,18 +31,21 @@ TEST_F(SteadyFrameTest, ASteadyFrameAllocatesNothing) {
   WaitReady(*s);
   RunSeconds(2.0f);
   ParticleManager& m = manager();
-  counting = true;
-  auto probe = std::make_shared<ParticleCache>(3);  // the hook sees allocations
-  counting = false;
-  ASSERT_GT(allocations.load(), 0);
-  allocations = 0;
-  counting = true;
-  for (int frame = 0; frame < 30; ++frame) {
-    m.Update();
-    m.LateUpdate();
+  {
+    const HeapAllocationCount probe;
+    auto cache = std::make_shared<ParticleCache>(3);  // the hook sees allocations
+    ASSERT_GT(probe.count(), 0);
   }
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  std::int64_t allocations = 0;
+  {
+    const HeapAllocationCount frames;
+    for (int frame = 0; frame < 30; ++frame) {
+      m.Update();
+      m.LateUpdate();
+    }
+    allocations = frames.count();
+  }
+  EXPECT_EQ(allocations, 0);
   EXPECT_TRUE(s->IsReady());
   EXPECT_FALSE(s->allDead);
 }
@@ -121,15 +90,17 @@ TEST_P(SteadyJobFrameTest, ASteadyFrameOnThePoolAllocatesNothing) {
   // Past the warm-up, so the frames counted run the manager mode's own jobs.
   while (m.dispatchCounter <= ParticleManager::WarmUpFrames + 5) RunFrames(1);
   ASSERT_FALSE(m.IsWarmingUp());
-  allocations = 0;
-  counting = true;
-  for (int frame = 0; frame < 30; ++frame) {
-    body.bones[2]->setPosition({0, 2.0f + 0.01f * static_cast<float>(frame), 0});
-    m.Update();
-    m.LateUpdate();
+  std::int64_t allocations = 0;
+  {
+    const HeapAllocationCount frames;
+    for (int frame = 0; frame < 30; ++frame) {
+      body.bones[2]->setPosition({0, 2.0f + 0.01f * static_cast<float>(frame), 0});
+      m.Update();
+      m.LateUpdate();
+    }
+    allocations = frames.count();
   }
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(allocations, 0);
   if (modes.manager != kThreadInline) {
     EXPECT_GT(ParticleManager::GetJobsThisFrame(), 0);
   }

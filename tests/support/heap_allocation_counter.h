@@ -1,9 +1,10 @@
 #pragma once
-// Counts the heap allocations (every operator new of the benchmark program, on any thread) made while a
-// counting scope is open, so a benchmark can report allocations per frame.
+// Counts the heap allocations (every operator new of the program, on any thread) made while a counting scope
+// is open, so a test can require a steady frame to allocate nothing and a benchmark can report allocations
+// per frame. The source replaces the global operator new and delete: only the programs that count link it.
 #include <cstdint>
 
-namespace trackway::bench {
+namespace trackway {
 
 class HeapAllocationCount {
  public:
@@ -17,4 +18,4 @@ class HeapAllocationCount {
   std::int64_t count() const;
 };
 
-}  // namespace trackway::bench
+}  // namespace trackway

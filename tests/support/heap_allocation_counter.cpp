@@ -1,4 +1,4 @@
-#include "platform/heap_allocation_counter.h"
+#include "support/heap_allocation_counter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -34,7 +34,7 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
-namespace trackway::bench {
+namespace trackway {
 
 HeapAllocationCount::HeapAllocationCount() {
   allocations.store(0, std::memory_order_relaxed);
@@ -45,4 +45,4 @@ HeapAllocationCount::~HeapAllocationCount() { counting.store(false, std::memory_
 
 std::int64_t HeapAllocationCount::count() const { return allocations.load(std::memory_order_acquire); }
 
-}  // namespace trackway::bench
+}  // namespace trackway
