@@ -101,6 +101,17 @@ TEST_P(SteadyJobFrameTest, ASteadyFrameOnThePoolAllocatesNothing) {
     allocations = frames.count();
   }
   EXPECT_EQ(allocations, 0);
+  // The whole engine frame around the manager as well: the frame passes, the modules, the push.
+  std::int64_t engineAllocations = 0;
+  {
+    const HeapAllocationCount frames;
+    for (int frame = 0; frame < 30; ++frame) {
+      body.bones[2]->setPosition({0, 2.3f + 0.01f * static_cast<float>(frame), 0});
+      RunFrames(1);
+    }
+    engineAllocations = frames.count();
+  }
+  EXPECT_EQ(engineAllocations, 0);
   if (modes.manager != kThreadInline) {
     EXPECT_GT(ParticleManager::GetJobsThisFrame(), 0);
   }

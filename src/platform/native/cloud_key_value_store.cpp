@@ -1,11 +1,11 @@
 #include "platform/native/cloud_key_value_store.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <system_error>
 
-#include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
@@ -45,9 +45,16 @@ void CloudKeyValueStore::SetFolder(std::string folder) {
   TakeBaseline();
 }
 
-std::string CloudKeyValueStore::folder() const {
+std::string CloudKeyValueStore::folder() const { return CurrentFolder(); }
+
+const std::string& CloudKeyValueStore::CurrentFolder() const {
   if (!folder_.empty()) return folder_;
-  return Application::persistentDataPath() + "/" + kDefaultFolderName;
+  const std::string& data = Engine::Current().dataDir();
+  if (defaultFolder_.empty() || defaultFolderBase_ != data) {
+    defaultFolderBase_ = data;
+    defaultFolder_ = data + "/" + kDefaultFolderName;
+  }
+  return defaultFolder_;
 }
 
 std::string CloudKeyValueStore::PathOf(const std::string& key) const {
@@ -157,6 +164,12 @@ void CloudKeyValueStore::RequestDataForKey(const std::string& key) {
 }
 
 void CloudKeyValueStore::CheckForExternalChanges() {
+  // A folder that is not there holds no files: nothing to take as seen or to report (and no listing).
+  struct stat folderStatus;
+  if (::stat(CurrentFolder().c_str(), &folderStatus) != 0 || !S_ISDIR(folderStatus.st_mode)) {
+    baselineTaken_ = true;
+    return;
+  }
   if (!baselineTaken_) {
     TakeBaseline();
     return;
@@ -191,7 +204,7 @@ void CloudKeyValueStore::CheckForExternalChanges() {
 void CloudKeyValueStore::OnFrameStart() {
   if (!pollEveryFrame) return;
   // The folder follows the data folder while none is set.
-  if (std::string current = folder(); current != watch_.folder()) watch_.SetFolder(std::move(current));
+  if (const std::string& current = CurrentFolder(); current != watch_.folder()) watch_.SetFolder(current);
   const double now = Time::realtimeSinceStartup();
   const bool notified = watch_.Changed();
   if (!notified && now - lastCheck_ < kUnnotifiedCheckSeconds) return;

@@ -93,7 +93,12 @@ class CloudKeyValueStore {
   // Takes every file of the folder as seen, without events.
   void TakeBaseline();
 
+  // The folder in use: the set one, or the default under the data folder, built again only when the data
+  // folder changes (the frame's poll compares it without building a text).
+  const std::string& CurrentFolder() const;
+
   std::string folder_;
+  mutable std::string defaultFolderBase_, defaultFolder_;
   bool baselineTaken_ = false;
   std::map<std::string, Seen> seen_;  // by key
   FolderWatch watch_;
