@@ -5,6 +5,7 @@
 
 #include "particles/bezier_spline.h"
 #include "particles/particle_event_settings.h"
+#include "particles/particle_job_teardown.h"
 #include "particles/particle_simulator.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
@@ -66,6 +67,7 @@ void ParticleManager::OnDestroy() {
 
 void ParticleManager::Startup() {
   Instance = this;
+  ParticleJobTeardown::InstallIn(Engine::Current());
   SharedRandom().SetSeed(0);
   ResetGlobalTime();
   systems.erase(

@@ -164,6 +164,10 @@ void ParticleSimulator::OnEnable() {
 void ParticleSimulator::OnDisable() { ready = false; }
 
 void ParticleSimulator::OnDestroy() {
+  // A destroy by the engine (a scene unload, the object's own destroy) cannot be put off as the framework's
+  // is (DestroySystem): the jobs on this system end before the engine clears its handles and frees it.
+  if (HasOutstandingWork() || IsCalculating())
+    if (ParticleManager* m = ParticleManager::Instance.get()) m->WaitForJobs();
   for (auto& spline : splines)
     if (BezierSpline* s = spline.get()) s->RemoveUser(transform());
   if (ParticleManager* manager = ParticleManager::Instance.get()) {

@@ -2,11 +2,13 @@
 // job outlives its frame, the skinning jobs and the command queue.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "particle_fixture.h"
 #include "particles/particle_event_settings.h"
@@ -397,6 +399,38 @@ TEST_F(GatedJobTest, ADestroyWhileAJobIsInFlightWaitsForTheJob) {
   manager().WaitForJobs();
   RunFrames(1);
   EXPECT_FALSE(static_cast<bool>(object));
+}
+
+TEST_F(GatedJobTest, TheEngineTakesASystemOrItsSceneDownOnlyOnceAJobStillRunningHasEnded) {
+  struct Case {
+    const char* what;
+    // Takes the system (or the whole scene) down with its step still held at the gate.
+    std::function<void(ParticleSimulator&)> takeDown;
+  };
+  // The teardown last: the fixture's manager goes with it.
+  const Case cases[] = {
+      {"a destroy of the system's object",
+       [](ParticleSimulator& s) { Object::DestroyImmediate(s.gameObject()); }},
+      {"the engine's teardown", [this](ParticleSimulator&) { RestartEngine(); }},
+  };
+  for (const Case& c : cases) {
+    ParticleSimulator* s = StartSystem(Steady);
+    auto gate = GateSteps(*s);
+    // Past the gate the held step reads handles of the manager and of its own system, as an event chain
+    // that emits elsewhere does.
+    auto sawLive = std::make_shared<std::atomic<int>>(-1);
+    const Ref<ParticleSimulator> self(s);
+    s->events[0].OnEvent += ParticleEventHandler(
+        [sawLive, self](ParticleData&) { sawLive->store(ParticleManager::Instance && self ? 1 : 0); });
+    ASSERT_TRUE(HoldNextStep(*gate)) << c.what;
+    std::thread opener([gate] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      gate->Open();
+    });
+    c.takeDown(*s);
+    opener.join();
+    EXPECT_EQ(sawLive->load(), 1) << c.what;
+  }
 }
 
 TEST_F(GatedJobTest, ASystemWhoseEditsWaitIsNotCalculatedFromAnEarlierPreparation) {

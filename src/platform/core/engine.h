@@ -47,6 +47,8 @@ class EngineModule {
   virtual void OnTransformChanged(Transform*) {}   // a local pose or parent changed (physics keeps its boxes)
   virtual void OnComponentAttached(Component*) {}  // a component joined its game object
   virtual void OnParentChanged(Transform*) {}      // a transform moved to another parent (or to the root)
+  // The engine is about to tear its objects down (without messages): every object is still live.
+  virtual void OnTearDown() {}
 };
 
 // The hooks of EngineModule, by number. The engine calls a module only at the hooks its type overrides.
@@ -59,7 +61,8 @@ inline constexpr size_t kObjectDestroyed = 4;
 inline constexpr size_t kTransformChanged = 5;
 inline constexpr size_t kComponentAttached = 6;
 inline constexpr size_t kParentChanged = 7;
-inline constexpr size_t kCount = 8;
+inline constexpr size_t kTearDown = 8;
+inline constexpr size_t kCount = 9;
 
 template <class C, class... A>
 constexpr bool DeclaredInEngineModule(void (C::*)(A...)) {
@@ -79,6 +82,7 @@ constexpr std::array<bool, kCount> Of() {
 , !requires { requires DeclaredInEngineModule(&M::OnTransformChanged); }
 , !requires { requires DeclaredInEngineModule(&M::OnComponentAttached); }
 , !requires { requires DeclaredInEngineModule(&M::OnParentChanged); }
+, !requires { requires DeclaredInEngineModule(&M::OnTearDown); }
 };  // namespace module_hooks
 }  // namespace trackway
 }  // namespace module_hooks

@@ -15,6 +15,7 @@ namespace trackway {
 
 void Engine::TearDown() {
   if (prefs_.dirty) prefs_.Save();
+  for (EngineModule* m : hooked_[module_hooks::kTearDown]) m->OnTearDown();
   // Tear down without messages: the run is over.
   for (auto& s : scenes_) DestroyHierarchies(s->GetRootGameObjects(), false);
   DestroyHierarchies(dontDestroy_->GetRootGameObjects(), false);
