@@ -430,7 +430,10 @@ void LevelMapMenu::FocusNode(const std::string& levelName) {
 }
 
 void LevelMapMenu::SetMapAudio(bool on) {
-  if (scroller && scroller->mapAudio) scroller->mapAudio->setEnabled(on);
+  // The music gives way only to a map audio of the map's own: a map without one keeps the music playing
+  // (switched off, its source would also refuse the next play of the same track).
+  if (!scroller || !scroller->mapAudio) return;
+  scroller->mapAudio->setEnabled(on);
   if (AudioManager* audio = AudioManager::Instance()) audio->SetMusicEnabled(!on);
 }
 

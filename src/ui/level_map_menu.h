@@ -100,6 +100,7 @@ class LevelMapMenu : public MonoBehaviour {
   void CloseLockDisplay();
   void DeselectNode();
   void ShowLockedHint(LevelMapNode* node, TutorialTrigger* trigger);
+  // The map's own audio on or off, and the music the other way; nothing for a map without audio of its own.
   void SetMapAudio(bool on);
   void RestoreMusic() { SetMapAudio(false); }
   // Opens the group's first locked level and scrolls to it: a ready node calls it, and the developer's unlock

@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "track/collider_renderer_toggle.h"
+#include "ui/panel_base.h"
 #include "ui/ui_config.h"
 
 namespace trackway {
@@ -40,6 +41,9 @@ void MusicPickerScreen::OnEnable() {
   if (AudioManager* audio = AudioManager::Instance(); audio && trackLabel)
     trackLabel->setText(audio->TrackTitle());
   UnlockControls(controlsRoot.get());
+  // The controls' sub-panel is shown too, so that a controller navigates the buttons (locking hides it).
+  if (PanelBase* controls = controlsRoot ? controlsRoot->GetComponent<PanelBase>() : nullptr)
+    controls->SetVisible(true);
   ApplyFog();
 }
 

@@ -45,6 +45,7 @@
 #include "ui/price_tag.h"
 #include "ui/results_tally.h"
 #include "ui/scene_screen_panel.h"
+#include "ui/screen_link.h"
 #include "ui/screen_panel.h"
 #include "ui/screen_space_marker.h"
 #include "ui/secondary_item_carousel.h"
@@ -136,6 +137,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<IntroScreen>();
   registry.Register<IntroMoviePlayer>();
   registry.Register<MovieScreen>();
+  registry.Register<ScreenLink>();
   registry.Register<ControllerMenuFocus>();
   // The in-run HUD.
   registry.Register<ObjectSetActive>();

@@ -1,16 +1,32 @@
-// The shipped menu scene on its own (its home scene, where the main menu opens at once): its pages, the
-// two level maps it holds and the settings on the options page.
+// The shipped menu scene: on its own (its home scene, where the main menu opens at once) its pages, the two
+// level maps it holds, the settings on the options page, the shop and the boards; beside the start scenes the
+// screens it leads to (the music picker, the movie and the stage scene).
 #include <gtest/gtest.h>
 
+#include "flow/audio_manager.h"
+#include "flow/device_settings.h"
+#include "flow/flow_config.h"
+#include "flow/game_flow_manager.h"
 #include "flow/game_state.h"
+#include "flow/level_database.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "progress/goal_tracker.h"
+#include "progress/player_progress.h"
 #include "support/game_fixture.h"
+#include "ui/item_carousel.h"
+#include "ui/level_info_panel.h"
 #include "ui/level_map_menu.h"
+#include "ui/menu_navigator.h"
 #include "ui/menu_screen.h"
 #include "ui/panel_base.h"
+#include "ui/secondary_item_carousel.h"
 #include "ui/settings_panel.h"
+#include "ui/stage_sequence_scene.h"
+#include "ui/start_sequence.h"
 #include "ui/ui_config.h"
 
 namespace trackway::testing {
@@ -42,6 +58,33 @@ class MenuContentTest : public GameFixture {
     PanelBase* panel = page ? page->GetComponent<PanelBase>() : nullptr;
     return panel && panel->visible && panel->content && panel->content->activeSelf();
   }
+  static std::string Label(const char* name) {
+    GameObject* go = GameObject::Find(name);
+    Text* text = go ? go->GetComponent<Text>() : nullptr;
+    return text ? text->text() : std::string("?");
+  }
+};
+
+// The menu scene beside the start scenes (the flow manager, the screens and the music), the main menu shown.
+class MenuRoadContentTest : public MenuContentTest {
+ protected:
+  MenuScreen* Boot() {
+    LoadScene(flow_config::kSceneNames[0]);
+    RunFrames(1);
+    LoadScene(ui_config::kMenuHomeScene, LoadSceneMode::Additive);
+    RunFrames(1);
+    flow = GameFlowManager::Instance();
+    EXPECT_TRUE(flow);
+    if (!flow) return nullptr;
+    flow->SwitchPanelNow(GameFlowManager::kMainMenuPanel, false);
+    RunFrames(2);
+    return MenuScreen::Instance();
+  }
+  bool Shows(int panel) {
+    return RunUntil([&] { return flow->CurrentPanel == panel; }, 5.0f);
+  }
+
+  GameFlowManager* flow = nullptr;
 };
 
 TEST_F(MenuContentTest, TheMenuOpensOnItsMainPageWithTheFirstMapAndModeFourShowsTheMapPage) {
@@ -88,6 +131,166 @@ TEST_F(MenuContentTest, TheOptionsPageIsTheSettingsPanelWhoseButtonsCycleTheSave
   ASSERT_TRUE(TapButton("BackButton"));
   EXPECT_EQ(menu->Mode(), MenuScreen::kMainMode);
   EXPECT_TRUE(PageShown(menu->mainPage));
+}
+
+TEST_F(MenuContentTest, TheShopPageSellsItemsAndObjectiveLevelsForCreditsAndRefusesAShortBalance) {
+  MenuScreen* menu = Open();
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(TapButton("ShopButton"));
+  EXPECT_EQ(menu->Mode(), MenuScreen::kObjectiveMode);
+  ASSERT_TRUE(PageShown(menu->objectivePage));
+  ItemCarousel* carousel = ItemCarousel::Instance();
+  LevelInfoPanel* info = Object::FindObjectOfType<LevelInfoPanel>();
+  ASSERT_TRUE(carousel && info);
+  EXPECT_EQ(Label("ShopCredits"), "0");
+  EXPECT_TRUE(GameObject::Find("ShopSelected")) << "the free item is the selected one";
+  ASSERT_TRUE(TapButton("ShopNext"));
+  EXPECT_EQ(carousel->currentIndex, 1);
+  EXPECT_EQ(Label("ShopPrice"), "300");
+  ASSERT_TRUE(TapButton("ShopBuy"));  // no credits: refused, nothing charged or unlocked
+  EXPECT_TRUE(carousel->entries[1].item.locked);
+  EXPECT_EQ(carousel->selectedIndex, 0);
+  PlayerProgress::Instance()->SetCredits(500);
+  ASSERT_TRUE(TapButton("ShopBuy"));
+  EXPECT_EQ(PlayerProgress::Instance()->GetCredits(), 200);
+  EXPECT_FALSE(carousel->entries[1].item.locked);
+  EXPECT_EQ(carousel->selectedIndex, 1);
+  // The info panel beside it shows the objective level, locked behind its price.
+  EXPECT_EQ(Label("InfoName"), "demo_target");
+  EXPECT_TRUE(info->lockedObject->activeSelf());
+  EXPECT_EQ(Label("InfoPrice"), "150");
+  ASSERT_TRUE(TapButton("InfoBuy"));
+  EXPECT_EQ(PlayerProgress::Instance()->GetCredits(), 50);
+  EXPECT_FALSE(info->lockedObject->activeSelf());
+  EXPECT_TRUE(GameObject::Find("InfoPlay"));
+  ASSERT_TRUE(TapButton("BackButton"));
+  EXPECT_EQ(menu->Mode(), MenuScreen::kMainMode);
+  EXPECT_EQ(log().Count(LogType::Error), 0);
+}
+
+TEST_F(MenuContentTest, TheBoardsOpenFromTheMainPageAndTheMapsUnlockTheirNextBoard) {
+  MenuScreen* menu = Open();
+  ASSERT_TRUE(menu && menu->firstMap && menu->secondMap);
+  auto* boards = GameObject::Find("MainMenu")->GetComponentInChildren<SecondaryItemCarousel>(true);
+  ASSERT_TRUE(boards);
+  EXPECT_EQ(menu->firstMap->itemCarousel.get(), boards);
+  EXPECT_EQ(menu->secondMap->itemCarousel.get(), boards);
+  ASSERT_TRUE(TapButton("BoardsButton"));
+  ASSERT_TRUE(GoalTracker::Instance() && GoalTracker::Instance()->IsOpen);
+  ASSERT_TRUE(TapButton("BoardsNext"));
+  EXPECT_EQ(boards->currentIndex, 1);
+  EXPECT_FALSE(boards->selectButton->interactable()) << "a locked board";
+  RunSeconds(0.6f);  // past the panel's toggle guard
+  ASSERT_TRUE(TapButton("BoardsCloseButton"));
+  EXPECT_FALSE(GoalTracker::Instance()->IsOpen);
+  menu->firstMap->itemCarousel->UnlockNext();  // what a kind-5 item bought on a map does
+  RunSeconds(0.6f);
+  ASSERT_TRUE(TapButton("BoardsButton"));  // the panel shows the board unlocked when it opens again
+  ASSERT_TRUE(TapButton("BoardsSelect"));
+  EXPECT_EQ(boards->selectedIndex, 1);
+  Text* selectLabel = boards->selectButton->GetComponentInChildren<Text>();
+  ASSERT_TRUE(selectLabel);
+  EXPECT_EQ(selectLabel->text(), "SELECTED");
+  EXPECT_EQ(log().Count(LogType::Error), 0);
+}
+
+TEST_F(MenuRoadContentTest, TheMusicKeepsPlayingBesideTheMapsAndTheMenuTrackPlaysAgainAfterALevel) {
+  MenuScreen* menu = Boot();
+  ASSERT_TRUE(menu && menu->currentMap);
+  AudioManager* audio = AudioManager::Instance();
+  ASSERT_TRUE(audio && audio->Tracks.size() >= 2);
+  AudioSource* menuMusic = audio->Tracks[0].Source.get();
+  ASSERT_TRUE(menuMusic);
+  // The shipped maps have no audio of their own, so the map on show leaves the music on.
+  EXPECT_TRUE(menuMusic->isActiveAndEnabled());
+  EXPECT_TRUE(menuMusic->isPlaying());
+  audio->PlayTrack(1, false);  // a level's music
+  RunSeconds(2.0f);
+  audio->PlayTrack(0, false);  // back to the menu's
+  RunSeconds(2.0f);
+  EXPECT_TRUE(menuMusic->isPlaying());
+  EXPECT_EQ(log().Count(LogType::Warning, "disabled audio source"), 0);
+}
+
+TEST_F(MenuRoadContentTest, TheMusicButtonOpensThePickerWhoseArrowsStepTheTitlesAndABackButtonReturns) {
+  input().SetJoystickNames({"pad"});
+  MenuScreen* menu = Boot();
+  ASSERT_TRUE(menu && menu->gameObject()->activeSelf());
+  RunSeconds(DeviceSettings::kControllerPollSeconds + 0.1f);  // the controller is seen
+  AudioManager* audio = AudioManager::Instance();
+  ASSERT_TRUE(audio && audio->Tracks.size() >= 2);
+  audio->UnlockTrack(1);
+  ASSERT_TRUE(TapButton("MusicButton"));
+  ASSERT_TRUE(Shows(GameFlowManager::kMusicPanel));
+  EXPECT_EQ(Label("MusicTitle"), flow_config::TrackTitle(1, audio->Tracks[0].Title));
+  // The picker's row is the navigator's group, so a controller reaches its buttons.
+  MenuNavigator* navigator = MenuNavigator::Instance();
+  ASSERT_TRUE(navigator);
+  ASSERT_EQ(navigator->current.items.size(), 3u);
+  EXPECT_EQ(navigator->current.items[0]->name(), "MusicPrevious");
+  ASSERT_TRUE(TapButton("MusicNext"));
+  EXPECT_EQ(Label("MusicTitle"), flow_config::TrackTitle(2, audio->Tracks[1].Title));
+  RunSeconds(2.0f);  // the cross-fade to it ends
+  EXPECT_EQ(audio->CurrentIndex, 1);
+  ASSERT_TRUE(TapButton("MusicPrevious"));
+  EXPECT_EQ(Label("MusicTitle"), flow_config::TrackTitle(1, audio->Tracks[0].Title));
+  ASSERT_TRUE(TapButton("MusicBackButton"));
+  ASSERT_TRUE(Shows(GameFlowManager::kMainMenuPanel));
+  EXPECT_TRUE(menu->gameObject()->activeSelf());
+  EXPECT_TRUE(PageShown(menu->mainPage));
+  EXPECT_EQ(log().Count(LogType::Error), 0);
+}
+
+TEST_F(MenuRoadContentTest, TheExtrasPagePlaysTheMovieAndLeadsIntoTheStageSceneWhoseTapsEndInTheMenu) {
+  MenuScreen* menu = Boot();
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(TapButton("ExtrasButton"));
+  EXPECT_EQ(menu->Mode(), MenuScreen::kModeThree);
+  ASSERT_TRUE(PageShown(menu->modeThreePage));
+  ASSERT_TRUE(TapButton("MovieButton"));
+  auto* movies = Object::FindObjectOfType<IntroMoviePlayer>();
+  ASSERT_TRUE(movies);
+  ASSERT_TRUE(RunUntil([&] { return !movies->played.empty(); }, 5.0f));
+  EXPECT_EQ(movies->played.front(), "intro.mp4");
+  ASSERT_TRUE(RunUntil([&] { return menu->gameObject()->activeSelf(); }, 20.0f)) << "back after the movie";
+
+  ASSERT_TRUE(TapButton("StageButton"));
+  StageSequenceScene* stage = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        stage = Object::FindObjectOfType<StageSequenceScene>();
+        return stage && flow->CurrentPanel == GameFlowManager::kOverlayPanel;
+      },
+      10.0f));
+  EXPECT_FALSE(menu->gameObject()->activeSelf());
+  // A tap on an object of the stage, through its camera.
+  auto tap = [&](const char* name) {
+    GameObject* go = GameObject::Find(name);
+    Camera* camera = stage->stages[static_cast<size_t>(stage->current)].camera.get();
+    if (!go || !camera) return false;
+    const Vector3 at = camera->WorldToScreenPoint(go->transform()->position());
+    input().SetMousePosition(Vector3(at.x, at.y, 0.0f));
+    input().SetMouseButton(0, true);
+    RunFrames(1);
+    input().SetMouseButton(0, false);
+    RunFrames(1);
+    return true;
+  };
+  ASSERT_TRUE(tap("Pillar"));  // passed over
+  std::vector<float> pitches;
+  for (const char* lamp : {"Lamp1", "Lamp2", "Lamp3"}) {
+    ASSERT_TRUE(tap(lamp)) << lamp;
+    pitches.push_back(GameObject::Find(lamp)->GetComponent<AudioSource>()->pitch());
+  }
+  EXPECT_NEAR(pitches[0], 0.8f, 1e-5f);
+  EXPECT_NEAR(pitches[1], 0.76f, 1e-5f);
+  EXPECT_NEAR(pitches[2], 0.72f, 1e-5f);
+  ASSERT_TRUE(RunUntil([&] { return stage->current == 1; }, 3.0f)) << "three taps complete the first stage";
+  ASSERT_TRUE(tap("Gate"));
+  ASSERT_TRUE(Shows(GameFlowManager::kMainMenuPanel));
+  EXPECT_TRUE(menu->gameObject()->activeSelf());
+  EXPECT_EQ(stage->current, 0);
+  EXPECT_EQ(log().Count(LogType::Error), 0);
 }
 
 }  // namespace
