@@ -44,23 +44,23 @@ ParticleManager::ClockScope::~ClockScope() {
 
 // ---- the system's side ----
 
-void ParticleSimulator::QueueOwnJob(std::function<void(ParticleSimulator&)> body, const char* what) {
-  BeginJob();
-  ParticleSimulator* target = this;
-  const float clock = ParticleManager::Now();
-  ParticleManager::QueueJob([target, clock, what, body = std::move(body)] {
-    struct End {
-      ParticleSimulator& s;
-      const char* what;
-      int failures = std::uncaught_exceptions();
-      ~End() {
-        if (std::uncaught_exceptions() > failures) s.NoteJobFailure(what);
-        s.EndJob();
-      }
-    } end{*target, what};
-    ParticleManager::ClockScope scope(clock);
-    body(*target);
-  });
+float ParticleSimulator::QueueingClock() { return ParticleManager::Now(); }
+
+void ParticleSimulator::QueueOwnTask(WorkerPool::Task& task) { ParticleManager::QueueTask(task); }
+
+void ParticleSimulator::RunOwnJob(ParticleSimulator& s, float clock, const char* what, void* body,
+                                  void (*call)(void*, ParticleSimulator&)) {
+  struct End {
+    ParticleSimulator& s;
+    const char* what;
+    int failures = std::uncaught_exceptions();
+    ~End() {
+      if (std::uncaught_exceptions() > failures) s.NoteJobFailure(what);
+      s.EndJob();
+    }
+  } end{s, what};
+  ParticleManager::ClockScope scope(clock);
+  call(body, s);
 }
 
 bool ParticleSimulator::RunClaimedCalculation(ParticleSimulator& s) {
@@ -95,6 +95,12 @@ void ParticleSimulator::PublishParticles() {
   std::vector<Particle>& out = published_[back];
   // The same count every frame: assign reuses the array's storage.
   out.assign(particles.begin(), particles.end());
+  if (publishFrozen_.load(std::memory_order_acquire) && cache) {
+    std::vector<std::uint8_t>& frozen = publishedFrozen_[back];
+    const int n = std::min(static_cast<int>(particles.size()), cache->count());
+    frozen.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) frozen[static_cast<size_t>(i)] = cache->Has(i, kSlotFrozen) ? 1 : 0;
+  }
   publishedFront_.store(back, std::memory_order_release);
 }
 
@@ -117,6 +123,14 @@ void ParticleSimulator::ApplyDeferredEdits() {
     destroyDeferred_ = clearDeferred_ = false;
     DestroySystem(*this);
     return;
+  }
+  while (!deferredEventEdits_.empty()) {
+    DeferredEventEdit& edit = deferredEventEdits_.front();
+    if (edit.remove)
+      RemoveEventEntryNow(edit.index);
+    else
+      events.push_back(std::move(edit.entry));
+    deferredEventEdits_.pop_front();
   }
   if (clearDeferred_) {
     clearDeferred_ = false;

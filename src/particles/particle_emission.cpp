@@ -552,6 +552,7 @@ bool ParticleSimulator::IsParticleInManipulator(int p, const ParticleManipulator
 
 void ParticleSimulator::SetParticleFrozen(int p, bool frozen) {
   CheckSlot(*this, p);
+  if (frozen) PublishFrozenFlags();
   EditOrQueue([p, frozen](ParticleSimulator& s) {
     if (s.cache && p < s.cache->count()) s.cache->Set(p, kSlotFrozen, frozen);
   });
@@ -559,7 +560,13 @@ void ParticleSimulator::SetParticleFrozen(int p, bool frozen) {
 
 bool ParticleSimulator::IsParticleFrozen(int p) const {
   CheckSlot(*this, p);
-  return cache->Has(p, kSlotFrozen);
+  if (CacheReadable()) return cache->Has(p, kSlotFrozen);
+  // A job writes the flags: the flag as the last finished step left it (none frozen before any was).
+  if (!publishFrozen_.load(std::memory_order_acquire)) return false;
+  const int front = publishedFront_.load(std::memory_order_acquire);
+  if (front < 0) return false;
+  const std::vector<std::uint8_t>& frozen = publishedFrozen_[front];
+  return p < static_cast<int>(frozen.size()) && frozen[static_cast<size_t>(p)] != 0;
 }
 
 Vector3 ParticleSimulator::TranslateParticle(int p, Vector3 delta) {

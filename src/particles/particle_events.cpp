@@ -63,6 +63,39 @@ bool ParticleSimulator::GetParticleData(ParticleData& d, int i) const {
   return true;
 }
 
+ParticleEventSettings& ParticleSimulator::AddEventEntry() {
+  // A step iterates the entries (its own on the main thread too, in place): the list changes only when no
+  // job of the system is in flight and no earlier edit waits.
+  if (!HasOutstandingWork() && !IsCalculating() && deferredEventEdits_.empty()) return events.emplace_back();
+  return deferredEventEdits_.emplace_back().entry;
+}
+
+void ParticleSimulator::RemoveEventEntry(int index) {
+  if (!HasOutstandingWork() && !IsCalculating() && deferredEventEdits_.empty()) {
+    RemoveEventEntryNow(index);
+    return;
+  }
+  DeferredEventEdit& edit = deferredEventEdits_.emplace_back();
+  edit.remove = true;
+  edit.index = index;
+}
+
+int ParticleSimulator::EventEntryCount() const {
+  int count = static_cast<int>(events.size());
+  for (const DeferredEventEdit& edit : deferredEventEdits_) count += edit.remove ? (count > 0 ? -1 : 0) : 1;
+  return count;
+}
+
+void ParticleSimulator::RemoveEventEntryNow(int index) {
+  const int k = ParticleManager::WrapIndex(index, static_cast<int>(events.size()));
+  if (k < 0) return;
+  ParticleEventSettings& e = events[static_cast<size_t>(k)];
+  // The sender lists are the main thread's (this runs there, with no job of the system in flight).
+  if (ParticleSimulator* t = e.target.get())
+    std::erase_if(t->eventSenders, [this](const Ref<ParticleSimulator>& r) { return r.get() == this; });
+  events.erase(events.begin() + k);
+}
+
 void ParticleSimulator::RefreshEvents() {
   hasEvents = !events.empty();
   timeEventDue = false;

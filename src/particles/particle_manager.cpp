@@ -120,21 +120,6 @@ bool ParticleManager::HasActiveGlobalManipulator() {
                      [](const ParticleManipulator& g) { return g.enabled && g.transformSnapshot.transform; });
 }
 
-void ParticleManager::QueueJob(std::function<void()> job, std::function<void()> onFailure) {
-  JobsThisFrame.fetch_add(1);
-  ParticleManager* m = Instance.get();
-  WorkerPool& p = m ? m->pool() : InlinePool();
-  p.Queue([job = std::move(job), onFailure = std::move(onFailure)] {
-    try {
-      job();
-    } catch (...) {
-      // The job's own guards have released its flags; the owner hears of it once, the pool counts it.
-      if (onFailure) onFailure();
-      throw;
-    }
-  });
-}
-
 void ParticleManager::QueueTask(WorkerPool::Task& task) {
   JobsThisFrame.fetch_add(1);
   ParticleManager* m = Instance.get();

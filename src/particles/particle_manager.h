@@ -19,6 +19,7 @@
 #include "particles/particle_dispatch_job.h"
 #include "particles/particle_event_handler.h"
 #include "particles/particle_manipulator.h"
+#include "particles/particle_one_off_job.h"
 #include "particles/particle_random.h"
 #include "platform/core/mono_behaviour.h"
 #include "platform/render/geometry_utility.h"
@@ -113,8 +114,24 @@ class ParticleManager : public MonoBehaviour {
   void OnDestroy() override;
   void Reflect(Fields& f) override;
 
-  // Runs the job on the pool through RunJob: a job that throws ends there and is reported to onFailure.
-  static void QueueJob(std::function<void()> job, std::function<void()> onFailure = {});
+  // What a one-off job without a failure handler does when it throws: nothing more.
+  struct NoFailure {
+    void operator()() const {}
+  };
+  // Runs the job once on the pool, in a one-off record (no allocation while a record is free): a job that
+  // throws ends there and is reported to onFailure (the job's own guards have released its flags), and the
+  // pool counts the failure.
+  template <class Job, class Failure = NoFailure>
+  static void QueueJob(Job job, Failure onFailure = {}) {
+    QueueTask(ParticleOneOffJob::Make([job = std::move(job), onFailure = std::move(onFailure)]() mutable {
+      try {
+        job();
+      } catch (...) {
+        onFailure();
+        throw;
+      }
+    }));
+  }
   // Queues a task its owner keeps (queued again only once its run has begun) through the same queue.
   static void QueueTask(WorkerPool::Task& task);
   // The framework clock as the calling code should see it: inside a job, the clock of the frame the job was

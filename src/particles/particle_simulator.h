@@ -6,6 +6,8 @@
 // cache, the manager's clock and parking position, so it may run on any thread; everything that needs the
 // engine runs on the main thread (PrepareFrame, ApplyToEngine and the life-cycle messages).
 #include <atomic>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "particles/particle_command_queue.h"
 #include "particles/particle_data.h"
 #include "particles/particle_dispatch_job.h"
+#include "particles/particle_one_off_job.h"
 #include "particles/particle_random.h"
 #include "particles/particle_settings.h"
 #include "particles/particle_snapshot.h"
@@ -152,7 +155,20 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   float clockTime = 0.0f;
   // Applies a count change, a clear or a destroy that was asked for while a job was in flight (main thread).
   void ApplyDeferredEdits();
-  bool HasDeferredEdits() const { return deferredCount_ >= 0 || destroyDeferred_ || clearDeferred_; }
+  bool HasDeferredEdits() const {
+    return deferredCount_ >= 0 || destroyDeferred_ || clearDeferred_ || !deferredEventEdits_.empty();
+  }
+  // Event entries from game code (main thread): at once while no job of the system is in flight, else with
+  // the deferred edits once it has ended, in call order. The added entry's reference stays good until the
+  // next edit of the system's entries (a deferred one: until it lands).
+  ParticleEventSettings& AddEventEntry();
+  // Removes entry index (wrapped as a true modulo), and the system from the sender list of its target.
+  void RemoveEventEntry(int index);
+  // The number of entries once the deferred edits have landed.
+  int EventEntryCount() const;
+  // From now on each step publishes the slots' frozen flags with its particles, so IsParticleFrozen can
+  // answer while a job writes them (a slot of this system may be frozen).
+  void PublishFrozenFlags() { publishFrozen_.store(true, std::memory_order_release); }
 
   // ---- snapshots ----
   // The saved states of this system, in the order they were saved.
@@ -370,9 +386,18 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
                                                    Vector3 position, Quaternion rotation, float scale,
                                                    Vector3 offset);
 
-  // Queues a job of this system through the manager's queue: counted as its work in flight until it ends
-  // (a failure is noted first), run with the clock of the queueing moment.
-  void QueueOwnJob(std::function<void(ParticleSimulator&)> body, const char* what);
+  // Queues a job of this system through the manager's queue, in a one-off record: counted as its work in
+  // flight until it ends (a failure is noted first), run with the clock of the queueing moment.
+  template <class Body>
+  void QueueOwnJob(Body body, const char* what) {
+    BeginJob();
+    ParticleSimulator* target = this;
+    const float clock = QueueingClock();
+    QueueOwnTask(ParticleOneOffJob::Make([target, clock, what, body = std::move(body)]() mutable {
+      RunOwnJob(*target, clock, what, &body,
+                [](void* b, ParticleSimulator& s) { (*static_cast<Body*>(b))(s); });
+    }));
+  }
   // Logs a failed job of this system once, and counts it.
   void NoteJobFailure(const char* what);
 
@@ -435,6 +460,11 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // Copies the working engine array into the back published buffer and makes it the front (release).
   void PublishParticles();
   friend class ParticleManager;
+  // The parts of QueueOwnJob that need the manager.
+  static float QueueingClock();
+  static void QueueOwnTask(WorkerPool::Task& task);
+  static void RunOwnJob(ParticleSimulator& s, float clock, const char* what, void* body,
+                        void (*call)(void*, ParticleSimulator&));
   // The slot the next emit writes: the ring index taken atomically (any thread).
   int ReserveEmitSlot();
   // Writes one emitted particle into slot (the owning thread); the slot, or -1 without slots.
@@ -462,6 +492,18 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   bool destroyDeferred_ = false;
   bool clearDeferred_ = false;
   bool recolorPending_ = false;
+  // Event entries added or removed while a job was in flight, in call order (a deque: an added entry stays
+  // where AddEventEntry's reference points until it lands).
+  struct DeferredEventEdit {
+    bool remove = false;
+    int index = 0;
+    ParticleEventSettings entry;
+  };
+  std::deque<DeferredEventEdit> deferredEventEdits_;
+  void RemoveEventEntryNow(int index);
+  // The frozen flags of the two published arrays' slots (1 frozen), filled while publishFrozen_ is set.
+  std::atomic<bool> publishFrozen_{false};
+  std::vector<std::uint8_t> publishedFrozen_[2];
   std::atomic<bool> prewarmRunning_{false};
   // This step applies the turbulence inside the motion.
   bool stepTurbulenceInline_ = false;

@@ -79,7 +79,10 @@ void ParticleSnapshot::Load(ParticleSimulator& system) {
     SnapshotJobClaim claim(*s, snap.isLoading);
     if (!from) return;
     if (mode != kLoadParticles) from->CopySettingsTo(*s);
-    if (mode != kLoadSettings && from->savedCache) s->cache = from->savedCache->Clone();
+    if (mode != kLoadSettings && from->savedCache) {
+      s->cache = from->savedCache->Clone();
+      s->PublishFrozenFlags();  // the saved slots may be frozen
+    }
   });
   if (applyTransform && transform)
     if (Transform* t = system.transformRef.get()) transform->ApplyTo(*t);

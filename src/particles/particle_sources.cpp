@@ -324,19 +324,9 @@ CollisionPlane& ParticleManager::AddCollisionPlane(ParticleSimulator& s, Transfo
 
 ParticleEventSettings ParticleManager::CreateEventSettings() { return ParticleEventSettings(); }
 
-ParticleEventSettings& ParticleManager::AddEvent(ParticleSimulator& s) {
-  s.events.emplace_back();
-  return s.events.back();
-}
+ParticleEventSettings& ParticleManager::AddEvent(ParticleSimulator& s) { return s.AddEventEntry(); }
 
-void ParticleManager::RemoveEvent(int index, ParticleSimulator& s) {
-  const int k = WrapIndex(index, static_cast<int>(s.events.size()));
-  if (k < 0) return;
-  ParticleEventSettings& e = s.events[static_cast<size_t>(k)];
-  if (ParticleSimulator* t = e.target.get())
-    std::erase_if(t->eventSenders, [&s](const Ref<ParticleSimulator>& r) { return r.get() == &s; });
-  s.events.erase(s.events.begin() + k);
-}
+void ParticleManager::RemoveEvent(int index, ParticleSimulator& s) { s.RemoveEventEntry(index); }
 
 namespace {
 

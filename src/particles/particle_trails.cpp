@@ -43,16 +43,11 @@ int ParticleTrails::PoolSizeFor(int particleCount, float lifetime, float trail) 
 void ParticleTrails::Start() {
   ParticleSimulator* s = system.get();
   if (!s) return;
-  ParticleManager::AddEvent(*s);
-  ParticleManager::AddEvent(*s);
-  deathEvent = static_cast<int>(s->events.size()) - 1;
-  birthEvent = deathEvent - 1;
-  ParticleEventSettings& birth = s->events[static_cast<size_t>(birthEvent)];
+  // Each entry is set up before the next is added (adding may move the entries; their handler lists are
+  // shared, so the subscriptions stay).
+  ParticleEventSettings& birth = ParticleManager::AddEvent(*s);
   birth.sendMode = kSendListeners;
   birth.eventType = kEventBirth;
-  ParticleEventSettings& death = s->events[static_cast<size_t>(deathEvent)];
-  death.sendMode = kSendListeners;
-  death.eventType = kEventDeath;
   subscriptions_.push_back(birth.OnEvent.Subscribe([lists = lists_](ParticleData& d) {
     std::lock_guard guard(lists->lock);
     TrailEntry e;
@@ -60,6 +55,11 @@ void ParticleTrails::Start() {
     e.remainingTime = lists->trailTime > 0.0f ? lists->trailTime : d.lifetime + lists->prefabTrailTime;
     lists->pending.push_back(e);
   }));
+  ParticleEventSettings& death = ParticleManager::AddEvent(*s);
+  death.sendMode = kSendListeners;
+  death.eventType = kEventDeath;
+  deathEvent = s->EventEntryCount() - 1;
+  birthEvent = deathEvent - 1;
   subscriptions_.push_back(death.OnEvent.Subscribe([lists = lists_](ParticleData& d) {
     std::lock_guard guard(lists->lock);
     for (auto it = lists->active.rbegin(); it != lists->active.rend(); ++it)

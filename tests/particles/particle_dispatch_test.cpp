@@ -12,6 +12,7 @@
 
 #include "particle_fixture.h"
 #include "particles/particle_event_settings.h"
+#include "support/heap_allocation_counter.h"
 
 namespace trackway::testing {
 namespace {
@@ -433,6 +434,74 @@ TEST_F(GatedJobTest, TheEngineTakesASystemOrItsSceneDownOnlyOnceAJobStillRunning
   }
 }
 
+TEST_F(GatedJobTest, EventEntriesAndFrozenFlagsWhileAJobIsInFlightLeaveTheRunningStepAlone) {
+  ParticleSimulator* s = StartSystem(FourScriptSlots);
+  ParticleSimulator* target = MakeSystem(Steady, "Target");
+  WaitReady(*target);
+  for (int k = 0; k < 2; ++k) s->Emit(Vector3(static_cast<float>(k), 0, 0), Vector3::zero());
+  s->SetParticleFrozen(1, true);  // idle: at once
+  RunFrames(1);                   // a finished step with the flag
+  auto gate = GateSteps(*s);
+  ParticleEventSettings& emitting = ParticleManager::AddEvent(*s);
+  emitting.eventType = kEventDeath;
+  emitting.target = target;
+  ASSERT_TRUE(HoldNextStep(*gate));
+  // The preparation of the held frame made the system a sender of its target.
+  ASSERT_EQ(target->eventSenders.size(), 1u);
+  ParticleEventSettings& added = ParticleManager::AddEvent(*s);
+  added.eventType = kEventCollision;
+  ParticleManager::RemoveEvent(1, *s);
+  EXPECT_EQ(s->events.size(), 2u);  // the step still walks them
+  EXPECT_EQ(s->EventEntryCount(), 2);
+  EXPECT_EQ(target->eventSenders.size(), 1u);
+  // The flags as the last finished step left them.
+  EXPECT_TRUE(s->IsParticleFrozen(1));
+  EXPECT_FALSE(s->IsParticleFrozen(0));
+  Release(*s, *gate);  // removes the gate's entry (after the two waiting edits)
+  RunFrames(1);
+  ASSERT_EQ(s->events.size(), 1u);
+  EXPECT_EQ(s->events[0].eventType, kEventCollision);
+  EXPECT_TRUE(target->eventSenders.empty());
+  EXPECT_FALSE(s->HasDeferredEdits());
+  EXPECT_TRUE(s->IsParticleFrozen(1));
+}
+
+TEST_F(GatedJobTest, AJobWhoseSystemRecordIsStillQueuedRunsInARecordOfItsOwnThatGoesWhenItEnds) {
+  ParticleSimulator* s = StartSystem([](ParticleSimulator& p) {
+    Steady(p);
+    p.turbulenceType = kTurbulenceSimplex;
+    p.turbulenceStrength = 2.0f;
+  });
+  ParticleManager& m = manager();
+  // The pool's workers wait at the gate, so the system's turbulence job stays in the queue.
+  Gate gate;
+  for (int k = 0; k < m.pool().threadCount(); ++k) m.pool().Queue([&gate] { gate.Wait(); });
+  ASSERT_TRUE(gate.AwaitHeld());
+  m.QueueTurbulenceJob(*s);
+  std::int64_t fallback = 0;
+  {
+    const HeapAllocationCount count;
+    m.QueueTurbulenceJob(*s);  // the system's record is taken: one made for this run
+    fallback = count.count();
+  }
+  EXPECT_EQ(fallback, 1);
+  EXPECT_EQ(m.JobsInFlight(), 2);
+  gate.Open();
+  m.WaitForJobs();
+  EXPECT_EQ(m.JobsInFlight(), 0);
+  EXPECT_FALSE(s->HasOutstandingWork());
+  // The system's own record is free again.
+  std::int64_t again = 0;
+  {
+    const HeapAllocationCount count;
+    m.QueueTurbulenceJob(*s);
+    m.WaitForJobs();
+    again = count.count();
+  }
+  EXPECT_EQ(again, 0);
+  EXPECT_FALSE(s->HasOutstandingWork());
+}
+
 TEST_F(GatedJobTest, ASystemWhoseEditsWaitIsNotCalculatedFromAnEarlierPreparation) {
   ParticleSimulator* s = StartSystem(Steady);
   WaitReady(*MakeSystem(Steady, "Other"));  // keeps the dispatch running
@@ -515,6 +584,9 @@ TEST_F(GatedJobTest, SettersFromTheMainThreadNeverTouchARunningStep) {
     s->SetParticleTarget(p, m);
     s->ClearParticleTarget(p);
     s->SetParticleFrozen(p, false);
+    EXPECT_FALSE(s->IsParticleFrozen(p));
+    ParticleManager::AddEvent(*s).eventType = kEventDeath;
+    ParticleManager::RemoveEvent(-1, *s);
     ParticleManager::ResetParticles(*s, Vector3::zero());
     ParticleManager::FillScatterOffsets(*s);
     ParticleSimulator::SetAllColorsAtTime(*s, 0.5f);
@@ -524,6 +596,7 @@ TEST_F(GatedJobTest, SettersFromTheMainThreadNeverTouchARunningStep) {
   RunFrames(2);
   EXPECT_TRUE(s->commands.empty());
   EXPECT_FALSE(s->HasOutstandingWork());
+  EXPECT_TRUE(s->events.empty());
 }
 
 }  // namespace

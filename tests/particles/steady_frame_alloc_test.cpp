@@ -50,6 +50,37 @@ TEST_F(SteadyFrameTest, ASteadyFrameAllocatesNothing) {
   EXPECT_FALSE(s->allDead);
 }
 
+TEST_F(SteadyFrameTest, OneOffJobsQueuedInASteadyFrameAllocateNothing) {
+  ParticleManager& m = manager();
+  m.threadMode = kThreadPerSystem;
+  m.workerThreads = 2;
+  m.waitForJobsEachFrame = true;
+  ParticleSimulator* s = MakeSystem([](ParticleSimulator& p) {
+    p.particleCount = 32;
+    p.lifetime = 1.0f;
+    p.emissionPattern = kPatternRandom;
+  });
+  WaitReady(*s);
+  // A new schedule and a revival of the slots every frame, as a setting driver and an emit switch ask.
+  const auto oneOffs = [&] {
+    ParticleManager::QueueEmissionSchedule(*s, s->lifetime);
+    ParticleManager::RestartSlots(*s, true);
+    RunFrames(1);
+  };
+  for (int frame = 0; frame < 5; ++frame) oneOffs();
+  std::int64_t allocations = 0;
+  {
+    const HeapAllocationCount frames;
+    for (int frame = 0; frame < 30; ++frame) oneOffs();
+    allocations = frames.count();
+  }
+  EXPECT_EQ(allocations, 0);
+  m.WaitForJobs();
+  EXPECT_FALSE(s->HasOutstandingWork());
+  EXPECT_EQ(ParticleOneOffJob::RecordsInUse(), 0);
+  EXPECT_TRUE(s->IsReady());
+}
+
 // Manager, skinned and turbulence thread modes of one run.
 struct JobModes {
   int manager, skinned, turbulence;
