@@ -194,6 +194,45 @@ TEST_F(MenuContentTest, TheBoardsOpenFromTheMainPageAndTheMapsUnlockTheirNextBoa
   EXPECT_EQ(log().Count(LogType::Error), 0);
 }
 
+TEST_F(MenuContentTest, TheStageSceneOnItsOwnShowsItsBackdropAndItsSecondStageEndsWhenTheSpinnerIsSpunUp) {
+  LoadScene("stage");
+  RunFrames(2);
+  auto* stage = Object::FindObjectOfType<StageSequenceScene>();
+  ASSERT_TRUE(stage && stage->sceneObject);
+  EXPECT_TRUE(stage->sceneObject->activeSelf()) << "booted on its own";
+  auto aim = [&](const char* name) {
+    Camera* camera = stage->stages[static_cast<size_t>(stage->current)].camera.get();
+    const Vector3 at = camera->WorldToScreenPoint(GameObject::Find(name)->transform()->position());
+    input().SetMousePosition(Vector3(at.x, at.y, 0.0f));
+    return Vector3(at.x, at.y, 0.0f);
+  };
+  for (const char* lamp : {"Lamp1", "Lamp2", "Lamp3"}) {
+    aim(lamp);
+    input().SetMouseButton(0, true);
+    RunFrames(1);
+    input().SetMouseButton(0, false);
+    RunFrames(1);
+  }
+  ASSERT_TRUE(RunUntil([&] { return stage->current == 1; }, 3.0f));
+  auto* spinner = Object::FindObjectOfType<MenuDragSpinner>();
+  ASSERT_TRUE(spinner);
+  // A press on the spinner does not end the stage (it is passed over); dragging across it spins it up.
+  Vector3 at = aim("Spinner");
+  input().SetMouseButton(0, true);
+  RunFrames(1);
+  EXPECT_TRUE(GameObject::Find("Gate")->GetComponent<Collider>()->enabled()) << "the stage goes on";
+  for (int i = 0; i < 20 && spinner->progress < 1.0f; ++i) {
+    at.x += 2.0f;
+    input().SetMousePosition(at);
+    RunFrames(1);
+  }
+  input().SetMouseButton(0, false);
+  EXPECT_EQ(spinner->progress, 1.0f);
+  ASSERT_TRUE(RunUntil([&] { return stage->current == 0; }, 3.0f)) << "the last stage ended";
+  EXPECT_FALSE(GameObject::Find("Gates"));
+  EXPECT_EQ(log().Count(LogType::Error), 0);
+}
+
 TEST_F(MenuRoadContentTest, TheMusicKeepsPlayingBesideTheMapsAndTheMenuTrackPlaysAgainAfterALevel) {
   MenuScreen* menu = Boot();
   ASSERT_TRUE(menu && menu->currentMap);
@@ -238,6 +277,40 @@ TEST_F(MenuRoadContentTest, TheMusicButtonOpensThePickerWhoseArrowsStepTheTitles
   ASSERT_TRUE(Shows(GameFlowManager::kMainMenuPanel));
   EXPECT_TRUE(menu->gameObject()->activeSelf());
   EXPECT_TRUE(PageShown(menu->mainPage));
+  EXPECT_EQ(log().Count(LogType::Error), 0);
+}
+
+TEST_F(MenuRoadContentTest, TheExtrasPagesMusicPlayerStopsAndPlaysTheMusicAndItsRackPicksATrack) {
+  MenuScreen* menu = Boot();
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(TapButton("ExtrasButton"));
+  AudioManager* audio = AudioManager::Instance();
+  ASSERT_TRUE(audio);
+  Camera* camera =
+      GameObject::Find("MusicCamera") ? GameObject::Find("MusicCamera")->GetComponent<Camera>() : nullptr;
+  ASSERT_TRUE(camera);
+  // A press on a part of the player: held for two frames (the first marks the press), then its action's time.
+  auto press = [&](const char* part) {
+    GameObject* go = GameObject::Find(part);
+    if (!go) return false;
+    const Vector3 at = camera->WorldToScreenPoint(go->transform()->position());
+    input().SetMousePosition(Vector3(at.x, at.y, 0.0f));
+    input().SetMouseButton(0, true);
+    RunFrames(2);
+    input().SetMouseButton(0, false);
+    RunSeconds(0.3f);
+    return true;
+  };
+  ASSERT_TRUE(press("StopPart"));
+  EXPECT_TRUE(audio->MusicOff);
+  ASSERT_TRUE(press("PlayPart"));
+  EXPECT_FALSE(audio->MusicOff);
+  EXPECT_TRUE(audio->CurrentSource && audio->CurrentSource->isPlaying());
+  ASSERT_TRUE(press("RackOpenPart"));
+  ASSERT_TRUE(press("Track3"));
+  EXPECT_EQ(audio->TrackIndex(), 2);
+  EXPECT_FALSE(GameObject::Find("Track3")->GetComponent<Collider>()->enabled()) << "taken out of the rack";
+  EXPECT_EQ(menu->Mode(), MenuScreen::kModeThree) << "no page button was under the player";
   EXPECT_EQ(log().Count(LogType::Error), 0);
 }
 
