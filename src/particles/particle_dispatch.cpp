@@ -16,6 +16,7 @@ namespace trackway {
 namespace {
 
 thread_local bool jobClockSet = false;
+thread_local ParticleSimulator* ownJobSystem = nullptr;
 thread_local float jobClock = 0.0f;
 
 // Decrements the count of jobs in flight (and ends the system's share of the work) whatever the job did.
@@ -59,9 +60,16 @@ void ParticleSimulator::RunOwnJob(ParticleSimulator& s, float clock, const char*
       s.EndJob();
     }
   } end{s, what};
+  struct Running {
+    ParticleSimulator* outer = ownJobSystem;
+    ~Running() { ownJobSystem = outer; }
+  } running;
+  ownJobSystem = &s;
   ParticleManager::ClockScope scope(clock);
   call(body, s);
 }
+
+ParticleSimulator* ParticleSimulator::RunningOwnJob() { return ownJobSystem; }
 
 bool ParticleSimulator::RunClaimedCalculation(ParticleSimulator& s) {
   if (!s.ClaimCalculation()) return false;

@@ -105,7 +105,10 @@ Coroutine ParticleSimulator::PrewarmRoutine(int steps, float fraction) {
   if (paused || loadingSnapshot) co_return;
   if (source == kSourceSkinnedMesh || IsTurbulenceEligible()) co_await NextFrame{};
   paused = true;
-  co_await WaitWhile{[this]() -> bool { return cacheRebuildPending || scheduleJobPending; }};
+  // A step still in flight ends first: the preparation below and the prewarm job write its arrays.
+  co_await WaitWhile{[this]() -> bool {
+    return cacheRebuildPending || scheduleJobPending || HasOutstandingWork() || IsCalculating();
+  }};
   steps = std::clamp(steps, 0, particle_config::kMaxPrewarmSteps);
   prepared = PrepareFrame(*this);
   if (prepared) {

@@ -169,8 +169,9 @@ void ParticleSimulator::ResumeEmissionClock(ParticleSimulator& s) {
 void ParticleSimulator::QueueEmissionSchedule(ParticleSimulator& s, int pattern, float lifetime) {
   if (!s.enabled() || s.scheduleJobPending || s.cacheRebuildPending) return;
   s.scheduleJobPending = true;
-  s.QueueOwnJob([pattern, lifetime](ParticleSimulator& sys) { RunEmissionSchedule(sys, pattern, lifetime); },
-                "emission schedule");
+  s.QueueOwnJobApart(
+      [pattern, lifetime](ParticleSimulator& sys) { RunEmissionSchedule(sys, pattern, lifetime); },
+      "emission schedule");
 }
 
 void ParticleSimulator::BuildFadeOrder() {

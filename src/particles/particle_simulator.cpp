@@ -271,7 +271,8 @@ void ParticleSimulator::QueueSlotRevival(ParticleSimulator& system, bool emit, b
   if (!emit) return;
   system.active = true;
   system.allDead = false;
-  system.QueueOwnJob([reschedule](ParticleSimulator& s) { RunSlotRevival(s, reschedule); }, "slot revival");
+  system.QueueOwnJobApart([reschedule](ParticleSimulator& s) { RunSlotRevival(s, reschedule); },
+                          "slot revival");
 }
 
 bool ParticleSimulator::IsLagging() {

@@ -460,6 +460,23 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // Copies the working engine array into the back published buffer and makes it the front (release).
   void PublishParticles();
   friend class ParticleManager;
+  // A one-off job that works on the system's arrays, kept apart from its running step: queued now while
+  // nothing of the system is in flight, run at once inside the system's own step or own job (this thread
+  // has the arrays), and else an edit that runs at the system's next step or late update.
+  template <class Body>
+  void QueueOwnJobApart(Body body, const char* what) {
+    if (ParticleCommandQueue::CurrentStep() == this || RunningOwnJob() == this) {
+      body(*this);
+      return;
+    }
+    if (CanEditNow(false)) {
+      QueueOwnJob(std::move(body), what);
+      return;
+    }
+    EditOrQueue([body = std::move(body)](ParticleSimulator& s) mutable { body(s); });
+  }
+  // The system whose own job this thread runs, or null.
+  static ParticleSimulator* RunningOwnJob();
   // The parts of QueueOwnJob that need the manager.
   static float QueueingClock();
   static void QueueOwnTask(WorkerPool::Task& task);

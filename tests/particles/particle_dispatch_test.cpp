@@ -502,6 +502,31 @@ TEST_F(GatedJobTest, AJobWhoseSystemRecordIsStillQueuedRunsInARecordOfItsOwnThat
   EXPECT_FALSE(s->HasOutstandingWork());
 }
 
+TEST_F(GatedJobTest, FramesBesideAGroupJobThatOutlivesThemAllocateNothing) {
+  if (WorkerPool::ProcessorCount() < 3) GTEST_SKIP() << "two worker groups need three processors";
+  manager().maxThreads = 2;  // two worker groups on any larger machine
+  std::vector<ParticleSimulator*> systems{StartSystem(Steady, kThreadGroups)};
+  for (int k = 0; k < 4; ++k) systems.push_back(MakeSystem(Steady, "Other"));
+  for (ParticleSimulator* s : systems) WaitReady(*s);
+  while (manager().dispatchCounter <= ParticleManager::WarmUpFrames) RunFrames(1);
+  ASSERT_EQ(manager().LastGroupSizes().size(), 2u);
+  auto gate = GateSteps(*systems[0]);
+  ASSERT_TRUE(HoldNextStep(*gate));
+  RunFrames(3);
+  // The held group keeps its record; the frames go on taking the kept records of the others.
+  std::int64_t allocations = 0;
+  {
+    const HeapAllocationCount frames;
+    RunFrames(20);
+    allocations = frames.count();
+  }
+  EXPECT_EQ(allocations, 0);
+  EXPECT_TRUE(systems[0]->HasOutstandingWork());
+  Release(*systems[0], *gate);
+  RunFrames(1);
+  for (ParticleSimulator* s : systems) EXPECT_FALSE(s->HasOutstandingWork());
+}
+
 TEST_F(GatedJobTest, ASystemWhoseEditsWaitIsNotCalculatedFromAnEarlierPreparation) {
   ParticleSimulator* s = StartSystem(Steady);
   WaitReady(*MakeSystem(Steady, "Other"));  // keeps the dispatch running
@@ -551,7 +576,11 @@ TEST_F(GatedJobTest, SlotSettersWhileAJobIsInFlightLeaveTheCacheAloneAndLandAtTh
   EXPECT_TRUE(s->SetParticleTarget(0, m));
   s->ClearParticleTarget(2);
   EXPECT_NEAR((s->GetParticlePosition(1) - Vector3(2, 0, 0)).magnitude(), 0.0f, 1e-2f);
-  EXPECT_EQ(s->commands.size(), 5);
+  // A revival of the slots is no job beside the held step either: it waits with the edits.
+  const int jobs = manager().JobsInFlight();
+  ParticleManager::RestartSlots(*s, true);
+  EXPECT_EQ(manager().JobsInFlight(), jobs);
+  EXPECT_EQ(s->commands.size(), 6);
   EXPECT_NEAR((s->cache->positions[0] - Vector3(1, 0, 0)).magnitude(), 0.0f, 1e-2f);
   EXPECT_EQ(s->cache->assignedTransformIds[0], 0);
   // The slot check reads no cache either.
@@ -587,6 +616,8 @@ TEST_F(GatedJobTest, SettersFromTheMainThreadNeverTouchARunningStep) {
     EXPECT_FALSE(s->IsParticleFrozen(p));
     ParticleManager::AddEvent(*s).eventType = kEventDeath;
     ParticleManager::RemoveEvent(-1, *s);
+    ParticleManager::RestartSlots(*s, true);
+    if (frame % 8 == 0) ParticleManager::QueueEmissionSchedule(*s, s->lifetime);
     ParticleManager::ResetParticles(*s, Vector3::zero());
     ParticleManager::FillScatterOffsets(*s);
     ParticleSimulator::SetAllColorsAtTime(*s, 0.5f);

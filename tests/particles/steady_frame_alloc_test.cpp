@@ -64,6 +64,7 @@ TEST_F(SteadyFrameTest, OneOffJobsQueuedInASteadyFrameAllocateNothing) {
   // A new schedule and a revival of the slots every frame, as a setting driver and an emit switch ask.
   const auto oneOffs = [&] {
     ParticleManager::QueueEmissionSchedule(*s, s->lifetime);
+    RunFrames(1);
     ParticleManager::RestartSlots(*s, true);
     RunFrames(1);
   };
