@@ -3,6 +3,8 @@
 // screens it leads to (the music picker, the movie and the stage scene).
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "flow/audio_manager.h"
 #include "flow/device_settings.h"
 #include "flow/flow_config.h"
@@ -22,6 +24,7 @@
 #include "ui/level_map_menu.h"
 #include "ui/menu_navigator.h"
 #include "ui/menu_screen.h"
+#include "ui/music_picker.h"
 #include "ui/panel_base.h"
 #include "ui/secondary_item_carousel.h"
 #include "ui/settings_panel.h"
@@ -47,12 +50,30 @@ class MenuContentTest : public GameFixture {
     RectTransform* rect = go ? go->GetComponent<RectTransform>() : nullptr;
     if (!rect) return false;
     const Vector2 at = rect->screenRect().center();
+    TapAt(Vector3(at.x, at.y, 0.0f), 1);
+    return true;
+  }
+  // Where the camera sees the named object on the screen; the pointer is put there.
+  std::optional<Vector3> Aim(Camera* camera, const std::string& name) {
+    GameObject* go = GameObject::Find(name);
+    if (!go || !camera) return std::nullopt;
+    const Vector3 at = camera->WorldToScreenPoint(go->transform()->position());
     input().SetMousePosition(Vector3(at.x, at.y, 0.0f));
+    return Vector3(at.x, at.y, 0.0f);
+  }
+  // The primary button held over the named 3-D object for the frames, then released; false when it is not
+  // shown.
+  bool TapObject(Camera* camera, const std::string& name, int heldFrames = 1) {
+    const std::optional<Vector3> at = Aim(camera, name);
+    if (at) TapAt(*at, heldFrames);
+    return at.has_value();
+  }
+  void TapAt(const Vector3& at, int heldFrames) {
+    input().SetMousePosition(at);
     input().SetMouseButton(0, true);
-    RunFrames(1);
+    RunFrames(heldFrames);
     input().SetMouseButton(0, false);
     RunFrames(1);
-    return true;
   }
   static bool PageShown(const Ref<GameObject>& page) {
     PanelBase* panel = page ? page->GetComponent<PanelBase>() : nullptr;
@@ -113,11 +134,7 @@ TEST_F(MenuContentTest, TheOptionsPageIsTheSettingsPanelWhoseButtonsCycleTheSave
   ASSERT_TRUE(TapButton("OptionsButton"));
   EXPECT_EQ(menu->Mode(), MenuScreen::kModeOne);
   ASSERT_TRUE(PageShown(menu->modeOnePage));
-  auto label = [](const char* name) {
-    GameObject* go = GameObject::Find(name);
-    Text* text = go ? go->GetComponent<Text>() : nullptr;
-    return text ? text->text() : std::string("?");
-  };
+  auto label = [](const char* name) { return Label(name); };
   EXPECT_EQ(label("MusicValue"), "80%");
   EXPECT_EQ(label("EffectsValue"), "ON");
   EXPECT_EQ(label("LanguageValue"), "ENGLISH");
@@ -200,24 +217,15 @@ TEST_F(MenuContentTest, TheStageSceneOnItsOwnShowsItsBackdropAndItsSecondStageEn
   auto* stage = Object::FindObjectOfType<StageSequenceScene>();
   ASSERT_TRUE(stage && stage->sceneObject);
   EXPECT_TRUE(stage->sceneObject->activeSelf()) << "booted on its own";
-  auto aim = [&](const char* name) {
-    Camera* camera = stage->stages[static_cast<size_t>(stage->current)].camera.get();
-    const Vector3 at = camera->WorldToScreenPoint(GameObject::Find(name)->transform()->position());
-    input().SetMousePosition(Vector3(at.x, at.y, 0.0f));
-    return Vector3(at.x, at.y, 0.0f);
-  };
-  for (const char* lamp : {"Lamp1", "Lamp2", "Lamp3"}) {
-    aim(lamp);
-    input().SetMouseButton(0, true);
-    RunFrames(1);
-    input().SetMouseButton(0, false);
-    RunFrames(1);
-  }
+  auto camera = [&] { return stage->stages[static_cast<size_t>(stage->current)].camera.get(); };
+  for (const char* lamp : {"Lamp1", "Lamp2", "Lamp3"}) ASSERT_TRUE(TapObject(camera(), lamp)) << lamp;
   ASSERT_TRUE(RunUntil([&] { return stage->current == 1; }, 3.0f));
   auto* spinner = Object::FindObjectOfType<MenuDragSpinner>();
   ASSERT_TRUE(spinner);
   // A press on the spinner does not end the stage (it is passed over); dragging across it spins it up.
-  Vector3 at = aim("Spinner");
+  std::optional<Vector3> aimed = Aim(camera(), "Spinner");
+  ASSERT_TRUE(aimed);
+  Vector3 at = *aimed;
   input().SetMouseButton(0, true);
   RunFrames(1);
   EXPECT_TRUE(GameObject::Find("Gate")->GetComponent<Collider>()->enabled()) << "the stage goes on";
@@ -291,15 +299,9 @@ TEST_F(MenuRoadContentTest, TheExtrasPagesMusicPlayerStopsAndPlaysTheMusicAndIts
   ASSERT_TRUE(camera);
   // A press on a part of the player: held for two frames (the first marks the press), then its action's time.
   auto press = [&](const char* part) {
-    GameObject* go = GameObject::Find(part);
-    if (!go) return false;
-    const Vector3 at = camera->WorldToScreenPoint(go->transform()->position());
-    input().SetMousePosition(Vector3(at.x, at.y, 0.0f));
-    input().SetMouseButton(0, true);
-    RunFrames(2);
-    input().SetMouseButton(0, false);
-    RunSeconds(0.3f);
-    return true;
+    const bool shown = TapObject(camera, part, 2);
+    RunSeconds(MusicControl3D::kActionSeconds + 0.1f);
+    return shown;
   };
   ASSERT_TRUE(press("StopPart"));
   EXPECT_TRUE(audio->MusicOff);
@@ -336,18 +338,9 @@ TEST_F(MenuRoadContentTest, TheExtrasPagePlaysTheMovieAndLeadsIntoTheStageSceneW
       },
       10.0f));
   EXPECT_FALSE(menu->gameObject()->activeSelf());
-  // A tap on an object of the stage, through its camera.
+  // A tap on an object of the stage, through the camera of the stage on show.
   auto tap = [&](const char* name) {
-    GameObject* go = GameObject::Find(name);
-    Camera* camera = stage->stages[static_cast<size_t>(stage->current)].camera.get();
-    if (!go || !camera) return false;
-    const Vector3 at = camera->WorldToScreenPoint(go->transform()->position());
-    input().SetMousePosition(Vector3(at.x, at.y, 0.0f));
-    input().SetMouseButton(0, true);
-    RunFrames(1);
-    input().SetMouseButton(0, false);
-    RunFrames(1);
-    return true;
+    return TapObject(stage->stages[static_cast<size_t>(stage->current)].camera.get(), name);
   };
   ASSERT_TRUE(tap("Pillar"));  // passed over
   std::vector<float> pitches;
