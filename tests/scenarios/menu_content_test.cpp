@@ -172,13 +172,10 @@ TEST_F(MenuContentTest, TheShopPageSellsItemsAndObjectiveLevelsForCreditsAndRefu
   EXPECT_EQ(PlayerProgress::Instance()->GetCredits(), 200);
   EXPECT_FALSE(carousel->entries[1].item.locked);
   EXPECT_EQ(carousel->selectedIndex, 1);
-  // The info panel beside it shows the objective level, locked behind its price.
+  // The info panel beside it shows the objective level, open from the start: nothing to buy, ready to play.
   EXPECT_EQ(Label("InfoName"), "demo_target");
-  EXPECT_TRUE(info->lockedObject->activeSelf());
-  EXPECT_EQ(Label("InfoPrice"), "150");
-  ASSERT_TRUE(TapButton("InfoBuy"));
-  EXPECT_EQ(PlayerProgress::Instance()->GetCredits(), 50);
   EXPECT_FALSE(info->lockedObject->activeSelf());
+  EXPECT_FALSE(info->buyButton->interactable());
   EXPECT_TRUE(GameObject::Find("InfoPlay"));
   ASSERT_TRUE(TapButton("BackButton"));
   EXPECT_EQ(menu->Mode(), MenuScreen::kMainMode);
@@ -238,6 +235,19 @@ TEST_F(MenuContentTest, TheStageSceneOnItsOwnShowsItsBackdropAndItsSecondStageEn
   EXPECT_EQ(spinner->progress, 1.0f);
   ASSERT_TRUE(RunUntil([&] { return stage->current == 0; }, 3.0f)) << "the last stage ended";
   EXPECT_FALSE(GameObject::Find("Gates"));
+  EXPECT_EQ(log().Count(LogType::Error), 0);
+}
+
+TEST_F(MenuRoadContentTest, TheShopsInfoPanelPlaysTheObjectiveLevelOfTheCatalogue) {
+  MenuScreen* menu = Boot();
+  ASSERT_TRUE(menu);
+  LevelDatabase* levels = LevelDatabase::Instance();
+  ASSERT_TRUE(levels);
+  ASSERT_TRUE(TapButton("ShopButton"));
+  ASSERT_TRUE(TapButton("InfoPlay"));
+  EXPECT_TRUE(levels->IsLoading());
+  ASSERT_TRUE(levels->CurrentLevel());
+  EXPECT_EQ(levels->CurrentLevel()->Name, "demo_target");
   EXPECT_EQ(log().Count(LogType::Error), 0);
 }
 
