@@ -268,16 +268,7 @@ void ParticleManager::RunRecord(ParticleJob& job) {
       break;
     case kJobSkin: one->skinnedMeshSource.RunVertexUpdate(); break;
     case kJobTurbulence: one->RunTurbulence(); break;
-    case kJobGroup:
-      for (ParticleSimulator* s : list) {
-        EndWork end{s};
-        if (!s->calculated && s->prepared && s->threadMode == kThreadInline && calculateJobIdle.load() &&
-            ParticleSimulator::RunClaimedCalculation(*s))
-          continue;
-        // A skipped element gets its hand-off flag back, so it is queued again next frame.
-        s->calculated = true;
-      }
-      break;
+    case kJobGroup: RunCalculateGroup(job); break;
     case kJobCalculateAll: {
       size_t k = 0;
       // However the job ends, the systems it did not reach end their work in flight.
@@ -356,22 +347,91 @@ void ParticleManager::QueueCalculateJob(ParticleSimulator& s) {
   QueueRecord(TakeRecord(s.calculateJob_, kJobCalculate, &s), true);
 }
 
-void ParticleManager::QueueCalculateGroup(int first, int size) {
-  ParticleJob& job = TakeListRecord(kJobGroup);
-  const int count = static_cast<int>(jobList.size());
-  for (int k = first; k < first + size && k < count; ++k) {
-    ParticleSimulator* s = systems[static_cast<size_t>(jobList[static_cast<size_t>(k)])].get();
-    if (s && s->calculated && !s->starting && s->threadMode == kThreadInline) {
-      s->calculated = false;
-      s->BeginJob();
-      job.systems.push_back(s);
+ParticleGroupFrame& ParticleManager::TakeGroupFrame(size_t count) {
+  ParticleGroupFrame* frame = nullptr;
+  for (auto& f : groupFrames_)
+    if (f->users.load(std::memory_order_acquire) == 0) {
+      frame = f.get();
+      break;
     }
+  if (!frame) {
+    // Group jobs of every kept frame are still running: one more frame, kept from now on.
+    groupFrames_.push_back(std::make_unique<ParticleGroupFrame>());
+    frame = groupFrames_.back().get();
   }
-  if (job.systems.empty()) {
-    ReleaseUnqueued(job);
-    return;
+  if (frame->markCapacity < count) {
+    frame->markCapacity = std::max(count, systems.size());
+    frame->taken = std::make_unique<std::atomic<bool>[]>(frame->markCapacity);
   }
-  QueueRecord(job, true);
+  frame->systems.clear();
+  frame->systems.reserve(frame->markCapacity);
+  frame->ends.clear();
+  return *frame;
+}
+
+void ParticleManager::QueueCalculateGroups() {
+  const size_t count = jobList.size();
+  ParticleGroupFrame& frame = TakeGroupFrame(count);
+  size_t next = 0;
+  for (const int size : lastGroupSizes_) {
+    for (int k = 0; k < size && next < count; ++k, ++next)
+      if (ParticleSimulator* s = systems[static_cast<size_t>(jobList[next])].get())
+        if (s->calculated && !s->starting && s->threadMode == kThreadInline) {
+          s->calculated = false;
+          s->BeginJob();
+          frame.systems.push_back(s);
+        }
+    frame.ends.push_back(frame.systems.size());
+  }
+  // Queueing a record publishes these to its worker.
+  for (size_t k = 0; k < frame.systems.size(); ++k) frame.taken[k].store(false, std::memory_order_relaxed);
+  int jobs = 0;
+  for (size_t g = 0; g < frame.ends.size(); ++g)
+    if (frame.ends[g] > frame.Begin(g)) ++jobs;
+  // Every job of the frame is counted before the first can end and find the frame free.
+  frame.users.store(jobs, std::memory_order_relaxed);
+  for (size_t g = 0; g < frame.ends.size(); ++g) {
+    if (frame.ends[g] == frame.Begin(g)) continue;
+    ParticleJob& job = TakeListRecord(kJobGroup);
+    job.groupFrame = &frame;
+    job.group = g;
+    QueueRecord(job, true);
+  }
+}
+
+void ParticleManager::RunCalculateGroup(ParticleJob& job) {
+  ParticleGroupFrame& frame = *job.groupFrame;
+  const size_t own = job.group;
+  // However the run ends: the entries of its own group no job has taken give their hand-off flags back and
+  // end their work in flight, then the frame has one user less (the job's last use of it).
+  struct Leave {
+    ParticleGroupFrame& frame;
+    size_t own;
+    ~Leave() {
+      for (size_t k = frame.Begin(own); k < frame.ends[own]; ++k)
+        if (frame.Take(k)) {
+          frame.systems[k]->calculated = true;
+          frame.systems[k]->EndJob();
+        }
+      frame.users.fetch_sub(1, std::memory_order_release);
+    }
+  } leave{frame, own};
+  auto calculate = [&](size_t k) {
+    if (!frame.Take(k)) return;
+    ParticleSimulator* s = frame.systems[k];
+    EndWork end{s};
+    if (!s->calculated && s->prepared && s->threadMode == kThreadInline && calculateJobIdle.load() &&
+        ParticleSimulator::RunClaimedCalculation(*s))
+      return;
+    // A skipped element gets its hand-off flag back, so it is queued again next frame.
+    s->calculated = true;
+  };
+  for (size_t k = frame.Begin(own); k < frame.ends[own]; ++k) calculate(k);
+  const size_t groups = frame.ends.size();
+  for (size_t step = 1; step < groups; ++step) {
+    const size_t g = (own + step) % groups;
+    for (size_t k = frame.ends[g]; k > frame.Begin(g); --k) calculate(k - 1);
+  }
 }
 
 void ParticleManager::QueueCalculateAllJob() {
@@ -520,11 +580,7 @@ void ParticleManager::Dispatch() {
       const int count = static_cast<int>(jobList.size());
       if (count > workerCount) {
         GroupSizes(count, workerCount, lastGroupSizes_);
-        int taken = 0;
-        for (const int size : lastGroupSizes_) {
-          QueueCalculateGroup(taken, size);
-          taken += size;
-        }
+        QueueCalculateGroups();
       } else {
         for (auto& ref : systems)
           if (ParticleSimulator* s = ref.get())

@@ -311,8 +311,13 @@ class ParticleManager : public MonoBehaviour {
   // reads, and is left out of the dispatch).
   static bool PreparedThisFrame(const ParticleSimulator& s);
   void QueueCalculateJob(ParticleSimulator& system);
-  // A worker group: size entries of jobList from first.
-  void QueueCalculateGroup(int first, int size);
+  // Manager mode 3: one job per worker group of jobList (sizes in lastGroupSizes_), the groups sharing one
+  // frame of entries so that a job that has ended its own group goes on with the others' unstarted systems.
+  void QueueCalculateGroups();
+  // A frame of group entries no job uses, with marks for count entries (main thread).
+  ParticleGroupFrame& TakeGroupFrame(size_t count);
+  // A group job's run: its own group, then the unstarted entries of the others.
+  void RunCalculateGroup(ParticleJob& job);
   void QueueCalculateAllJob();
   void QueueSharedJob();
   void QueueSkinnedVerticesJob();
@@ -329,6 +334,8 @@ class ParticleManager : public MonoBehaviour {
   std::vector<std::unique_ptr<ParticleJob>> listJobs_;
   ParticleJob* turbulenceAllJob_ = nullptr;
   std::vector<int> lastGroupSizes_;
+  // The group frames, kept from frame to frame (more than one while group jobs outlive their frame).
+  std::vector<std::unique_ptr<ParticleGroupFrame>> groupFrames_;
   // Id to system, rebuilt from the registry when a lookup misses or finds a stale entry.
   std::unordered_map<int, Ref<ParticleSimulator>> systemIds_;
 };
