@@ -253,17 +253,20 @@ void Engine::AwakeObject(GameObject* go) { Wake({go}); }
 
 void Engine::Wake(const std::vector<GameObject*>& roots) {
   std::vector<Ref<MonoBehaviour>> list;
-  for (GameObject* r : roots) {
-    std::vector<GameObject*> all;
-    CollectHierarchy(r, all);
-    for (GameObject* go : all) {
-      if (!go->activeInHierarchy()) continue;
-      for (const auto& c : go->components())
-        if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) list.emplace_back(b);
-    }
-  }
-  std::sort(list.begin(), list.end(),
-            [](const auto& a, const auto& b) { return a->GetInstanceID() < b->GetInstanceID(); });
+  std::vector<GameObject*> pending;
+  for (GameObject* r : roots)
+    WalkHierarchy(
+        r,
+        [&](GameObject* go) {
+          if (go->activeInHierarchy())
+            for (const auto& c : go->components())
+              if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) list.emplace_back(b);
+          return true;
+        },
+        pending);
+  // Hierarchies built or cloned in one go come in creation order already.
+  const auto byId = [](const auto& a, const auto& b) { return a->GetInstanceID() < b->GetInstanceID(); };
+  if (!std::is_sorted(list.begin(), list.end(), byId)) std::sort(list.begin(), list.end(), byId);
   for (const auto& r : list)
     if (MonoBehaviour* b = r.get(); b && b->gameObject()->activeInHierarchy()) WakeBehaviour(b);
 }

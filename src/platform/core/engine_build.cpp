@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 #include "platform/core/content_file.h"
 #include "platform/core/engine.h"
@@ -41,7 +42,8 @@ PrefabBuilds& PrefabsBeingBuilt() {
 class FileResolver : public ReferenceResolver {
  public:
   explicit FileResolver(Engine& engine) : engine_(engine) {}
-  std::map<long long, GameObject*> ids;
+  // By the file's ids: found in constant time however many objects the file holds.
+  std::unordered_map<long long, GameObject*> ids;
 
   Object* Resolve(const Json& ref, const char* expectedType) override {
     if (!ref.is_object())
@@ -117,6 +119,7 @@ void WarnUnknownFields(const Json& entry, const Fields& f, const std::vector<std
 std::vector<GameObject*> Engine::BuildObjects(const Json& objects, Scene* target, const std::string& file) {
   if (!objects.is_array()) throw ContentError(file + ": \"objects\" must be a list");
   FileResolver resolver(*this);
+  resolver.ids.reserve(objects.size());
   std::vector<GameObject*> built;
   std::vector<std::pair<const Json*, GameObject*>> entries;
   // Components created for each component entry, in order.

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/object_pool.h"
 
 namespace trackway {
 
@@ -9,7 +10,12 @@ namespace {
 int orphanIds = 0;  // objects made with no engine alive get ids of their own
 }
 
-Object::Object() : slot_(std::make_shared<ObjectSlot>()) {
+void* Object::operator new(std::size_t bytes) { return object_pool::Allocate(bytes); }
+
+void Object::operator delete(void* p, std::size_t bytes) noexcept { object_pool::Deallocate(p, bytes); }
+
+// The slot and its counts share one pooled block, made next to the slots of the objects made just before.
+Object::Object() : slot_(std::allocate_shared<ObjectSlot>(object_pool::Allocator<ObjectSlot>())) {
   slot_->object = this;
   if (Engine* e = Engine::CurrentOrNull())
     instanceId_ = e->RegisterObject(this);

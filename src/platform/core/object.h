@@ -1,7 +1,9 @@
 #pragma once
 // Base of every engine object (game objects, components, assets) and the Ref<T> handle that reads null once
 // its object is destroyed.
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -25,6 +27,16 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Objects live in the engine's object pool (see object_pool.h); the virtual destructor hands the delete
+  // the size of the whole object.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* p, std::size_t bytes) noexcept;
+  // Over-aligned types keep the global allocator's alignment.
+  static void* operator new(std::size_t bytes, std::align_val_t align) { return ::operator new(bytes, align); }
+  static void operator delete(void* p, std::size_t bytes, std::align_val_t align) noexcept {
+    ::operator delete(p, bytes, align);
+  }
 
   int GetInstanceID() const { return instanceId_; }
   const std::string& name() const { return name_; }
