@@ -6,8 +6,8 @@
 // costs per pickup; per_object_vs_1k divides this size's per-pickup cost by the 1,000 pickups' cost (1 means
 // linear; 10 at 10,000 pickups would mean quadratic).
 //
-// BM_DestroyingPickupsOneByOne: the same scenes of 1,000 and 10,000 pickups, each root destroyed by its own
-// Object::Destroy in one frame. destroy_ns_per_object is that frame's cost per pickup, per_object_vs_1k as
+// BM_DestroyingPickupsOneByOne: the same scenes of 1,000, 10,000 and 100,000 pickups, each root destroyed by
+// its own Object::Destroy in one frame. destroy_ns_per_object is that frame's cost per pickup, per_object_vs_1k as
 // above.
 //
 // BM_SecondOfADeepChain: one simulated second (30 frames) of objects that each carry a behaviour, nested in
@@ -122,7 +122,7 @@ void BM_DestroyingPickupsOneByOne(benchmark::State& state) {
   if (auto base = perObject.find(1000); base != perObject.end() && count > 1000)
     state.counters["destroy_per_object_vs_1k"] = each / base->second;
 }
-BENCHMARK(BM_DestroyingPickupsOneByOne)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyingPickupsOneByOne)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A behaviour that is called every step and does nothing.
 class IdleBehaviour : public MonoBehaviour {
