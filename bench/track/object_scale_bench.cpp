@@ -7,8 +7,8 @@
 // linear; 10 at 10,000 pickups would mean quadratic).
 //
 // BM_DestroyingPickupsOneByOne: the same scenes of 1,000, 10,000 and 100,000 pickups, each root destroyed by
-// its own Object::Destroy in one frame. destroy_ns_per_object is that frame's cost per pickup, per_object_vs_1k as
-// above.
+// its own Object::Destroy in one frame. destroy_ns_per_object is that frame's cost per pickup,
+// per_object_vs_1k as above.
 //
 // BM_SecondOfADeepChain: one simulated second (30 frames) of objects that each carry a behaviour, nested in
 // one chain of parents, against the same number of objects side by side as roots in the same iterations.

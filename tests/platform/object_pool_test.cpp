@@ -62,7 +62,8 @@ TEST(ObjectPool, HandlesDroppedOnOtherThreadsGiveTheirBlocksBack) {
     threads.emplace_back([] {
       std::vector<void*> mine;
       for (int round = 0; round < 50; ++round) {
-        for (int i = 0; i < 200; ++i) mine.push_back(object_pool::Allocate(32 + 16 * static_cast<size_t>(i % 3)));
+        for (int i = 0; i < 200; ++i)
+          mine.push_back(object_pool::Allocate(32 + 16 * static_cast<size_t>(i % 3)));
         for (size_t i = 0; i < mine.size(); ++i) object_pool::Deallocate(mine[i], 32 + 16 * (i % 3));
         mine.clear();
       }

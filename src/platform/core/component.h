@@ -82,6 +82,7 @@ class Component : public Object {
   friend class Engine;
   friend class ComponentIndex;
   friend class ComponentRegistry;
+  friend class MonoBehaviour;
   GameObject* gameObject_ = nullptr;
   // The engine's lists by type that hold this component (see ComponentIndex).
   uint64_t indexBits_ = 0;
@@ -90,6 +91,7 @@ class Component : public Object {
   // The frame_messages its type answers, set where the type is made (all, when that is not known).
   uint8_t frameMessages_ = frame_messages::kAll;
   bool indexed_ = false;
+  bool monoBehaviour_ = false;  // set by MonoBehaviour's constructor, so telling one needs no cast
 };
 
 class Behaviour : public Component {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "platform/core/component.h"
 #include "platform/core/object_table.h"
@@ -22,10 +23,18 @@ const std::vector<ComponentIndex::Entry>& ComponentIndex::List(size_t slot, Matc
   if (!list.built) {
     list.built = true;
     list.matches = matches;
-    // Every live attached component, in id order.
+    // Every live attached component, in id order. Whether an object joins depends on its type only, so the
+    // casts run once per type of object.
+    std::unordered_map<const std::type_info*, bool> joins;
     live.ForEach([&](int id, Object* object) {
-      auto* c = dynamic_cast<Component*>(object);
-      if (!c || !c->indexed_ || !c->slot()->object || !matches(c)) return;
+      auto [answer, added] = joins.try_emplace(&typeid(*object), false);
+      if (added) {
+        auto* c = dynamic_cast<Component*>(object);
+        answer->second = c && matches(c);
+      }
+      if (!answer->second) return;
+      auto* c = static_cast<Component*>(object);
+      if (!c->indexed_ || !c->slot()->object) return;
       list.entries.push_back({id, c});
       if (slot < kBits) c->indexBits_ |= uint64_t{1} << slot;
     });
@@ -63,14 +72,38 @@ void ComponentIndex::Insert(TypeList& list, Component* c) {
   list.entries.insert(at, {id, c});
 }
 
+size_t ComponentIndex::LowerBoundNearFinger(const TypeList& list, int id) {
+  const std::vector<Entry>& e = list.entries;
+  const size_t n = e.size();
+  const size_t finger = std::min(list.finger, n);
+  // Steps away from the finger double until they pass id; the answer then lies in [lo, hi].
+  size_t lo = 0, hi = n;
+  size_t step = 1;
+  if (finger < n && e[finger].id < id) {
+    // Every entry before lo is below id.
+    lo = finger + 1;
+    for (; lo + step <= n && e[lo + step - 1].id < id; step *= 2) lo += step;
+    hi = std::min(n, lo + step - 1);
+  } else {
+    // The entry at hi, if there is one, is not below id.
+    hi = finger;
+    for (; hi >= step && e[hi - step].id >= id; step *= 2) hi -= step;
+    lo = hi >= step ? hi - step + 1 : 0;
+  }
+  const auto below = [](const Entry& entry, int v) { return entry.id < v; };
+  return static_cast<size_t>(std::lower_bound(e.begin() + static_cast<std::ptrdiff_t>(lo),
+                                              e.begin() + static_cast<std::ptrdiff_t>(hi), id, below) -
+                             e.begin());
+}
+
 bool ComponentIndex::Erase(TypeList& list, const Component* c) {
   const int id = c->GetInstanceID();
-  auto at = std::lower_bound(list.entries.begin(), list.entries.end(), id,
-                             [](const Entry& e, int v) { return e.id < v; });
-  for (; at != list.entries.end() && at->id == id; ++at)
-    if (at->component == c) {
-      at->component = nullptr;
+  for (size_t at = LowerBoundNearFinger(list, id); at < list.entries.size() && list.entries[at].id == id;
+       ++at)
+    if (list.entries[at].component == c) {
+      list.entries[at].component = nullptr;
       ++list.gone;
+      list.finger = at;
       return true;
     }
   return false;

@@ -43,6 +43,9 @@ class ComponentIndex {
     bool built = false;
     std::vector<Entry> entries;
     size_t gone = 0;
+    // Where the last removal found its entry: removals mostly come in creation order (a hierarchy, a scene,
+    // the teardown), so the next one is searched for from there outwards.
+    size_t finger = 0;
   };
   // What a dynamic type joins: the lists below 64 as bits, the others by number.
   struct Membership {
@@ -57,6 +60,8 @@ class ComponentIndex {
   const Membership& MembershipOf(const Component* c);
   static void Insert(TypeList& list, Component* c);
   static bool Erase(TypeList& list, const Component* c);
+  // The place of the first entry whose id is not below id, searched from the list's finger.
+  static size_t LowerBoundNearFinger(const TypeList& list, int id);
 
   std::vector<TypeList> lists_;
   std::unordered_map<std::type_index, Membership> memberships_;

@@ -244,7 +244,7 @@ void Engine::QueueStart(MonoBehaviour* b) {
 
 void Engine::OnComponentAdded(Component* c) {
   if (building()) return;
-  auto* b = dynamic_cast<MonoBehaviour*>(c);
+  auto* b = MonoBehaviour::Of(c);
   if (!b || !c->gameObject() || c->gameObject()->isAsset() || !c->gameObject()->activeInHierarchy()) return;
   WakeBehaviour(b);
 }
@@ -260,7 +260,7 @@ void Engine::Wake(const std::vector<GameObject*>& roots) {
         [&](GameObject* go) {
           if (go->activeInHierarchy())
             for (const auto& c : go->components())
-              if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) list.emplace_back(b);
+              if (auto* b = MonoBehaviour::Of(c.get())) list.emplace_back(b);
           return true;
         },
         pending);
@@ -282,7 +282,7 @@ void Engine::ActivationChanged(GameObject* go, bool nowActive) {
   std::vector<Ref<MonoBehaviour>> list;
   for (GameObject* g : all)
     for (const auto& c : g->components())
-      if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) list.emplace_back(b);
+      if (auto* b = MonoBehaviour::Of(c.get())) list.emplace_back(b);
   if (building()) return;
   for (const auto& r : list) {
     MonoBehaviour* b = r.get();

@@ -343,6 +343,7 @@ GameObject* Engine::Instantiate(GameObject* original, Transform* parent, bool wo
     dst->transform()->localPosition_ = src->transform()->localPosition_;
     dst->transform()->localRotation_ = src->transform()->localRotation_;
     dst->transform()->localScale_ = src->transform()->localScale_;
+    dst->components_.reserve(src->components().size());
     for (const auto& comp : src->components()) {
       if (dynamic_cast<Transform*>(comp.get())) continue;
       auto fresh = registry_.Create(comp->typeName());

@@ -114,7 +114,7 @@ void Engine::DestroyNow(Object* o) {
 void Engine::RemoveComponent(Component* c, bool callbacks) {
   GameObject* go = c->gameObject();
   tearingDown_.push_back(c);
-  if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
+  if (auto* b = MonoBehaviour::Of(c)) {
     if (callbacks && b->enabledSent_) {
       b->enabledSent_ = false;
       SafeCall(b, "OnDisable", [&] { b->OnDisable(); });
@@ -150,7 +150,7 @@ void Engine::DestroyHierarchies(const std::vector<GameObject*>& rootList, bool c
     std::vector<Ref<MonoBehaviour>> list;
     for (GameObject* go : all)
       for (const auto& c : go->components())
-        if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) list.emplace_back(b);
+        if (auto* b = MonoBehaviour::Of(c.get())) list.emplace_back(b);
     for (const auto& r : list) {
       MonoBehaviour* b = r.get();
       if (!b) continue;
@@ -178,7 +178,7 @@ void Engine::DestroyHierarchies(const std::vector<GameObject*>& rootList, bool c
   std::unordered_set<const GameObject*> doomedAssets;
   for (GameObject* go : all) {
     for (const auto& c : go->components()) {
-      if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) {
+      if (auto* b = MonoBehaviour::Of(c.get())) {
         b->StopAllCoroutines();
         if (!invokes_.empty()) stopped.insert(b);
       }

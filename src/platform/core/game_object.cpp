@@ -114,7 +114,7 @@ bool GameObject::SendMessage(const std::string& message, const std::any& arg, Se
   Engine* e = Engine::CurrentOrNull();
   // Index loop: a receiver may add components.
   for (size_t i = 0; i < components_.size(); ++i) {
-    auto* b = dynamic_cast<MonoBehaviour*>(components_[i].get());
+    auto* b = MonoBehaviour::Of(components_[i].get());
     if (!b || b->destroyPending()) continue;
     bool h = false;
     if (e)

@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/object.h"
+#include "platform/core/object_pool.h"
 #include "platform/core/transform.h"
 
 namespace trackway {
@@ -15,6 +16,10 @@ namespace trackway {
 class Scene;
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
+
+// A game object's components, in the object pool next to the objects made with them.
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, object_pool::Allocator<std::unique_ptr<Component>>>;
 
 class GameObject final : public Object {
  public:
@@ -56,7 +61,7 @@ class GameObject final : public Object {
   T* GetComponentInParent() const;
   Component* GetComponent(const std::string& typeName) const;
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   // Calls OnMessage(name, arg) on every enabled MonoBehaviour of this object; true if one handled it.
   bool SendMessage(const std::string& name, const std::any& arg = {},
@@ -95,7 +100,7 @@ class GameObject final : public Object {
   // subtree looks at the components of these objects only. Declared before the components so that it
   // outlives them (a collider going counts itself out).
   int physicsColliders_ = 0;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

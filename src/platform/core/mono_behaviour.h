@@ -18,7 +18,14 @@ class MonoBehaviour : public Behaviour {
  public:
   static constexpr const char* kTypeName = "MonoBehaviour";
   const char* typeName() const override { return kTypeName; }
+  MonoBehaviour() { monoBehaviour_ = true; }
   ~MonoBehaviour() override;
+
+  // The component as a MonoBehaviour, or null when it is none: a flag read, where a cast would walk the
+  // type's bases.
+  static MonoBehaviour* Of(Component* c) {
+    return c && c->monoBehaviour_ ? static_cast<MonoBehaviour*>(c) : nullptr;
+  }
 
   // Life cycle. Awake and OnEnable run when the object is created active (or first activated); Start before
   // the first Update; OnDisable and OnDestroy when it goes.

@@ -33,7 +33,9 @@ class Object {
   static void* operator new(std::size_t bytes);
   static void operator delete(void* p, std::size_t bytes) noexcept;
   // Over-aligned types keep the global allocator's alignment.
-  static void* operator new(std::size_t bytes, std::align_val_t align) { return ::operator new(bytes, align); }
+  static void* operator new(std::size_t bytes, std::align_val_t align) {
+    return ::operator new(bytes, align);
+  }
   static void operator delete(void* p, std::size_t bytes, std::align_val_t align) noexcept {
     ::operator delete(p, bytes, align);
   }
