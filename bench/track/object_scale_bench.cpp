@@ -4,7 +4,8 @@
 // children, and each looking up the level's runner in Awake) is loaded, woken and started (one frame), then
 // the engine ends with every root still in place. startup_ns_per_object and teardown_ns_per_object are the
 // costs per pickup; per_object_vs_1k divides this size's per-pickup cost by the 1,000 pickups' cost (1 means
-// linear; 10 at 10,000 pickups would mean quadratic).
+// linear; 10 at 10,000 pickups would mean quadratic). Each is given in wall time and in the main thread's CPU
+// time (the _cpu_ counters), which other work on a loaded machine disturbs less.
 //
 // BM_DestroyingPickupsOneByOne: the same scenes of 1,000, 10,000 and 100,000 pickups, each root destroyed by
 // its own Object::Destroy in one frame. destroy_ns_per_object is that frame's cost per pickup,
@@ -32,6 +33,7 @@ namespace {
 
 using bench::Clock;
 using bench::Seconds;
+using bench::ThreadCpuSeconds;
 
 constexpr const char* kPickupPrefab = "track/pickups/item";
 constexpr float kDt = 1.0f / 30.0f;
@@ -53,53 +55,69 @@ std::string PickupScene(int count) {
   return text + "]}";
 }
 
-std::map<int, std::pair<double, double>>& PerObject() {
-  static std::map<int, std::pair<double, double>> perObject;
-  return perObject;
+// Wall and main-thread CPU seconds of one measured part.
+struct Cost {
+  double wall = 0, cpu = 0;
+};
+
+struct Stopwatch {
+  Clock::time_point wall = Clock::now();
+  double cpu = ThreadCpuSeconds();
+  // Adds the time since the last lap (or the start) to cost.
+  void Lap(Cost& cost) {
+    const auto nowWall = Clock::now();
+    const double nowCpu = ThreadCpuSeconds();
+    cost.wall += Seconds(wall, nowWall);
+    cost.cpu += nowCpu - cpu;
+    wall = nowWall;
+    cpu = nowCpu;
+  }
+};
+
+// Sets NAME_ns_per_object (wall) and NAME_cpu_ns_per_object (the main thread's CPU time, which a loaded
+// machine disturbs less), and for sizes past 1,000 the same per-object costs over the 1,000 pickups' ones
+// (NAME_per_object_vs_1k, NAME_cpu_per_object_vs_1k).
+void Report(benchmark::State& state, const std::string& name, int count, const Cost& total) {
+  static std::map<std::string, std::map<int, Cost>> perObject;
+  const double objects = static_cast<double>(state.iterations()) * count;
+  const Cost each{total.wall / objects, total.cpu / objects};
+  state.counters[name + "_ns_per_object"] = 1e9 * each.wall;
+  state.counters[name + "_cpu_ns_per_object"] = 1e9 * each.cpu;
+  auto& sizes = perObject[name];
+  sizes[count] = each;
+  if (auto base = sizes.find(1000); base != sizes.end() && count > 1000) {
+    state.counters[name + "_per_object_vs_1k"] = each.wall / base->second.wall;
+    state.counters[name + "_cpu_per_object_vs_1k"] = each.cpu / base->second.cpu;
+  }
 }
 
 void BM_StartupAndTeardownOfPickups(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::string scene = PickupScene(count);
-  double startup = 0, teardown = 0;
+  Cost startup, teardown;
   for (auto _ : state) {
     auto engine = std::make_unique<Engine>(BenchEngineOptions());
     InstallEngineAreas(*engine);
     RegisterGameComponents(engine->components());
-    const auto t0 = Clock::now();
+    Stopwatch watch;
     if (auto err = engine->LoadSceneFromText(scene, "pickups.scene.json", LoadSceneMode::Single)) {
       state.SkipWithError(err->c_str());
       return;
     }
     engine->Frame(kDt);
-    const auto t1 = Clock::now();
+    watch.Lap(startup);
     engine.reset();
-    const auto t2 = Clock::now();
-    startup += Seconds(t0, t1);
-    teardown += Seconds(t1, t2);
+    watch.Lap(teardown);
   }
-  const double objects = static_cast<double>(state.iterations()) * count;
-  const double startupEach = startup / objects, teardownEach = teardown / objects;
-  state.counters["startup_ns_per_object"] = 1e9 * startupEach;
-  state.counters["teardown_ns_per_object"] = 1e9 * teardownEach;
-  auto& perObject = PerObject();
-  perObject[count] = {startupEach, teardownEach};
-  if (auto base = perObject.find(1000); base != perObject.end() && count > 1000) {
-    state.counters["startup_per_object_vs_1k"] = startupEach / base->second.first;
-    state.counters["teardown_per_object_vs_1k"] = teardownEach / base->second.second;
-  }
+  Report(state, "startup", count, startup);
+  Report(state, "teardown", count, teardown);
 }
 BENCHMARK(BM_StartupAndTeardownOfPickups)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-std::map<int, double>& DestroyPerObject() {
-  static std::map<int, double> perObject;
-  return perObject;
-}
 
 void BM_DestroyingPickupsOneByOne(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::string scene = PickupScene(count);
-  double destroy = 0;
+  Cost destroy;
   for (auto _ : state) {
     auto engine = std::make_unique<Engine>(BenchEngineOptions());
     InstallEngineAreas(*engine);
@@ -110,17 +128,12 @@ void BM_DestroyingPickupsOneByOne(benchmark::State& state) {
     }
     engine->Frame(kDt);
     const std::vector<GameObject*> roots = SceneManager::GetActiveScene()->GetRootGameObjects();
-    const auto t0 = Clock::now();
+    Stopwatch watch;
     for (GameObject* root : roots) Object::Destroy(root);
     engine->Frame(kDt);
-    destroy += Seconds(t0, Clock::now());
+    watch.Lap(destroy);
   }
-  const double each = destroy / (static_cast<double>(state.iterations()) * count);
-  state.counters["destroy_ns_per_object"] = 1e9 * each;
-  auto& perObject = DestroyPerObject();
-  perObject[count] = each;
-  if (auto base = perObject.find(1000); base != perObject.end() && count > 1000)
-    state.counters["destroy_per_object_vs_1k"] = each / base->second;
+  Report(state, "destroy", count, destroy);
 }
 BENCHMARK(BM_DestroyingPickupsOneByOne)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
