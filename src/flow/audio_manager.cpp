@@ -81,6 +81,7 @@ void AudioManager::Start() {
     source->setPitch(track.Pitch);
     source->setVolume(track.Volume * musicVolume_);
     source->setLoop(true);
+    source->setEnabled(musicEnabled_);
     holder->transform()->SetParent(transform(), false);
     if (static_cast<int>(i) == CurrentIndex) CurrentSource = source;
     if (GameState::SaveExists(TrackUnlockKey(static_cast<int>(i)))) track.Unlocked = true;
@@ -115,11 +116,13 @@ void AudioManager::StopFade() {
 
 void AudioManager::PlayTrack(int index, bool force) {
   if (!ValidIndex(index)) return;
-  if (!force && index == CurrentIndex) return;
+  // During a cross-fade the track that fades in is the chosen one: asking for it again changes nothing,
+  // asking for the one that fades out turns the music back to it.
+  if (!force && index == ChosenIndex()) return;
   StopFade();
   MusicTrack& track = Tracks[static_cast<size_t>(index)];
-  if (MusicOff) {
-    // Nothing plays while the music is off; the track is the one that comes back with the music.
+  if (MusicOff || !musicEnabled_) {
+    // Nothing plays while the music is off or disabled; the track is the one that comes back with it.
     CurrentIndex = PendingIndex = index;
     CurrentSource = track.Source;
     return;
@@ -158,7 +161,22 @@ void AudioManager::MusicOn() {
   GameState::SaveDelete(flow_config::kMusicOffKey);
   // The current track comes back when it is not playing (the music was off), else nothing changes.
   const bool silent = !CurrentSource || !CurrentSource->isPlaying();
-  PlayTrack(CurrentIndex, silent);
+  PlayTrack(ChosenIndex(), silent);
+}
+
+void AudioManager::SetMusicEnabled(bool on) {
+  if (on == musicEnabled_) return;
+  musicEnabled_ = on;
+  // A running cross-fade ends at once: the track fading in is the current one, the one fading out stops.
+  if (!on) StopFade();
+  // Every track's source follows the switch, so a track chosen while disabled stays silent too; a disabled
+  // source stops at once rather than at the audio step.
+  for (MusicTrack& track : Tracks) {
+    if (!track.Source) continue;
+    track.Source->setEnabled(on);
+    if (!on) track.Source->Stop();
+  }
+  if (on && !MusicOff) PlayTrack(CurrentIndex, true);
 }
 
 void AudioManager::MusicOffAndSave() {
@@ -169,7 +187,7 @@ void AudioManager::MusicOffAndSave() {
 }
 
 void AudioManager::PauseMusic(bool pause) {
-  if (MusicOff || !CurrentSource) return;
+  if (MusicOff || !musicEnabled_ || !CurrentSource) return;
   if (pause) {
     CurrentSource->Pause();
     if (fadingSource_) fadingSource_->Pause();
@@ -188,15 +206,16 @@ void AudioManager::SetTrackIndex(int index) {
 
 int AudioManager::NextUnlocked(int step) const {
   const int n = static_cast<int>(Tracks.size());
-  if (n == 0) return CurrentIndex;
-  int index = CurrentIndex;
+  const int from = ChosenIndex();
+  if (n == 0) return from;
+  int index = from;
   for (int i = 0; i < n; ++i) {
     index += step;
     if (index >= n) index = 0;
     if (index < 0) index = n - 1;
     if (Tracks[static_cast<size_t>(index)].Unlocked) return index;
   }
-  return CurrentIndex;
+  return from;
 }
 
 std::string AudioManager::NextTrack() {

@@ -86,21 +86,22 @@ class AudioManager : public MonoBehaviour {
   float MusicVolume() const { return musicVolume_; }
   void SetMusicVolumeValue(float v) { musicVolume_ = v; }
 
-  // Switches to a track: nothing for an index outside the track list, or for the current index unless
-  // forced. While the music is off the track only becomes the current one; else it starts from volume 0 and
-  // fades in while the old one fades out.
+  // Switches to a track: nothing for an index outside the track list, or, unless forced, for the track
+  // already chosen (during a cross-fade the one it moves to). While the music is off or disabled the track
+  // only becomes the current one; else it starts from volume 0 and fades in while the old one fades out.
   void PlayTrack(int index, bool force);
   // Music on (the saved off flag goes) and the current track playing.
   void MusicOn();
   // Music off: the current track stops and the off flag is saved.
   void MusicOffAndSave();
-  // Pauses or resumes the current track (nothing while the music is off).
+  // Pauses or resumes the current track (nothing while the music is off or disabled).
   void PauseMusic(bool pause);
 
   int TrackIndex() const { return CurrentIndex; }
   // Takes the index when it is within the track list.
   void SetTrackIndex(int index);
-  // Plays the next (previous) unlocked track, wrapping at both ends, and returns its title text.
+  // Plays the next (previous) unlocked track, wrapping at both ends, and returns its title text. The step
+  // starts from the track already chosen, so quick presses during a cross-fade each move one track on.
   std::string NextTrack();
   std::string PreviousTrack();
   // The title text of the current track: its number (from 1) and title.
@@ -113,10 +114,11 @@ class AudioManager : public MonoBehaviour {
   // The music volume factor; the current track eases to it.
   void SetMusicVolume(float value);
   void SetListenerEnabled(bool on);
-  // Switches the music's source on or off (the level map's own audio plays instead of it).
-  void SetMusicEnabled(bool on) {
-    if (CurrentSource) CurrentSource->setEnabled(on);
-  }
+  // Switches the music's sources on or off (the level map's own audio plays instead of it). While off,
+  // track switches only choose the current track; switched on again, the current track fades in (unless
+  // the player switched the music off).
+  void SetMusicEnabled(bool on);
+  bool MusicEnabled() const { return musicEnabled_; }
   // Plays a sound of the table on the manager's own source; kEntryValue for the entry's pitch or volume.
   void PlaySound(int id, float pitch, float volume);
 
@@ -129,6 +131,8 @@ class AudioManager : public MonoBehaviour {
 
  private:
   bool ValidIndex(int index) const { return index >= 0 && index < static_cast<int>(Tracks.size()); }
+  // The track chosen last: the one a running cross-fade moves to, else the current one.
+  int ChosenIndex() const { return fade_ ? PendingIndex : CurrentIndex; }
   int NextUnlocked(int step) const;
   float TrackVolume(int index) const;
   void StopFade();
@@ -136,6 +140,8 @@ class AudioManager : public MonoBehaviour {
 
   inline static Ref<AudioManager> instance_;
   float musicVolume_ = 1.0f;
+  // The music's sources are enabled (SetMusicEnabled).
+  bool musicEnabled_ = true;
   // The old track's source while a cross-fade runs.
   Ref<AudioSource> fadingSource_;
   CoroutineHandle fade_;

@@ -158,6 +158,68 @@ TEST_F(AudioManagerTest, MusicOffSurvivesARestartAndMusicOnBringsTheTrackBack) {
   EXPECT_NEAR(audio->CurrentSource->volume(), 0.8f, 1e-4f);
 }
 
+TEST_F(AudioManagerTest, PressesDuringAFadeEachMoveOneTrackAndAskingAgainLeavesTheFadeAlone) {
+  AudioManager* audio = Boot();
+  EXPECT_EQ(audio->NextTrack(), "2. Junction");
+  RunSeconds(0.3f);
+  EXPECT_EQ(audio->NextTrack(), "4. Cruise");
+  RunSeconds(1.3f);
+  EXPECT_EQ(audio->TrackIndex(), 3);
+  EXPECT_EQ(Playing(audio), std::vector<int>{3});
+  // Back, during the fade, to the track that fades out: that track stays.
+  EXPECT_EQ(audio->NextTrack(), "1. Menu");
+  RunSeconds(0.3f);
+  EXPECT_EQ(audio->PreviousTrack(), "4. Cruise");
+  RunSeconds(1.3f);
+  EXPECT_EQ(audio->TrackIndex(), 3);
+  EXPECT_EQ(Playing(audio), std::vector<int>{3});
+  EXPECT_NEAR(audio->CurrentSource->volume(), 0.5f, 1e-4f);
+  // The track that fades in, asked for again, neither restarts nor cuts the old one off.
+  audio->PlayTrack(1, false);
+  RunSeconds(0.6f);
+  const float fadingIn = audio->Tracks[1].Source->volume();
+  audio->PlayTrack(1, false);
+  EXPECT_EQ(audio->Tracks[1].Source->volume(), fadingIn);
+  EXPECT_EQ(Playing(audio), (std::vector<int>{1, 3}));
+}
+
+TEST_F(AudioManagerTest, DisabledMusicStaysSilentAcrossTrackSwitchesAndEnabledPlaysTheCurrentTrack) {
+  AudioManager* audio = Boot();
+  // Disabled during a fade: both tracks go, the one fading in is the current one.
+  audio->PlayTrack(1, false);
+  RunSeconds(0.4f);
+  audio->SetMusicEnabled(false);
+  EXPECT_TRUE(Playing(audio).empty());
+  EXPECT_EQ(audio->TrackIndex(), 1);
+  audio->PlayTrack(3, false);
+  audio->PauseMusic(false);
+  RunSeconds(1.3f);
+  EXPECT_TRUE(Playing(audio).empty());
+  EXPECT_EQ(audio->TrackIndex(), 3);
+  audio->SetMusicEnabled(true);
+  EXPECT_EQ(Playing(audio), std::vector<int>{3});
+  RunSeconds(1.3f);
+  EXPECT_NEAR(audio->CurrentSource->volume(), 0.5f, 1e-4f);
+
+  // Away and back to the track that was playing when the music was disabled.
+  audio->SetMusicEnabled(false);
+  audio->PlayTrack(0, false);
+  audio->PlayTrack(3, false);
+  EXPECT_TRUE(Playing(audio).empty());
+  audio->SetMusicEnabled(true);
+  EXPECT_EQ(Playing(audio), std::vector<int>{3});
+
+  // The player's music-off wins over enabling; music on plays the track chosen meanwhile.
+  audio->SetMusicEnabled(false);
+  audio->MusicOffAndSave();
+  audio->PlayTrack(1, false);
+  audio->SetMusicEnabled(true);
+  EXPECT_TRUE(Playing(audio).empty());
+  audio->MusicOn();
+  EXPECT_EQ(Playing(audio), std::vector<int>{1});
+  EXPECT_EQ(log().Count(LogType::Warning, "disabled audio source"), 0);
+}
+
 TEST_F(AudioManagerTest, TheEffectsSwitchTheVolumeAndTheSoundTable) {
   AudioManager* audio = Boot();
   EXPECT_EQ(log().Count(LogType::Error, "sound id 1 is in the table twice"), 1);
