@@ -6,7 +6,8 @@
 //    a plain streaming copy of the step's bytes over the same pool, measured beside the frames;
 //  - an unbalanced mix (one system of 512k slots and 63 of 8k) in mode 3 on 14 workers;
 //  - the main thread's cost per system and frame for 1,000 systems of 10 slots (mode 3, jobs not awaited);
-//  - the push cost per slot of a system of 1M slots;
+//  - the push cost per slot of a system of 1M slots: a finished step's push (the published array handed to
+//    the engine) and a copy of the working array (the push when the array was edited after the step);
 //  - the heap allocations per frame of each dispatched mode (a steady frame allocates nothing).
 // Each frame of the timed modes waits for its jobs, so a frame's time is its whole work. The machine may be
 // shared: every case prints the load average at its start (`load`), alternates the two modes over several
@@ -172,15 +173,24 @@ void BM_PushPerSlot(benchmark::State& state) {
   state.counters["load"] = bench::MachineLoad();
   Scene scene({1 << 20}, 0, false);
   ParticleSimulator& s = *scene.systems.front();
-  double push = 0.0;
+  // The push of a frame's finished step (its published array handed over), and a second push of the same
+  // step (nothing new published: the working array copied).
+  double push = 0.0, copy = 0.0;
   long pushes = 0;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    state.PauseTiming();
+    ParticleSimulator::RunClaimedCalculation(s);
+    state.ResumeTiming();
+    auto t0 = Clock::now();
     ParticleSimulator::ApplyToEngine(s);
     push += Seconds(t0, Clock::now());
+    t0 = Clock::now();
+    ParticleSimulator::ApplyToEngine(s);
+    copy += Seconds(t0, Clock::now());
     ++pushes;
   }
   state.counters["push_ns_per_slot"] = push / static_cast<double>(pushes) / (1 << 20) * 1e9;
+  state.counters["copy_ns_per_slot"] = copy / static_cast<double>(pushes) / (1 << 20) * 1e9;
 }
 BENCHMARK(BM_PushPerSlot)->Iterations(50)->Unit(benchmark::kMillisecond);
 

@@ -210,12 +210,14 @@ Coroutine ParticleSimulator::ParticleArrayRoutine(int snapshotIndex) {
     if (applyOnMainThread && d.cache)
       for (int i = 0; i < std::min(d.cache->count(), static_cast<int>(d.particles.size())); ++i)
         d.particles[static_cast<size_t>(i)].position = d.cache->positions[i];
+    NoteWorkingArrayEdit();
     particles = d.particles;
     if (ParticleSystem* es = engineSystem.get())
       es->SetParticles(particles, static_cast<int>(particles.size()));
   }
   if (d.targetCount != particleCount && transitionStopPending) {
     // Taken over by a newer transition: back to the system's own count.
+    NoteWorkingArrayEdit();
     particles.assign(static_cast<size_t>(particleCount), Particle{});
     if (ParticleSystem* es = engineSystem.get()) {
       es->Clear(false);

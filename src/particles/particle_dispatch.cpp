@@ -65,6 +65,8 @@ void ParticleSimulator::RunOwnJob(ParticleSimulator& s, float clock, const char*
     ~Running() { ownJobSystem = outer; }
   } running;
   ownJobSystem = &s;
+  // The job may write the working engine array.
+  s.NoteWorkingArrayEdit();
   ParticleManager::ClockScope scope(clock);
   call(body, s);
 }
@@ -98,31 +100,61 @@ void ParticleSimulator::RunTurbulence() {
 }
 
 void ParticleSimulator::PublishParticles() {
-  const int front = publishedFront_.load(std::memory_order_relaxed);
-  const int back = front == 0 ? 1 : 0;
+  const std::uint64_t count = publishes_.load(std::memory_order_relaxed);
+  const size_t back = count & 1;
   std::vector<Particle>& out = published_[back];
-  // The same count every frame: assign reuses the array's storage.
+  std::vector<Vector3>& positions = publishedPositions_[back];
+  // The same count every frame: both arrays keep their storage.
   out.assign(particles.begin(), particles.end());
+  positions.resize(particles.size());
+  for (size_t i = 0; i < particles.size(); ++i) positions[i] = particles[i].position;
   if (publishFrozen_.load(std::memory_order_acquire) && cache) {
     std::vector<std::uint8_t>& frozen = publishedFrozen_[back];
     const int n = std::min(static_cast<int>(particles.size()), cache->count());
     frozen.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) frozen[static_cast<size_t>(i)] = cache->Has(i, kSlotFrozen) ? 1 : 0;
   }
-  publishedFront_.store(back, std::memory_order_release);
+  publishedMatchesWorking_.store(true, std::memory_order_relaxed);
+  publishes_.store(count + 1, std::memory_order_release);
 }
 
-const std::vector<ParticleSimulator::Particle>* ParticleSimulator::PublishedParticles() const {
-  const int front = publishedFront_.load(std::memory_order_acquire);
-  return front < 0 ? nullptr : &published_[front];
+const std::vector<Vector3>* ParticleSimulator::PublishedPositions() const {
+  const std::uint64_t count = publishes_.load(std::memory_order_acquire);
+  return count == 0 ? nullptr : &publishedPositions_[(count - 1) & 1];
 }
 
 void ParticleSimulator::PushPublished() {
   if (busy || paused || !inView) return;
-  const std::vector<Particle>* shown = PublishedParticles();
-  // Nothing finished yet, or finished for a count the system no longer has.
-  if (!shown || shown->empty() || shown->size() != particles.size()) return;
-  if (ParticleSystem* es = engineSystem.get()) es->SetParticles(*shown, static_cast<int>(shown->size()));
+  const std::uint64_t count = publishes_.load(std::memory_order_acquire);
+  // Nothing finished yet, or the engine was handed this publication already.
+  if (count == 0 || count == handedOver_) return;
+  std::vector<Particle>& shown = published_[(count - 1) & 1];
+  // Finished for a count the system no longer has.
+  if (shown.empty() || shown.size() != particles.size()) return;
+  if (ParticleSystem* es = engineSystem.get()) {
+    es->ExchangeParticles(shown);
+    handedOver_ = count;
+  }
+}
+
+void ParticleSimulator::PushFinishedStep() {
+  ParticleSystem* es = engineSystem.get();
+  if (!es) return;
+  const std::uint64_t count = publishes_.load(std::memory_order_acquire);
+  // A step of this frame published the array, nothing has written the working array since, and the engine
+  // has not been handed it yet.
+  if (count > publishesAtPrepare_ && count > handedOver_ &&
+      publishedMatchesWorking_.load(std::memory_order_relaxed)) {
+    std::vector<Particle>& front = published_[(count - 1) & 1];
+    if (front.size() == particles.size()) {
+      es->ExchangeParticles(front);
+      handedOver_ = count;
+      // The front array holds the engine's previous particles now.
+      NoteWorkingArrayEdit();
+      return;
+    }
+  }
+  PushArray();
 }
 
 void ParticleSimulator::ApplyDeferredEdits() {

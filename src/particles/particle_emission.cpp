@@ -563,9 +563,9 @@ bool ParticleSimulator::IsParticleFrozen(int p) const {
   if (CacheReadable()) return cache->Has(p, kSlotFrozen);
   // A job writes the flags: the flag as the last finished step left it (none frozen before any was).
   if (!publishFrozen_.load(std::memory_order_acquire)) return false;
-  const int front = publishedFront_.load(std::memory_order_acquire);
-  if (front < 0) return false;
-  const std::vector<std::uint8_t>& frozen = publishedFrozen_[front];
+  const std::uint64_t count = publishes_.load(std::memory_order_acquire);
+  if (count == 0) return false;
+  const std::vector<std::uint8_t>& frozen = publishedFrozen_[(count - 1) & 1];
   return p < static_cast<int>(frozen.size()) && frozen[static_cast<size_t>(p)] != 0;
 }
 
@@ -596,8 +596,8 @@ Vector3 ParticleSimulator::ReadableParticlePosition(int p) const {
   if (CacheReadable()) return cache->positions[p];
   // A job writes the cache: the last finished step's particle (the step gives the engine particle the slot's
   // position).
-  const std::vector<Particle>* shown = PublishedParticles();
-  if (shown && p < static_cast<int>(shown->size())) return (*shown)[static_cast<size_t>(p)].position;
+  const std::vector<Vector3>* shown = PublishedPositions();
+  if (shown && p < static_cast<int>(shown->size())) return (*shown)[static_cast<size_t>(p)];
   return ParticleManager::ParkingPosition;
 }
 

@@ -14,6 +14,8 @@ namespace trackway {
 
 bool ParticleSimulator::PrepareFrame(ParticleSimulator& s) {
   if (!s.enabled()) return false;
+  // No job of the system is in flight: a publication past this count comes from this frame's step.
+  s.publishesAtPrepare_ = s.publishes_.load(std::memory_order_acquire);
   bool comingIntoView = !s.inView;
   if (s.cullByCamera) {
     comingIntoView = false;
@@ -271,6 +273,7 @@ void ParticleSimulator::SetParticleCount(ParticleSimulator& s, int count) {
   }
   if (s.cacheRebuildPending || s.paused) return;
   count = std::max(count, 0);
+  s.NoteWorkingArrayEdit();
   s.particleCount = s.appliedParticleCount = count;
   s.particles.assign(static_cast<size_t>(count), Particle{});
   if (ParticleSystem* es = s.engineSystem.get()) {
@@ -328,6 +331,7 @@ void ParticleSimulator::ApplyToEngine(ParticleSimulator& s) {
     ParticleCache& c = *s.cache;
     const bool keepFixed = s.attachToSource && !s.sourceIsOwnTransform;
     const float floor = std::max(s.minRemainingLifetime, 0.00001f);
+    s.NoteWorkingArrayEdit();
     for (int i = 0; i < n; ++i) {
       if (!c.Has(i, kSlotCalculatedThisStep)) continue;
       Particle& ep = s.particles[static_cast<size_t>(i)];
@@ -346,7 +350,7 @@ void ParticleSimulator::ApplyToEngine(ParticleSimulator& s) {
     }
   }
   ParticleSystem* es = s.engineSystem.get();
-  if (!s.busy && !s.particles.empty() && s.inView && s.active && !s.paused) s.PushArray();
+  if (!s.busy && !s.particles.empty() && s.inView && s.active && !s.paused) s.PushFinishedStep();
   if (s.particles.empty() && s.active) {
     if (es) {
       es->Clear();
@@ -377,6 +381,7 @@ void ParticleSimulator::Clear(ParticleSimulator& s) {
     return;
   }
   s.busy = false;
+  s.NoteWorkingArrayEdit();
   s.particles.clear();
   s.cache.reset();
   if (ParticleSystem* es = s.engineSystem.get()) {

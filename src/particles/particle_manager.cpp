@@ -182,6 +182,7 @@ void ParticleManager::Update() {
     const int interval = std::max(1, s->frameInterval);
     if (Time::frameCount() % interval != 0) {
       if (s->cache && s->cache->count() == static_cast<int>(s->particles.size())) {
+        s->NoteWorkingArrayEdit();
         const ParticleCache& c = *s->cache;
         for (int i = 0; i < c.count(); ++i)
           s->particles[static_cast<size_t>(i)].remainingLifetime =

@@ -126,6 +126,7 @@ void ParticleSimulator::SetEmissionFlags(ParticleSimulator& s) {
 
 void ParticleSimulator::RestartEmissionClock(ParticleSimulator& s) {
   if (!s.cache || s.cache->count() != s.particleCount || s.source == kSourceScript) return;
+  s.NoteWorkingArrayEdit();
   ParticleCache& c = *s.cache;
   float start = ParticleManager::Now() + s.startDelay;
   if (start <= 0.0f) start = s.systemTime + 0.1f;

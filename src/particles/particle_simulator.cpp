@@ -41,6 +41,7 @@ bool ParticleSimulator::CacheReadable() const {
 
 void ParticleSimulator::EditOrQueue(ParticleCommandQueue::Command edit, bool shared) {
   if (CanEditNow(shared)) {
+    NoteWorkingArrayEdit();
     edit(*this);
     return;
   }

@@ -134,8 +134,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // One claimed step and the publication of its particles; false (nothing done) when another job holds the
   // claim.
   static bool RunClaimedCalculation(ParticleSimulator& system);
-  // The particles of the last finished step, or null before the first (main thread).
-  const std::vector<Particle>* PublishedParticles() const;
+  // The slots' positions after the last finished step, or null before the first (any thread).
+  const std::vector<Vector3>* PublishedPositions() const;
   // Hands the engine the last finished particles (main thread; never reads what a running step writes).
   void PushPublished();
   // Edits from game code and event chains. Runs the edit now when this thread may touch the system (its own
@@ -441,7 +441,14 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // The transform snapshot of slot p and its lap over the snapshots; false without snapshots.
   bool TransformSlot(int p, int& snapshot, int& lap) const;
   void MoveParticle(int i, float t, float w, float dt, float L);
+  // Copies the working engine array into the engine.
   void PushArray();
+  // The push of a finished step (main thread, no job of the system in flight): the step's published array
+  // goes to the engine by an exchange when it still equals the working array, else the working array is
+  // copied.
+  void PushFinishedStep();
+  // The working engine array was written outside a step: the published array no longer equals it.
+  void NoteWorkingArrayEdit() { publishedMatchesWorking_.store(false, std::memory_order_relaxed); }
   // Hands the engine array to the engine unless this thread runs a step.
   void PushOutsideStep();
   // The per-frame refresh of the current source; false when the system must skip this frame.
@@ -501,9 +508,21 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // The records of this system's own jobs, queued again every frame.
   ParticleJob calculateJob_, skinJob_, turbulenceJob_;
   std::atomic<bool> calculating_{false};
-  // Two published engine arrays: a step fills the one that is not the front, then swaps the front index.
+  // Two published engine arrays: a step fills the back one (publishes_ & 1) and then counts its publication
+  // (release store), which makes it the front one ((publishes_ - 1) & 1). A push hands the front array to the
+  // engine by exchanging it with the engine's array, so the engine's previous storage becomes a buffer again
+  // and nothing is copied on the main thread.
   std::vector<Particle> published_[2];
-  std::atomic<int> publishedFront_{-1};
+  // The slots' positions of each publication, for readers on any thread (the push exchanges the arrays above
+  // under them).
+  std::vector<Vector3> publishedPositions_[2];
+  std::atomic<std::uint64_t> publishes_{0};
+  // Main thread: the publication last handed to the engine, and the count when this frame's preparation
+  // began.
+  std::uint64_t handedOver_ = 0, publishesAtPrepare_ = 0;
+  // The front published array equals the working array: set by a publication, cleared by a write of the
+  // working array outside a step.
+  std::atomic<bool> publishedMatchesWorking_{false};
   // A count change and a destroy asked for while a job was in flight, applied when the system is idle.
   int deferredCount_ = -1;
   bool destroyDeferred_ = false;

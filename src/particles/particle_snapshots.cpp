@@ -221,6 +221,7 @@ Coroutine ParticleSimulator::SnapshotLoadRoutine(int index, int fadeCount) {
     if (loadSnapshotOnStart && starting) co_await NextFrame{};
     systemTime = holder->savedTime > 0.0f ? holder->savedTime : snapshot->savedTime;
     if (cache && holder->savedCache) {
+      NoteWorkingArrayEdit();
       const int n =
           std::min({cache->count(), holder->savedCache->count(), static_cast<int>(particles.size())});
       for (int j = 0; j < n; ++j)

@@ -460,6 +460,7 @@ void ParticleSimulator::ClearParticles() {
     EditOrQueue([](ParticleSimulator& s) { s.ClearParticles(); });
     return;
   }
+  NoteWorkingArrayEdit();
   if (cache)
     for (int i = 0; i < std::min(particleCount, cache->count()); ++i) ResetSlot(i);
   active = false;

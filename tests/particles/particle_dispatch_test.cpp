@@ -153,14 +153,14 @@ TEST_F(GatedJobTest, AJobThatOutlivesItsFrameIsNotQueuedAgainAndItsPushShowsTheL
         p.emissionPattern = kPatternRandom;
       },
       kThreadPerSystem, 3);
-  const std::vector<ParticleSystem::Particle> finished = *s->PublishedParticles();
+  const std::vector<Vector3> finished = *s->PublishedPositions();
   auto gate = GateSteps(*s);
   ASSERT_TRUE(HoldNextStep(*gate));
   EXPECT_TRUE(s->HasOutstandingWork());
   EXPECT_FALSE(s->calculated);
   const std::vector<ParticleSystem::Particle>& shown = s->engineSystem->particles();
   ASSERT_EQ(shown.size(), finished.size());
-  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].position, finished[i].position) << i;
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].position, finished[i]) << i;
   // The next frames neither queue the system again nor prepare it.
   for (int f = 0; f < 3; ++f) {
     RunFrames(1);

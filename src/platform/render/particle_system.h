@@ -66,6 +66,9 @@ class ParticleSystem : public Component {
   // storage, so a push of the same count every frame allocates nothing.
   void SetParticles(const Particle* p, int size);
   void SetParticles(const std::vector<Particle>& p, int size);
+  // Replaces the live particles with the array p by exchanging the two: p receives the previous live array
+  // (its storage and its particles). Copies and allocates nothing.
+  void ExchangeParticles(std::vector<Particle>& p) { particles_.swap(p); }
   int particleCount() const { return static_cast<int>(particles_.size()); }
   const std::vector<Particle>& particles() const { return particles_; }
 
