@@ -6,9 +6,12 @@ namespace trackway {
 
 namespace {
 thread_local ParticleSimulator* currentStep = nullptr;
+thread_local ParticleSimulator* draining = nullptr;
 }  // namespace
 
 ParticleSimulator* ParticleCommandQueue::CurrentStep() { return currentStep; }
+
+ParticleSimulator* ParticleCommandQueue::Draining() { return draining; }
 
 ParticleCommandQueue::StepScope::StepScope(ParticleSimulator& system) : outer_(currentStep) {
   currentStep = &system;
@@ -37,6 +40,11 @@ void ParticleCommandQueue::Drain(ParticleSimulator& system, int frame) {
     return a.sequence < b.sequence;
   });
   // Commands run outside the lock: a command may queue further commands (on other systems or this one).
+  struct Draining {
+    ParticleSimulator* outer = draining;
+    ~Draining() { draining = outer; }
+  } scope;
+  draining = &system;
   for (Entry& e : due_) e.command(system);
   due_.clear();
 }

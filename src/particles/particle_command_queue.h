@@ -27,6 +27,9 @@ class ParticleCommandQueue {
 
   // The system whose calculation runs on this thread (null outside a step).
   static ParticleSimulator* CurrentStep();
+  // The system whose commands this thread runs now (in its step, or on the main thread while it is idle), or
+  // null.
+  static ParticleSimulator* Draining();
   // Marks this thread as calculating the system for the scope's life.
   class StepScope {
    public:

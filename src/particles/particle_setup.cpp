@@ -170,9 +170,11 @@ void ParticleSimulator::ResumeEmissionClock(ParticleSimulator& s) {
 void ParticleSimulator::QueueEmissionSchedule(ParticleSimulator& s, int pattern, float lifetime) {
   if (!s.enabled() || s.scheduleJobPending || s.cacheRebuildPending) return;
   s.scheduleJobPending = true;
-  s.QueueOwnJobApart(
-      [pattern, lifetime](ParticleSimulator& sys) { RunEmissionSchedule(sys, pattern, lifetime); },
-      "emission schedule");
+  s.EditApart([pattern, lifetime](ParticleSimulator& sys) {
+    sys.RunOrQueueOwnJob(
+        [pattern, lifetime](ParticleSimulator& j) { RunEmissionSchedule(j, pattern, lifetime); },
+        "emission schedule");
+  });
 }
 
 void ParticleSimulator::BuildFadeOrder() {

@@ -268,12 +268,15 @@ void ParticleSimulator::SetEmit(bool on) {
 }
 
 void ParticleSimulator::QueueSlotRevival(ParticleSimulator& system, bool emit, bool reschedule) {
-  system.emitState = emit;
-  if (!emit) return;
-  system.active = true;
-  system.allDead = false;
-  system.QueueOwnJobApart([reschedule](ParticleSimulator& s) { RunSlotRevival(s, reschedule); },
-                          "slot revival");
+  // The flags are the step's too: they change with the revival, apart from a running step.
+  system.EditApart([emit, reschedule](ParticleSimulator& s) {
+    s.emitState = emit;
+    if (!emit) return;
+    s.active = true;
+    s.allDead = false;
+    s.RunOrQueueOwnJob([reschedule](ParticleSimulator& sys) { RunSlotRevival(sys, reschedule); },
+                       "slot revival");
+  });
 }
 
 bool ParticleSimulator::IsLagging() {

@@ -467,20 +467,29 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // Copies the working engine array into the back published buffer and makes it the front (release).
   void PublishParticles();
   friend class ParticleManager;
-  // A one-off job that works on the system's arrays, kept apart from its running step: queued now while
-  // nothing of the system is in flight, run at once inside the system's own step or own job (this thread
-  // has the arrays), and else an edit that runs at the system's next step or late update.
+  // This thread has the system's arrays to itself: it runs the system's own step, its own job or its
+  // commands.
+  bool InOwnWork() const {
+    return ParticleCommandQueue::CurrentStep() == this || RunningOwnJob() == this ||
+           ParticleCommandQueue::Draining() == this;
+  }
+  // An edit kept apart from the system's running step: at once inside its own step or job, else through
+  // EditOrQueue (at once while nothing of the system is in flight, else at its next step or late update).
+  void EditApart(ParticleCommandQueue::Command edit) {
+    if (InOwnWork()) {
+      edit(*this);
+      return;
+    }
+    EditOrQueue(std::move(edit));
+  }
+  // A one-off job that works on the system's arrays, from an edit kept apart (EditApart): run at once inside
+  // the system's own step or job, queued otherwise (nothing of the system is in flight then).
   template <class Body>
-  void QueueOwnJobApart(Body body, const char* what) {
-    if (ParticleCommandQueue::CurrentStep() == this || RunningOwnJob() == this) {
+  void RunOrQueueOwnJob(Body body, const char* what) {
+    if (InOwnWork())
       body(*this);
-      return;
-    }
-    if (CanEditNow(false)) {
+    else
       QueueOwnJob(std::move(body), what);
-      return;
-    }
-    EditOrQueue([body = std::move(body)](ParticleSimulator& s) mutable { body(s); });
   }
   // The system whose own job this thread runs, or null.
   static ParticleSimulator* RunningOwnJob();

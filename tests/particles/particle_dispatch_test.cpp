@@ -467,15 +467,20 @@ TEST_F(GatedJobTest, EventEntriesAndFrozenFlagsWhileAJobIsInFlightLeaveTheRunnin
 }
 
 TEST_F(GatedJobTest, AJobWhoseSystemRecordIsStillQueuedRunsInARecordOfItsOwnThatGoesWhenItEnds) {
-  ParticleSimulator* s = StartSystem([](ParticleSimulator& p) {
+  ParticleManager& m = manager();
+  m.threadMode = kThreadPerSystem;
+  m.workerThreads = 1;  // the two turbulence jobs of the system run one after the other
+  m.waitForJobsEachFrame = true;
+  ParticleSimulator* s = MakeSystem([](ParticleSimulator& p) {
     Steady(p);
     p.turbulenceType = kTurbulenceSimplex;
     p.turbulenceStrength = 2.0f;
   });
-  ParticleManager& m = manager();
-  // The pool's workers wait at the gate, so the system's turbulence job stays in the queue.
+  WaitReady(*s);
+  RunFrames(2);
+  // The worker waits at the gate, so the system's turbulence job stays in the queue.
   Gate gate;
-  for (int k = 0; k < m.pool().threadCount(); ++k) m.pool().Queue([&gate] { gate.Wait(); });
+  m.pool().Queue([&gate] { gate.Wait(); });
   ASSERT_TRUE(gate.AwaitHeld());
   m.QueueTurbulenceJob(*s);
   std::int64_t fallback = 0;
