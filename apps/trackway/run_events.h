@@ -17,6 +17,7 @@
 #include "flow/run_controller.h"
 #include "flow/run_stats.h"
 #include "flow/track_runner.h"
+#include "found_objects.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
@@ -135,21 +136,48 @@ class RunEvents {
     bool touched = false;
     Ref<Collider> collider;
   };
+  // A pickup of the last lookup, with what was seen of it meanwhile (written back to its Watched at the next
+  // lookup). Whether its collider is off changes only with the engine's structure, so it is read at the
+  // lookup; between lookups a frame reads only the pickups' collected flags.
+  struct Polled {
+    Pickup* pickup = nullptr;
+    Watched* seen = nullptr;
+    bool collected = false;
+    bool touched = false;
+    bool touchedNow = false;
+    bool firstSeen = false;
+  };
+
+  void LookUpPickups() {
+    for (const Polled& e : polled_) {
+      e.seen->collected = e.collected;
+      e.seen->touched = e.touched;
+    }
+    polled_.clear();
+    // Known by instance id, which no later object reuses.
+    for (Pickup* p : pickups_.objects()) {
+      auto [it, firstSeen] = watched_.try_emplace(p->GetInstanceID(), Watched{p->Collected, false, nullptr});
+      Watched& seen = it->second;
+      // The pickup's first collider, found again only while the one kept is gone (or there was none).
+      if (!seen.collider) seen.collider = p->GetComponent<Collider>();
+      const Collider* c = seen.collider.get();
+      polled_.push_back({p, &seen, seen.collected, seen.touched, c && !c->enabled(), firstSeen});
+    }
+  }
 
   void PollPickups(float x) {
     using run_report_detail::Say;
-    // The engine keeps the pickups in a list of their own, so this visits the active pickups only; they are
-    // known by instance id, which no later object reuses.
-    for (Pickup* p : Object::FindObjectsOfType<Pickup>()) {
-      auto [it, firstSeen] = watched_.try_emplace(p->GetInstanceID(), Watched{p->Collected, false, nullptr});
-      if (firstSeen) continue;
-      // The pickup's first collider, found again only while the one kept is gone (or there was none).
-      if (!it->second.collider) it->second.collider = p->GetComponent<Collider>();
-      const Collider* c = it->second.collider.get();
-      const bool touched = c && !c->enabled();
-      const bool taken = p->Collected && !it->second.collected;
+    if (pickups_.Refresh()) LookUpPickups();
+    for (Polled& e : polled_) {
+      Pickup* p = e.pickup;
+      // A pickup is watched from the frame after the one it was first seen in.
+      if (e.firstSeen) {
+        e.firstSeen = false;
+        continue;
+      }
+      const bool taken = p->Collected && !e.collected;
       // A trap trigger is never taken: its touch shows as its collider switching off.
-      const bool trap = p->Kind == Pickup::kTrapTrigger && touched && !it->second.touched;
+      const bool trap = e.touchedNow && !e.touched && p->Kind == Pickup::kTrapTrigger;
       if (taken || trap) {
         std::string line = fmt::format("pickup {} ({}, kind {}) at x {:.1f}", p->gameObject()->name(),
                                        KindName(p->Kind), p->Kind, x);
@@ -164,8 +192,8 @@ class RunEvents {
             line += fmt::format(", lives {}", lives->Lives());
         Say(line);
       }
-      it->second.collected = p->Collected;
-      it->second.touched = touched;
+      e.collected = p->Collected;
+      e.touched = e.touchedNow;
     }
   }
 
@@ -216,6 +244,8 @@ class RunEvents {
   }
 
   std::unordered_map<int, Watched> watched_;
+  FoundObjects<Pickup> pickups_;
+  std::vector<Polled> polled_;
   float lastBoostTime_ = 0.0f;
   int shields_ = -1;
   int records_ = 0;

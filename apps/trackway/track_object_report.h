@@ -6,9 +6,11 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "flow/craft_controller.h"
 #include "flow/track_runner.h"
+#include "found_objects.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/spline/track_spline.h"
@@ -31,9 +33,11 @@ class TrackObjectReport {
     if (!craft) return;
     const float x = craft->transform()->position().x;
 
-    for (StrikeTrap* trap : Object::FindObjectsOfType<StrikeTrap>()) {
+    if (traps_.Refresh()) LookUpTraps();
+    for (WatchedTrap& w : watched_) {
       // A trap can be armed and strike within one frame: a strike that starts says that it was armed too.
-      TrapSeen& seen = traps_[trap->GetInstanceID()];
+      const StrikeTrap* trap = w.trap;
+      TrapSeen& seen = w.seen;
       const bool striking = !trap->Armed && trap->Timer < 0.0f;
       if ((trap->Armed || striking) && !seen.armed && !seen.striking)
         Say(fmt::format("trap {} armed at x {:.1f}", trap->name(), x));
@@ -87,8 +91,29 @@ class TrackObjectReport {
     bool armed = false;
     bool striking = false;
   };
+  // A trap of the last lookup and what was seen of it meanwhile (written back to seen_ at the next lookup).
+  // (A trap may be gone by then: its id is kept with it.)
+  struct WatchedTrap {
+    StrikeTrap* trap = nullptr;
+    int id = 0;
+    TrapSeen seen;
+  };
+
+  void LookUpTraps() {
+    for (const WatchedTrap& w : watched_) seen_[w.id] = w.seen;
+    watched_.clear();
+    for (StrikeTrap* trap : traps_.objects()) {
+      const int id = trap->GetInstanceID();
+      watched_.push_back({trap, id, seen_[id]});
+    }
+  }
+
   Ref<CraftController> craft_;
-  std::map<int, TrapSeen> traps_;
+  // What was seen of each trap at the last frame it was active, by instance id (which no later object
+  // reuses).
+  std::map<int, TrapSeen> seen_;
+  FoundObjects<StrikeTrap> traps_;
+  std::vector<WatchedTrap> watched_;
   bool launched_ = false;
   Ref<TrackSpline> spline_;
   Ref<LinkObstacle> offered_;

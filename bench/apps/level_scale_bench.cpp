@@ -1,5 +1,5 @@
 // The player's whole run of the demo level (booted directly, its scripted steering, its reports), on the
-// level as shipped and on copies of it with 10 and 100 times its track objects (the pickups, hazards and
+// level as shipped and on copies of it with 10 to 100 times its track objects (the pickups, hazards and
 // gates). The copies stand far to the side of the ridden path, so every size plays the same run;
 // same_run_as_1x is 1 when the run's printed lines equal those of the shipped level.
 //
@@ -7,11 +7,15 @@
 // scene load, every Awake), teardown_ms (quit and the engine's end), realtime_factor (simulated seconds over
 // the wall time of the whole run, start-up included). The wall time includes the waits of the saves' fsyncs
 // on the shared disk, which do not depend on the number of objects; frame_cpu_us and cpu_realtime_factor are
-// the same measures in the process's CPU time, without those waits. From the 10x run on, ns_per_track_object
-// is the frame's CPU cost of one more track object (the slope from the 1x frame) and linearity compares the
-// slopes: the 10x run against its own slope (always 1), each larger run against the slope of the next
-// smaller one (1 means linear, 10 would be quadratic). The sizes run in order, so one run of the benchmark
-// holds every ratio.
+// the same measures in the process's CPU time, without those waits.
+//
+// The frame per track object, in CPU time (each size keeps its cheapest run, the least disturbed by other
+// load on the machine): frame_ns_per_object is the whole frame over the track objects, ns_per_track_object
+// the cost of one more track object from the 1x frame (the slope from 1x), ns_per_object_from_10x the slope
+// from the 10x frame. slope_vs_1x_10x is a size's slope from 1x over the 1x-10x slope and line_ratio its
+// frame over the straight line through the 1x and 10x frames: both are 1 when the frame grows linearly with
+// the objects and about 10 at 100x when it grows with their square. linearity compares each size's slope with
+// the next smaller size's. The sizes run in order, so one run of the benchmark holds every ratio.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -168,19 +172,32 @@ void BM_DemoRunWithCopiesOfTheTrackObjects(benchmark::State& state) {
   state.counters["frame_cpu_us"] = 1e6 * frameCpu;
   state.counters["cpu_realtime_factor"] = simulated / cpuWhole;
   state.counters["track_objects"] = content.trackObjects;
+  state.counters["frame_ns_per_object"] = 1e9 * frameCpu / content.trackObjects;
   auto& results = Results();
-  results[copies] = {frameCpu, content.trackObjects};
+  // Repetitions of a size keep its cheapest frame.
+  if (auto [at, first] = results.try_emplace(copies, SizeResult{frameCpu, content.trackObjects});
+      !first && frameCpu < at->second.frameSeconds)
+    at->second.frameSeconds = frameCpu;
+  const SizeResult& self = results[copies];
+  auto slope = [](const SizeResult& from, const SizeResult& to) {
+    return (to.frameSeconds - from.frameSeconds) / (to.trackObjects - from.trackObjects);
+  };
   if (auto one = results.find(1); one != results.end() && copies > 1) {
     state.counters["same_run_as_1x"] =
         ReadFile(outputFile) == ReadFile((work / "run-x1.txt").string()) ? 1.0 : 0.0;
-    auto slope = [&](const SizeResult& r) {
-      return (r.frameSeconds - one->second.frameSeconds) / (r.trackObjects - one->second.trackObjects);
-    };
-    state.counters["ns_per_track_object"] = 1e9 * slope(results[copies]);
+    state.counters["ns_per_track_object"] = 1e9 * slope(one->second, self);
     // The slope of the next smaller size measured, against which this one is compared.
     auto smaller = results.find(copies);
     if (smaller != results.begin() && std::prev(smaller)->first > 1) --smaller;
-    state.counters["linearity"] = slope(results[copies]) / slope(smaller->second);
+    state.counters["linearity"] = slope(one->second, self) / slope(one->second, smaller->second);
+    if (auto ten = results.find(10); ten != results.end() && copies > 10) {
+      const double base = slope(one->second, ten->second);
+      state.counters["ns_per_object_from_10x"] = 1e9 * slope(ten->second, self);
+      state.counters["slope_vs_1x_10x"] = slope(one->second, self) / base;
+      state.counters["line_ratio"] =
+          self.frameSeconds /
+          (one->second.frameSeconds + base * (self.trackObjects - one->second.trackObjects));
+    }
   }
 }
 BENCHMARK(BM_DemoRunWithCopiesOfTheTrackObjects)

@@ -134,6 +134,35 @@ TEST_F(AnimatorTest, PlayStartsStatesWhoseTimeRunsByTheirLength) {
   EXPECT_EQ(a->GetCurrentAnimatorStateInfo(7).shortNameHash, 0);
 }
 
+// Which animators advance follows each enable, activation, new animator and destroy, also after frames in
+// which nothing changed.
+TEST_F(AnimatorTest, AnimatorsAdvanceFromTheFrameTheyAreActiveAndEnabled) {
+  Animator* a = Rider();
+  auto time = [](Animator* x) { return x->GetCurrentAnimatorStateInfo(0).normalizedTime; };
+  RunFrames(3);  // 0.1 s of the 1 s state
+  EXPECT_NEAR(time(a), 0.1f, 1e-4f);
+  a->setEnabled(false);
+  RunFrames(3);
+  a->setEnabled(true);
+  RunFrames(3);
+  EXPECT_NEAR(time(a), 0.2f, 1e-4f);
+  a->gameObject()->SetActive(false);
+  RunFrames(3);
+  a->gameObject()->SetActive(true);
+  RunFrames(3);
+  EXPECT_NEAR(time(a), 0.3f, 1e-4f);
+  // A second one joins; the first goes while the second keeps advancing.
+  GameObject* other = Create("other");
+  auto* b = other->AddComponent<Animator>();
+  b->setRuntimeAnimatorController(a->runtimeAnimatorController());
+  RunFrames(3);
+  EXPECT_NEAR(time(a), 0.4f, 1e-4f);
+  EXPECT_NEAR(time(b), 0.1f, 1e-4f);
+  Object::DestroyImmediate(a->gameObject());
+  RunFrames(3);
+  EXPECT_NEAR(time(b), 0.2f, 1e-4f);
+}
+
 TEST_F(AnimatorTest, WithoutAControllerParametersAreAFreeStore) {
   auto* a = Create("Loose")->AddComponent<Animator>();
   a->SetBool("Any", true);

@@ -57,6 +57,40 @@ class Killer : public MonoBehaviour {
   }
 };
 
+// Logs its Start; its Start may enable another behaviour.
+class Starter : public Ticker {
+  TRACKWAY_COMPONENT(Starter, Ticker)
+
+ public:
+  Ref<Behaviour> EnableAtStart;
+  void Start() override {
+    Calls().push_back(Label + " start");
+    if (EnableAtStart) EnableAtStart->setEnabled(true);
+  }
+};
+
+// In its fixed step, once: disables or deactivates one behaviour and enables or activates another.
+class Switcher : public MonoBehaviour {
+  TRACKWAY_COMPONENT(Switcher, MonoBehaviour)
+
+ public:
+  Ref<Behaviour> Off;
+  Ref<Behaviour> On;
+  bool ByActivity = false;
+  void FixedUpdate() override {
+    if (!Off) return;
+    Calls().push_back("switch");
+    if (ByActivity) {
+      Off->gameObject()->SetActive(false);
+      On->gameObject()->SetActive(true);
+    } else {
+      Off->setEnabled(false);
+      On->setEnabled(true);
+    }
+    Off = On = nullptr;
+  }
+};
+
 class FramePassesTest : public SceneFixture {
  protected:
   FramePassesTest() {
@@ -115,6 +149,62 @@ TEST_F(FramePassesTest, BehavioursThatGoOrComeMidFrameGetTheirMessagesAsBefore) 
     for (GameObject* go : {killer->gameObject(), witness, GameObject::Find("n")})
       Object::DestroyImmediate(go);
   }
+}
+
+// A behaviour switched off or on by an earlier one in the fixed step gets the rest of that frame's messages
+// as it stands then, and so on in the frames after (where nothing changes).
+TEST_F(FramePassesTest, ABehaviourSwitchedMidFrameIsPassedOverOrCalledAtOnce) {
+  for (bool byActivity : {false, true}) {
+    auto* switcher = Create("s")->AddComponent<Switcher>();
+    auto* v = Create("v")->AddComponent<Ticker>();
+    v->Label = "v";
+    auto* w = Create("w")->AddComponent<Ticker>();
+    w->Label = "w";
+    RunFrames(1, 0.02f);  // the Starts
+    if (byActivity)
+      w->gameObject()->SetActive(false);
+    else
+      w->setEnabled(false);
+    const std::vector<std::string> before = {"v fixed", "v update", "v late"};
+    EXPECT_EQ(OneFrame(), before) << byActivity;
+    EXPECT_EQ(OneFrame(), before) << byActivity;
+    switcher->Off = v;
+    switcher->On = w;
+    switcher->ByActivity = byActivity;
+    const std::vector<std::string> switched = {"switch", "w fixed", "w update", "w late"};
+    EXPECT_EQ(OneFrame(), switched) << byActivity;
+    const std::vector<std::string> after = {"w fixed", "w update", "w late"};
+    EXPECT_EQ(OneFrame(), after) << byActivity;
+    EXPECT_EQ(OneFrame(), after) << byActivity;
+    for (Component* c : std::vector<Component*>{switcher, v, w}) Object::DestroyImmediate(c->gameObject());
+  }
+}
+
+// A behaviour that awoke disabled starts in the first frame after it is enabled, however many frames
+// passed without a change, and also when the Start of one queued after it enables it.
+TEST_F(FramePassesTest, ADisabledBehaviourStartsInTheFrameAfterItIsEnabled) {
+  RegisterComponent<Starter>();
+  auto* late = Create("late")->AddComponent<Starter>();
+  late->Label = "late";
+  late->setEnabled(false);
+  auto* waiting = Create("waiting")->AddComponent<Starter>();
+  waiting->Label = "waiting";
+  waiting->setEnabled(false);
+  auto* enabler = Create("enabler")->AddComponent<Starter>();
+  enabler->Label = "enabler";
+  enabler->EnableAtStart = waiting;
+  EXPECT_EQ(OneFrame(),
+            (std::vector<std::string>{"enabler start", "enabler fixed", "enabler update", "enabler late"}));
+  // waiting was passed in the queue before enabler's Start enabled it: it starts in the next frame.
+  EXPECT_EQ(OneFrame(),
+            (std::vector<std::string>{"waiting start", "waiting fixed", "enabler fixed", "waiting update",
+                                      "enabler update", "waiting late", "enabler late"}));
+  RunFrames(5, 0.02f);
+  late->setEnabled(true);
+  EXPECT_EQ(OneFrame(),
+            (std::vector<std::string>{"late start", "late fixed", "waiting fixed", "enabler fixed",
+                                      "late update", "waiting update", "enabler update", "late late",
+                                      "waiting late", "enabler late"}));
 }
 
 // Hears the late frames and the destroys of audio sources.

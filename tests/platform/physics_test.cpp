@@ -335,6 +335,38 @@ TEST_F(PhysicsTest, AMovedObjectTakesAlongTheCollidersItCarriesNow) {
   EXPECT_EQ(distanceFrom(6), -1.0f);
 }
 
+// A transform seen to carry no collider is not followed while it moves; a collider that comes below it
+// (added to an object there, or moved under it) is carried from then on, at every depth.
+TEST_F(PhysicsTest, ATransformThatCarriedNoColliderCarriesTheOnesThatComeLater) {
+  GameObject* rig = Create("rig");
+  GameObject* holder = Create("holder");
+  holder->transform()->SetParent(rig->transform(), true);
+  auto distanceFrom = [](float x) {
+    RaycastHit hit;
+    return Physics::Raycast({x, 0, 0}, {0, 0, 1}, hit) ? hit.distance : -1.0f;
+  };
+  Make<BoxCollider>("elsewhere", {0, 50, 0});  // the world has colliders, none below the rig
+  for (float z : {1.0f, 2.0f, 5.0f}) {
+    rig->transform()->setPosition({0, 0, z});
+    EXPECT_EQ(distanceFrom(0), -1.0f);
+  }
+  holder->AddComponent<BoxCollider>();
+  EXPECT_NEAR(distanceFrom(0), 4.5f, kTol);
+  rig->transform()->setPosition({0, 0, 10});
+  EXPECT_NEAR(distanceFrom(0), 9.5f, kTol);
+
+  GameObject* bare = Create("bare");
+  for (float z : {1.0f, 2.0f}) {
+    bare->transform()->setPosition({3, 0, z});
+    EXPECT_EQ(distanceFrom(3), -1.0f);
+  }
+  auto* moved = Make<BoxCollider>("moved", {3, 0, 4});
+  EXPECT_NEAR(distanceFrom(3), 3.5f, kTol);
+  moved->transform()->SetParent(bare->transform(), true);
+  bare->transform()->setPosition({3, 0, 12});  // the collider 2 in front of it comes along
+  EXPECT_NEAR(distanceFrom(3), 13.5f, kTol);
+}
+
 // The broad phase must find exactly what a test of every collider finds, also after many moves.
 TEST_F(PhysicsTest, BroadPhaseAgreesWithTestingEveryCollider) {
   std::mt19937 rng(7);

@@ -21,10 +21,14 @@ AnimationSystem* AnimationSystem::Of(Engine* engine) {
   return engine ? engine->GetModule<AnimationSystem>() : nullptr;
 }
 
-void AnimationSystem::Register(Animator* a) { indexed_list::Add<&Animator::systemIndex_>(animators_, a); }
+void AnimationSystem::Register(Animator* a) {
+  indexed_list::Add<&Animator::systemIndex_>(animators_, a);
+  advancingKnown_ = false;
+}
 
 void AnimationSystem::Unregister(Animator* a) {
   indexed_list::Remove<&Animator::systemIndex_>(animators_, a);
+  advancingKnown_ = false;
 }
 
 void AnimationSystem::Register(Animation* a) { indexed_list::Add<&Animation::systemIndex_>(animations_, a); }
@@ -60,8 +64,17 @@ void AnimationSystem::OnFrameStart() {
 
 void AnimationSystem::OnLateFrame() {
   const float dt = engine_.time().deltaTime;
+  // Which animators advance (on an active object of a scene, enabled) changes only with the engine's
+  // structure or the list of animators.
+  if (!advancingKnown_ || advancingVersion_ != engine_.structureVersion()) {
+    advancingKnown_ = true;
+    advancingVersion_ = engine_.structureVersion();
+    advancing_.clear();
+    for (Animator* a : animators_)
+      if (a->Advances()) advancing_.push_back(a);
+  }
   // Advancing runs no handler (nothing is created or destroyed on the way), so the lists stand meanwhile.
-  for (Animator* a : animators_) a->Advance(dt);
+  for (Animator* a : advancing_) a->AdvanceLayers(dt);
   for (Animation* a : animations_) a->Advance(dt);
 }
 

@@ -37,6 +37,11 @@ class AnimationSystem final : public EngineModule {
 
   Engine& engine_;
   std::vector<Animator*> animators_;
+  // The animators that advance, as of the structure version advancingVersion_ (made again when the structure
+  // or the list of animators changed).
+  std::vector<Animator*> advancing_;
+  uint64_t advancingVersion_ = 0;
+  bool advancingKnown_ = false;
   std::vector<Animation*> animations_;
   // The engine's structure version at the last check of the animations' activity.
   uint64_t checkedVersion_ = ~uint64_t{0};

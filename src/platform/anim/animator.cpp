@@ -274,8 +274,13 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) {
   return info;
 }
 
+bool Animator::Advances() const { return gameObject() && !gameObject()->isAsset() && isActiveAndEnabled(); }
+
 void Animator::Advance(float deltaTime) {
-  if (!gameObject() || gameObject()->isAsset() || !isActiveAndEnabled()) return;
+  if (Advances()) AdvanceLayers(deltaTime);
+}
+
+void Animator::AdvanceLayers(float deltaTime) {
   Ensure();
   if (!bound_) return;
   for (size_t l = 0; l < layers_.size(); ++l) {

@@ -102,6 +102,10 @@ class Animator : public Behaviour {
     int state = -1;
     float normalizedTime = 0;
   };
+  // Whether Advance moves the states on: enabled, on an active object of a scene (not a prefab asset).
+  bool Advances() const;
+  // Advance without that test.
+  void AdvanceLayers(float deltaTime);
   void Bind();
   void PlayState(int hash, int layer, float normalizedTime, std::string_view name);
   void Ensure();

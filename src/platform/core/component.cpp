@@ -20,8 +20,6 @@ Component::~Component() {
     }
 }
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-
 const std::string& Component::tag() const {
   static const std::string none;
   return gameObject_ ? gameObject_->tag() : none;

@@ -58,7 +58,7 @@ class Component : public Object {
   virtual const char* typeName() const { return kTypeName; }
 
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  Transform* transform() const { return transform_; }
   const std::string& tag() const;
   bool CompareTag(const std::string& tag) const;
 
@@ -84,6 +84,8 @@ class Component : public Object {
   friend class ComponentRegistry;
   friend class MonoBehaviour;
   GameObject* gameObject_ = nullptr;
+  // The game object's transform, kept here so that the many reads of it do not go through the game object.
+  Transform* transform_ = nullptr;
   // The engine's lists by type that hold this component (see ComponentIndex).
   uint64_t indexBits_ = 0;
   // The place of this behaviour in the engine's list of the frame's behaviours (-1: not in it).

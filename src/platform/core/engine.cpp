@@ -130,7 +130,8 @@ void Engine::Frame(float realDt) {
 }
 
 bool Engine::Findable(const Component* c) {
-  if (!c->slot()->object || c->destroyPending()) return false;
+  // No test of the slot: an index entry is nulled in the same call that clears its component's slot.
+  if (c->destroyPending()) return false;
   const GameObject* go = c->gameObject();
   return go && go->activeInHierarchy() && go->scene() && go->scene()->listed_;
 }
@@ -152,13 +153,14 @@ void Engine::RefreshFrameBehaviours() {
   for (const FrameEntry& e : frameBehaviours_)
     if (e.behaviour) e.behaviour->frameIndex_ = -1;
   frameBehaviours_.clear();
+  // (A live index entry's component is live: see Findable.)
   for (const auto& entry : ComponentsOf<MonoBehaviour>()) {
     auto* b = static_cast<MonoBehaviour*>(entry.component);
-    if (!b || !b->slot()->object || !b->started_) continue;
+    if (!b || !b->started_) continue;
     const GameObject* go = b->gameObject();
     if (!go || !go->scene() || !go->scene()->listed_) continue;
     b->frameIndex_ = static_cast<int>(frameBehaviours_.size());
-    frameBehaviours_.push_back({b, b->frameMessages_});
+    frameBehaviours_.push_back({b, b->frameMessages_, b->isActiveAndEnabled()});
   }
   frameBehavioursVersion_ = structureVersion_;
   startedSinceFrameBehaviours_ = false;
@@ -175,16 +177,24 @@ void Engine::LeaveFrameBehaviours(Component* c) {
 template <class F>
 void Engine::CallStarted(uint8_t message, const char* what, F&& call) {
   // By place: a handler that destroys a behaviour of the list nulls its entry, and the list is made again
-  // only between frames' Starts.
+  // only between frames' Starts. Every behaviour of the list has started; while the structure stands as it
+  // was when the list was made, no behaviour was enabled, disabled, activated or deactivated since, so the
+  // activity taken then holds and an inactive behaviour is passed over without being read.
   for (size_t i = 0; i < frameBehaviours_.size(); ++i) {
     const FrameEntry e = frameBehaviours_[i];
     MonoBehaviour* b = e.behaviour;
-    if (b && (e.messages & message) && b->started_ && b->isActiveAndEnabled())
-      SafeCall(b, what, [&] { call(b); });
+    if (!b || !(e.messages & message)) continue;
+    if (structureVersion_ == frameBehavioursVersion_ ? !e.active : !b->isActiveAndEnabled()) continue;
+    SafeCall(b, what, [&] { call(b); });
   }
 }
 
 void Engine::RunStarts() {
+  // A queued behaviour has awoken; it starts once it is active and enabled, which only a change of structure
+  // (or a behaviour queued since) can bring about: without either, the last pass found every one not ready.
+  if (!queuedSinceStarts_ && structureVersion_ == startsVersion_) return;
+  queuedSinceStarts_ = false;
+  startsVersion_ = structureVersion_;
   // Index loop: a Start may create objects whose Start then runs in the same pass.
   for (size_t i = 0; i < unstarted_.size(); ++i) {
     MonoBehaviour* b = unstarted_[i].get();
@@ -239,6 +249,7 @@ void Engine::WakeBehaviour(MonoBehaviour* b) {
 void Engine::QueueStart(MonoBehaviour* b) {
   if (b->started_ || b->startQueued_) return;
   b->startQueued_ = true;
+  queuedSinceStarts_ = true;
   unstarted_.emplace_back(b);
 }
 

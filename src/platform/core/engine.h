@@ -241,8 +241,8 @@ class Engine {
   const std::vector<ComponentIndex::Entry>& ComponentsOf() {
     return index_.Of<T>(objects_);
   }
-  // Whether lookups by type find the component: not being destroyed, on an active object of a loaded scene
-  // (or the persistent one).
+  // Whether lookups by type find the component of a live index entry: not being destroyed, on an active
+  // object of a loaded scene (or the persistent one).
   static bool Findable(const Component* c);
   Scene* activeScene() const { return activeScene_; }
   void setActiveScene(Scene* s) { activeScene_ = s; }
@@ -369,11 +369,15 @@ class Engine {
   std::vector<Ref<Object>> pendingDestroys_;
 
   std::vector<Ref<MonoBehaviour>> unstarted_;
+  // The structure version at the start of the last pass of Starts, and whether a behaviour was queued since.
+  uint64_t startsVersion_ = ~uint64_t{0};
+  bool queuedSinceStarts_ = false;
   // The frame's behaviours, taken after Start, with the frame messages their types answer. An entry of a
   // behaviour that went reads null (see LeaveFrameBehaviours).
   struct FrameEntry {
     MonoBehaviour* behaviour = nullptr;
     uint8_t messages = 0;
+    bool active = false;  // active and enabled when the list was made
   };
   std::vector<FrameEntry> frameBehaviours_;
   uint64_t frameBehavioursVersion_ = ~uint64_t{0};  // the structure version they were taken at

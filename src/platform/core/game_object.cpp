@@ -20,6 +20,7 @@ GameObject* GameObject::Create(const std::string& name, Scene* scene) {
   auto t = std::make_unique<Transform>();
   t->setName(name);
   t->gameObject_ = go.get();
+  t->transform_ = t.get();
   go->transform_ = t.get();
   go->components_.push_back(std::move(t));
   GameObject* raw = go.get();
@@ -68,6 +69,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     return transform_;
   }
   component->gameObject_ = this;
+  component->transform_ = transform_;
   component->setName(name());
   Component* raw = component.get();
   components_.push_back(std::move(component));

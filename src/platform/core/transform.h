@@ -115,6 +115,8 @@ class Transform final : public Component {
   // and the number of the last sync that walked this transform's subtree.
   int physicsMovedIndex_ = -1;
   std::uint64_t physicsWalked_ = 0;
+  // The physics world's hierarchy count at which this subtree was last seen to hold no collider (0: never).
+  std::uint64_t physicsBareAt_ = 0;
 };
 
 }  // namespace trackway

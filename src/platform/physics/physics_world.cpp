@@ -127,18 +127,20 @@ void PhysicsWorld::OnComponentAttached(Component* component) {
     if (c->registryIndex_ >= 0 && !c->counted_) {
       c->counted_ = true;
       ++c->gameObject()->physicsColliders_;
+      ++hierarchyVersion_;
     }
   }
 }
 
 void PhysicsWorld::OnParentChanged(Transform* t) {
+  ++hierarchyVersion_;
   if (colliders_.empty()) return;
   ForgetBodies(t->gameObject());
   bodyCollidersStale_ = true;
 }
 
 void PhysicsWorld::OnTransformChanged(Transform* t) {
-  if (colliders_.empty() || t->physicsMovedIndex_ >= 0) return;
+  if (colliders_.empty() || t->physicsMovedIndex_ >= 0 || t->physicsBareAt_ == hierarchyVersion_) return;
   t->physicsMovedIndex_ = static_cast<int>(movedTransforms_.size());
   movedTransforms_.push_back(t);
 }
@@ -164,19 +166,27 @@ void PhysicsWorld::OnObjectDestroyed(Object* object) {
 // ---- keeping world shapes current
 
 void PhysicsWorld::MarkSubtree(Transform* root) {
+  // Whether the whole subtree was walked and held no collider.
+  bool bare = true;
   WalkHierarchy(
       root->gameObject(),
       [&](GameObject* go) {
         // A subtree marked already (an ancestor or this one moved too) is not walked again.
         Transform* t = go->transform();
-        if (t->physicsWalked_ == syncs_) return false;
+        if (t->physicsWalked_ == syncs_) {
+          bare = false;
+          return false;
+        }
         t->physicsWalked_ = syncs_;
-        if (go->physicsColliders_ > 0)
+        if (go->physicsColliders_ > 0) {
+          bare = false;
           for (const auto& comp : go->components())
             if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->registryIndex_ >= 0) MarkDirty(c);
+        }
         return true;
       },
       walk_);
+  if (bare) root->physicsBareAt_ = hierarchyVersion_;
 }
 
 void PhysicsWorld::Update(Collider* c) {
