@@ -62,17 +62,27 @@ class Pickup : public TrackObject {
   static inline float MagnetRadius = 7.0f;
   static inline float MagnetSpeedBase = 8.0f;
 
-  // ---- settings (scene data) ----
+  // ---- what the fixed step of every pickup reads, declared together so that it shares few cache lines ----
+  // While set the per-step update does nothing (set 0.1 s after the collect, and by collectibles that hand a
+  // pickup over). Scene data.
+  bool Hidden = false;
+  // State.
+  bool Collected = false;
+  // Settings (scene data).
+  int Kind = 0;
   float SpinSpeed = 1.0f;
   float PulseSpeed = 1.0f;
   float PulseHeight = 0.0f;
   Ref<GameObject> Visual;
-  Ref<GameObject> Shadow;
   Ref<GameObject> Billboard;
+  // State.
+  float CollectTimer = 0.0f;
+
+  // ---- settings (scene data) ----
+  Ref<GameObject> Shadow;
   Ref<Material> ShadowMaterial;
   bool ShadowPulse = false;
   float ShadowOffset = 0.2f;
-  int Kind = 0;
   float BoostSpeed = 0.0f;
   float BoostAmount = 0.0f;
   int ItemIndex = 0;
@@ -80,16 +90,11 @@ class Pickup : public TrackObject {
   Ref<GameObject> ReplacementPrefab;
   int CoinAmount = 0;
   Ref<AudioClip> SpecialClip;
-  // While set the per-step update does nothing (set 0.1 s after the collect, and by collectibles that hand a
-  // pickup over).
-  bool Hidden = false;
   // Made during the run: survives only a reset that keeps progress.
   bool SpawnedAtRunTime = false;
 
   // ---- state ----
   Ref<AudioSource> Sound;
-  bool Collected = false;
-  float CollectTimer = 0.0f;
   float ShadowBaseHeight = 0.0f;
   Vector3 ShadowScale;
   Vector3 ShadowRestScale;

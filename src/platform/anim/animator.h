@@ -113,13 +113,14 @@ class Animator : public Behaviour {
   bool ValidLayer(int layer, const char* what);
   void WarnOnce(int key, const std::string& message);
 
-  AnimationSystem* system_ = nullptr;
-  int systemIndex_ = -1;  // place in the animation area's list
-  Ref<RuntimeAnimatorController> controller_;
+  // What advancing reads first, together.
   const RuntimeAnimatorController* bound_ = nullptr;
   float speed_ = 1.0f;
-  std::vector<Parameter> parameters_;
+  int systemIndex_ = -1;  // place in the animation area's list
   std::vector<LayerState> layers_;
+  Ref<RuntimeAnimatorController> controller_;
+  AnimationSystem* system_ = nullptr;
+  std::vector<Parameter> parameters_;
   std::vector<int> warned_;
 };
 

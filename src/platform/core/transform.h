@@ -106,17 +106,19 @@ class Transform final : public Component {
   // Tells the engine's modules that the pose changed (physics refreshes the colliders below).
   void Changed();
 
+  // In the order a world position and a turn read them: a change of pose also reads the physics world's
+  // fields, which follow.
+  Transform* parent_ = nullptr;
   Vector3 localPosition_ = Vector3::zero();
   Quaternion localRotation_ = Quaternion::identity();
-  Vector3 localScale_ = Vector3::one();
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-  // Kept by the physics world: the place of this transform in its list of moved transforms (-1: not in it)
-  // and the number of the last sync that walked this transform's subtree.
+  // Kept by the physics world: the place of this transform in its list of moved transforms (-1: not in it),
+  // the world's hierarchy count at which this subtree was last seen to hold no collider (0: never) and the
+  // number of the last sync that walked this transform's subtree.
   int physicsMovedIndex_ = -1;
-  std::uint64_t physicsWalked_ = 0;
-  // The physics world's hierarchy count at which this subtree was last seen to hold no collider (0: never).
   std::uint64_t physicsBareAt_ = 0;
+  std::uint64_t physicsWalked_ = 0;
+  Vector3 localScale_ = Vector3::one();
+  std::vector<Transform*> children_;
 };
 
 }  // namespace trackway
