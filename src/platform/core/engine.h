@@ -71,20 +71,22 @@ constexpr bool DeclaredInEngineModule(void (C::*)(A...)) {
 
 // Which hooks M (or a base between it and EngineModule) overrides; a hook counts as overridden when that
 // cannot be seen from here.
+// clang-format off
 template <class M>
 constexpr std::array<bool, kCount> Of() {
-  return {!requires {requires DeclaredInEngineModule(&M::OnFrameStart);
+  return {
+      !requires { requires DeclaredInEngineModule(&M::OnFrameStart); },
+      !requires { requires DeclaredInEngineModule(&M::OnFixedStep); },
+      !requires { requires DeclaredInEngineModule(&M::OnUpdate); },
+      !requires { requires DeclaredInEngineModule(&M::OnLateFrame); },
+      !requires { requires DeclaredInEngineModule(&M::OnObjectDestroyed); },
+      !requires { requires DeclaredInEngineModule(&M::OnTransformChanged); },
+      !requires { requires DeclaredInEngineModule(&M::OnComponentAttached); },
+      !requires { requires DeclaredInEngineModule(&M::OnParentChanged); },
+      !requires { requires DeclaredInEngineModule(&M::OnTearDown); },
+  };
 }
-, !requires { requires DeclaredInEngineModule(&M::OnFixedStep); }
-, !requires { requires DeclaredInEngineModule(&M::OnUpdate); }
-, !requires { requires DeclaredInEngineModule(&M::OnLateFrame); }
-, !requires { requires DeclaredInEngineModule(&M::OnObjectDestroyed); }
-, !requires { requires DeclaredInEngineModule(&M::OnTransformChanged); }
-, !requires { requires DeclaredInEngineModule(&M::OnComponentAttached); }
-, !requires { requires DeclaredInEngineModule(&M::OnParentChanged); }
-, !requires { requires DeclaredInEngineModule(&M::OnTearDown); }
-};  // namespace module_hooks
-}  // namespace trackway
+// clang-format on
 }  // namespace module_hooks
 
 struct EngineOptions {
