@@ -114,9 +114,8 @@ class AudioManager : public MonoBehaviour {
   // The music volume factor; the current track eases to it.
   void SetMusicVolume(float value);
   void SetListenerEnabled(bool on);
-  // Switches the music's sources on or off (the level map's own audio plays instead of it). While off,
-  // track switches only choose the current track; switched on again, the current track fades in (unless
-  // the player switched the music off).
+  // Switches the music's sources on or off. While off, track switches only choose the current track;
+  // switched on again, the current track fades in (unless the player switched the music off).
   void SetMusicEnabled(bool on);
   bool MusicEnabled() const { return musicEnabled_; }
   // Plays a sound of the table on the manager's own source; kEntryValue for the entry's pitch or volume.

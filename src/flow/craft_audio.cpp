@@ -127,8 +127,4 @@ void CraftAudio::PlaySound(int id) {
   }
 }
 
-void CraftAudio::DisableSource() {
-  if (auto* source = GetComponent<AudioSource>()) source->setEnabled(false);
-}
-
 }  // namespace trackway

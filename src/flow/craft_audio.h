@@ -69,8 +69,6 @@ class CraftAudio : public MonoBehaviour {
   void PlaySound(int id);
   // Switches the craft's listener off again.
   void DisableListener();
-  // Disables the audio source on the sound player's own object.
-  void DisableSource();
 
   void Start() override;
   void Update() override;

@@ -104,8 +104,8 @@ void DialogueSequence::Finish() {
   if (hintObject) hintObject->SetActive(false);
   phase = kPhaseFinished;
   lineDoneTimer = kFinishTime;
-  if (AudioManager* audio = AudioManager::Instance()) audio->SetMusicEnabled(true);
-  if (CraftAudio* sounds = craft ? craft->Audio.get() : nullptr) sounds->DisableSource();
+  if (AudioManager* audio = AudioManager::Instance()) audio->SetListenerEnabled(true);
+  if (CraftAudio* sounds = craft ? craft->Audio.get() : nullptr) sounds->DisableListener();
   if (GameState::SaveExists(ui_config::kTutorialDoneKey)) return;
   LevelDatabase* levels = LevelDatabase::Instance();
   const std::string first = levels && levels->BuiltinLevelA ? levels->BuiltinLevelA->Name : std::string();

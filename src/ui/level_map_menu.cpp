@@ -430,11 +430,11 @@ void LevelMapMenu::FocusNode(const std::string& levelName) {
 }
 
 void LevelMapMenu::SetMapAudio(bool on) {
-  // The music gives way only to a map audio of the map's own: a map without one keeps the music playing
-  // (switched off, its source would also refuse the next play of the same track).
+  // The manager's listener gives way only to a map audio of the map's own: a map without one keeps the
+  // music heard.
   if (!scroller || !scroller->mapAudio) return;
   scroller->mapAudio->setEnabled(on);
-  if (AudioManager* audio = AudioManager::Instance()) audio->SetMusicEnabled(!on);
+  if (AudioManager* audio = AudioManager::Instance()) audio->SetListenerEnabled(!on);
 }
 
 void LevelMapMenu::ClearReturnFlag() {
