@@ -36,8 +36,8 @@ class Object {
   static void* operator new(std::size_t bytes, std::align_val_t align) {
     return ::operator new(bytes, align);
   }
-  static void operator delete(void* p, std::size_t bytes, std::align_val_t align) noexcept {
-    ::operator delete(p, bytes, align);
+  static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(p, align);
   }
 
   int GetInstanceID() const { return instanceId_; }

@@ -179,7 +179,7 @@ void* Allocate(size_t bytes) {
 void Deallocate(void* block, size_t bytes) noexcept {
   if (!block) return;
   if (bytes > kLargestPooled) {
-    ::operator delete(block, bytes);
+    ::operator delete(block);
     return;
   }
   ThePool().Deallocate(block, ClassOf(bytes));
