@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "flow/checkpoint_manager.h"
@@ -17,7 +16,6 @@
 #include "flow/run_controller.h"
 #include "flow/run_stats.h"
 #include "flow/track_runner.h"
-#include "found_objects.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
@@ -25,6 +23,7 @@
 #include "run_report.h"
 #include "track/pickup.h"
 #include "ui/life_icon_row.h"
+#include "watched_objects.h"
 
 namespace trackway {
 
@@ -130,54 +129,41 @@ class RunEvents {
   }
 
  private:
-  // What was seen of a pickup at the last frame it was active.
+  // What was seen of a pickup at the last frame it was active. Whether its collider is off changes only with
+  // the engine's structure, so it is read at the lookup; between lookups a frame reads only the pickups'
+  // collected flags.
   struct Watched {
     bool collected = false;
     bool touched = false;
-    Ref<Collider> collider;
-  };
-  // A pickup of the last lookup, with what was seen of it meanwhile (written back to its Watched at the next
-  // lookup). Whether its collider is off changes only with the engine's structure, so it is read at the
-  // lookup; between lookups a frame reads only the pickups' collected flags.
-  struct Polled {
-    Pickup* pickup = nullptr;
-    Watched* seen = nullptr;
-    bool collected = false;
-    bool touched = false;
     bool touchedNow = false;
-    bool firstSeen = false;
+    Ref<Collider> collider;
   };
 
   void LookUpPickups() {
-    for (const Polled& e : polled_) {
-      e.seen->collected = e.collected;
-      e.seen->touched = e.touched;
-    }
-    polled_.clear();
-    // Known by instance id, which no later object reuses.
-    for (Pickup* p : pickups_.objects()) {
-      auto [it, firstSeen] = watched_.try_emplace(p->GetInstanceID(), Watched{p->Collected, false, nullptr});
-      Watched& seen = it->second;
+    for (auto& e : pickups_.entries()) {
+      Watched& seen = e.seen;
       // The pickup's first collider, found again only while the one kept is gone (or there was none).
-      if (!seen.collider) seen.collider = p->GetComponent<Collider>();
+      if (!seen.collider) seen.collider = e.object->GetComponent<Collider>();
       const Collider* c = seen.collider.get();
-      polled_.push_back({p, &seen, seen.collected, seen.touched, c && !c->enabled(), firstSeen});
+      seen.touchedNow = c && !c->enabled();
     }
   }
 
   void PollPickups(float x) {
     using run_report_detail::Say;
-    if (pickups_.Refresh()) LookUpPickups();
-    for (Polled& e : polled_) {
-      Pickup* p = e.pickup;
+    if (pickups_.Refresh([](const Pickup& p) { return Watched{p.Collected, false, false, nullptr}; }))
+      LookUpPickups();
+    for (auto& e : pickups_.entries()) {
+      Pickup* p = e.object;
+      Watched& seen = e.seen;
       // A pickup is watched from the frame after the one it was first seen in.
       if (e.firstSeen) {
         e.firstSeen = false;
         continue;
       }
-      const bool taken = p->Collected && !e.collected;
+      const bool taken = p->Collected && !seen.collected;
       // A trap trigger is never taken: its touch shows as its collider switching off.
-      const bool trap = e.touchedNow && !e.touched && p->Kind == Pickup::kTrapTrigger;
+      const bool trap = seen.touchedNow && !seen.touched && p->Kind == Pickup::kTrapTrigger;
       if (taken || trap) {
         std::string line = fmt::format("pickup {} ({}, kind {}) at x {:.1f}", p->gameObject()->name(),
                                        KindName(p->Kind), p->Kind, x);
@@ -192,8 +178,8 @@ class RunEvents {
             line += fmt::format(", lives {}", lives->Lives());
         Say(line);
       }
-      e.collected = p->Collected;
-      e.touched = e.touchedNow;
+      seen.collected = p->Collected;
+      seen.touched = seen.touchedNow;
     }
   }
 
@@ -243,9 +229,7 @@ class RunEvents {
         stats->ItemCount(), stats->CrashCount(), stats->Score(), bests.empty() ? "none" : bests));
   }
 
-  std::unordered_map<int, Watched> watched_;
-  FoundObjects<Pickup> pickups_;
-  std::vector<Polled> polled_;
+  WatchedObjects<Pickup, Watched> pickups_;
   float lastBoostTime_ = 0.0f;
   int shields_ = -1;
   int records_ = 0;

@@ -4,13 +4,11 @@
 // dropped), a ride on the track follower starting and ending, and the brake mode going on and off.
 #include <fmt/format.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "flow/craft_controller.h"
 #include "flow/track_runner.h"
-#include "found_objects.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/spline/track_spline.h"
@@ -20,6 +18,7 @@
 #include "track/strike_trap.h"
 #include "track/track_follower.h"
 #include "track/warp_trigger.h"
+#include "watched_objects.h"
 
 namespace trackway {
 
@@ -33,10 +32,10 @@ class TrackObjectReport {
     if (!craft) return;
     const float x = craft->transform()->position().x;
 
-    if (traps_.Refresh()) LookUpTraps();
-    for (WatchedTrap& w : watched_) {
+    traps_.Refresh([](const StrikeTrap&) { return TrapSeen{}; });
+    for (auto& w : traps_.entries()) {
       // A trap can be armed and strike within one frame: a strike that starts says that it was armed too.
-      const StrikeTrap* trap = w.trap;
+      const StrikeTrap* trap = w.object;
       TrapSeen& seen = w.seen;
       const bool striking = !trap->Armed && trap->Timer < 0.0f;
       if ((trap->Armed || striking) && !seen.armed && !seen.striking)
@@ -91,29 +90,10 @@ class TrackObjectReport {
     bool armed = false;
     bool striking = false;
   };
-  // A trap of the last lookup and what was seen of it meanwhile (written back to seen_ at the next lookup).
-  // (A trap may be gone by then: its id is kept with it.)
-  struct WatchedTrap {
-    StrikeTrap* trap = nullptr;
-    int id = 0;
-    TrapSeen seen;
-  };
-
-  void LookUpTraps() {
-    for (const WatchedTrap& w : watched_) seen_[w.id] = w.seen;
-    watched_.clear();
-    for (StrikeTrap* trap : traps_.objects()) {
-      const int id = trap->GetInstanceID();
-      watched_.push_back({trap, id, seen_[id]});
-    }
-  }
 
   Ref<CraftController> craft_;
-  // What was seen of each trap at the last frame it was active, by instance id (which no later object
-  // reuses).
-  std::map<int, TrapSeen> seen_;
-  FoundObjects<StrikeTrap> traps_;
-  std::vector<WatchedTrap> watched_;
+  // What was seen of each trap at the last frame it was active.
+  WatchedObjects<StrikeTrap, TrapSeen> traps_;
   bool launched_ = false;
   Ref<TrackSpline> spline_;
   Ref<LinkObstacle> offered_;

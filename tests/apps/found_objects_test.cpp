@@ -7,6 +7,7 @@
 #include "found_objects.h"
 #include "platform/audio/audio_source.h"
 #include "support/scene_fixture.h"
+#include "watched_objects.h"
 
 namespace trackway::testing {
 namespace {
@@ -45,6 +46,44 @@ TEST_F(FoundObjectsTest, TheListIsWhatALookupFindsAfterEveryChange) {
     first = false;
   }
   EXPECT_EQ(found.objects().size(), 3u);
+}
+
+// What a reporter saw of an object outlasts the lookups and the object's inactive frames; an object found for
+// the first time starts from what `fresh` gives and says so once.
+TEST_F(FoundObjectsTest, WhatWasSeenOfAnObjectOutlastsTheLookupsAndItsInactiveFrames) {
+  WatchedObjects<AudioSource, int> watched;
+  auto fresh = [](const AudioSource&) { return 10; };
+  GameObject* a = Create("a");
+  a->AddComponent<AudioSource>();
+  ASSERT_TRUE(watched.Refresh(fresh));
+  ASSERT_EQ(watched.entries().size(), 1u);
+  EXPECT_TRUE(watched.entries()[0].firstSeen);
+  EXPECT_EQ(watched.entries()[0].seen, 10);
+  watched.entries()[0].seen = 11;
+
+  EXPECT_FALSE(watched.Refresh(fresh));  // nothing changed: the entries stay as they are
+  EXPECT_EQ(watched.entries()[0].seen, 11);
+
+  Create("b")->AddComponent<AudioSource>();
+  ASSERT_TRUE(watched.Refresh(fresh));
+  ASSERT_EQ(watched.entries().size(), 2u);
+  for (const auto& e : watched.entries()) {
+    EXPECT_EQ(e.seen, e.object->gameObject() == a ? 11 : 10) << e.object->gameObject()->name();
+    EXPECT_EQ(e.firstSeen, e.object->gameObject() != a) << e.object->gameObject()->name();
+  }
+  for (auto& e : watched.entries())
+    if (e.object->gameObject() == a) e.seen = 12;
+
+  a->SetActive(false);
+  ASSERT_TRUE(watched.Refresh(fresh));
+  EXPECT_EQ(watched.entries().size(), 1u);
+  a->SetActive(true);
+  ASSERT_TRUE(watched.Refresh(fresh));
+  for (const auto& e : watched.entries())
+    if (e.object->gameObject() == a) {
+      EXPECT_EQ(e.seen, 12);
+      EXPECT_FALSE(e.firstSeen);
+    }
 }
 
 }  // namespace
