@@ -1,6 +1,7 @@
 #include "particles/particle_command_queue.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace trackway {
 
@@ -25,28 +26,44 @@ void ParticleCommandQueue::Push(int source, std::uint64_t sequence, int frame, C
 }
 
 void ParticleCommandQueue::Drain(ParticleSimulator& system, int frame) {
+  // The due entries leave the list in arrival order; the later frames' ones close up behind each other, so
+  // both keep their order and every vector its storage.
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (entries_.empty()) return;
-    // Stable partition keeps the later frames' commands in their arrival order for the next drain.
-    auto later = std::stable_partition(entries_.begin(), entries_.end(),
-                                       [frame](const Entry& e) { return e.frame < frame; });
-    due_.assign(std::make_move_iterator(entries_.begin()), std::make_move_iterator(later));
-    entries_.erase(entries_.begin(), later);
+    size_t kept = 0;
+    for (size_t k = 0; k < entries_.size(); ++k) {
+      if (entries_[k].frame < frame) {
+        due_.push_back(std::move(entries_[k]));
+      } else {
+        if (kept != k) entries_[kept] = std::move(entries_[k]);
+        ++kept;
+      }
+    }
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
   }
-  std::stable_sort(due_.begin(), due_.end(), [](const Entry& a, const Entry& b) {
+  // Frame, source and sequence name one command alone, so an unstable sort of their positions gives the one
+  // order.
+  order_.resize(due_.size());
+  for (size_t k = 0; k < order_.size(); ++k) order_[k] = static_cast<std::uint32_t>(k);
+  std::sort(order_.begin(), order_.end(), [this](std::uint32_t x, std::uint32_t y) {
+    const Entry& a = due_[x];
+    const Entry& b = due_[y];
     if (a.frame != b.frame) return a.frame < b.frame;
     if (a.source != b.source) return a.source < b.source;
     return a.sequence < b.sequence;
   });
   // Commands run outside the lock: a command may queue further commands (on other systems or this one).
   struct Draining {
+    std::vector<Entry>& due;
     ParticleSimulator* outer = draining;
-    ~Draining() { draining = outer; }
-  } scope;
+    ~Draining() {
+      due.clear();
+      draining = outer;
+    }
+  } scope{due_};
   draining = &system;
-  for (Entry& e : due_) e.command(system);
-  due_.clear();
+  for (const std::uint32_t k : order_) due_[k].command(system);
 }
 
 bool ParticleCommandQueue::empty() const {

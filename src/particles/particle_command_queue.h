@@ -5,19 +5,99 @@
 // made it (kMainThreadSource for the main thread), that source's running sequence number and the frame it
 // was made in, and the system's next step runs, before anything else, every command of an earlier frame in
 // (frame, source, sequence) order: the same edits land in the same order whatever thread made them and
-// however the jobs interleaved.
+// however the jobs interleaved. A command keeps its callable in a room of its own and the queue keeps the
+// storage of its entries, so queueing and draining allocate nothing once the queue has held as many commands
+// (a callable too large for the room goes to the heap).
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <mutex>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace trackway {
 
 class ParticleSimulator;
 
+// One edit of a system: a callable run once with the system, held in place.
+class ParticleCommand {
+ public:
+  // Room for the callable's captures.
+  static constexpr std::size_t kStorageBytes = 64;
+
+  ParticleCommand() = default;
+  template <class F, class Fn = std::decay_t<F>,
+            class = std::enable_if_t<!std::is_same_v<Fn, ParticleCommand>>>
+  ParticleCommand(F&& f) {  // NOLINT(google-explicit-constructor): edits are passed as lambdas
+    if constexpr (kFits<Fn>) {
+      ::new (static_cast<void*>(storage_)) Fn(std::forward<F>(f));
+      ops_ = &kInlineOps<Fn>;
+    } else {
+      ::new (static_cast<void*>(storage_)) Fn*(new Fn(std::forward<F>(f)));
+      ops_ = &kBoxedOps<Fn>;
+    }
+  }
+  ParticleCommand(ParticleCommand&& other) noexcept { Take(other); }
+  ParticleCommand& operator=(ParticleCommand&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      Take(other);
+    }
+    return *this;
+  }
+  ParticleCommand(const ParticleCommand&) = delete;
+  ParticleCommand& operator=(const ParticleCommand&) = delete;
+  ~ParticleCommand() { Reset(); }
+
+  void operator()(ParticleSimulator& system) { ops_->call(storage_, system); }
+  explicit operator bool() const { return ops_ != nullptr; }
+
+ private:
+  struct Ops {
+    void (*call)(void*, ParticleSimulator&);
+    // Builds the callable in to from the one in from, and ends the one in from.
+    void (*relocate)(void* to, void* from);
+    void (*destroy)(void*);
+  };
+  template <class Fn>
+  static constexpr bool kFits =
+      sizeof(Fn) <= kStorageBytes &&
+      alignof(Fn) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<Fn>;
+  template <class Fn>
+  static Fn* At(void* s) {
+    return std::launder(static_cast<Fn*>(s));
+  }
+  template <class Fn>
+  static constexpr Ops kInlineOps{[](void* s, ParticleSimulator& system) { (*At<Fn>(s))(system); },
+                                  [](void* to, void* from) {
+                                    ::new (to) Fn(std::move(*At<Fn>(from)));
+                                    At<Fn>(from)->~Fn();
+                                  },
+                                  [](void* s) { At<Fn>(s)->~Fn(); }};
+  template <class Fn>
+  static constexpr Ops kBoxedOps{[](void* s, ParticleSimulator& system) { (**At<Fn*>(s))(system); },
+                                 [](void* to, void* from) { ::new (to) Fn*(*At<Fn*>(from)); },
+                                 [](void* s) { delete *At<Fn*>(s); }};
+
+  void Take(ParticleCommand& other) noexcept {
+    if (!other.ops_) return;
+    other.ops_->relocate(storage_, other.storage_);
+    ops_ = other.ops_;
+    other.ops_ = nullptr;
+  }
+  void Reset() noexcept {
+    if (ops_) ops_->destroy(storage_);
+    ops_ = nullptr;
+  }
+
+  alignas(std::max_align_t) unsigned char storage_[kStorageBytes];
+  const Ops* ops_ = nullptr;
+};
+
 class ParticleCommandQueue {
  public:
-  using Command = std::function<void(ParticleSimulator&)>;
+  using Command = ParticleCommand;
   static constexpr int kMainThreadSource = -1;
 
   ParticleCommandQueue() = default;
@@ -58,7 +138,9 @@ class ParticleCommandQueue {
   };
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;
+  // The drain's own storage (the thread that drains only): the due entries and their running order.
   std::vector<Entry> due_;
+  std::vector<std::uint32_t> order_;
 };
 
 }  // namespace trackway

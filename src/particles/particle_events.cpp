@@ -63,6 +63,49 @@ bool ParticleSimulator::GetParticleData(ParticleData& d, int i) const {
   return true;
 }
 
+void ParticleSimulator::CollectParticlesInside(const ParticleManipulator& m,
+                                               std::vector<ParticleData>& out) const {
+  const Vector3 centre = m.transformSnapshot.position;
+  if (CacheReadable()) {
+    if (!cache) return;
+    const int n = std::min(particleCount, cache->count());
+    for (int i = 0; i < n; ++i) {
+      if (!m.Contains(cache->positions[i], centre)) continue;
+      ParticleData d;
+      if (GetParticleData(d, i)) out.push_back(std::move(d));
+    }
+    return;
+  }
+  // A job writes the cache. The last finished publication: the engine holds it once it was handed over,
+  // else it is still the front published array (a running step writes only the back one).
+  const std::uint64_t count = publishes_.load(std::memory_order_acquire);
+  if (count == 0) return;
+  const std::vector<Vector3>& positions = publishedPositions_[(count - 1) & 1];
+  const ParticleSystem* es = engineSystem.get();
+  const std::vector<Particle>* shown = &published_[(count - 1) & 1];
+  if (count == handedOver_) shown = es ? &es->particles() : nullptr;
+  const bool withFrozen = publishFrozen_.load(std::memory_order_acquire);
+  const std::vector<std::uint8_t>& frozen = publishedFrozen_[(count - 1) & 1];
+  const int n = std::min(particleCount, static_cast<int>(positions.size()));
+  for (int i = 0; i < n; ++i) {
+    const auto k = static_cast<size_t>(i);
+    if (!m.Contains(positions[k], centre)) continue;
+    ParticleData d;
+    d.index = i;
+    d.systemIndex = systemIndex;
+    d.position = positions[k];
+    if (shown && k < shown->size()) {
+      const Particle& p = (*shown)[k];
+      d.velocity = p.velocity;
+      d.color = p.startColor;
+      d.currentSize = p.startSize;
+      d.currentRotation = p.rotation();
+    }
+    d.frozen = withFrozen && k < frozen.size() && frozen[k] != 0;
+    out.push_back(std::move(d));
+  }
+}
+
 ParticleEventSettings& ParticleSimulator::AddEventEntry() {
   // A step iterates the entries (its own on the main thread too, in place): the list changes only when no
   // job of the system is in flight and no earlier edit waits.

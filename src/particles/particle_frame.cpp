@@ -1,6 +1,7 @@
 // The main thread's part of a frame: the preparation before the calculation, the slot count and the push of
 // the finished particles to the engine.
 #include <algorithm>
+#include <utility>
 
 #include "particles/bezier_spline.h"
 #include "particles/particle_manager.h"
@@ -350,7 +351,9 @@ void ParticleSimulator::ApplyToEngine(ParticleSimulator& s) {
     }
   }
   ParticleSystem* es = s.engineSystem.get();
-  if (!s.busy && !s.particles.empty() && s.inView && s.active && !s.paused) s.PushFinishedStep();
+  // A clear inside the step left the system inactive: its cleared particles still reach the engine.
+  const bool cleared = std::exchange(s.pushAfterClear_, false);
+  if (!s.busy && !s.particles.empty() && s.inView && (s.active || cleared) && !s.paused) s.PushFinishedStep();
   if (s.particles.empty() && s.active) {
     if (es) {
       es->Clear();

@@ -50,10 +50,12 @@ void ParticleSimulator::EditOrQueue(ParticleCommandQueue::Command edit, bool sha
     commands.Push(step->systemIndex, step->commandSequence_++, step->stepFrame, std::move(edit));
     return;
   }
-  static std::uint64_t mainSequence = 0;  // main thread only
+  // Also taken by a one-off job that edits outside a step: the count is atomic, its order is the main
+  // thread's call order.
+  static std::atomic<std::uint64_t> mainSequence{0};
   const ParticleManager* m = ParticleManager::Instance.get();
-  commands.Push(ParticleCommandQueue::kMainThreadSource, mainSequence++, m ? m->frameCounter : 0,
-                std::move(edit));
+  commands.Push(ParticleCommandQueue::kMainThreadSource, mainSequence.fetch_add(1, std::memory_order_relaxed),
+                m ? m->frameCounter : 0, std::move(edit));
 }
 
 void ParticleSimulator::RememberAppliedSchedule() {
@@ -249,6 +251,22 @@ Coroutine ParticleSimulator::StartupRoutine() {
 }
 
 void ParticleSimulator::SetEmit(bool on) {
+  if (InOwnWork() || CanEditNow(false)) {
+    SwitchEmission(on, true);
+    return;
+  }
+  // A job of the system is in flight, or edits wait before this one: the step's fields switch at the
+  // system's next step, after those edits. The object and the system's own reference are the main thread's,
+  // so the caller sees them at once.
+  emitSwitchQueued_ = true;
+  EditOrQueue([on](ParticleSimulator& s) { s.SwitchEmission(on, false); });
+  if (on) {
+    if (!self) self = this;
+    gameObject()->SetActive(true);
+  }
+}
+
+void ParticleSimulator::SwitchEmission(bool on, bool activate) {
   emit = on;
   if (on) {
     startTime = systemTime;
@@ -257,14 +275,21 @@ void ParticleSimulator::SetEmit(bool on) {
     allDead = false;
     emissionFinished = false;
     lastParticle = -1;
-    if (!self) self = this;
-    gameObject()->SetActive(true);
+    if (activate) {
+      if (!self) self = this;
+      gameObject()->SetActive(true);
+    }
     QueueSlotRevival(*this, true, true);
   } else {
     stopTime = systemTime;
     if (clearOnStop) ClearParticles();
   }
   emitState = on;
+}
+
+bool ParticleSimulator::EmitSwitchWaits() {
+  if (emitSwitchQueued_ && commands.empty()) emitSwitchQueued_ = false;
+  return emitSwitchQueued_;
 }
 
 void ParticleSimulator::QueueSlotRevival(ParticleSimulator& system, bool emit, bool reschedule) {
@@ -310,6 +335,9 @@ bool ParticleSimulator::ApplySettingChanges() {
     if (particleCount > 0) StartCoroutine(ActivationRoutine());
     return false;
   }
+  // A switch of the emission still waits for the system's next step: these rules look again once it has
+  // landed (switching twice would revive the slots twice).
+  if ((emit != emitState || loop != loopState) && EmitSwitchWaits()) return false;
   if (emit != emitState) {
     SetEmit(emit);
     return false;

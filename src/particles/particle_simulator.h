@@ -225,6 +225,11 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
                          Collider* collider = nullptr, Collider2D* collider2D = nullptr);
   // Fills data from slot i; false (data untouched) outside the slots.
   bool GetParticleData(ParticleData& data, int i) const;
+  // Appends copies of the slots whose position lies inside m, centred at its last read position (main
+  // thread). While a job writes the cache the test and the copies take what the last finished step
+  // published: the slot's index and system, position, velocity, colour, size and rotation as shown, and its
+  // frozen flag when the system publishes those; the other fields keep their defaults.
+  void CollectParticlesInside(const ParticleManipulator& m, std::vector<ParticleData>& out) const;
   // The entries' target and listener flags, the senders of their targets and the time entries' timers (main
   // thread, once per prepared frame).
   void RefreshEvents();
@@ -498,6 +503,15 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   static void QueueOwnTask(WorkerPool::Task& task);
   static void RunOwnJob(ParticleSimulator& s, float clock, const char* what, void* body,
                         void (*call)(void*, ParticleSimulator&));
+  // SetEmit's work: the step's fields, the revival and the clear on stop; with activate also the object's
+  // activation and the system's own reference (main thread).
+  void SwitchEmission(bool on, bool activate);
+  // A switch of the emission queued by SetEmit has not landed yet (main thread).
+  bool EmitSwitchWaits();
+  bool emitSwitchQueued_ = false;
+  // Set by a clear inside a step or job of the system (which leaves it inactive): the next push still hands
+  // the engine the cleared particles (read on the main thread once the work has ended).
+  bool pushAfterClear_ = false;
   // The slot the next emit writes: the ring index taken atomically (any thread).
   int ReserveEmitSlot();
   // Writes one emitted particle into slot (the owning thread); the slot, or -1 without slots.

@@ -328,25 +328,11 @@ ParticleEventSettings& ParticleManager::AddEvent(ParticleSimulator& s) { return 
 
 void ParticleManager::RemoveEvent(int index, ParticleSimulator& s) { s.RemoveEventEntry(index); }
 
-namespace {
-
-void CollectInside(ParticleSimulator& s, const ParticleManipulator& m, std::vector<ParticleData>& out) {
-  if (!s.cache) return;
-  const int n = std::min(s.particleCount, s.cache->count());
-  for (int i = 0; i < n; ++i) {
-    if (!m.Contains(s.cache->positions[i], m.transformSnapshot.position)) continue;
-    ParticleData d;
-    if (s.GetParticleData(d, i)) out.push_back(std::move(d));
-  }
-}
-
-}  // namespace
-
 std::optional<std::vector<ParticleData>> ParticleManager::GetParticlesInManipulator(int index,
                                                                                     ParticleSimulator& s) {
   if (index < 0 || index >= static_cast<int>(s.manipulators.size())) return std::nullopt;
   std::vector<ParticleData> out;
-  CollectInside(s, s.manipulators[static_cast<size_t>(index)], out);
+  s.CollectParticlesInside(s.manipulators[static_cast<size_t>(index)], out);
   return out;
 }
 
@@ -356,7 +342,7 @@ std::optional<std::vector<ParticleData>> ParticleManager::GetParticlesInGlobalMa
   std::vector<ParticleData> out;
   for (const Ref<ParticleSimulator>& r : m->systems)
     if (ParticleSimulator* s = r.get())
-      CollectInside(*s, m->globalManipulators[static_cast<size_t>(index)], out);
+      s->CollectParticlesInside(m->globalManipulators[static_cast<size_t>(index)], out);
   return out;
 }
 

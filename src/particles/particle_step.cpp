@@ -456,7 +456,7 @@ void ParticleSimulator::NotifyManipulatorsOfDeath(int i) {
 }
 
 void ParticleSimulator::ClearParticles() {
-  if (!CanEditNow(false)) {
+  if (!InOwnWork() && !CanEditNow(false)) {
     EditOrQueue([](ParticleSimulator& s) { s.ClearParticles(); });
     return;
   }
@@ -465,6 +465,12 @@ void ParticleSimulator::ClearParticles() {
     for (int i = 0; i < std::min(particleCount, cache->count()); ++i) ResetSlot(i);
   active = false;
   allDead = true;
+  // Inside a step or a job of the system the cleared particles reach the engine through the step's
+  // publication or the next push (the engine is the main thread's), and the step hands the system back.
+  if (ParticleCommandQueue::CurrentStep() || RunningOwnJob()) {
+    pushAfterClear_ = true;
+    return;
+  }
   calculated = true;
   if (!particles.empty())
     if (ParticleSystem* es = engineSystem.get())

@@ -2,9 +2,11 @@
 // job outlives its frame, the skinning jobs and the command queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -604,9 +606,13 @@ TEST_F(GatedJobTest, SlotSettersWhileAJobIsInFlightLeaveTheCacheAloneAndLandAtTh
 
 // Run under ThreadSanitizer: every setter of the main thread beside steps that run on the workers.
 TEST_F(GatedJobTest, SettersFromTheMainThreadNeverTouchARunningStep) {
-  ParticleSimulator* s = StartSystem(Steady);
+  ParticleSimulator* s = StartSystem([](ParticleSimulator& p) {
+    Steady(p);
+    p.clearOnStop = true;
+  });
   Transform* space = Create("Space")->transform();
   ParticleManipulator& m = ParticleManager::CreateManipulator(Create("Target")->transform(), s);
+  m.radius = 100.0f;
   manager().waitForJobsEachFrame = false;
   for (int frame = 0; frame < 40; ++frame) {
     RunFrames(1);
@@ -626,6 +632,9 @@ TEST_F(GatedJobTest, SettersFromTheMainThreadNeverTouchARunningStep) {
     ParticleManager::ResetParticles(*s, Vector3::zero());
     ParticleManager::FillScatterOffsets(*s);
     ParticleSimulator::SetAllColorsAtTime(*s, 0.5f);
+    ParticleManager::SetEmit(*s, false);
+    ParticleManager::SetEmit(*s, true);
+    EXPECT_TRUE(ParticleManager::GetParticlesInManipulator(0, *s));
   }
   manager().WaitForJobs();
   manager().waitForJobsEachFrame = true;
@@ -633,6 +642,116 @@ TEST_F(GatedJobTest, SettersFromTheMainThreadNeverTouchARunningStep) {
   EXPECT_TRUE(s->commands.empty());
   EXPECT_FALSE(s->HasOutstandingWork());
   EXPECT_TRUE(s->events.empty());
+}
+
+TEST_F(GatedJobTest, AnEmissionSwitchWhileAJobIsInFlightLandsAtTheNextStepAndSwitchesOnce) {
+  ParticleSimulator* s = StartSystem(
+      [](ParticleSimulator& p) {
+        Steady(p);
+        p.clearOnStop = true;
+      },
+      kThreadPerSystem, 3);
+  const float started = s->startTime;
+  {
+    auto gate = GateSteps(*s);
+    ASSERT_TRUE(HoldNextStep(*gate));
+    ParticleManager::SetEmit(*s, true);
+    EXPECT_EQ(s->startTime, started);  // the step's fields wait for its next step
+    EXPECT_EQ(s->commands.size(), 1);
+    EXPECT_TRUE(s->gameObject()->activeSelf());
+    Release(*s, *gate);
+  }
+  RunFrames(1);
+  EXPECT_TRUE(s->commands.empty());
+  EXPECT_GT(s->startTime, started);
+  for (int i = 0; i < s->cache->count(); ++i) EXPECT_TRUE(s->cache->Has(i, kSlotEmitted)) << i;
+
+  auto gate = GateSteps(*s);
+  ASSERT_TRUE(HoldNextStep(*gate));
+  const float stopped = s->stopTime;
+  ParticleManager::SetEmit(*s, false);
+  EXPECT_TRUE(s->emit);
+  EXPECT_TRUE(s->emitState);
+  EXPECT_EQ(s->stopTime, stopped);
+  EXPECT_EQ(s->commands.size(), 1);  // the switch, with its clear
+  Release(*s, *gate);
+  // The setting written again before the switch has landed switches nothing a second time.
+  s->emit = false;
+  EXPECT_FALSE(s->ApplySettingChanges());
+  EXPECT_EQ(s->commands.size(), 1);
+  RunFrames(1);
+  EXPECT_TRUE(s->commands.empty());
+  EXPECT_FALSE(s->emit);
+  EXPECT_FALSE(s->emitState);
+  EXPECT_GT(s->stopTime, stopped);
+  EXPECT_FALSE(s->active);
+  // Cleared in the step, and the engine shows the cleared particles.
+  const std::vector<ParticleSystem::Particle>& shown = s->engineSystem->particles();
+  ASSERT_EQ(shown.size(), 16u);
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].startSize, 0.0f) << i;
+  EXPECT_TRUE(s->ApplySettingChanges());
+  EXPECT_TRUE(s->commands.empty());
+}
+
+TEST_F(GatedJobTest, ParticlesInAManipulatorWhileAJobIsInFlightComeFromTheLastFinishedStep) {
+  ParticleSimulator* s = StartSystem(Steady, kThreadPerSystem, 3);
+  ParticleManipulator& local = ParticleManager::CreateManipulator(Create("Local")->transform(), s);
+  local.radius = 1000.0f;
+  RunFrames(1);
+  const auto idle = ParticleManager::GetParticlesInManipulator(0, *s);
+  ASSERT_TRUE(idle);
+  ASSERT_FALSE(idle->empty());
+  auto gate = GateSteps(*s);
+  ASSERT_TRUE(HoldNextStep(*gate));
+  // The held step has moved the slot whose event holds it: the answers are the published positions.
+  const std::vector<Vector3> finished = *s->PublishedPositions();
+  const std::vector<ParticleSystem::Particle> shown = s->engineSystem->particles();
+  const auto held = ParticleManager::GetParticlesInManipulator(0, *s);
+  ASSERT_TRUE(held);
+  const Vector3 centre = local.transformSnapshot.position;
+  const auto inside =
+      std::count_if(finished.begin(), finished.end(), [&](Vector3 p) { return local.Contains(p, centre); });
+  ASSERT_GT(inside, 0);
+  EXPECT_EQ(static_cast<std::ptrdiff_t>(held->size()), inside);
+  for (const ParticleData& d : *held) {
+    const auto k = static_cast<size_t>(d.index);
+    ASSERT_LT(k, finished.size());
+    EXPECT_EQ(d.position, finished[k]) << d.index;
+    EXPECT_EQ(d.color, shown[k].startColor) << d.index;
+    EXPECT_EQ(d.systemIndex, s->systemIndex);
+  }
+  EXPECT_FALSE(ParticleManager::GetParticlesInManipulator(1, *s));
+  Release(*s, *gate);
+  RunFrames(1);
+  EXPECT_TRUE(ParticleManager::GetParticlesInManipulator(0, *s));
+}
+
+TEST_F(GatedJobTest, EditsQueuedWhileAJobIsInFlightAllocateNothingOnceTheQueueHasHeldAsMany) {
+  ParticleSimulator* s = StartSystem(FourScriptSlots);
+  auto edits = [s] {
+    s->Emit(Vector3(1, 0, 0), Vector3::zero());
+    s->EmitInVolume(2, Vector3::zero(), Vector3::one(), Vector3::zero(), Vector3::up(),
+                    Color32(255, 0, 0, 255));
+    s->TranslateParticle(0, {0, 0.1f, 0});
+    s->KillParticle(1);
+    ParticleSimulator::SetAllSizes(*s, 0.5f);
+  };
+  std::int64_t allocations = -1;
+  for (int round = 0; round < 2; ++round) {
+    auto gate = GateSteps(*s);
+    s->Emit(Vector3::zero(), Vector3::zero());  // a particle whose time event holds the step
+    ASSERT_TRUE(HoldNextStep(*gate, 2));
+    {
+      const HeapAllocationCount count;
+      edits();
+      allocations = count.count();
+    }
+    EXPECT_EQ(s->commands.size(), 5);
+    Release(*s, *gate);
+    RunFrames(1);
+    EXPECT_TRUE(s->commands.empty());
+  }
+  EXPECT_EQ(allocations, 0);  // the second round's
 }
 
 }  // namespace
