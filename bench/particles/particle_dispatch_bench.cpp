@@ -14,7 +14,11 @@
 // rounds and keeps each mode's fastest round, and gives the CPU time beside the wall time — `busy_threads`
 // (process CPU time / wall time: how many threads actually ran, on average), `work_ratio` (CPU time of the
 // dispatched frame / CPU time of the in-place frame: what the dispatch adds to the work) and `main_ms` (the
-// main thread's CPU time per frame: the part that does not run in parallel, the push included).
+// main thread's CPU time per frame: the part that does not run in parallel, the push included). The
+// dispatched frames also show when the workers run their jobs: `first_start_ms` (the frame's first job
+// start, after the main thread's preparation), `last_start_ms` (the latest first job start of a worker: how
+// long the last worker took to join) and `job_threads` (the jobs' running time of all workers / frame
+// time: the workers that were running a job, on average; idle and spinning workers do not count).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,9 +43,66 @@ constexpr int kTimedFrames = 5;
 constexpr int kRounds = 3;
 
 // One mode's frames: wall time, process CPU time, the main thread's CPU time and heap allocations, each
-// per frame.
+// per frame; for a dispatched mode also the job timings of the workers, each per frame.
 struct Frames {
   double wall = 0.0, cpu = 0.0, mainCpu = 0.0, allocations = 0.0;
+  double firstStart = 0.0, lastStart = 0.0, jobThreads = 0.0;
+};
+
+// The workers' job runs of one frame, as the pool reports them: each worker's first start and its running
+// time (each written by its own worker only, read once the frame's jobs have ended).
+class JobTimes {
+ public:
+  explicit JobTimes(int workers) : slots_(static_cast<size_t>(std::max(workers, 1))) {
+    observer_.call = [](void* context, int worker, bool begins) {
+      static_cast<JobTimes*>(context)->Note(worker, begins);
+    };
+    observer_.context = this;
+  }
+  const WorkerPool::RunObserver* observer() const { return &observer_; }
+
+  void BeginFrame() {
+    frameStart_ = Clock::now();
+    for (Slot& slot : slots_) slot = Slot{};
+  }
+  // Adds this frame's figures to f (the frame lasted wall seconds).
+  void EndFrame(double wall, Frames& f) const {
+    double first = 0.0, last = 0.0, running = 0.0;
+    bool any = false;
+    for (const Slot& slot : slots_) {
+      if (!slot.ran) continue;
+      const double start = Seconds(frameStart_, slot.firstStart);
+      first = any ? std::min(first, start) : start;
+      last = any ? std::max(last, start) : start;
+      running += slot.running;
+      any = true;
+    }
+    f.firstStart += first;
+    f.lastStart += last;
+    f.jobThreads += running / wall;
+  }
+
+ private:
+  struct alignas(64) Slot {
+    bool ran = false;
+    Clock::time_point firstStart, runStart;
+    double running = 0.0;
+  };
+  void Note(int worker, bool begins) {
+    Slot& slot = slots_[static_cast<size_t>(worker)];
+    const auto now = Clock::now();
+    if (!begins) {
+      slot.running += Seconds(slot.runStart, now);
+      return;
+    }
+    if (!slot.ran) slot.firstStart = now;
+    slot.ran = true;
+    slot.runStart = now;
+  }
+
+  WorkerPool::RunObserver observer_;
+  std::vector<Slot> slots_;
+  Clock::time_point frameStart_;
 };
 
 struct Scene {
@@ -78,15 +139,29 @@ struct Scene {
     manager->frameCounter = std::max(manager->frameCounter, ParticleManager::WarmUpFrames);
     manager->dispatchCounter = std::max(manager->dispatchCounter, ParticleManager::WarmUpFrames);
     engine->Frame(kStep);  // the mode's first frame
+    WorkerPool& pool = manager->pool();
+    JobTimes jobs(pool.threadCount());
+    const bool timeJobs = mode != kThreadInline && !pool.runsInline();
+    if (timeJobs) pool.setRunObserver(jobs.observer());
+    Frames f;
     const HeapAllocationCount allocations;
     const double cpu0 = bench::ProcessCpuSeconds(), main0 = bench::ThreadCpuSeconds();
     const auto t0 = Clock::now();
-    for (int i = 0; i < kTimedFrames; ++i) engine->Frame(kStep);
-    Frames f;
+    for (int i = 0; i < kTimedFrames; ++i) {
+      if (timeJobs) jobs.BeginFrame();
+      const auto frameStart = Clock::now();
+      engine->Frame(kStep);
+      if (timeJobs) jobs.EndFrame(Seconds(frameStart, Clock::now()), f);
+    }
     f.wall = Seconds(t0, Clock::now()) / kTimedFrames;
     f.allocations = static_cast<double>(allocations.count()) / kTimedFrames;
     f.cpu = (bench::ProcessCpuSeconds() - cpu0) / kTimedFrames;
     f.mainCpu = (bench::ThreadCpuSeconds() - main0) / kTimedFrames;
+    // Every job of the frames has ended (each frame waits for its jobs).
+    pool.setRunObserver(nullptr);
+    f.firstStart /= kTimedFrames;
+    f.lastStart /= kTimedFrames;
+    f.jobThreads /= kTimedFrames;
     return f;
   }
 };
@@ -119,6 +194,11 @@ void Report(benchmark::State& state, Scene& scene, int mode, int workers, bool t
   state.counters["work_ratio"] = dispatched.cpu / inPlace.cpu;
   state.counters["main_ms"] = dispatched.mainCpu * 1e3;
   state.counters["allocs_per_frame"] = dispatched.allocations;
+  if (!scene.manager->pool().runsInline()) {
+    state.counters["first_start_ms"] = dispatched.firstStart * 1e3;
+    state.counters["last_start_ms"] = dispatched.lastStart * 1e3;
+    state.counters["job_threads"] = dispatched.jobThreads;
+  }
   if (!turbulence) {
     const double floor =
         bench::ParallelCopySeconds(scene.manager->pool(), bench::kBytesPerParticleStep * scene.slots);

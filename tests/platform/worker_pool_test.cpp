@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "platform/threading/worker_pool.h"
 
@@ -87,6 +90,68 @@ TEST(WorkerPoolTest, ATaskIsQueuedOnceAtATimeAndAgainOnceTaken) {
   WorkerPool inlinePool(0);
   EXPECT_TRUE(inlinePool.Queue(task));
   EXPECT_EQ(task.runs(), 5);
+}
+
+// Waits (at most a few seconds) until count reaches target; false when it did not.
+bool Reaches(const std::atomic<int>& count, int target) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (count.load() < target)
+    if (std::chrono::steady_clock::now() > until) return false;
+  return true;
+}
+
+// Idle workers first look for new tasks and then sleep: a task queued in either phase, or several at once
+// (more than there are workers), or one a running task queues, must start without waiting for anything else.
+TEST(WorkerPoolTest, TasksQueuedWhileTheWorkersSpinOrSleepAllRun) {
+  WorkerPool pool(3);
+  std::atomic<int> ran{0};
+  int expected = 0;
+  for (const int burst : {1, 2, 3, 7}) {
+    for (const bool asleep : {false, true}) {
+      if (asleep) std::this_thread::sleep_for(WorkerPool::kSpinTime * 4);
+      for (int k = 0; k < burst; ++k) pool.Queue([&] { ++ran; });
+      expected += burst;
+      ASSERT_TRUE(Reaches(ran, expected))
+          << "burst " << burst << (asleep ? " after sleep" : " while spinning");
+    }
+    std::this_thread::sleep_for(WorkerPool::kSpinTime * 4);
+    pool.Queue([&] { pool.Queue([&] { ++ran; }); });
+    ASSERT_TRUE(Reaches(ran, ++expected)) << "queued by a task, burst " << burst;
+  }
+}
+
+TEST(WorkerPoolTest, TheRunObserverSeesEachTaskBeginAndEndOnTheWorkerThatRunsIt) {
+  constexpr int kThreads = 3;
+  WorkerPool pool(kThreads);
+  struct Seen {
+    std::mutex mutex;
+    std::vector<std::thread::id> workerThread = std::vector<std::thread::id>(kThreads);
+    int begins = 0, ends = 0, wrongWorker = 0;
+  } seen;
+  WorkerPool::RunObserver observer;
+  observer.context = &seen;
+  observer.call = [](void* context, int worker, bool begins) {
+    Seen& s = *static_cast<Seen*>(context);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (worker < 0 || worker >= kThreads) {
+      ++s.wrongWorker;
+      return;
+    }
+    std::thread::id& id = s.workerThread[static_cast<size_t>(worker)];
+    if (id == std::thread::id()) id = std::this_thread::get_id();
+    if (id != std::this_thread::get_id()) ++s.wrongWorker;
+    ++(begins ? s.begins : s.ends);
+  };
+  pool.setRunObserver(&observer);
+  for (int i = 0; i < 100; ++i) pool.Queue([] {});
+  pool.WaitIdle();
+  pool.setRunObserver(nullptr);
+  pool.Queue([] {});
+  pool.WaitIdle();
+  std::lock_guard<std::mutex> lock(seen.mutex);
+  EXPECT_EQ(seen.begins, 100);
+  EXPECT_EQ(seen.ends, 100);
+  EXPECT_EQ(seen.wrongWorker, 0);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace trackway {
 
 namespace {
@@ -20,18 +24,25 @@ class FunctionTask final : public WorkerPool::Task {
   WorkerPool::Job job_;
 };
 
+// Tells the core that this thread waits in a loop (a shorter, cheaper turn of the loop on x86).
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  _mm_pause();
+#endif
+}
+
 }  // namespace
 
 WorkerPool::WorkerPool(int threads) {
   int n = std::clamp(threads, 0, kMaxThreads);
   threads_.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) threads_.emplace_back([this] { WorkerLoop(); });
+  for (int i = 0; i < n; ++i) threads_.emplace_back([this, i] { WorkerLoop(i); });
 }
 
 WorkerPool::~WorkerPool() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
+    stopping_.store(true, std::memory_order_relaxed);
   }
   wake_.notify_all();
   for (auto& t : threads_) t.join();
@@ -67,6 +78,7 @@ bool WorkerPool::Queue(Task& task) {
     Run(task);
     return true;
   }
+  bool wake = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (task.waiting_) return false;
@@ -77,8 +89,16 @@ bool WorkerPool::Queue(Task& task) {
     else
       head_ = &task;
     tail_ = &task;
+    const int queued = queued_.load(std::memory_order_relaxed) + 1;
+    queued_.store(queued, std::memory_order_relaxed);
+    // A spinning worker takes the task without a wake-up; a sleeping one is woken only when the tasks
+    // outnumber the workers already woken for them.
+    if (sleeping_ > wakesPending_ && queued > wakesPending_) {
+      ++wakesPending_;
+      wake = true;
+    }
   }
-  wake_.notify_one();
+  if (wake) wake_.notify_one();
   return true;
 }
 
@@ -88,19 +108,50 @@ void WorkerPool::WaitIdle() {
   idle_.wait(lock, [this] { return !head_ && running_ == 0; });
 }
 
-void WorkerPool::WorkerLoop() {
+bool WorkerPool::SpinForTask() const {
+  constexpr int kLooksBetweenClockReads = 64;
+  const auto until = std::chrono::steady_clock::now() + kSpinTime;
+  do {
+    for (int k = 0; k < kLooksBetweenClockReads; ++k) {
+      if (queued_.load(std::memory_order_relaxed) > 0 || stopping_.load(std::memory_order_relaxed))
+        return true;
+      CpuRelax();
+    }
+  } while (std::chrono::steady_clock::now() < until);
+  return false;
+}
+
+void WorkerPool::WorkerLoop(int worker) {
   std::unique_lock<std::mutex> lock(mutex_);
   while (true) {
-    wake_.wait(lock, [this] { return stopping_ || head_; });
+    if (!head_ && !stopping_.load(std::memory_order_relaxed)) {
+      lock.unlock();
+      const bool found = SpinForTask();
+      lock.lock();
+      if (!found || !head_) {
+        ++sleeping_;
+        while (!head_ && !stopping_.load(std::memory_order_relaxed)) {
+          wake_.wait(lock);
+          // Every return counts as the wake-up of one notified worker (a spurious one too: the count may
+          // only fall short, which wakes a worker more, never one less).
+          if (wakesPending_ > 0) --wakesPending_;
+        }
+        --sleeping_;
+      }
+    }
     if (!head_) return;  // stopping with nothing left
     Task* task = head_;
     head_ = task->next_;
     if (!head_) tail_ = nullptr;
     task->next_ = nullptr;
     task->waiting_ = false;
+    queued_.store(queued_.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
     ++running_;
     lock.unlock();
+    const RunObserver* observer = observer_.load(std::memory_order_acquire);
+    if (observer && observer->call) observer->call(observer->context, worker, true);
     Run(*task);  // the task may be gone (or queued again) once this returns
+    if (observer && observer->call) observer->call(observer->context, worker, false);
     lock.lock();
     --running_;
     if (!head_ && running_ == 0) idle_.notify_all();

@@ -6,7 +6,13 @@
 //
 // Two kinds of job: a Task, an object its owner keeps and queues again and again (the queue links it in
 // place, so queueing it allocates nothing), and a function, wrapped in a task of its own for one run.
+//
+// A worker whose queue runs dry keeps looking for a new task for a short while (kSpinTime) before it sleeps,
+// so work queued soon after (the next frame's jobs, the next job of a chain) starts at once instead of after
+// a thread's wake-up; a queued task wakes a sleeping worker only when no spinning or already woken worker is
+// there to take it.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -48,6 +54,8 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   static constexpr int kMaxThreads = 128;
+  // How long a worker with nothing to do looks for a new task before it sleeps.
+  static constexpr std::chrono::microseconds kSpinTime{250};
   // The machine's processor count (at least 1).
   static int ProcessorCount();
 
@@ -64,9 +72,20 @@ class WorkerPool {
   // Jobs that threw since the pool was made.
   std::int64_t failures() const { return failures_.load(); }
 
+  // Called on the worker's thread just before and just after each task it runs, with the worker's number
+  // (0 to threadCount() - 1): benchmarks measure start times and busy time with it. Set it while no task
+  // runs; null (the default) calls nothing.
+  struct RunObserver {
+    void (*call)(void* context, int worker, bool begins) = nullptr;
+    void* context = nullptr;
+  };
+  void setRunObserver(const RunObserver* observer) { observer_.store(observer, std::memory_order_release); }
+
  private:
   void Run(Task& task);
-  void WorkerLoop();
+  void WorkerLoop(int worker);
+  // Looks for a queued task (or the stop) without sleeping, for at most kSpinTime; true when one came.
+  bool SpinForTask() const;
 
   std::vector<std::thread> threads_;
   // The queue, first to last, linked through the tasks.
@@ -76,9 +95,17 @@ class WorkerPool {
   std::condition_variable wake_;
   std::condition_variable idle_;
   int running_ = 0;
-  bool stopping_ = false;
+  // Tasks in the queue: changed under the lock, read without it by spinning workers.
+  std::atomic<int> queued_{0};
+  // Workers waiting on wake_, and those of them notified that have not taken the lock back yet (both under
+  // the lock).
+  int sleeping_ = 0;
+  int wakesPending_ = 0;
+  // Set under the lock; spinning workers read it without.
+  std::atomic<bool> stopping_{false};
   FailureHandler onFailure_;
   std::atomic<std::int64_t> failures_{0};
+  std::atomic<const RunObserver*> observer_{nullptr};
 };
 
 }  // namespace trackway
