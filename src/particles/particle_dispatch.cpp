@@ -172,6 +172,7 @@ void ParticleSimulator::ApplyDeferredEdits() {
       events.push_back(std::move(edit.entry));
     deferredEventEdits_.pop_front();
   }
+  ApplyJobEventEdits();
   if (clearDeferred_) {
     clearDeferred_ = false;
     Clear(*this);

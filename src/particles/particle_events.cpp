@@ -1,6 +1,8 @@
 // Particle events: the record of a slot, the per-frame refresh of a system's event entries and the delivery
 // of one event to them (handlers, the manager's static events, emission into a target system).
 #include <algorithm>
+#include <iterator>
+#include <mutex>
 
 #include "particles/particle_data.h"
 #include "particles/particle_event_settings.h"
@@ -106,7 +108,13 @@ void ParticleSimulator::CollectParticlesInside(const ParticleManipulator& m,
   }
 }
 
+ParticleSimulator* ParticleSimulator::JobSource() {
+  if (ParticleSimulator* step = ParticleCommandQueue::CurrentStep()) return step;
+  return RunningOwnJob();
+}
+
 ParticleEventSettings& ParticleSimulator::AddEventEntry() {
+  if (ParticleSimulator* source = JobSource()) return AddJobEventEdit(*source, false, 0).entry;
   // A step iterates the entries (its own on the main thread too, in place): the list changes only when no
   // job of the system is in flight and no earlier edit waits.
   if (!HasOutstandingWork() && !IsCalculating() && deferredEventEdits_.empty()) return events.emplace_back();
@@ -114,6 +122,10 @@ ParticleEventSettings& ParticleSimulator::AddEventEntry() {
 }
 
 void ParticleSimulator::RemoveEventEntry(int index) {
+  if (ParticleSimulator* source = JobSource()) {
+    AddJobEventEdit(*source, true, index);
+    return;
+  }
   if (!HasOutstandingWork() && !IsCalculating() && deferredEventEdits_.empty()) {
     RemoveEventEntryNow(index);
     return;
@@ -125,8 +137,69 @@ void ParticleSimulator::RemoveEventEntry(int index) {
 
 int ParticleSimulator::EventEntryCount() const {
   int count = static_cast<int>(events.size());
-  for (const DeferredEventEdit& edit : deferredEventEdits_) count += edit.remove ? (count > 0 ? -1 : 0) : 1;
+  auto apply = [&count](bool remove) { count += remove ? (count > 0 ? -1 : 0) : 1; };
+  for (const DeferredEventEdit& edit : deferredEventEdits_) apply(edit.remove);
+  if (jobEventEditCount_.load(std::memory_order_acquire) > 0) {
+    std::lock_guard<std::mutex> lock(jobEventEditsMutex_);
+    for (const JobEventEdit& edit : jobEventEdits_) apply(edit.remove);
+  }
   return count;
+}
+
+ParticleSimulator::JobEventEdit& ParticleSimulator::AddJobEventEdit(ParticleSimulator& source, bool remove,
+                                                                    int index) {
+  // The source's counters are its step's or job's own, which runs on this thread.
+  std::lock_guard<std::mutex> lock(jobEventEditsMutex_);
+  JobEventEdit& edit = jobEventEdits_.emplace_back();
+  edit.frame = source.stepFrame;
+  edit.source = source.systemIndex;
+  edit.sequence = source.commandSequence_++;
+  edit.inStep = ParticleCommandQueue::CurrentStep() == &source;
+  edit.publication = source.publishes_.load(std::memory_order_relaxed);
+  edit.remove = remove;
+  edit.index = index;
+  jobEventEditCount_.fetch_add(1, std::memory_order_release);
+  return edit;
+}
+
+bool ParticleSimulator::JobEventEditEnded(const JobEventEdit& edit) {
+  // A system that is gone had its jobs end first.
+  const ParticleSimulator* source = ParticleManager::GetSystemById(edit.source);
+  if (!source) return true;
+  // The step publishes after its last handler has run; the acquire makes the handler's writes visible.
+  if (edit.inStep && source->publishes_.load(std::memory_order_acquire) > edit.publication) return true;
+  return !source->HasOutstandingWork() && !source->IsCalculating();
+}
+
+bool ParticleSimulator::JobEventEditsLand() const {
+  if (jobEventEditCount_.load(std::memory_order_acquire) == 0) return false;
+  std::lock_guard<std::mutex> lock(jobEventEditsMutex_);
+  return std::any_of(jobEventEdits_.begin(), jobEventEdits_.end(), JobEventEditEnded);
+}
+
+void ParticleSimulator::ApplyJobEventEdits() {
+  if (jobEventEditCount_.load(std::memory_order_acquire) == 0) return;
+  std::list<JobEventEdit> landing;
+  {
+    std::lock_guard<std::mutex> lock(jobEventEditsMutex_);
+    for (auto it = jobEventEdits_.begin(); it != jobEventEdits_.end();) {
+      const auto next = std::next(it);
+      if (JobEventEditEnded(*it)) landing.splice(landing.end(), jobEventEdits_, it);
+      it = next;
+    }
+  }
+  jobEventEditCount_.fetch_sub(static_cast<int>(landing.size()), std::memory_order_relaxed);
+  landing.sort([](const JobEventEdit& a, const JobEventEdit& b) {
+    if (a.frame != b.frame) return a.frame < b.frame;
+    if (a.source != b.source) return a.source < b.source;
+    return a.sequence < b.sequence;
+  });
+  for (JobEventEdit& edit : landing) {
+    if (edit.remove)
+      RemoveEventEntryNow(edit.index);
+    else
+      events.push_back(std::move(edit.entry));
+  }
 }
 
 void ParticleSimulator::RemoveEventEntryNow(int index) {

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -156,11 +158,15 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // Applies a count change, a clear or a destroy that was asked for while a job was in flight (main thread).
   void ApplyDeferredEdits();
   bool HasDeferredEdits() const {
-    return deferredCount_ >= 0 || destroyDeferred_ || clearDeferred_ || !deferredEventEdits_.empty();
+    return deferredCount_ >= 0 || destroyDeferred_ || clearDeferred_ || !deferredEventEdits_.empty() ||
+           JobEventEditsLand();
   }
   // Event entries from game code (main thread): at once while no job of the system is in flight, else with
   // the deferred edits once it has ended, in call order. The added entry's reference stays good until the
-  // next edit of the system's entries (a deferred one: until it lands).
+  // next edit of the system's entries (a deferred one: until it lands). Inside a step or job (an event
+  // handler, on any thread) the edit always waits: it lands with the deferred edits once this system is idle
+  // and the step or job that made it has ended, in (frame, source, sequence) order among those landing
+  // together.
   ParticleEventSettings& AddEventEntry();
   // Removes entry index (wrapped as a true modulo), and the system from the sender list of its target.
   void RemoveEventEntry(int index);
@@ -560,6 +566,30 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   };
   std::deque<DeferredEventEdit> deferredEventEdits_;
   void RemoveEventEntryNow(int index);
+  // Event entry edits made inside a step or job, from any thread (a list: an added entry stays where
+  // AddEventEntry's reference points while others are added and land).
+  struct JobEventEdit {
+    int frame = 0;
+    int source = 0;
+    std::uint64_t sequence = 0;
+    // Made inside the source's step, when it had published this many times: a later publication ends it.
+    bool inStep = false;
+    std::uint64_t publication = 0;
+    bool remove = false;
+    int index = 0;
+    ParticleEventSettings entry;
+  };
+  mutable std::mutex jobEventEditsMutex_;
+  std::list<JobEventEdit> jobEventEdits_;
+  std::atomic<int> jobEventEditCount_{0};
+  // The system whose step or job this thread runs (an event handler's caller), or null.
+  static ParticleSimulator* JobSource();
+  JobEventEdit& AddJobEventEdit(ParticleSimulator& source, bool remove, int index);
+  // Some edit made in a job may land now: that job has ended (main thread).
+  bool JobEventEditsLand() const;
+  static bool JobEventEditEnded(const JobEventEdit& edit);
+  // Applies the edits made in jobs that have ended (main thread, the system idle).
+  void ApplyJobEventEdits();
   // The frozen flags of the two published arrays' slots (1 frozen), filled while publishFrozen_ is set.
   std::atomic<bool> publishFrozen_{false};
   std::vector<std::uint8_t> publishedFrozen_[2];

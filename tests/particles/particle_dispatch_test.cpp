@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "particle_fixture.h"
 #include "particles/particle_event_settings.h"
@@ -752,6 +753,46 @@ TEST_F(GatedJobTest, EditsQueuedWhileAJobIsInFlightAllocateNothingOnceTheQueueHa
     EXPECT_TRUE(s->commands.empty());
   }
   EXPECT_EQ(allocations, 0);  // the second round's
+}
+
+TEST_F(GatedJobTest, EventEntriesEditedByAHandlerInAJobLandOnceThatJobHasEnded) {
+  ParticleSimulator* source = StartSystem(Steady);
+  ParticleSimulator* target = MakeSystem(Steady, "Target");
+  WaitReady(*target);
+  manager().waitForJobsEachFrame = false;
+  auto gate = std::make_shared<Gate>();
+  ParticleEventSettings& timed = ParticleManager::AddEvent(*source);
+  timed.eventType = kEventTime;
+  timed.sendMode = kSendListeners;
+  timed.interval = 0.0f;
+  // Once, in the source's step on a worker: entries of both systems added, one filled after a wait, and the
+  // handler's own entry removed.
+  timed.OnEvent += ParticleEventHandler([gate, source, target, done = false](ParticleData&) mutable {
+    if (std::exchange(done, true)) return;
+    ParticleEventSettings& added = ParticleManager::AddEvent(*target);
+    ParticleManager::AddEvent(*source).eventType = kEventDeath;
+    gate->Wait();
+    added.eventType = kEventCollision;
+    ParticleManager::RemoveEvent(0, *source);
+  });
+  ASSERT_TRUE(HoldNextStep(*gate));
+  EXPECT_TRUE(target->events.empty());
+  EXPECT_EQ(source->events.size(), 1u);
+  EXPECT_EQ(target->EventEntryCount(), 1);
+  // The target goes on stepping meanwhile; its entry waits for the source's job.
+  RunFrames(2);
+  EXPECT_TRUE(target->events.empty());
+  EXPECT_FALSE(target->HasDeferredEdits());
+  gate->Open();
+  manager().WaitForJobs();
+  manager().waitForJobsEachFrame = true;
+  RunFrames(1);
+  ASSERT_EQ(target->events.size(), 1u);
+  EXPECT_EQ(target->events[0].eventType, kEventCollision);
+  ASSERT_EQ(source->events.size(), 1u);
+  EXPECT_EQ(source->events[0].eventType, kEventDeath);
+  EXPECT_FALSE(source->HasDeferredEdits());
+  EXPECT_FALSE(target->HasDeferredEdits());
 }
 
 }  // namespace
