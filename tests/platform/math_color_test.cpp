@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "math_test_util.h"
 
 namespace trackway {
@@ -52,6 +56,43 @@ TEST(Color32Conversions, RoundClampAndBack) {
   }
   EXPECT_EQ(Color32::Lerp(Color32(0, 0, 0, 0), Color32(200, 100, 50, 255), 0.5f), Color32(100, 50, 25, 127));
   EXPECT_EQ(Color32::Lerp(Color32(0, 0, 0, 0), Color32(200, 100, 50, 255), 3.0f), Color32(200, 100, 50, 255));
+}
+
+// Every channel converts on its own, as round-half-to-even of clamp01(v) · 255 in float: each value of a
+// sweep over [-0.1, 1.1] (the halves between bytes among them) and the specials, put in one channel at a time
+// with distinct values in the others, so a channel mixed up with another or saturated wrongly shows.
+TEST(Color32Conversions, EachChannelRoundsItsOwnValue) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  auto reference = [](float v) -> int {
+    const float x = v * 255.0f;
+    if (!(x > 0.0f)) return 0;
+    if (x >= 255.0f) return 255;
+    return static_cast<int>(std::nearbyint(x));
+  };
+  std::vector<float> values = {0.0f,
+                               -0.0f,
+                               inf,
+                               -inf,
+                               nan,
+                               1.0f,
+                               0.5f / 255.0f,
+                               1.5f / 255.0f,
+                               254.5f / 255.0f,
+                               std::nextafter(1.0f, 2.0f),
+                               1e-30f};
+  for (int k = -300; k <= 3100; ++k) values.push_back(static_cast<float>(k) / 2550.0f);
+  const float others[4] = {0.1f, 0.35f, 0.6f, 0.85f};
+  for (const float v : values)
+    for (int channel = 0; channel < 4; ++channel) {
+      Color c(others[0], others[1], others[2], others[3]);
+      c[channel] = v;
+      const Color32 got(c);
+      const int bytes[4] = {got.r, got.g, got.b, got.a};
+      for (int k = 0; k < 4; ++k)
+        ASSERT_EQ(bytes[k], reference(k == channel ? v : others[k]))
+            << "value " << v << " in channel " << channel;
+    }
 }
 
 TEST(ColorHSV, ToAndFromRGB) {

@@ -185,6 +185,20 @@ TEST(GradientTest, FixedPicksTheKeyAtOrAfterT) {
   for (const auto& c : cases) EXPECT_COLOR_NEAR(g.Evaluate(c.t), c.c, 1e-6f) << c.t;
 }
 
+// Two keys at one time: up to that time the first of them ends the segment, after it the second starts
+// the next one, in both modes.
+TEST(GradientTest, KeysSharingATimeSplitTheGradientThere) {
+  Gradient g;
+  g.SetKeys({{Color::black(), 0.0f}, {Color::red(), 0.5f}, {Color::blue(), 0.5f}, {Color::white(), 1.0f}},
+            {{1.0f, 0.0f}, {0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 1.0f}});
+  EXPECT_COLOR_NEAR(g.Evaluate(0.25f), Color(0.5f, 0, 0, 0.5f), 1e-6f);
+  EXPECT_COLOR_NEAR(g.Evaluate(0.5f), Color(1, 0, 0, 0), 1e-6f);
+  EXPECT_COLOR_NEAR(g.Evaluate(0.75f), Color(0.5f, 0.5f, 1, 0.75f), 1e-6f);
+  g.mode = GradientMode::Fixed;
+  EXPECT_COLOR_NEAR(g.Evaluate(0.5f), Color(1, 0, 0, 0), 1e-6f);
+  EXPECT_COLOR_NEAR(g.Evaluate(0.6f), Color(1, 1, 1, 0.5f), 1e-6f);
+}
+
 TEST(GradientTest, KeyLimitsSortingAndMissingKeys) {
   std::vector<GradientColorKey> many;
   for (int i = 11; i >= 0; --i)

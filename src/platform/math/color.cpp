@@ -8,17 +8,6 @@ namespace trackway {
 
 namespace {
 
-std::uint8_t ToByte(float v01) {
-  const float x = v01 * 255.0f;
-  if (!(x > 0.0f)) return 0;  // also NaN
-  if (x >= 255.0f) return 255;
-  // Adding and taking away 2^23 rounds 0 < x < 255 to a whole number in the current rounding mode (half to
-  // even by default, as Mathf::RoundToInt does), as std::nearbyint would, without its library call: this
-  // is the colour hot path.
-  constexpr float kWhole = 8388608.0f;
-  return static_cast<std::uint8_t>((x + kWhole) - kWhole);
-}
-
 std::uint8_t LerpByte(std::uint8_t x, std::uint8_t y, float t) {
   float v = static_cast<float>(x) + static_cast<float>(static_cast<int>(y) - static_cast<int>(x)) * t;
   return static_cast<std::uint8_t>(Mathf::Clamp(Mathf::TruncToInt(v), 0, 255));
@@ -144,8 +133,6 @@ std::string Color::ToString() const {
   return "RGBA(" + FormatFloatFixed(r, 3) + ", " + FormatFloatFixed(g, 3) + ", " + FormatFloatFixed(b, 3) +
          ", " + FormatFloatFixed(a, 3) + ")";
 }
-
-Color32::Color32(Color c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 
 Color32 Color32::LerpUnclamped(Color32 x, Color32 y, float t) {
   return {LerpByte(x.r, y.r, t), LerpByte(x.g, y.g, t), LerpByte(x.b, y.b, t), LerpByte(x.a, y.a, t)};

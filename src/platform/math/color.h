@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/math/mathf.h"
 #include "platform/math/vector4.h"
@@ -78,6 +81,35 @@ constexpr Color& operator/=(Color& x, float d) { return x = x / d; }
 constexpr bool operator==(Color x, Color y) { return Vector4(x) == Vector4(y); }
 constexpr bool operator!=(Color x, Color y) { return !(x == y); }
 
+namespace math_detail {
+// Each of four channels: round(clamp01(v) · 255) (half to even), NaN → 0, without a branch: colours are
+// converted for every particle of every step. The clamp's comparisons send NaN to 0 (a > b ? a : b is false
+// for NaN); adding and taking away 2^23 rounds 0 <= x <= 255 to a whole number in the current rounding mode
+// (half to even by default, as Mathf::RoundToInt does), as std::nearbyint would, without its library call.
+// With SSE2 the four channels go at once, lane by lane the same operations.
+inline std::uint32_t ColorToBytes(Color c) {
+  constexpr float kWhole = 8388608.0f;
+  const float rgba[4] = {c.r, c.g, c.b, c.a};
+#if defined(__SSE2__)
+  __m128 x = _mm_mul_ps(_mm_loadu_ps(rgba), _mm_set1_ps(255.0f));
+  x = _mm_min_ps(_mm_max_ps(x, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+  x = _mm_sub_ps(_mm_add_ps(x, _mm_set1_ps(kWhole)), _mm_set1_ps(kWhole));
+  const __m128i words = _mm_cvttps_epi32(x);
+  const __m128i halves = _mm_packs_epi32(words, words);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves)));
+#else
+  std::uint32_t bytes = 0;
+  for (int k = 0; k < 4; ++k) {
+    const float x = rgba[k] * 255.0f;
+    const float low = x > 0.0f ? x : 0.0f;
+    const float clamped = low < 255.0f ? low : 255.0f;
+    bytes |= static_cast<std::uint32_t>(static_cast<std::uint8_t>((clamped + kWhole) - kWhole)) << (8 * k);
+  }
+  return bytes;
+#endif
+}
+}  // namespace math_detail
+
 struct Color32 {
   std::uint8_t r = 0;
   std::uint8_t g = 0;
@@ -88,7 +120,13 @@ struct Color32 {
   constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
       : r(r_), g(g_), b(b_), a(a_) {}
   /// Each channel: round(clamp01(c) · 255) (half to even), NaN → 0.
-  explicit Color32(Color c);
+  explicit Color32(Color c) {
+    const std::uint32_t bytes = math_detail::ColorToBytes(c);
+    r = static_cast<std::uint8_t>(bytes);
+    g = static_cast<std::uint8_t>(bytes >> 8);
+    b = static_cast<std::uint8_t>(bytes >> 16);
+    a = static_cast<std::uint8_t>(bytes >> 24);
+  }
   explicit constexpr operator Color() const {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
             static_cast<float>(a) / 255.0f};

@@ -32,22 +32,24 @@ bool IsNormalised(const std::vector<Key>& keys) {
   return ok;
 }
 
-// Evaluates sorted keys: returns (index a, index b, fraction) so the value is lerp(key[a], key[b], f).
+// Evaluates sorted keys: returns (index a, index b, fraction) so the value is lerp(key[a], key[b], f). Inside
+// the keys the segment is found by counting the inner keys before t, without a branch per key: t falls at a
+// random place for each particle of a system, which a search loop's exit branch cannot predict.
 template <typename Key>
-void Locate(const std::vector<Key>& keys, float t, GradientMode mode, std::size_t& a, std::size_t& b,
+void Locate(const Key* keys, std::size_t n, float t, GradientMode mode, std::size_t& a, std::size_t& b,
             float& f) {
-  std::size_t n = keys.size();
   f = 0.0f;
-  if (t <= keys.front().time) {
+  if (t <= keys[0].time) {
     a = b = 0;
     return;
   }
-  if (t >= keys.back().time) {
+  if (t >= keys[n - 1].time) {
     a = b = n - 1;
     return;
   }
+  // The keys are in order, so those before t are a prefix: keys[i - 1].time < t <= keys[i].time.
   std::size_t i = 1;
-  while (i < n && keys[i].time < t) ++i;  // keys[i - 1].time < t <= keys[i].time
+  for (std::size_t k = 1; k + 1 < n; ++k) i += keys[k].time < t ? 1u : 0u;
   if (mode == GradientMode::Fixed) {
     a = b = i;
     return;
@@ -74,7 +76,7 @@ Color EvaluateKeys(const std::vector<GradientColorKey>& ck, const std::vector<Gr
   if (!ck.empty()) {
     std::size_t a = 0, b = 0;
     float f = 0.0f;
-    Locate(ck, t, mode, a, b, f);
+    Locate(ck.data(), ck.size(), t, mode, a, b, f);
     const Color ca = ck[a].color, cb = ck[b].color;
     result.r = ca.r + (cb.r - ca.r) * f;
     result.g = ca.g + (cb.g - ca.g) * f;
@@ -83,7 +85,7 @@ Color EvaluateKeys(const std::vector<GradientColorKey>& ck, const std::vector<Gr
   if (!ak.empty()) {
     std::size_t a = 0, b = 0;
     float f = 0.0f;
-    Locate(ak, t, mode, a, b, f);
+    Locate(ak.data(), ak.size(), t, mode, a, b, f);
     result.a = ak[a].alpha + (ak[b].alpha - ak[a].alpha) * f;
   } else {
     result.a = 1.0f;
