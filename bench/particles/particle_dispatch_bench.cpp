@@ -17,8 +17,11 @@
 // main thread's CPU time per frame: the part that does not run in parallel, the push included). The
 // dispatched frames also show when the workers run their jobs: `first_start_ms` (the frame's first job
 // start, after the main thread's preparation), `last_start_ms` (the latest first job start of a worker: how
-// long the last worker took to join) and `job_threads` (the jobs' running time of all workers / frame
-// time: the workers that were running a job, on average; idle and spinning workers do not count).
+// long the last worker took to join), `end_spread_ms` (the latest last job end of a worker minus the
+// earliest: how long workers idled at the frame's end while others still calculated) and `job_threads` (the
+// jobs' running time of all workers / frame time: the workers that were running a job, on average; idle and
+// spinning workers do not count). `round_bound` is the efficiency whole systems allow: the systems over the
+// rounds they need times the worker groups (64 equal systems on 14 groups need 5 rounds: 64 / 70).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -46,7 +49,7 @@ constexpr int kRounds = 3;
 // per frame; for a dispatched mode also the job timings of the workers, each per frame.
 struct Frames {
   double wall = 0.0, cpu = 0.0, mainCpu = 0.0, allocations = 0.0;
-  double firstStart = 0.0, lastStart = 0.0, jobThreads = 0.0;
+  double firstStart = 0.0, lastStart = 0.0, endSpread = 0.0, jobThreads = 0.0;
 };
 
 // The workers' job runs of one frame, as the pool reports them: each worker's first start and its running
@@ -67,25 +70,29 @@ class JobTimes {
   }
   // Adds this frame's figures to f (the frame lasted wall seconds).
   void EndFrame(double wall, Frames& f) const {
-    double first = 0.0, last = 0.0, running = 0.0;
+    double first = 0.0, last = 0.0, firstEnd = 0.0, lastEnd = 0.0, running = 0.0;
     bool any = false;
     for (const Slot& slot : slots_) {
       if (!slot.ran) continue;
       const double start = Seconds(frameStart_, slot.firstStart);
+      const double end = Seconds(frameStart_, slot.lastEnd);
       first = any ? std::min(first, start) : start;
       last = any ? std::max(last, start) : start;
+      firstEnd = any ? std::min(firstEnd, end) : end;
+      lastEnd = any ? std::max(lastEnd, end) : end;
       running += slot.running;
       any = true;
     }
     f.firstStart += first;
     f.lastStart += last;
+    f.endSpread += lastEnd - firstEnd;
     f.jobThreads += running / wall;
   }
 
  private:
   struct alignas(64) Slot {
     bool ran = false;
-    Clock::time_point firstStart, runStart;
+    Clock::time_point firstStart, runStart, lastEnd;
     double running = 0.0;
   };
   void Note(int worker, bool begins) {
@@ -93,6 +100,7 @@ class JobTimes {
     const auto now = Clock::now();
     if (!begins) {
       slot.running += Seconds(slot.runStart, now);
+      slot.lastEnd = now;
       return;
     }
     if (!slot.ran) slot.firstStart = now;
@@ -161,6 +169,7 @@ struct Scene {
     pool.setRunObserver(nullptr);
     f.firstStart /= kTimedFrames;
     f.lastStart /= kTimedFrames;
+    f.endSpread /= kTimedFrames;
     f.jobThreads /= kTimedFrames;
     return f;
   }
@@ -197,6 +206,7 @@ void Report(benchmark::State& state, Scene& scene, int mode, int workers, bool t
   if (!scene.manager->pool().runsInline()) {
     state.counters["first_start_ms"] = dispatched.firstStart * 1e3;
     state.counters["last_start_ms"] = dispatched.lastStart * 1e3;
+    state.counters["end_spread_ms"] = dispatched.endSpread * 1e3;
     state.counters["job_threads"] = dispatched.jobThreads;
   }
   if (!turbulence) {
@@ -211,8 +221,12 @@ void BM_BalancedDispatch(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   const int workers = static_cast<int>(state.range(1));
   const bool turbulence = state.range(2) != 0;
-  Scene scene(std::vector<int>(64, 16 * 1024), workers, turbulence);
+  constexpr int kSystems = 64;
+  Scene scene(std::vector<int>(kSystems, 16 * 1024), workers, turbulence);
   Report(state, scene, mode, workers, turbulence);
+  const int groups = Groups(mode, workers);
+  const int rounds = (kSystems + groups - 1) / groups;
+  state.counters["round_bound"] = static_cast<double>(kSystems) / (rounds * groups);
 }
 BENCHMARK(BM_BalancedDispatch)
     ->ArgNames({"mode", "workers", "turbulence"})

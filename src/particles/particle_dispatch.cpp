@@ -2,8 +2,10 @@
 // turbulence jobs, and the hand-off between a step and the push: the claim, the published particles and
 // the edits deferred while a job is in flight.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
+#include <span>
 
 #include "particles/particle_command_queue.h"
 #include "particles/particle_dispatch_job.h"
@@ -281,13 +283,17 @@ ParticleJob& ParticleManager::TakeListRecord(int kind) {
   return *job;
 }
 
-void ParticleManager::QueueRecord(ParticleJob& job, bool calculation) {
+void ParticleManager::CountRecord(ParticleJob& job, bool calculation) {
   // Only the calculations of a frame whose turbulence job is armed hold the barrier (the flag is the
   // dispatch's, read only for calculations, which the main thread queues).
   job.countsForBarrier = calculation && barrierArmed_;
   jobsInFlight_.fetch_add(1, std::memory_order_relaxed);
   if (job.countsForBarrier) turbulenceBarrier_.fetch_add(1, std::memory_order_relaxed);
   JobsThisFrame.fetch_add(1);
+}
+
+void ParticleManager::QueueRecord(ParticleJob& job, bool calculation) {
+  CountRecord(job, calculation);
   // A record is queued only after it was taken, so the pool never finds it waiting already.
   if (!pool().Queue(job)) job.Run();
 }
@@ -423,13 +429,24 @@ void ParticleManager::QueueCalculateGroups() {
     if (frame.ends[g] > frame.Begin(g)) ++jobs;
   // Every job of the frame is counted before the first can end and find the frame free.
   frame.users.store(jobs, std::memory_order_relaxed);
+  // The group jobs go to the pool together, so the workers they need are woken at once (a batch holds
+  // every group: there are at most workerCount, which is at most particle_config::kMaxThreads). Taken
+  // records never wait in the queue already, so the pool takes every one.
+  std::array<WorkerPool::Task*, particle_config::kMaxThreads> batch{};
+  size_t batched = 0;
   for (size_t g = 0; g < frame.ends.size(); ++g) {
     if (frame.ends[g] == frame.Begin(g)) continue;
     ParticleJob& job = TakeListRecord(kJobGroup);
     job.groupFrame = &frame;
     job.group = g;
-    QueueRecord(job, true);
+    CountRecord(job, true);
+    batch[batched++] = &job;
+    if (batched == batch.size()) {
+      pool().Queue(std::span<WorkerPool::Task* const>(batch.data(), batched));
+      batched = 0;
+    }
   }
+  pool().Queue(std::span<WorkerPool::Task* const>(batch.data(), batched));
 }
 
 void ParticleManager::RunCalculateGroup(ParticleJob& job) {

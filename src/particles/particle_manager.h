@@ -305,6 +305,8 @@ class ParticleManager : public MonoBehaviour {
   static void ReleaseUnqueued(ParticleJob& job);
   // Counts the job in flight (calculations also toward the frame's turbulence barrier) and queues it.
   void QueueRecord(ParticleJob& job, bool calculation);
+  // The counts a queued record holds until it ends (QueueRecord takes them itself).
+  void CountRecord(ParticleJob& job, bool calculation);
   // The work of a record on its worker.
   void RunRecord(ParticleJob& job);
   // Prepared by this frame's loop (a system held by earlier work keeps its old prepared flag, which its job

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -46,6 +47,16 @@ TEST(WorkerPoolTest, ThreadsRunEveryJobAndAFailingJobEndsOnlyItself) {
   EXPECT_EQ(nested.load(), 1);
 }
 
+// Counts its runs in a counter it shares with others (a task each, so a batch may hold many).
+class TallyTask final : public WorkerPool::Task {
+ public:
+  explicit TallyTask(std::atomic<int>& ran) : ran_(&ran) {}
+  void Run() override { ++*ran_; }
+
+ private:
+  std::atomic<int>* ran_;
+};
+
 // Counts its runs; each run may first wait until opened.
 class CountingTask final : public WorkerPool::Task {
  public:
@@ -77,11 +88,17 @@ TEST(WorkerPoolTest, ATaskIsQueuedOnceAtATimeAndAgainOnceTaken) {
   ASSERT_TRUE(pool.Queue(blocker));  // holds the one worker, so the task waits in the queue
   EXPECT_TRUE(pool.Queue(task));
   EXPECT_FALSE(pool.Queue(task));
+  // A batch leaves out a task that waits already.
+  std::atomic<int> ran{0};
+  TallyTask other(ran);
+  WorkerPool::Task* const batch[] = {&task, &other};
+  EXPECT_EQ(pool.Queue(std::span<WorkerPool::Task* const>(batch)), 1u);
   task.Open();
   blocker.Open();
   pool.WaitIdle();
   EXPECT_EQ(task.runs(), 1);
   EXPECT_EQ(blocker.runs(), 1);
+  EXPECT_EQ(ran.load(), 1);
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(pool.Queue(task));
     pool.WaitIdle();
@@ -100,20 +117,29 @@ bool Reaches(const std::atomic<int>& count, int target) {
   return true;
 }
 
-// Idle workers first look for new tasks and then sleep: a task queued in either phase, or several at once
-// (more than there are workers), or one a running task queues, must start without waiting for anything else.
+// Idle workers first look for new tasks and then sleep: a task queued in either phase, several at once (more
+// than there are workers, one by one or as one batch), or one a running task queues, must start without
+// waiting for anything else.
 TEST(WorkerPoolTest, TasksQueuedWhileTheWorkersSpinOrSleepAllRun) {
   WorkerPool pool(3);
   std::atomic<int> ran{0};
+  std::vector<TallyTask> tasks(7, TallyTask(ran));
+  std::vector<WorkerPool::Task*> batch;
   int expected = 0;
   for (const int burst : {1, 2, 3, 7}) {
-    for (const bool asleep : {false, true}) {
-      if (asleep) std::this_thread::sleep_for(WorkerPool::kSpinTime * 4);
-      for (int k = 0; k < burst; ++k) pool.Queue([&] { ++ran; });
-      expected += burst;
-      ASSERT_TRUE(Reaches(ran, expected))
-          << "burst " << burst << (asleep ? " after sleep" : " while spinning");
-    }
+    for (const bool asleep : {false, true})
+      for (const bool together : {false, true}) {
+        if (asleep) std::this_thread::sleep_for(WorkerPool::kSpinTime * 4);
+        batch.clear();
+        for (int k = 0; k < burst; ++k) batch.push_back(&tasks[static_cast<size_t>(k)]);
+        if (together)
+          EXPECT_EQ(pool.Queue(std::span<WorkerPool::Task* const>(batch)), static_cast<size_t>(burst));
+        else
+          for (int k = 0; k < burst; ++k) pool.Queue([&] { ++ran; });
+        expected += burst;
+        ASSERT_TRUE(Reaches(ran, expected)) << "burst " << burst << (together ? " as a batch" : " one by one")
+                                            << (asleep ? " after sleep" : " while spinning");
+      }
     std::this_thread::sleep_for(WorkerPool::kSpinTime * 4);
     pool.Queue([&] { pool.Queue([&] { ++ran; }); });
     ASSERT_TRUE(Reaches(ran, ++expected)) << "queued by a task, burst " << burst;

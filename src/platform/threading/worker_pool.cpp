@@ -73,33 +73,52 @@ void WorkerPool::Queue(Job job) {
   Queue(*new FunctionTask(std::move(job)));
 }
 
+bool WorkerPool::LinkLocked(Task& task) {
+  if (task.waiting_) return false;
+  task.waiting_ = true;
+  task.next_ = nullptr;
+  if (tail_)
+    tail_->next_ = &task;
+  else
+    head_ = &task;
+  tail_ = &task;
+  queued_.store(queued_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  return true;
+}
+
+int WorkerPool::WakesNeededLocked() {
+  // Sleeping workers are woken for the queued tasks beyond those a woken worker is on its way to take (a
+  // spinning worker may take one first: the woken one then finds none and sleeps again).
+  const int wakes = std::min(sleeping_, queued_.load(std::memory_order_relaxed)) - wakesPending_;
+  if (wakes <= 0) return 0;
+  wakesPending_ += wakes;
+  return wakes;
+}
+
 bool WorkerPool::Queue(Task& task) {
+  Task* const one[] = {&task};
+  return Queue(std::span<Task* const>(one)) == 1;
+}
+
+size_t WorkerPool::Queue(std::span<Task* const> tasks) {
   if (threads_.empty()) {
-    Run(task);
-    return true;
+    for (Task* task : tasks) Run(*task);
+    return tasks.size();
   }
-  bool wake = false;
+  size_t linked = 0;
+  int wakes = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (task.waiting_) return false;
-    task.waiting_ = true;
-    task.next_ = nullptr;
-    if (tail_)
-      tail_->next_ = &task;
-    else
-      head_ = &task;
-    tail_ = &task;
-    const int queued = queued_.load(std::memory_order_relaxed) + 1;
-    queued_.store(queued, std::memory_order_relaxed);
-    // A spinning worker takes the task without a wake-up; a sleeping one is woken only when the tasks
-    // outnumber the workers already woken for them.
-    if (sleeping_ > wakesPending_ && queued > wakesPending_) {
-      ++wakesPending_;
-      wake = true;
-    }
+    for (Task* task : tasks)
+      if (LinkLocked(*task)) ++linked;
+    wakes = WakesNeededLocked();
   }
-  if (wake) wake_.notify_one();
-  return true;
+  // One call wakes the sleepers of a batch together.
+  if (wakes == 1)
+    wake_.notify_one();
+  else if (wakes > 1)
+    wake_.notify_all();
+  return linked;
 }
 
 void WorkerPool::WaitIdle() {

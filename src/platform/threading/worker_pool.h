@@ -14,10 +14,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -67,6 +69,9 @@ class WorkerPool {
   void Queue(Job job);
   // The same for a task; false (nothing queued) while the task already waits in the queue.
   bool Queue(Task& task);
+  // Queues tasks in their order, at once: the workers they need are woken together. Tasks already waiting
+  // in the queue are left out; returns how many were queued.
+  size_t Queue(std::span<Task* const> tasks);
   // Blocks until every queued job has ended (for tests, benchmarks and shutdown; the frame never waits).
   void WaitIdle();
   // Jobs that threw since the pool was made.
@@ -83,6 +88,10 @@ class WorkerPool {
 
  private:
   void Run(Task& task);
+  // Under the lock: links the task at the end of the queue (false when it waits there already), and takes
+  // the number of sleeping workers to wake for the queue as it is now.
+  bool LinkLocked(Task& task);
+  int WakesNeededLocked();
   void WorkerLoop(int worker);
   // Looks for a queued task (or the stop) without sleeping, for at most kSpinTime; true when one came.
   bool SpinForTask() const;
