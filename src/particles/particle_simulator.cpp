@@ -256,9 +256,9 @@ void ParticleSimulator::SetEmit(bool on) {
     SwitchEmission(on, true);
     return;
   }
-  // A job of the system is in flight, or edits wait before this one: the step's fields switch at the
-  // system's next step, after those edits. The object and the system's own reference are the main thread's,
-  // so the caller sees them at once.
+  // A job of the system is in flight, or edits wait before this one: the step's fields switch with the
+  // queued edits, after those (at the system's next step, or in its late update when no step takes them).
+  // The object and the system's own reference are the main thread's, so the caller sees them at once.
   emitSwitchQueued_ = true;
   EditOrQueue([on](ParticleSimulator& s) { s.SwitchEmission(on, false); });
   if (on) {
@@ -271,7 +271,9 @@ void ParticleSimulator::SwitchEmission(bool on, bool activate) {
   emit = on;
   if (on) {
     startTime = systemTime;
-    inView = true;
+    // The push reads the flag while a job runs; a step only runs for a system in view, so inside one it is
+    // set already and is not written.
+    if (!inView) inView = true;
     active = true;
     allDead = false;
     emissionFinished = false;
