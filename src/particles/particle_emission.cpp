@@ -190,7 +190,10 @@ void ParticleSimulator::UpdateSourcePosition(int p) {
 bool ParticleSimulator::TransformSlot(int p, int& snapshot, int& lap) const {
   const int count = static_cast<int>(transformSnapshots.size());
   if (count == 0) return false;
-  if (transformsInBlocks) {
+  if (count == 1 && !transformsInBlocks) {  // the usual single source: no division
+    snapshot = 0;
+    lap = p;
+  } else if (transformsInBlocks) {
     snapshot = Mathf::TruncToInt(static_cast<float>(p) / static_cast<float>(particleCount) * count) % count;
     const int block = particleCount / count;  // fewer slots than transforms: one slot each, no laps
     lap = block > 0 ? p % block : 0;

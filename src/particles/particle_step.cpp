@@ -123,13 +123,30 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
       }
     }
 
-    const Color32 colour = s.ParticleColor(i, t, static_cast<float>(i) / static_cast<float>(n));
+    // The usual colour, a gradient over the lifetime, inline; every other colour through ParticleColor.
+    const Color32 colour = s.colorMode == kColorGradient && s.gradientTime == kGradientAtLifetime &&
+                                   !s.fadeByIndex && s.stepGradientInKeyForm_ &&
+                                   !(fl & (kSlotColorLocked | kSlotColorBlended))
+                               ? Color32(s.colorGradient.EvaluateInKeyForm(t))
+                               : s.ParticleColor(i, t, static_cast<float>(i) / static_cast<float>(n));
     ep.startColor = colour;
     c.colors[i] = colour;
 
     if (s.emit) {
       if (!s.applyOnMainThread) c.lastSourcePositions[i] = c.sourcePositions[i];
-      if ((fl & kSlotEmitted) || s.attachToSource || s.followPath) s.TrackSource(i, t, w, M);
+      if ((fl & kSlotEmitted) || s.attachToSource || s.followPath) {
+        // The usual source, one transform without laps and no oriented vectors, inline: what TrackSource
+        // does for it.
+        if (s.source == kSourceTransform && s.transformSnapshots.size() == 1 && !s.transformsInBlocks &&
+            !s.hasOverflowOffset && !s.initialLocalVelocity && !s.followPath &&
+            !(s.localSpace && s.followSourceMovement)) {
+          s.activeTransform = 0;
+          c.sourcePositions[i] = s.transformSnapshots.front().position;
+          if (s.scatterSource) c.sourcePositions[i] += Vector3::Scale(c.scatterOffsets[i], s.scatterScale);
+        } else {
+          s.TrackSource(i, t, w, M);
+        }
+      }
     }
 
     if (c.ages[i] == 0.0f) {
@@ -206,7 +223,7 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
           InitParticleFromSource(s, i, s.random);
         }
       }
-      s.ApplyAllManipulators(i, dt);
+      if (!s.manipulators.empty() || s.globalManipulatorHit) s.ApplyAllManipulators(i, dt);
       if (!s.applyOnMainThread) {
         // A slot whose (new) lifetime is 0 is over as soon as it is born: it is never shown.
         const bool noLife = c.deathTimes[i] - c.birthTimes[i] - c.lifetimeCuts[i] <= 0.0f;

@@ -16,25 +16,12 @@ float ClampWeight(float w) {
   return w > 1.0f ? 1.0f : w;
 }
 
-float EvaluateSegment(const Keyframe& k0, const Keyframe& k1, float t) {
-  float dt = k1.time - k0.time;
-  if (!(dt > 0.0f)) return k1.value;
-  if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) return k0.value;  // step
-  float u = (t - k0.time) / dt;
-  bool outWeighted = (k0.weightedMode & static_cast<int>(WeightedMode::Out)) != 0;
-  bool inWeighted = (k1.weightedMode & static_cast<int>(WeightedMode::In)) != 0;
-  if (!outWeighted && !inWeighted) {
-    // Cubic Hermite with tangents scaled to the segment.
-    float m0 = k0.outTangent * dt;
-    float m1 = k1.inTangent * dt;
-    float u2 = u * u;
-    float u3 = u2 * u;
-    float a = 2.0f * u3 - 3.0f * u2 + 1.0f;
-    float b = u3 - 2.0f * u2 + u;
-    float c = u3 - u2;
-    float d = -2.0f * u3 + 3.0f * u2;
-    return a * k0.value + b * m0 + c * m1 + d * k1.value;
-  }
+}  // namespace
+
+namespace curve_detail {
+
+float WeightedSegment(const Keyframe& k0, const Keyframe& k1, float dt, float u, bool outWeighted,
+                      bool inWeighted) {
   // Weighted: cubic Bézier in (time, value); solve the time polynomial for the curve parameter.
   double w0 = outWeighted ? ClampWeight(k0.outWeight) : 1.0 / 3.0;
   double w1 = inWeighted ? ClampWeight(k1.inWeight) : 1.0 / 3.0;
@@ -75,7 +62,7 @@ float WrapTime(WrapMode mode, float t, float first, float last) {
   }
 }
 
-}  // namespace
+}  // namespace curve_detail
 
 void AnimationCurve::SetKeys(std::vector<Keyframe> k) {
   std::stable_sort(k.begin(), k.end(), ByTime);
@@ -147,7 +134,7 @@ void AnimationCurve::RemoveKey(int index) {
   keys.erase(keys.begin() + index);
 }
 
-float AnimationCurve::Evaluate(float t) const {
+float AnimationCurve::EvaluateAnyKeys(float t) const {
   if (keys.empty()) return 0.0f;
   if (keys.size() == 1) return keys[0].value;
   if (std::is_sorted(keys.begin(), keys.end(), ByTime)) return EvaluateSorted(keys, t);
@@ -161,9 +148,9 @@ float AnimationCurve::EvaluateSorted(const std::vector<Keyframe>& k, float t) co
   float last = k.back().time;
   if (std::isnan(t)) t = first;
   if (t < first)
-    t = WrapTime(preWrapMode, t, first, last);
+    t = curve_detail::WrapTime(preWrapMode, t, first, last);
   else if (t > last)
-    t = WrapTime(postWrapMode, t, first, last);
+    t = curve_detail::WrapTime(postWrapMode, t, first, last);
   if (t <= first) return k.front().value;
   if (t >= last) return k.back().value;
   auto it =
@@ -171,7 +158,7 @@ float AnimationCurve::EvaluateSorted(const std::vector<Keyframe>& k, float t) co
   // first < t < last, so it is neither begin nor end
   const Keyframe& k1 = *it;
   const Keyframe& k0 = *(it - 1);
-  return EvaluateSegment(k0, k1, t);
+  return curve_detail::EvaluateSegment(k0, k1, t);
 }
 
 AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {

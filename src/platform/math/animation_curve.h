@@ -2,6 +2,7 @@
 // Bézier), as the engine's AnimationCurve.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 namespace trackway {
@@ -66,7 +67,8 @@ class AnimationCurve {
   int MoveKey(int index, const Keyframe& key);
   /// Removes key `index`; out of range does nothing.
   void RemoveKey(int index);
-  /// Value at time t (0 for an empty curve, the key's value for a single key).
+  /// Value at time t (0 for an empty curve, the key's value for a single key). Inline for the usual two
+  /// keys in order (loops evaluate curves for every particle), through EvaluateAnyKeys otherwise.
   float Evaluate(float t) const;
 
   static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
@@ -74,8 +76,59 @@ class AnimationCurve {
   static AnimationCurve Constant(float timeStart, float timeEnd, float value);
 
  private:
+  float EvaluateAnyKeys(float t) const;
   float EvaluateSorted(const std::vector<Keyframe>& k, float t) const;
   void SmoothTangentsAt(int index);
 };
+
+namespace curve_detail {
+
+// The time t moved into [first, last] by a wrap mode (t outside that span).
+float WrapTime(WrapMode mode, float t, float first, float last);
+// A segment with a weighted tangent (a cubic Bézier in time and value): u is t's fraction of the segment's
+// duration dt.
+float WeightedSegment(const Keyframe& k0, const Keyframe& k1, float dt, float u, bool outWeighted,
+                      bool inWeighted);
+
+// The value at t of the segment from k0 to k1 (k0.time < t < k1.time when dt > 0).
+inline float EvaluateSegment(const Keyframe& k0, const Keyframe& k1, float t) {
+  float dt = k1.time - k0.time;
+  if (!(dt > 0.0f)) return k1.value;
+  if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) return k0.value;  // step
+  float u = (t - k0.time) / dt;
+  bool outWeighted = (k0.weightedMode & static_cast<int>(WeightedMode::Out)) != 0;
+  bool inWeighted = (k1.weightedMode & static_cast<int>(WeightedMode::In)) != 0;
+  if (outWeighted || inWeighted) return WeightedSegment(k0, k1, dt, u, outWeighted, inWeighted);
+  // Cubic Hermite with tangents scaled to the segment.
+  float m0 = k0.outTangent * dt;
+  float m1 = k1.inTangent * dt;
+  float u2 = u * u;
+  float u3 = u2 * u;
+  float a = 2.0f * u3 - 3.0f * u2 + 1.0f;
+  float b = u3 - 2.0f * u2 + u;
+  float c = u3 - u2;
+  float d = -2.0f * u3 + 3.0f * u2;
+  return a * k0.value + b * m0 + c * m1 + d * k1.value;
+}
+
+}  // namespace curve_detail
+
+inline float AnimationCurve::Evaluate(float t) const {
+  // Two keys in order: what EvaluateSorted gives for them (between the keys the segment is the only one).
+  if (keys.size() == 2 && !(keys[1].time < keys[0].time)) {
+    const Keyframe& k0 = keys[0];
+    const Keyframe& k1 = keys[1];
+    const float first = k0.time, last = k1.time;
+    if (std::isnan(t)) t = first;
+    if (t < first)
+      t = curve_detail::WrapTime(preWrapMode, t, first, last);
+    else if (t > last)
+      t = curve_detail::WrapTime(postWrapMode, t, first, last);
+    if (t <= first) return k0.value;
+    if (t >= last) return k1.value;
+    return curve_detail::EvaluateSegment(k0, k1, t);
+  }
+  return EvaluateAnyKeys(t);
+}
 
 }  // namespace trackway
