@@ -3,8 +3,9 @@
 // and the same with four-dimensional simplex turbulence inline. Measured in the same run against:
 //  - a plain single-thread loop over arrays doing the same arithmetic (overhead = framework / plain loop);
 //  - a memory-bandwidth floor: a triad over arrays far larger than the last-level cache gives the bytes per
-//    second the machine streams; at about 325 bytes touched per particle-step that is the least a step can
-//    cost (floor fraction = floor / framework, 1 would be the machine's limit).
+//    second the machine streams; at the bytes a particle-step touches (kBytesPerParticleStep, the published
+//    copy included) that is the least a step can cost (floor fraction = floor / framework, 1 would be the
+//    machine's limit).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

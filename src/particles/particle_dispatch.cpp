@@ -106,10 +106,14 @@ void ParticleSimulator::PublishParticles() {
   const size_t back = count & 1;
   std::vector<Particle>& out = published_[back];
   std::vector<Vector3>& positions = publishedPositions_[back];
-  // The same count every frame: both arrays keep their storage.
-  out.assign(particles.begin(), particles.end());
-  positions.resize(particles.size());
-  for (size_t i = 0; i < particles.size(); ++i) positions[i] = particles[i].position;
+  // The step may have filled the back arrays slot by slot already. The same count every frame: both arrays
+  // keep their storage.
+  if (!stepFilledPublication_ || out.size() != particles.size() || positions.size() != particles.size()) {
+    out.assign(particles.begin(), particles.end());
+    positions.resize(particles.size());
+    for (size_t i = 0; i < particles.size(); ++i) positions[i] = particles[i].position;
+  }
+  stepFilledPublication_ = false;
   if (publishFrozen_.load(std::memory_order_acquire) && cache) {
     std::vector<std::uint8_t>& frozen = publishedFrozen_[back];
     const int n = std::min(static_cast<int>(particles.size()), cache->count());

@@ -596,6 +596,9 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   std::atomic<bool> prewarmRunning_{false};
   // This step applies the turbulence inside the motion.
   bool stepTurbulenceInline_ = false;
+  // The last step wrote every slot into the back published array as it finished it (the publication that
+  // follows copies nothing); cleared by the next step's start and by the publication.
+  bool stepFilledPublication_ = false;
   // While a step runs: the colour gradient's keys were found in SetKeys' form at its start, so the colour of
   // each slot skips that check.
   bool stepGradientInKeyForm_ = false;

@@ -28,6 +28,7 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
     s.lastManagerTime = T;
   }
   s.calcDeltaTime = s.deltaTime;
+  s.stepFilledPublication_ = false;
   const int count = s.particleCount;
   std::shared_ptr<ParticleCache> held = s.cache;  // the arrays this step works on stay until it ends
   auto leave = [&s] {
@@ -78,7 +79,26 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
   bool idle = true;
   Particle* engine = s.particles.data();
 
+  // When nothing in the step can write a slot after its turn (no fading by index, events, tracking,
+  // manipulators or time events), each slot goes to the back published array as soon as its turn is over,
+  // while it is in cache: the publication then has nothing left to copy.
+  Particle* published = nullptr;
+  Vector3* publishedPositions = nullptr;
+  if (!s.fadeByIndex && s.events.empty() && !s.hasEvents && !s.hasLocalTracking && !s.hasGlobalTracking &&
+      s.manipulators.empty() && !s.globalManipulatorHit && !s.timeEventDue) {
+    const size_t back = s.publishes_.load(std::memory_order_relaxed) & 1;
+    s.published_[back].resize(static_cast<size_t>(n));
+    s.publishedPositions_[back].resize(static_cast<size_t>(n));
+    published = s.published_[back].data();
+    publishedPositions = s.publishedPositions_[back].data();
+  }
+  auto publish = [&](int k) {
+    published[k] = engine[k];
+    publishedPositions[k] = engine[k].position;
+  };
+
   for (int i = 0; i < s.particleCount; ++i) {
+    if (published && i > 0) publish(i - 1);  // slot i - 1's turn is over, whichever way it ended
     if (static_cast<int>(s.particles.size()) != n || s.starting) {
       s.firstStep = false;
       s.calculated = true;
@@ -236,6 +256,10 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
     if (!s.applyOnMainThread) ep.position = c.positions[i];
     fl |= kSlotCalculatedThisStep;
     idle = false;
+  }
+  if (published && s.particleCount == n) {
+    publish(n - 1);
+    s.stepFilledPublication_ = true;
   }
   s.allDead = idle;
   s.firstStep = false;

@@ -76,6 +76,40 @@ TEST_P(PushTest, TheEngineShowsEachFramesFinishedStep) {
   }
 }
 
+// Every slot of a step reaches the engine as the step left it: slots out of use, the last slot, a system of
+// one slot, and a system fading by index (whose step writes slots out of their turn).
+TEST_P(PushTest, EverySlotOfEveryStepReachesTheEngine) {
+  manager().threadMode = GetParam();
+  manager().workerThreads = 3;
+  manager().maxThreads = 2;
+  manager().waitForJobsEachFrame = true;
+  auto moving = [](ParticleSimulator& p, int count) {
+    p.particleCount = count;
+    p.lifetime = 0.3f;
+    p.emissionPattern = kPatternRandom;
+    p.gravity = {0, 9.81f, 0};
+    p.initialVelocity = true;
+    p.initialVelocityMax = {1, 5, 1};
+  };
+  const std::vector<ParticleSimulator*> systems = {MakeSystem([&](ParticleSimulator& p) {
+                                                     moving(p, 20);
+                                                     p.loop = false;  // its slots leave use once they end
+                                                   }),
+                                                   MakeSystem([&](ParticleSimulator& p) { moving(p, 1); }),
+                                                   MakeSystem([&](ParticleSimulator& p) {
+                                                     moving(p, 20);
+                                                     p.fadeByIndex = true;
+                                                     p.hiddenCount = 8;
+                                                     p.fadeTime = 0.2f;
+                                                   })};
+  for (ParticleSimulator* s : systems) WaitReady(*s);
+  for (int frame = 0; frame < ParticleManager::WarmUpFrames + 20; ++frame) {
+    RunFrames(1);
+    for (size_t k = 0; k < systems.size(); ++k)
+      EXPECT_TRUE(EngineShowsWorkingArray(*systems[k])) << "system " << k << ", frame " << frame;
+  }
+}
+
 TEST_P(PushTest, AnEditBetweenTheStepAndThePushReachesTheEngine) {
   const std::vector<ParticleSimulator*> systems = StartSystems();
   ParticleSimulator& s = *systems[1];
