@@ -520,14 +520,25 @@ TEST_F(GatedJobTest, FramesBesideAGroupJobThatOutlivesThemAllocateNothing) {
   ASSERT_EQ(manager().LastGroupSizes().size(), 2u);
   auto gate = GateSteps(*systems[0]);
   ASSERT_TRUE(HoldNextStep(*gate));
-  RunFrames(3);
+  // Each frame's other jobs end before the next frame, as on an unloaded machine (on a loaded one they can
+  // outlive their frame too, and the frames then take one more record once).
+  auto frameBesideTheHeldJob = [&] {
+    RunFrames(1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (manager().JobsInFlight() > 1 && std::chrono::steady_clock::now() < until)
+      std::this_thread::yield();
+    return manager().JobsInFlight() == 1;
+  };
+  for (int k = 0; k < 3; ++k) ASSERT_TRUE(frameBesideTheHeldJob());
   // The held group keeps its record; the frames go on taking the kept records of the others.
   std::int64_t allocations = 0;
+  bool othersEnded = true;
   {
     const HeapAllocationCount frames;
-    RunFrames(20);
+    for (int k = 0; k < 20; ++k) othersEnded = frameBesideTheHeldJob() && othersEnded;
     allocations = frames.count();
   }
+  EXPECT_TRUE(othersEnded);
   EXPECT_EQ(allocations, 0);
   EXPECT_TRUE(systems[0]->HasOutstandingWork());
   Release(*systems[0], *gate);
