@@ -65,6 +65,53 @@ bool ParticleSimulator::GetParticleData(ParticleData& d, int i) const {
   return true;
 }
 
+// What the last finished step published of this system while a job writes the cache: the engine holds that
+// publication once it was handed over, else it is still the front published array (a running step writes only
+// the back one).
+struct ParticleSimulator::LastPublication {
+  const std::vector<Vector3>* positions = nullptr;
+  const std::vector<Particle>* shown = nullptr;
+  const std::vector<std::uint8_t>* frozen = nullptr;
+
+  explicit LastPublication(const ParticleSimulator& s) {
+    const std::uint64_t count = s.publishes_.load(std::memory_order_acquire);
+    if (count == 0) return;
+    const size_t front = (count - 1) & 1;
+    positions = &s.publishedPositions_[front];
+    const ParticleSystem* es = s.engineSystem.get();
+    shown = &s.published_[front];
+    if (count == s.handedOver_) shown = es ? &es->particles() : nullptr;
+    if (s.publishFrozen_.load(std::memory_order_acquire)) frozen = &s.publishedFrozen_[front];
+  }
+  int count(int particleCount) const {
+    return positions ? std::min(particleCount, static_cast<int>(positions->size())) : 0;
+  }
+  // Slot k's index and system, position, velocity, colour, size and rotation as shown, and frozen flag.
+  ParticleData Record(int systemIndex, size_t k) const {
+    ParticleData d;
+    d.index = static_cast<int>(k);
+    d.systemIndex = systemIndex;
+    d.position = (*positions)[k];
+    if (shown && k < shown->size()) {
+      const Particle& p = (*shown)[k];
+      d.velocity = p.velocity;
+      d.color = p.startColor;
+      d.currentSize = p.startSize;
+      d.currentRotation = p.rotation();
+    }
+    d.frozen = frozen && k < frozen->size() && (*frozen)[k] != 0;
+    return d;
+  }
+};
+
+bool ParticleSimulator::ReadParticleData(ParticleData& data, int i) const {
+  if (CacheReadable()) return GetParticleData(data, i);
+  const LastPublication last(*this);
+  if (i < 0 || i >= last.count(particleCount)) return false;
+  data = last.Record(systemIndex, static_cast<size_t>(i));
+  return true;
+}
+
 void ParticleSimulator::CollectParticlesInside(const ParticleManipulator& m,
                                                std::vector<ParticleData>& out) const {
   const Vector3 centre = m.transformSnapshot.position;
@@ -78,33 +125,11 @@ void ParticleSimulator::CollectParticlesInside(const ParticleManipulator& m,
     }
     return;
   }
-  // A job writes the cache. The last finished publication: the engine holds it once it was handed over,
-  // else it is still the front published array (a running step writes only the back one).
-  const std::uint64_t count = publishes_.load(std::memory_order_acquire);
-  if (count == 0) return;
-  const std::vector<Vector3>& positions = publishedPositions_[(count - 1) & 1];
-  const ParticleSystem* es = engineSystem.get();
-  const std::vector<Particle>* shown = &published_[(count - 1) & 1];
-  if (count == handedOver_) shown = es ? &es->particles() : nullptr;
-  const bool withFrozen = publishFrozen_.load(std::memory_order_acquire);
-  const std::vector<std::uint8_t>& frozen = publishedFrozen_[(count - 1) & 1];
-  const int n = std::min(particleCount, static_cast<int>(positions.size()));
+  const LastPublication last(*this);
+  const int n = last.count(particleCount);
   for (int i = 0; i < n; ++i) {
     const auto k = static_cast<size_t>(i);
-    if (!m.Contains(positions[k], centre)) continue;
-    ParticleData d;
-    d.index = i;
-    d.systemIndex = systemIndex;
-    d.position = positions[k];
-    if (shown && k < shown->size()) {
-      const Particle& p = (*shown)[k];
-      d.velocity = p.velocity;
-      d.color = p.startColor;
-      d.currentSize = p.startSize;
-      d.currentRotation = p.rotation();
-    }
-    d.frozen = withFrozen && k < frozen.size() && frozen[k] != 0;
-    out.push_back(std::move(d));
+    if (m.Contains((*last.positions)[k], centre)) out.push_back(last.Record(systemIndex, k));
   }
 }
 

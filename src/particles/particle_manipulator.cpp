@@ -21,7 +21,7 @@ bool ParticleManipulator::Contains(Vector3 point, Vector3 centre) const {
 std::optional<ParticleData> ParticleManipulator::GetParticleData(int systemIndex, int particleIndex) {
   const ParticleSimulator* s = ParticleManager::GetSystemById(systemIndex);
   ParticleData d;
-  if (!s || !s->GetParticleData(d, particleIndex)) return std::nullopt;
+  if (!s || !s->ReadParticleData(d, particleIndex)) return std::nullopt;
   return d;
 }
 

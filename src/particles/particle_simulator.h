@@ -231,6 +231,9 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
                          Collider* collider = nullptr, Collider2D* collider2D = nullptr);
   // Fills data from slot i; false (data untouched) outside the slots.
   bool GetParticleData(ParticleData& data, int i) const;
+  // The same for a reader off the system's step (main thread): while a job writes the cache, data takes what
+  // the last finished step published, as CollectParticlesInside below does.
+  bool ReadParticleData(ParticleData& data, int i) const;
   // Appends copies of the slots whose position lies inside m, centred at its last read position (main
   // thread). While a job writes the cache the test and the copies take what the last finished step
   // published: the slot's index and system, position, velocity, colour, size and rotation as shown, and its
@@ -433,6 +436,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   void RememberAppliedSettings();
 
  private:
+  // The last finished step's publication, read off the step while a job writes the cache.
+  struct LastPublication;
   Coroutine ActivationRoutine();
   Coroutine StartupRoutine();
   Coroutine PrewarmRoutine(int steps, float fraction);

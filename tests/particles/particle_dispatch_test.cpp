@@ -647,6 +647,7 @@ TEST_F(GatedJobTest, SettersFromTheMainThreadNeverTouchARunningStep) {
     ParticleManager::SetEmit(*s, false);
     ParticleManager::SetEmit(*s, true);
     EXPECT_TRUE(ParticleManager::GetParticlesInManipulator(0, *s));
+    ParticleManipulator::GetParticleData(s->systemIndex, 0);
   }
   manager().WaitForJobs();
   manager().waitForJobsEachFrame = true;
@@ -733,6 +734,14 @@ TEST_F(GatedJobTest, ParticlesInAManipulatorWhileAJobIsInFlightComeFromTheLastFi
     EXPECT_EQ(d.systemIndex, s->systemIndex);
   }
   EXPECT_FALSE(ParticleManager::GetParticlesInManipulator(1, *s));
+  // So does a slot's data asked by index.
+  for (size_t k = 0; k < finished.size(); ++k) {
+    const auto d = ParticleManipulator::GetParticleData(s->systemIndex, static_cast<int>(k));
+    ASSERT_TRUE(d) << k;
+    EXPECT_EQ(d->position, finished[k]) << k;
+    EXPECT_EQ(d->color, shown[k].startColor) << k;
+  }
+  EXPECT_FALSE(ParticleManipulator::GetParticleData(s->systemIndex, static_cast<int>(finished.size())));
   Release(*s, *gate);
   RunFrames(1);
   EXPECT_TRUE(ParticleManager::GetParticlesInManipulator(0, *s));
