@@ -3,7 +3,9 @@
 //  - 64 systems of 16k slots in manager mode 3 on 1, 2, 4, 8 and 14 workers, and in modes 1 and 2: speed-up
 //    (in-place frame time / frame time) and parallel efficiency (speed-up / worker groups), with and without
 //    turbulence; without turbulence also the fraction of the memory-bandwidth floor reached, the floor being
-//    a plain streaming copy of the step's bytes over the same pool, measured beside the frames;
+//    a plain streaming copy of the step's bytes over the same pool, measured beside the frames; with
+//    turbulence on 14 workers also in a job of its own per system, queued by the step (the in-place frames
+//    run it inline: the same work on one thread);
 //  - an unbalanced mix (one system of 512k slots and 63 of 8k) in mode 3 on 14 workers;
 //  - the main thread's cost per system and frame for 1,000 systems of 10 slots (mode 3, jobs not awaited);
 //  - the push cost per slot of a system of 1M slots: a finished step's push (the published array handed to
@@ -119,6 +121,9 @@ struct Scene {
   std::vector<ParticleSimulator*> systems;
   long slots = 0;
 
+  // The dispatched modes' turbulence thread mode (the in-place frames run it inline).
+  int turbulenceMode = kThreadInline;
+
   // counts[k] slots for system k; workers threads in the pool.
   Scene(const std::vector<int>& counts, int workers, bool turbulence) {
     engine = std::make_unique<Engine>();
@@ -144,6 +149,7 @@ struct Scene {
   // Per-frame figures in the given manager mode (past the warm-up of mode 3).
   Frames Run(int mode) {
     manager->threadMode = mode;
+    manager->turbulenceThreadMode = mode == kThreadInline ? kThreadInline : turbulenceMode;
     manager->frameCounter = std::max(manager->frameCounter, ParticleManager::WarmUpFrames);
     manager->dispatchCounter = std::max(manager->dispatchCounter, ParticleManager::WarmUpFrames);
     engine->Frame(kStep);  // the mode's first frame
@@ -217,12 +223,16 @@ void Report(benchmark::State& state, Scene& scene, int mode, int workers, bool t
   }
 }
 
+// The turbulence of the balanced case: none, inline in each step, or a job per system.
+constexpr int kNoTurbulence = 0, kInlineTurbulence = 1, kTurbulenceJobs = 2;
+
 void BM_BalancedDispatch(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   const int workers = static_cast<int>(state.range(1));
-  const bool turbulence = state.range(2) != 0;
+  const bool turbulence = state.range(2) != kNoTurbulence;
   constexpr int kSystems = 64;
   Scene scene(std::vector<int>(kSystems, 16 * 1024), workers, turbulence);
+  if (state.range(2) == kTurbulenceJobs) scene.turbulenceMode = kThreadPerSystem;
   Report(state, scene, mode, workers, turbulence);
   const int groups = Groups(mode, workers);
   const int rounds = (kSystems + groups - 1) / groups;
@@ -230,8 +240,9 @@ void BM_BalancedDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_BalancedDispatch)
     ->ArgNames({"mode", "workers", "turbulence"})
-    ->ArgsProduct({{kThreadGroups}, {1, 2, 4, 8, 14}, {0, 1}})
-    ->ArgsProduct({{kThreadPerSystem, kThreadOneForAll}, {14}, {0, 1}})
+    ->ArgsProduct({{kThreadGroups}, {1, 2, 4, 8, 14}, {kNoTurbulence, kInlineTurbulence}})
+    ->Args({kThreadGroups, 14, kTurbulenceJobs})
+    ->ArgsProduct({{kThreadPerSystem, kThreadOneForAll}, {14}, {kNoTurbulence, kInlineTurbulence}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
