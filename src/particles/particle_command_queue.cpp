@@ -46,13 +46,8 @@ void ParticleCommandQueue::Drain(ParticleSimulator& system, int frame) {
   // order.
   order_.resize(due_.size());
   for (size_t k = 0; k < order_.size(); ++k) order_[k] = static_cast<std::uint32_t>(k);
-  std::sort(order_.begin(), order_.end(), [this](std::uint32_t x, std::uint32_t y) {
-    const Entry& a = due_[x];
-    const Entry& b = due_[y];
-    if (a.frame != b.frame) return a.frame < b.frame;
-    if (a.source != b.source) return a.source < b.source;
-    return a.sequence < b.sequence;
-  });
+  std::sort(order_.begin(), order_.end(),
+            [this](std::uint32_t x, std::uint32_t y) { return Before(due_[x], due_[y]); });
   // Commands run outside the lock: a command may queue further commands (on other systems or this one).
   struct Draining {
     std::vector<Entry>& due;

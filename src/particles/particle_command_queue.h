@@ -100,6 +100,15 @@ class ParticleCommandQueue {
   using Command = ParticleCommand;
   static constexpr int kMainThreadSource = -1;
 
+  // The order in which edits land: by frame, then source, then that source's sequence (each edit has its
+  // own triple, so the order is one whatever order they arrived in).
+  template <class Edit>
+  static bool Before(const Edit& a, const Edit& b) {
+    if (a.frame != b.frame) return a.frame < b.frame;
+    if (a.source != b.source) return a.source < b.source;
+    return a.sequence < b.sequence;
+  }
+
   ParticleCommandQueue() = default;
   // A system's queue is its own: a copy of the settings starts with an empty one.
   ParticleCommandQueue(const ParticleCommandQueue&) {}

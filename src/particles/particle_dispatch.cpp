@@ -171,11 +171,7 @@ void ParticleSimulator::ApplyDeferredEdits() {
     return;
   }
   while (!deferredEventEdits_.empty()) {
-    DeferredEventEdit& edit = deferredEventEdits_.front();
-    if (edit.remove)
-      RemoveEventEntryNow(edit.index);
-    else
-      events.push_back(std::move(edit.entry));
+    ApplyEventEdit(deferredEventEdits_.front());
     deferredEventEdits_.pop_front();
   }
   ApplyJobEventEdits();

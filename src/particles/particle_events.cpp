@@ -214,17 +214,15 @@ void ParticleSimulator::ApplyJobEventEdits() {
     }
   }
   jobEventEditCount_.fetch_sub(static_cast<int>(landing.size()), std::memory_order_relaxed);
-  landing.sort([](const JobEventEdit& a, const JobEventEdit& b) {
-    if (a.frame != b.frame) return a.frame < b.frame;
-    if (a.source != b.source) return a.source < b.source;
-    return a.sequence < b.sequence;
-  });
-  for (JobEventEdit& edit : landing) {
-    if (edit.remove)
-      RemoveEventEntryNow(edit.index);
-    else
-      events.push_back(std::move(edit.entry));
-  }
+  landing.sort(ParticleCommandQueue::Before<JobEventEdit>);
+  for (JobEventEdit& edit : landing) ApplyEventEdit(edit);
+}
+
+void ParticleSimulator::ApplyEventEdit(DeferredEventEdit& edit) {
+  if (edit.remove)
+    RemoveEventEntryNow(edit.index);
+  else
+    events.push_back(std::move(edit.entry));
 }
 
 void ParticleSimulator::RemoveEventEntryNow(int index) {

@@ -571,18 +571,17 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   };
   std::deque<DeferredEventEdit> deferredEventEdits_;
   void RemoveEventEntryNow(int index);
+  // Removes the edit's entry, or appends (moves) its new one.
+  void ApplyEventEdit(DeferredEventEdit& edit);
   // Event entry edits made inside a step or job, from any thread (a list: an added entry stays where
   // AddEventEntry's reference points while others are added and land).
-  struct JobEventEdit {
+  struct JobEventEdit : DeferredEventEdit {
     int frame = 0;
     int source = 0;
     std::uint64_t sequence = 0;
     // Made inside the source's step, when it had published this many times: a later publication ends it.
     bool inStep = false;
     std::uint64_t publication = 0;
-    bool remove = false;
-    int index = 0;
-    ParticleEventSettings entry;
   };
   mutable std::mutex jobEventEditsMutex_;
   std::list<JobEventEdit> jobEventEdits_;
