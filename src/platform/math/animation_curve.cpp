@@ -143,24 +143,6 @@ float AnimationCurve::EvaluateAnyKeys(float t) const {
   return EvaluateSorted(sorted, t);
 }
 
-float AnimationCurve::EvaluateSorted(const std::vector<Keyframe>& k, float t) const {
-  float first = k.front().time;
-  float last = k.back().time;
-  if (std::isnan(t)) t = first;
-  if (t < first)
-    t = curve_detail::WrapTime(preWrapMode, t, first, last);
-  else if (t > last)
-    t = curve_detail::WrapTime(postWrapMode, t, first, last);
-  if (t <= first) return k.front().value;
-  if (t >= last) return k.back().value;
-  auto it =
-      std::upper_bound(k.begin(), k.end(), t, [](float v, const Keyframe& key) { return v < key.time; });
-  // first < t < last, so it is neither begin nor end
-  const Keyframe& k1 = *it;
-  const Keyframe& k0 = *(it - 1);
-  return curve_detail::EvaluateSegment(k0, k1, t);
-}
-
 AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
   if (timeStart == timeEnd) return AnimationCurve({Keyframe{timeStart, valueStart}});
   float tangent = (valueEnd - valueStart) / (timeEnd - timeStart);

@@ -2,6 +2,7 @@
 // Bézier), as the engine's AnimationCurve.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -113,21 +114,26 @@ inline float EvaluateSegment(const Keyframe& k0, const Keyframe& k1, float t) {
 
 }  // namespace curve_detail
 
+inline float AnimationCurve::EvaluateSorted(const std::vector<Keyframe>& k, float t) const {
+  float first = k.front().time;
+  float last = k.back().time;
+  if (std::isnan(t)) t = first;
+  if (t < first)
+    t = curve_detail::WrapTime(preWrapMode, t, first, last);
+  else if (t > last)
+    t = curve_detail::WrapTime(postWrapMode, t, first, last);
+  if (t <= first) return k.front().value;
+  if (t >= last) return k.back().value;
+  // first < t < last, so the key after t is neither the first nor past the last (with two keys, the second)
+  auto it = k.size() == 2 ? k.begin() + 1
+                          : std::upper_bound(k.begin(), k.end(), t,
+                                             [](float v, const Keyframe& key) { return v < key.time; });
+  return curve_detail::EvaluateSegment(*(it - 1), *it, t);
+}
+
 inline float AnimationCurve::Evaluate(float t) const {
-  // Two keys in order: what EvaluateSorted gives for them (between the keys the segment is the only one).
-  if (keys.size() == 2 && !(keys[1].time < keys[0].time)) {
-    const Keyframe& k0 = keys[0];
-    const Keyframe& k1 = keys[1];
-    const float first = k0.time, last = k1.time;
-    if (std::isnan(t)) t = first;
-    if (t < first)
-      t = curve_detail::WrapTime(preWrapMode, t, first, last);
-    else if (t > last)
-      t = curve_detail::WrapTime(postWrapMode, t, first, last);
-    if (t <= first) return k0.value;
-    if (t >= last) return k1.value;
-    return curve_detail::EvaluateSegment(k0, k1, t);
-  }
+  // Two keys in order, the usual curve, without a call.
+  if (keys.size() == 2 && !(keys[1].time < keys[0].time)) return EvaluateSorted(keys, t);
   return EvaluateAnyKeys(t);
 }
 
