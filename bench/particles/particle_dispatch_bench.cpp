@@ -6,7 +6,8 @@
 //    a plain streaming copy of the step's bytes over the same pool, measured beside the frames; with
 //    turbulence on 14 workers also in a job of its own per system, queued by the step (the in-place frames
 //    run it inline: the same work on one thread);
-//  - an unbalanced mix (one system of 512k slots and 63 of 8k) in mode 3 on 14 workers;
+//  - an unbalanced mix (one system of 512k slots and 63 of 8k) in mode 3 on 14 workers, with the turbulence
+//    inline and in jobs (a system's turbulence jobs each take a chunk of its slots);
 //  - the main thread's cost per system and frame for 1,000 systems of 10 slots (mode 3, jobs not awaited);
 //  - the push cost per slot of a system of 1M slots: a finished step's push (the published array handed to
 //    the engine) and a copy of the working array (the push when the array was edited after the step);
@@ -250,9 +251,15 @@ void BM_UnbalancedDispatch(benchmark::State& state) {
   std::vector<int> counts(64, 8 * 1024);
   counts[0] = 512 * 1024;
   Scene scene(counts, 14, true);
+  if (state.range(0) == kTurbulenceJobs) scene.turbulenceMode = kThreadPerSystem;
   Report(state, scene, kThreadGroups, 14, true);
 }
-BENCHMARK(BM_UnbalancedDispatch)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnbalancedDispatch)
+    ->ArgName("turbulence")
+    ->Arg(kInlineTurbulence)
+    ->Arg(kTurbulenceJobs)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MainThreadPerSystem(benchmark::State& state) {
   state.counters["load"] = bench::MachineLoad();

@@ -11,6 +11,9 @@ inline constexpr const char* kVersionText = "trackway";
 inline constexpr int kWarmUpFrames = 20;
 inline constexpr int kMaxPrewarmSteps = 1000;
 inline constexpr int kMaxThreads = 128;
+// A system's own turbulence runs in jobs of at most this many slots, so that the turbulence of one large
+// system spreads over the workers and the frame's last jobs are short.
+inline constexpr int kTurbulenceChunkSlots = 4096;
 inline constexpr int kLagCheckFrames = 100;
 
 // Resources and object names.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <span>
 
 #include "particles/particle_command_queue.h"
@@ -91,11 +92,11 @@ bool ParticleSimulator::RunClaimedCalculation(ParticleSimulator& s) {
   return true;
 }
 
-void ParticleSimulator::RunTurbulence() {
+void ParticleSimulator::RunTurbulence(int first, int end) {
   if (!cache) return;
-  const int n = std::min(particleCount, cache->count());
+  const int n = std::min({particleCount, cache->count(), end});
   const float scale = velocityScale != 0.0f ? turbulenceScale / velocityScale : turbulenceScale;
-  for (int i = 0; i < n; ++i)
+  for (int i = std::max(first, 0); i < n; ++i)
     if (!cache->Has(i, kSlotFrozen))
       ApplyTurbulence(*this, simplexNoise.get(), i, turbulenceType, false, calcDeltaTime, turbulenceTimeScale,
                       scale, turbulenceStrength);
@@ -306,7 +307,7 @@ void ParticleManager::RunRecord(ParticleJob& job) {
       if (!one->calculated && one->prepared) ParticleSimulator::RunClaimedCalculation(*one);
       break;
     case kJobSkin: one->skinnedMeshSource.RunVertexUpdate(); break;
-    case kJobTurbulence: one->RunTurbulence(); break;
+    case kJobTurbulence: one->RunTurbulence(job.firstSlot, job.endSlot); break;
     case kJobGroup: RunCalculateGroup(job); break;
     case kJobCalculateAll: {
       size_t k = 0;
@@ -538,8 +539,29 @@ void ParticleManager::QueueSkinningJob(ParticleSimulator& s) {
 }
 
 void ParticleManager::QueueTurbulenceJob(ParticleSimulator& s) {
-  s.BeginJob();
-  QueueRecord(TakeRecord(s.turbulenceJob_, kJobTurbulence, &s), false);
+  // Each particle's turbulence reads and writes only its own slot, so the chunks may run side by side.
+  constexpr int chunk = particle_config::kTurbulenceChunkSlots;
+  const int chunks = std::max(1, (s.particleCount + chunk - 1) / chunk);
+  // No chunk of the system is in flight (the system had no work in flight when its step or this dispatch
+  // began), so the records may grow.
+  while (static_cast<int>(s.turbulenceJobs_.size()) < chunks)
+    s.turbulenceJobs_.push_back(std::make_unique<ParticleJob>());
+  constexpr size_t kBatch = 64;
+  std::array<WorkerPool::Task*, kBatch> batch{};
+  size_t batched = 0;
+  for (int k = 0; k < chunks; ++k) {
+    ParticleJob& job = TakeRecord(*s.turbulenceJobs_[static_cast<size_t>(k)], kJobTurbulence, &s);
+    job.firstSlot = k * chunk;
+    job.endSlot = k + 1 == chunks ? std::numeric_limits<int>::max() : (k + 1) * chunk;
+    s.BeginJob();
+    CountRecord(job, false);
+    batch[batched++] = &job;
+    if (batched == kBatch || k + 1 == chunks) {
+      // A record is queued only after it was taken, so the pool never finds it waiting already.
+      pool().Queue(std::span<WorkerPool::Task* const>(batch.data(), batched));
+      batched = 0;
+    }
+  }
 }
 
 void ParticleManager::ReleaseUnqueued(ParticleJob& job) { job.Release(); }

@@ -1,8 +1,8 @@
 #pragma once
 // A job record of the dispatch. Each is kept by its owner and queued again frame after frame: a system keeps
-// its own calculation, skinning and turbulence records, the manager a pool of list records (the worker
-// groups, the all-systems calculation, the shared job, the skinned vertices and the turbulence of all), so a
-// steady frame queues its jobs without allocating.
+// its own calculation, skinning and turbulence records (one turbulence record per chunk of its slots), the
+// manager a pool of list records (the worker groups, the all-systems calculation, the shared job, the skinned
+// vertices and the turbulence of all), so a steady frame queues its jobs without allocating.
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -19,7 +19,7 @@ class ParticleSimulator;
 enum ParticleJobKind : int {
   kJobCalculate = 0,      // one system's calculation
   kJobSkin = 1,           // one system's skinned vertices
-  kJobTurbulence = 2,     // one system's turbulence
+  kJobTurbulence = 2,     // the turbulence of a chunk of one system's slots
   kJobGroup = 3,          // a worker group's calculations, then the unstarted systems of the other groups
   kJobCalculateAll = 4,   // the all-systems calculation of manager mode 2
   kJobShared = 5,         // the shared job
@@ -63,6 +63,8 @@ class ParticleJob final : public WorkerPool::Task {
   // A group record's frame and its group in it.
   ParticleGroupFrame* groupFrame = nullptr;
   size_t group = 0;
+  // A turbulence record's slots: from firstSlot up to (not including) endSlot.
+  int firstSlot = 0, endSlot = 0;
   // The job counts toward the frame's turbulence barrier (set before it is queued).
   bool countsForBarrier = false;
 

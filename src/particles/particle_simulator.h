@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -149,8 +150,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // This thread may read the cache now: it runs the system's own step, or no job of the system is in flight.
   bool CacheReadable() const;
   ParticleCommandQueue commands;
-  // The step's turbulence for every unfrozen slot (the turbulence jobs).
-  void RunTurbulence();
+  // The step's turbulence for every unfrozen slot from first up to (not including) end (the turbulence jobs).
+  void RunTurbulence(int first = 0, int end = std::numeric_limits<int>::max());
   // The frame of the system's last preparation, and the manager clock and modes it read then: a step reads
   // these, never the manager's live values, so a job that runs late sees the frame it was queued in.
   int stepFrame = 0;
@@ -540,7 +541,9 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   int randomSeed_ = 0;
   std::atomic<int> outstandingJobs_{0};
   // The records of this system's own jobs, queued again every frame.
-  ParticleJob calculateJob_, skinJob_, turbulenceJob_;
+  ParticleJob calculateJob_, skinJob_;
+  // A record per turbulence chunk (particle_config::kTurbulenceChunkSlots slots), grown with the count.
+  std::vector<std::unique_ptr<ParticleJob>> turbulenceJobs_;
   std::atomic<bool> calculating_{false};
   // Two published engine arrays: a step fills the back one (publishes_ & 1) and then counts its publication
   // (release store), which makes it the front one ((publishes_ - 1) & 1). A push hands the front array to the

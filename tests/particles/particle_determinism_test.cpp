@@ -135,6 +135,20 @@ TEST_F(ParticleDeterminismTest, TurbulenceJobModesAgreeAmongThemselvesOnEveryPoo
   }
 }
 
+// A system's own turbulence runs as jobs of a chunk of slots each, side by side: a system of more than two
+// chunks gets the velocities of the one all-systems job (which goes through every slot in one run), on
+// every pool size, and its frame queues one job per chunk beside its calculation.
+TEST_F(ParticleDeterminismTest, TurbulenceInChunkJobsGivesTheVelocitiesOfOneJobOverEverySlot) {
+  constexpr int kChunk = particle_config::kTurbulenceChunkSlots;
+  constexpr int kSlots = 2 * kChunk + 100, kChunkFrames = 20;
+  const Result want = RunTurbulent({kThreadPerSystem, 4, kThreadOneForAll}, 1, kSlots, kChunkFrames);
+  for (const int workers : {1, 4}) {
+    ExpectSame(RunTurbulent({kThreadPerSystem, workers, kThreadPerSystem}, 1, kSlots, kChunkFrames), want,
+               "chunks on " + std::to_string(workers) + " workers");
+    EXPECT_EQ(ParticleManager::GetJobsThisFrame(), 1 + 3) << workers;
+  }
+}
+
 // Systems under a tracking global attractor, and shells whose deaths chain sparks into one target, which the
 // main thread emits into as well: the events and the target's particles are those of the in-place run.
 class TrackingAndChainsTest : public ParticleDeterminismTest {
