@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <exception>
-#include <limits>
 #include <span>
 
 #include "particles/particle_command_queue.h"
@@ -541,7 +540,9 @@ void ParticleManager::QueueSkinningJob(ParticleSimulator& s) {
 void ParticleManager::QueueTurbulenceJob(ParticleSimulator& s) {
   // Each particle's turbulence reads and writes only its own slot, so the chunks may run side by side.
   constexpr int chunk = particle_config::kTurbulenceChunkSlots;
-  const int chunks = std::max(1, (s.particleCount + chunk - 1) / chunk);
+  // The slots RunTurbulence goes through: the cache's, at most the count.
+  const int slots = s.cache ? std::min(s.particleCount, s.cache->count()) : 0;
+  const int chunks = std::max(1, (slots + chunk - 1) / chunk);
   // No chunk of the system is in flight (the system had no work in flight when its step or this dispatch
   // began), so the records may grow.
   while (static_cast<int>(s.turbulenceJobs_.size()) < chunks)
@@ -552,7 +553,7 @@ void ParticleManager::QueueTurbulenceJob(ParticleSimulator& s) {
   for (int k = 0; k < chunks; ++k) {
     ParticleJob& job = TakeRecord(*s.turbulenceJobs_[static_cast<size_t>(k)], kJobTurbulence, &s);
     job.firstSlot = k * chunk;
-    job.endSlot = k + 1 == chunks ? std::numeric_limits<int>::max() : (k + 1) * chunk;
+    job.endSlot = (k + 1) * chunk;  // RunTurbulence stops at the last slot
     s.BeginJob();
     CountRecord(job, false);
     batch[batched++] = &job;
