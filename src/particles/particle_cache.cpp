@@ -12,7 +12,13 @@ namespace trackway {
 
 namespace {
 constexpr std::size_t kAlign = 64;
-constexpr std::size_t RoundUp(std::size_t n) { return (n + kAlign - 1) / kAlign * kAlign; }
+// Each array is followed by one spare cache line. With a count of a power of two every array would
+// otherwise start at the same offset modulo 64 KiB, so slot i of every array would fall into one cache set
+// (and a store to one array would alias the loads of the next at the same slot); the spare line moves each
+// array one set further than the one before it.
+constexpr std::size_t ArrayBytes(std::size_t n) {
+  return n == 0 ? 0 : (n + kAlign - 1) / kAlign * kAlign + kAlign;
+}
 }  // namespace
 
 void ParticleCache::Free::operator()(std::byte* p) const { std::free(p); }
@@ -33,7 +39,7 @@ ParticleCache::ParticleCache(int count) : count_(count > 0 ? count : 0) {
   ForEachArray([&](auto*& array) {
     using T = std::remove_reference_t<decltype(*array)>;
     static_assert(std::is_trivially_copyable_v<T>);
-    total += RoundUp(sizeof(T) * n);
+    total += ArrayBytes(sizeof(T) * n);
   });
   bytes_ = total;
   if (total == 0) {
@@ -48,7 +54,7 @@ ParticleCache::ParticleCache(int count) : count_(count > 0 ? count : 0) {
   ForEachArray([&](auto*& array) {
     using T = std::remove_reference_t<decltype(*array)>;
     array = reinterpret_cast<T*>(raw + offset);
-    offset += RoundUp(sizeof(T) * n);
+    offset += ArrayBytes(sizeof(T) * n);
   });
 }
 
