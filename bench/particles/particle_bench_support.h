@@ -10,6 +10,7 @@
 
 #include "particles/particle_config.h"
 #include "particles/particle_simulator.h"
+#include "particles/simplex_noise.h"
 #include "platform/bench_clock.h"
 #include "platform/core/game_object.h"
 #include "platform/render/particle_system.h"
@@ -60,6 +61,35 @@ inline double ParallelCopySeconds(WorkerPool& pool, double bytes) {
     benchmark::DoNotOptimize(to.data());
   }
   return best;
+}
+
+// The four-dimensional noise's per-thread speed with every pool thread evaluating it at once, against one
+// thread alone (1: the machine loses nothing when all the workers calculate; below 1: what it loses, the
+// most parallel efficiency the turbulence can reach). Each job evaluates the same points, which need no
+// memory beyond the noise's tables; each figure is the best of five. An inline pool gives 1.
+inline double NoiseCeiling(WorkerPool& pool) {
+  constexpr int kPoints = 200000;
+  auto evaluate = [] {
+    double sum = 0.0;
+    for (int k = 0; k < kPoints; ++k) {
+      const double t = k * 0.0137;
+      sum += SimplexNoise::Noise4(t, t * 0.71, t * 1.37, t * 0.29);
+    }
+    benchmark::DoNotOptimize(sum);
+  };
+  const int jobs = pool.threadCount();
+  if (pool.runsInline() || jobs < 1) return 1.0;
+  double alone = 1e30, together = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    auto t0 = Clock::now();
+    evaluate();
+    alone = std::min(alone, Seconds(t0, Clock::now()));
+    t0 = Clock::now();
+    for (int k = 0; k < jobs; ++k) pool.Queue(evaluate);
+    pool.WaitIdle();
+    together = std::min(together, Seconds(t0, Clock::now()));
+  }
+  return alone / together;
 }
 
 // Bytes per second of a triad a = b + s * c over three arrays of 64 MiB each (best of five).

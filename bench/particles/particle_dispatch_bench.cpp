@@ -4,8 +4,10 @@
 //    (in-place frame time / frame time) and parallel efficiency (speed-up / worker groups), with and without
 //    turbulence; without turbulence also the fraction of the memory-bandwidth floor reached, the floor being
 //    a plain streaming copy of the step's bytes over the same pool, measured beside the frames; with
-//    turbulence on 14 workers also in a job of its own per system, queued by the step (the in-place frames
-//    run it inline: the same work on one thread);
+//    turbulence also the noise ceiling (the noise's per-thread speed with every worker evaluating it at
+//    once against one thread alone: the efficiency the machine itself allows the turbulence's arithmetic),
+//    and on 14 workers also in a job of its own per system, queued by the step (the in-place frames run it
+//    inline: the same work on one thread);
 //  - an unbalanced mix (one system of 512k slots and 63 of 8k) in mode 3 on 14 workers, with the turbulence
 //    inline and in jobs (a system's turbulence jobs each take a chunk of its slots);
 //  - the main thread's cost per system and frame for 1,000 systems of 10 slots (mode 3, jobs not awaited);
@@ -216,7 +218,9 @@ void Report(benchmark::State& state, Scene& scene, int mode, int workers, bool t
     state.counters["end_spread_ms"] = dispatched.endSpread * 1e3;
     state.counters["job_threads"] = dispatched.jobThreads;
   }
-  if (!turbulence) {
+  if (turbulence) {
+    state.counters["noise_ceiling"] = bench::NoiseCeiling(scene.manager->pool());
+  } else {
     const double floor =
         bench::ParallelCopySeconds(scene.manager->pool(), bench::kBytesPerParticleStep * scene.slots);
     state.counters["floor_ms"] = floor * 1e3;
