@@ -77,8 +77,8 @@ inline double NoiseCeiling(WorkerPool& pool) {
     }
     benchmark::DoNotOptimize(sum);
   };
+  if (pool.runsInline()) return 1.0;
   const int jobs = pool.threadCount();
-  if (pool.runsInline() || jobs < 1) return 1.0;
   double alone = 1e30, together = 1e30;
   for (int round = 0; round < 5; ++round) {
     auto t0 = Clock::now();
