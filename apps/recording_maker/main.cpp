@@ -10,14 +10,14 @@
 #include <filesystem>
 #include <string>
 
-#include "flow/craft_avatar.h"
-#include "flow/craft_controller.h"
+#include "flow/craft/craft_avatar.h"
+#include "flow/craft/craft_controller.h"
+#include "flow/craft/rider.h"
 #include "flow/game_components.h"
-#include "flow/game_state.h"
-#include "flow/rider.h"
-#include "flow/run_controller.h"
-#include "flow/run_stats.h"
-#include "flow/track_runner.h"
+#include "flow/run/game_state.h"
+#include "flow/run/run_controller.h"
+#include "flow/run/run_stats.h"
+#include "flow/run/track_runner.h"
 #include "platform/engine.h"
 #include "platform/engine_areas.h"
 #include "storage/save_kit.h"

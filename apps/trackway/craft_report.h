@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "flow/craft_controller.h"
-#include "flow/stunt_picker.h"
-#include "flow/track_runner.h"
+#include "flow/craft/craft_controller.h"
+#include "flow/craft/stunt_picker.h"
+#include "flow/run/track_runner.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"

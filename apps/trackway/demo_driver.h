@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "flow/craft_controller.h"
+#include "flow/craft/craft_controller.h"
 #include "flow/flow_config.h"
-#include "flow/game_state.h"
-#include "flow/track_runner.h"
+#include "flow/run/game_state.h"
+#include "flow/run/track_runner.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
-#include "track/link_marker.h"
-#include "track/link_obstacle.h"
+#include "track/hazards/link_marker.h"
+#include "track/hazards/link_obstacle.h"
 
 namespace trackway {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "flow/audio_manager.h"
-#include "flow/game_flow_manager.h"
-#include "flow/level_database.h"
+#include "flow/audio/audio_manager.h"
+#include "flow/run/level_database.h"
+#include "flow/screens/game_flow_manager.h"
 #include "platform/core/time.h"
 #include "run_report.h"
 

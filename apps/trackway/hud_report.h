@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "flow/craft_controller.h"
-#include "flow/game_state.h"
-#include "flow/lives_counter.h"
-#include "flow/run_controller.h"
+#include "flow/craft/craft_controller.h"
+#include "flow/run/game_state.h"
+#include "flow/run/lives_counter.h"
+#include "flow/run/run_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"

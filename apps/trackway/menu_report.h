@@ -6,15 +6,15 @@
 #include <map>
 #include <string>
 
-#include "flow/game_flow_manager.h"
+#include "flow/screens/game_flow_manager.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "progress/player_progress.h"
 #include "run_report.h"
-#include "ui/level_map_menu.h"
-#include "ui/menu_screen.h"
-#include "ui/start_sequence.h"
-#include "ui/unlockable_map_item.h"
+#include "ui/map/level_map_menu.h"
+#include "ui/map/unlockable_map_item.h"
+#include "ui/menu/menu_screen.h"
+#include "ui/menu/start_sequence.h"
 
 namespace trackway {
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "flow/device_settings.h"
-#include "flow/game_flow_manager.h"
-#include "flow/game_state.h"
-#include "flow/level_database.h"
-#include "flow/level_definition.h"
+#include "flow/run/game_state.h"
+#include "flow/run/level_database.h"
+#include "flow/run/level_definition.h"
+#include "flow/screens/game_flow_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
@@ -23,14 +23,14 @@
 #include "platform/render/screen.h"
 #include "platform/ui/rect_transform.h"
 #include "progress/player_progress.h"
-#include "ui/level_map_menu.h"
-#include "ui/level_map_node.h"
-#include "ui/menu_navigator.h"
-#include "ui/menu_screen.h"
-#include "ui/price_tag.h"
-#include "ui/start_sequence.h"
+#include "ui/map/level_map_menu.h"
+#include "ui/map/level_map_node.h"
+#include "ui/map/price_tag.h"
+#include "ui/map/unlockable_map_item.h"
+#include "ui/menu/menu_navigator.h"
+#include "ui/menu/menu_screen.h"
+#include "ui/menu/start_sequence.h"
 #include "ui/ui_config.h"
-#include "ui/unlockable_map_item.h"
 
 namespace trackway {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <set>
 
-#include "flow/craft_particle_effects.h"
+#include "flow/craft/craft_particle_effects.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
 #include "platform/core/engine.h"

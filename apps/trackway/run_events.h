@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "flow/checkpoint_manager.h"
-#include "flow/game_state.h"
-#include "flow/level_database.h"
-#include "flow/lives_counter.h"
-#include "flow/run_controller.h"
-#include "flow/run_stats.h"
-#include "flow/track_runner.h"
+#include "flow/run/checkpoint_manager.h"
+#include "flow/run/game_state.h"
+#include "flow/run/level_database.h"
+#include "flow/run/lives_counter.h"
+#include "flow/run/run_controller.h"
+#include "flow/run/run_stats.h"
+#include "flow/run/track_runner.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "progress/player_progress.h"
 #include "run_report.h"
-#include "track/pickup.h"
-#include "ui/life_icon_row.h"
+#include "track/pickups/pickup.h"
+#include "ui/hud/life_icon_row.h"
 #include "watched_objects.h"
 
 namespace trackway {

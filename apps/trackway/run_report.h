@@ -7,7 +7,7 @@
 #include <string>
 
 #include "flow/flow_config.h"
-#include "flow/track_runner.h"
+#include "flow/run/track_runner.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "flow/craft_controller.h"
-#include "flow/track_runner.h"
+#include "flow/craft/craft_controller.h"
+#include "flow/run/track_runner.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/spline/track_spline.h"
 #include "run_report.h"
-#include "track/launch_trigger.h"
-#include "track/link_obstacle.h"
-#include "track/strike_trap.h"
-#include "track/track_follower.h"
-#include "track/warp_trigger.h"
+#include "track/hazards/launch_trigger.h"
+#include "track/hazards/link_obstacle.h"
+#include "track/hazards/strike_trap.h"
+#include "track/hazards/warp_trigger.h"
+#include "track/spline/track_follower.h"
 #include "watched_objects.h"
 
 namespace trackway {

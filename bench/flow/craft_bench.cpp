@@ -10,11 +10,11 @@
 #include <chrono>
 #include <filesystem>
 
-#include "flow/craft_controller.h"
+#include "flow/craft/craft_controller.h"
+#include "flow/craft/rider.h"
 #include "flow/game_components.h"
-#include "flow/game_state.h"
-#include "flow/rider.h"
-#include "flow/track_runner.h"
+#include "flow/run/game_state.h"
+#include "flow/run/track_runner.h"
 #include "platform/bench_clock.h"
 #include "platform/engine.h"
 #include "platform/engine_areas.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "flow/game_components.h"
-#include "flow/game_state.h"
-#include "flow/track_runner.h"
+#include "flow/run/game_state.h"
+#include "flow/run/track_runner.h"
 #include "platform/bench_clock.h"
 #include "platform/engine.h"
 #include "platform/engine_areas.h"

@@ -1,7 +1,7 @@
 #include "devtools/carousel_developer_actions.h"
 
 #include "platform/core/fields.h"
-#include "ui/carousel_base.h"
+#include "ui/shop/carousel_base.h"
 
 namespace trackway {
 

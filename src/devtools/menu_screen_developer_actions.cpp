@@ -1,10 +1,10 @@
 #include "devtools/menu_screen_developer_actions.h"
 
 #include "devtools/level_map_developer_actions.h"
-#include "flow/game_state.h"
+#include "flow/run/game_state.h"
 #include "platform/core/fields.h"
-#include "ui/map_scroller.h"
-#include "ui/menu_screen.h"
+#include "ui/map/map_scroller.h"
+#include "ui/menu/menu_screen.h"
 #include "ui/ui_config.h"
 
 namespace trackway {

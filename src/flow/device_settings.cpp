@@ -1,7 +1,7 @@
 #include "flow/device_settings.h"
 
-#include "flow/game_flow_manager.h"
-#include "flow/game_state.h"
+#include "flow/run/game_state.h"
+#include "flow/screens/game_flow_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/device.h"
 #include "platform/core/game_object.h"

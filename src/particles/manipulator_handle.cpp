@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "particles/particle_example_movers.h"
+#include "particles/examples/particle_example_movers.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_manipulator.h"
 #include "particles/particle_simulator.h"

@@ -1,15 +1,15 @@
 #include "progress/achievement_manager.h"
 
 #include "flow/flow_config.h"
-#include "flow/game_state.h"
-#include "flow/lives_counter.h"
-#include "flow/run_controller.h"
-#include "flow/run_stats.h"
+#include "flow/run/game_state.h"
+#include "flow/run/lives_counter.h"
+#include "flow/run/run_controller.h"
+#include "flow/run/run_stats.h"
 #include "platform/native/game_center.h"
-#include "progress/achievement_popup.h"
 #include "progress/game_center_service.h"
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
+#include "ui/hud/achievement_popup.h"
 
 namespace trackway {
 

@@ -1,7 +1,7 @@
 #include "progress/analytics_events.h"
 
-#include "flow/game_flow_manager.h"
-#include "flow/run_stats.h"
+#include "flow/run/run_stats.h"
+#include "flow/screens/game_flow_manager.h"
 #include "platform/analytics/analytics.h"
 #include "progress/json_codec.h"
 #include "progress/progress_config.h"

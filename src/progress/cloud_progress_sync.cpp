@@ -3,19 +3,19 @@
 #include <stdexcept>
 
 #include "flow/flow_config.h"
-#include "flow/game_state.h"
-#include "flow/level_database.h"
+#include "flow/run/game_state.h"
+#include "flow/run/level_database.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/storage/file_system.h"
 #include "progress/json_codec.h"
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
-#include "ui/item_carousel.h"
-#include "ui/level_path_builder.h"
-#include "ui/menu_screen.h"
-#include "ui/secondary_item_carousel.h"
-#include "ui/unlockable_map_item.h"
+#include "ui/map/level_path_builder.h"
+#include "ui/map/unlockable_map_item.h"
+#include "ui/menu/menu_screen.h"
+#include "ui/shop/item_carousel.h"
+#include "ui/shop/secondary_item_carousel.h"
 
 namespace trackway {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <exception>
 
-#include "flow/game_flow_manager.h"
+#include "flow/screens/game_flow_manager.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"

@@ -6,14 +6,14 @@
 #include <stdexcept>
 
 #include "flow/flow_config.h"
-#include "flow/game_state.h"
-#include "flow/lives_counter.h"
+#include "flow/run/game_state.h"
+#include "flow/run/lives_counter.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "progress/progress_config.h"
-#include "ui/localized_text_manager.h"
-#include "ui/panel_base.h"
-#include "ui/secondary_item_carousel.h"
+#include "ui/menu/panel_base.h"
+#include "ui/shop/secondary_item_carousel.h"
+#include "ui/text/localized_text_manager.h"
 
 namespace trackway {
 

@@ -10,7 +10,7 @@
 #include "progress/saved_object_marker.h"
 #include "storage/save_kit.h"
 #include "storage/save_kit_object_serializers.h"
-#include "track/spawn_registry.h"
+#include "track/spawners/spawn_registry.h"
 
 namespace trackway {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <type_traits>
 
-#include "flow/game_state.h"
+#include "flow/run/game_state.h"
 #include "platform/core/debug.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"

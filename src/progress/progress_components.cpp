@@ -1,10 +1,7 @@
 #include "progress/progress_components.h"
 
 #include "platform/core/component_registry.h"
-#include "progress/achievement_list_row.h"
 #include "progress/achievement_manager.h"
-#include "progress/achievement_popup.h"
-#include "progress/achievements_screen.h"
 #include "progress/analytics_events.h"
 #include "progress/cloud_progress_sync.h"
 #include "progress/game_center_service.h"
@@ -12,12 +9,9 @@
 #include "progress/object_state_saver.h"
 #include "progress/player_progress.h"
 #include "progress/progress_serializers.h"
-#include "progress/promo_banner.h"
 #include "progress/promo_feed.h"
-#include "progress/rate_prompt.h"
 #include "progress/replay_recorder.h"
 #include "progress/saved_object_marker.h"
-#include "progress/share_panel.h"
 
 namespace trackway {
 
@@ -29,15 +23,9 @@ void RegisterProgressComponents(ComponentRegistry& registry) {
   registry.Register<CloudProgressSync>();
   registry.Register<AnalyticsEvents>();
   registry.Register<ReplayRecorder>();
-  registry.Register<SharePanel>();
-  registry.Register<RatePrompt>();
   registry.Register<PromoFeed>();
-  registry.Register<PromoBanner>();
   registry.Register<GameCenterButton>();
   registry.Register<AchievementManager>();
-  registry.Register<AchievementPopup>();
-  registry.Register<AchievementListRow>();
-  registry.Register<AchievementsScreen>();
   registry.Register<GoalTracker>();
   registry.Register<SavedObjectMarker>();
   registry.Register<ObjectStateSaver>();

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "flow/game_state.h"
+#include "flow/run/game_state.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/fields.h"

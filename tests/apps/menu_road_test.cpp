@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "flow/audio_manager.h"
+#include "flow/audio/audio_manager.h"
 #include "flow/flow_config.h"
-#include "flow/game_flow_manager.h"
-#include "flow/game_state.h"
-#include "flow/level_database.h"
+#include "flow/run/game_state.h"
+#include "flow/run/level_database.h"
+#include "flow/screens/game_flow_manager.h"
 #include "player_session.h"
 #include "progress/player_progress.h"
 #include "support/scene_fixture.h"
-#include "ui/level_map_menu.h"
-#include "ui/menu_screen.h"
-#include "ui/start_sequence.h"
+#include "ui/map/level_map_menu.h"
+#include "ui/menu/menu_screen.h"
+#include "ui/menu/start_sequence.h"
 #include "ui/ui_config.h"
 
 namespace trackway::testing {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "devtools/developer_components.h"
-#include "flow/game_state.h"
+#include "flow/run/game_state.h"
 #include "platform/ui/button.h"
 #include "support/game_fixture.h"
-#include "ui/secondary_item_carousel.h"
+#include "ui/shop/secondary_item_carousel.h"
 #include "ui/ui_config.h"
 
 namespace trackway::testing {

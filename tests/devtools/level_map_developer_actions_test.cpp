@@ -3,13 +3,13 @@
 #include "devtools/developer_components.h"
 #include "devtools/level_map_developer_actions.h"
 #include "flow/flow_config.h"
-#include "flow/game_state.h"
-#include "flow/lives_counter.h"
+#include "flow/run/game_state.h"
+#include "flow/run/lives_counter.h"
 #include "platform/storage/player_prefs.h"
 #include "progress/goal_tracker.h"
-#include "ui/level_map_fixture.h"
+#include "ui/map/level_map_fixture.h"
+#include "ui/map/unlockable_map_item.h"
 #include "ui/ui_config.h"
-#include "ui/unlockable_map_item.h"
 
 namespace trackway::testing {
 namespace {

@@ -4,14 +4,14 @@
 #include "devtools/level_map_developer_actions.h"
 #include "devtools/menu_screen_developer_actions.h"
 #include "flow/flow_config.h"
-#include "flow/game_state.h"
+#include "flow/run/game_state.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
-#include "ui/item_carousel.h"
-#include "ui/level_map_fixture.h"
-#include "ui/menu_screen.h"
+#include "ui/map/level_map_fixture.h"
+#include "ui/map/unlockable_map_item.h"
+#include "ui/menu/menu_screen.h"
+#include "ui/shop/item_carousel.h"
 #include "ui/ui_config.h"
-#include "ui/unlockable_map_item.h"
 
 namespace trackway::testing {
 namespace {

@@ -9,14 +9,14 @@
 #include <string>
 #include <string_view>
 
-#include "flow/craft_audio.h"
-#include "flow/craft_controller.h"
+#include "flow/craft/craft_audio.h"
+#include "flow/craft/craft_controller.h"
+#include "flow/craft/rider.h"
+#include "flow/craft/stunt_picker.h"
 #include "flow/flow_config.h"
-#include "flow/game_state.h"
-#include "flow/rider.h"
-#include "flow/run_controller.h"
-#include "flow/stunt_picker.h"
-#include "flow/track_runner.h"
+#include "flow/run/game_state.h"
+#include "flow/run/run_controller.h"
+#include "flow/run/track_runner.h"
 #include "support/level_parts.h"
 
 namespace trackway::testing {

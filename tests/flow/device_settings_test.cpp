@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "flow/device_settings.h"
-#include "flow/game_flow_manager.h"
-#include "flow/game_state.h"
+#include "flow/run/game_state.h"
+#include "flow/screens/game_flow_manager.h"
 #include "platform/core/device.h"
 #include "platform/input/standalone_input_module.h"
 #include "support/game_fixture.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "flow/craft_controller.h"
+#include "flow/craft/craft_controller.h"
 #include "flow/flow_config.h"
-#include "flow/game_state.h"
-#include "flow/run_controller.h"
-#include "flow/track_runner.h"
+#include "flow/run/game_state.h"
+#include "flow/run/run_controller.h"
+#include "flow/run/track_runner.h"
 #include "platform/spline/track_spline.h"
 #include "support/level_parts.h"
 

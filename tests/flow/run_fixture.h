@@ -5,15 +5,15 @@
 // read from scene data.
 #include <string>
 
-#include "flow/checkpoint_manager.h"
-#include "flow/follow_camera.h"
-#include "flow/game_flow_manager.h"
-#include "flow/level_database.h"
+#include "flow/camera/follow_camera.h"
 #include "flow/level_fixture.h"
-#include "flow/lives_counter.h"
-#include "flow/run_stats.h"
+#include "flow/run/checkpoint_manager.h"
+#include "flow/run/level_database.h"
+#include "flow/run/lives_counter.h"
+#include "flow/run/run_stats.h"
+#include "flow/screens/game_flow_manager.h"
 #include "support/flow_support.h"
-#include "ui/screen_panel.h"
+#include "ui/menu/screen_panel.h"
 
 namespace trackway::testing {
 

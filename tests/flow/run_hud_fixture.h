@@ -7,13 +7,13 @@
 #include <functional>
 #include <string>
 
-#include "flow/game_flow_manager.h"
-#include "flow/run_controller.h"
+#include "flow/run/run_controller.h"
 #include "flow/run_fixture.h"
+#include "flow/screens/game_flow_manager.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/render/camera.h"
 #include "platform/storage/resources.h"
-#include "ui/hud_widgets.h"
+#include "ui/hud/hud_widgets.h"
 
 namespace trackway::testing {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "particle_fixture.h"
+#include "particles/examples/particle_example_movers.h"
 #include "particles/manipulator_property.h"
-#include "particles/particle_example_movers.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_manipulator.h"
 #include "platform/input/pointer_messages.h"

@@ -5,22 +5,22 @@
 
 #include <limits>
 
-#include "flow/game_flow_manager.h"
-#include "flow/game_state.h"
-#include "flow/lives_counter.h"
-#include "flow/run_controller.h"
-#include "flow/run_stats.h"
+#include "flow/run/game_state.h"
+#include "flow/run/lives_counter.h"
+#include "flow/run/run_controller.h"
+#include "flow/run/run_stats.h"
+#include "flow/screens/game_flow_manager.h"
 #include "platform/core/time.h"
 #include "platform/native/activity_spinner.h"
 #include "platform/native/game_center.h"
-#include "progress/achievement_list_row.h"
 #include "progress/achievement_manager.h"
-#include "progress/achievement_popup.h"
-#include "progress/achievements_screen.h"
 #include "progress/game_center_service.h"
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
 #include "support/game_fixture.h"
+#include "ui/hud/achievement_popup.h"
+#include "ui/menu/achievement_list_row.h"
+#include "ui/menu/achievements_screen.h"
 
 namespace trackway::testing {
 namespace {

@@ -1,9 +1,9 @@
 // The six analytics events with their exact dictionaries, and the senders' test for the analytics instance.
 #include <gtest/gtest.h>
 
-#include "flow/game_flow_manager.h"
-#include "flow/lives_counter.h"
-#include "flow/run_stats.h"
+#include "flow/run/lives_counter.h"
+#include "flow/run/run_stats.h"
+#include "flow/screens/game_flow_manager.h"
 #include "progress/analytics_events.h"
 #include "progress/promo_feed.h"
 #include "support/game_fixture.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "flow/flow_config.h"
-#include "flow/game_state.h"
-#include "flow/level_database.h"
+#include "flow/run/game_state.h"
+#include "flow/run/level_database.h"
 #include "platform/native/cloud_key_value_store.h"
 #include "progress/cloud_progress_sync.h"
 #include "progress/json_codec.h"
@@ -17,9 +17,9 @@
 #include "progress/progress_config.h"
 #include "support/game_fixture.h"
 #include "support/replace_steps.h"
-#include "ui/item_carousel.h"
-#include "ui/secondary_item_carousel.h"
-#include "ui/unlockable_map_item.h"
+#include "ui/map/unlockable_map_item.h"
+#include "ui/shop/item_carousel.h"
+#include "ui/shop/secondary_item_carousel.h"
 
 namespace trackway::testing {
 namespace {

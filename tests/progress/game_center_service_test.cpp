@@ -3,8 +3,8 @@
 // sign-in button.
 #include <gtest/gtest.h>
 
-#include "flow/game_flow_manager.h"
-#include "flow/game_state.h"
+#include "flow/run/game_state.h"
+#include "flow/screens/game_flow_manager.h"
 #include "platform/native/game_center.h"
 #include "progress/game_center_service.h"
 #include "progress/progress_config.h"

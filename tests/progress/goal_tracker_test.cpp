@@ -2,11 +2,11 @@
 // current goal, and the panel toggle with its guard.
 #include <gtest/gtest.h>
 
-#include "flow/game_state.h"
-#include "flow/lives_counter.h"
+#include "flow/run/game_state.h"
+#include "flow/run/lives_counter.h"
 #include "progress/goal_tracker.h"
 #include "support/game_fixture.h"
-#include "ui/panel_base.h"
+#include "ui/menu/panel_base.h"
 
 namespace trackway::testing {
 namespace {

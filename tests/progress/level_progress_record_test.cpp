@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/game_state.h"
+#include "flow/run/game_state.h"
 #include "progress/json_codec.h"
 #include "progress/progress_config.h"
 #include "progress/transform_state.h"

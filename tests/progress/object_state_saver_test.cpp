@@ -7,7 +7,7 @@
 #include "progress/saved_object_marker.h"
 #include "storage/save_kit.h"
 #include "support/game_fixture.h"
-#include "track/spawn_registry.h"
+#include "track/spawners/spawn_registry.h"
 
 namespace trackway::testing {
 namespace {

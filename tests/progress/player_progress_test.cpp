@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/game_state.h"
+#include "flow/run/game_state.h"
 #include "progress/json_codec.h"
 #include "progress/progress_config.h"
 #include "support/game_fixture.h"

@@ -7,16 +7,16 @@
 
 #include <filesystem>
 
-#include "flow/game_state.h"
+#include "flow/run/game_state.h"
 #include "platform/ui/button.h"
 #include "platform/ui/raw_image.h"
 #include "progress/analytics_events.h"
 #include "progress/progress_config.h"
-#include "progress/promo_banner.h"
 #include "progress/promo_feed.h"
 #include "support/game_fixture.h"
 #include "support/http_test_server.h"
-#include "ui/menu_screen.h"
+#include "ui/map/promo_banner.h"
+#include "ui/menu/menu_screen.h"
 
 namespace trackway {
 namespace {

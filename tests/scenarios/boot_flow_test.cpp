@@ -2,11 +2,11 @@
 // the catalogue come up, and every level the catalogue can load hangs under a root named like it.
 #include <gtest/gtest.h>
 
-#include "flow/audio_manager.h"
+#include "flow/audio/audio_manager.h"
 #include "flow/flow_config.h"
-#include "flow/game_flow_manager.h"
-#include "flow/level_database.h"
-#include "flow/scene_transition.h"
+#include "flow/run/level_database.h"
+#include "flow/screens/game_flow_manager.h"
+#include "flow/screens/scene_transition.h"
 #include "support/game_fixture.h"
 #include "ui/ui_config.h"
 

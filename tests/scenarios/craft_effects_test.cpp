@@ -2,11 +2,11 @@
 // sparks, the drop's landing gives a burst, and the crash into the counted hazard gives the wreck burst.
 #include <gtest/gtest.h>
 
-#include "flow/craft_particle_effects.h"
+#include "flow/craft/craft_particle_effects.h"
 #include "flow/flow_config.h"
-#include "flow/game_state.h"
-#include "flow/level_database.h"
-#include "flow/run_stats.h"
+#include "flow/run/game_state.h"
+#include "flow/run/level_database.h"
+#include "flow/run/run_stats.h"
 #include "particles/particle_simulator.h"
 #include "support/level_parts.h"
 

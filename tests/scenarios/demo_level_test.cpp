@@ -3,21 +3,21 @@
 // the high road to the finish, the evaluation saved, and a second visit that sees the saved bests.
 #include <gtest/gtest.h>
 
-#include "flow/checkpoint_manager.h"
-#include "flow/craft_controller.h"
+#include "flow/craft/craft_controller.h"
 #include "flow/flow_config.h"
-#include "flow/game_state.h"
-#include "flow/level_database.h"
-#include "flow/lives_counter.h"
-#include "flow/run_controller.h"
-#include "flow/run_stats.h"
-#include "flow/track_runner.h"
+#include "flow/run/checkpoint_manager.h"
+#include "flow/run/game_state.h"
+#include "flow/run/level_database.h"
+#include "flow/run/lives_counter.h"
+#include "flow/run/run_controller.h"
+#include "flow/run/run_stats.h"
+#include "flow/run/track_runner.h"
 #include "platform/spline/track_spline.h"
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
 #include "support/level_parts.h"
-#include "track/pickup.h"
-#include "ui/life_icon_row.h"
+#include "track/pickups/pickup.h"
+#include "ui/hud/life_icon_row.h"
 
 namespace trackway::testing {
 namespace {

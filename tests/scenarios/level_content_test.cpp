@@ -2,12 +2,12 @@
 
 #include <set>
 
-#include "flow/checkpoint_manager.h"
 #include "flow/flow_config.h"
-#include "flow/game_state.h"
-#include "flow/level_database.h"
-#include "flow/lives_counter.h"
-#include "flow/track_runner.h"
+#include "flow/run/checkpoint_manager.h"
+#include "flow/run/game_state.h"
+#include "flow/run/level_database.h"
+#include "flow/run/lives_counter.h"
+#include "flow/run/track_runner.h"
 #include "platform/core/engine.h"
 #include "platform/spline/track_spline.h"
 #include "support/level_parts.h"

@@ -2,20 +2,20 @@
 
 #include <set>
 
-#include "flow/level_database.h"
+#include "flow/run/level_database.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/text.h"
 #include "progress/player_progress.h"
 #include "support/game_fixture.h"
-#include "ui/coin_payment_display.h"
-#include "ui/level_lock_display.h"
-#include "ui/level_map_menu.h"
-#include "ui/level_map_node.h"
-#include "ui/level_path_builder.h"
-#include "ui/map_scroller.h"
-#include "ui/price_tag.h"
-#include "ui/timed_pickup.h"
-#include "ui/unlockable_map_item.h"
+#include "ui/map/coin_payment_display.h"
+#include "ui/map/level_lock_display.h"
+#include "ui/map/level_map_menu.h"
+#include "ui/map/level_map_node.h"
+#include "ui/map/level_path_builder.h"
+#include "ui/map/map_scroller.h"
+#include "ui/map/price_tag.h"
+#include "ui/map/timed_pickup.h"
+#include "ui/map/unlockable_map_item.h"
 
 namespace trackway::testing {
 namespace {

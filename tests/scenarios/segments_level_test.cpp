@@ -3,19 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "flow/flow_config.h"
-#include "flow/game_state.h"
-#include "flow/track_runner.h"
+#include "flow/run/game_state.h"
+#include "flow/run/track_runner.h"
 #include "platform/core/transform.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/spline/spline_clone_builder.h"
 #include "support/level_parts.h"
-#include "track/level_layout_randomizer.h"
-#include "track/placed_object_slot.h"
-#include "track/random_object_set.h"
-#include "track/spawn_registry.h"
-#include "track/spline_object_placer.h"
-#include "track/wave_mesh.h"
+#include "track/spawners/level_layout_randomizer.h"
+#include "track/spawners/placed_object_slot.h"
+#include "track/spawners/random_object_set.h"
+#include "track/spawners/spawn_registry.h"
+#include "track/spawners/spline_object_placer.h"
+#include "track/visuals/wave_mesh.h"
 
 namespace trackway::testing {
 namespace {

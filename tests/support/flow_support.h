@@ -3,7 +3,7 @@
 // before it wakes, so that it loads none of the game's start scenes.
 #include <string>
 
-#include "flow/game_flow_manager.h"
+#include "flow/screens/game_flow_manager.h"
 #include "platform/core/game_object.h"
 
 namespace trackway::testing {

@@ -2,14 +2,14 @@
 // The game fixture with the accessors of a level's parts that the level fixtures and the content rides share:
 // the game state, the runner and its craft with the rider, the run controller, the checkpoint manager, the
 // run statistics and the lives.
-#include "flow/checkpoint_manager.h"
-#include "flow/craft_controller.h"
-#include "flow/game_state.h"
-#include "flow/lives_counter.h"
-#include "flow/rider.h"
-#include "flow/run_controller.h"
-#include "flow/run_stats.h"
-#include "flow/track_runner.h"
+#include "flow/craft/craft_controller.h"
+#include "flow/craft/rider.h"
+#include "flow/run/checkpoint_manager.h"
+#include "flow/run/game_state.h"
+#include "flow/run/lives_counter.h"
+#include "flow/run/run_controller.h"
+#include "flow/run/run_stats.h"
+#include "flow/run/track_runner.h"
 #include "support/game_fixture.h"
 #include "support/scene_text.h"
 

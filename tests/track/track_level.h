@@ -9,8 +9,8 @@
 #include "flow/flow_config.h"
 #include "platform/physics/collider.h"
 #include "support/level_parts.h"
-#include "track/pickup.h"
-#include "ui/life_icon_row.h"
+#include "track/pickups/pickup.h"
+#include "ui/hud/life_icon_row.h"
 
 namespace trackway::testing {
 
