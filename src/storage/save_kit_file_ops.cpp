@@ -1,5 +1,9 @@
 #include "storage/save_kit_file_ops.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/storage/file_system.h"
@@ -36,6 +40,70 @@ bool NamesWholeSaveFolder(const SaveKitPath& path) {
   if (path.Kind != SaveKitPathKind::Folder || path.IsAbsolute) return false;
   const std::string normal = std::filesystem::path(path.Directory).lexically_normal().generic_string();
   return normal.empty() || normal == "." || normal == "./";
+}
+
+// A refused delete: one error line, then the argument error with the same text.
+[[noreturn]] void RefuseDelete(const std::string& line) {
+  LogError("{}", line);
+  throw SaveKitArgumentException(line);
+}
+
+namespace fs = std::filesystem;
+
+// A folder path without a trailing separator ("/a/b/" is "/a/b"; the root stays "/").
+fs::path WithoutTrailingSeparator(fs::path p) {
+  if (!p.has_filename() && p != p.root_path()) p = p.parent_path();
+  return p;
+}
+
+// The forms a folder is compared in: absolute and normalised as written, and with its links resolved (a
+// link inside the save folder may lead anywhere).
+std::vector<fs::path> FolderForms(const std::string& folder) {
+  std::vector<fs::path> forms;
+  if (folder.empty()) return forms;
+  std::error_code ec;
+  fs::path absolute = fs::absolute(folder, ec);
+  if (ec) absolute = folder;
+  forms.push_back(WithoutTrailingSeparator(absolute.lexically_normal()));
+  const fs::path resolved = fs::weakly_canonical(absolute, ec);
+  if (!ec) forms.push_back(WithoutTrailingSeparator(resolved));
+  return forms;
+}
+
+// Whether `inner` is `outer` or lies inside it, component by component.
+bool IsSameOrInside(const fs::path& inner, const fs::path& outer) {
+  auto i = inner.begin();
+  for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+    if (o->empty()) continue;  // the empty last component of a trailing separator
+    if (i == inner.end() || *i != *o) return false;
+  }
+  return true;
+}
+
+bool AnyHolds(const std::vector<fs::path>& outer, const std::vector<fs::path>& inner) {
+  for (const fs::path& o : outer)
+    for (const fs::path& i : inner)
+      if (IsSameOrInside(i, o)) return true;
+  return false;
+}
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) return user->pw_dir;
+  return {};
+}
+
+// A folder delete that would take the root, the home folder or the save folder with it is refused.
+void RefuseProtectedFolder(const SaveKitPath& path) {
+  std::string_view what;
+  switch (SaveKitFileOps::ProtectedFolder(path.FullPath)) {
+    case SaveKitProtectedFolder::None: return;
+    case SaveKitProtectedFolder::Root: what = msg::kRootFolder; break;
+    case SaveKitProtectedFolder::Home: what = msg::kHomeFolder; break;
+    case SaveKitProtectedFolder::HoldsSaveFolder: what = msg::kFolderHoldingSaveFolder; break;
+  }
+  RefuseDelete(storage_detail::Format(msg::kDeleteProtectedFolder,
+                                      storage_detail::PrintableText(path.Identifier), what));
 }
 
 // Whether the location holds an image that a tag delete or rename could rewrite.
@@ -75,6 +143,21 @@ bool SaveKitFileOps::Exists(const SaveKitSettings& settings) {
   }
 }
 
+SaveKitProtectedFolder SaveKitFileOps::ProtectedFolder(const std::string& folder,
+                                                       const std::string& saveFolder,
+                                                       const std::string& home) {
+  const std::vector<fs::path> forms = FolderForms(folder);
+  for (const fs::path& form : forms)
+    if (form == form.root_path()) return SaveKitProtectedFolder::Root;
+  if (AnyHolds(forms, FolderForms(home))) return SaveKitProtectedFolder::Home;
+  if (AnyHolds(forms, FolderForms(saveFolder))) return SaveKitProtectedFolder::HoldsSaveFolder;
+  return SaveKitProtectedFolder::None;
+}
+
+SaveKitProtectedFolder SaveKitFileOps::ProtectedFolder(const std::string& folder) {
+  return ProtectedFolder(folder, SaveKitPath::DefaultFolder(), HomeFolder());
+}
+
 bool SaveKitFileOps::TagExistsInBytes(const std::string& tag, const std::vector<uint8_t>& bytes) {
   auto reader = SaveKitReader::Create(bytes, SaveKitSettings::CtorWithLocation(SaveKitLocation::Memory));
   const bool found = reader->ScanToTag(tag);
@@ -94,11 +177,10 @@ void SaveKitFileOps::Delete(const SaveKitSettings& settings) {
   SaveKitTagIndex::Remove(settings.Path.FullPath);
   switch (settings.Location) {
     case SaveKitLocation::File:
-      if (NamesWholeSaveFolder(settings.Path)) {
-        LogError(msg::kDeleteWholeSaveFolder, storage_detail::PrintableText(settings.Path.Identifier));
-        throw SaveKitArgumentException(storage_detail::Format(
-            msg::kDeleteWholeSaveFolder, storage_detail::PrintableText(settings.Path.Identifier)));
-      }
+      if (NamesWholeSaveFolder(settings.Path))
+        RefuseDelete(storage_detail::Format(msg::kDeleteWholeSaveFolder,
+                                            storage_detail::PrintableText(settings.Path.Identifier)));
+      if (settings.Path.Kind == SaveKitPathKind::Folder) RefuseProtectedFolder(settings.Path);
       DeleteFileOrFolder(settings);
       break;
     case SaveKitLocation::PlayerPrefs:

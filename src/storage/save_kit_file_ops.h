@@ -8,6 +8,14 @@
 
 namespace trackway {
 
+// Why a folder may not be deleted with everything in it.
+enum class SaveKitProtectedFolder {
+  None,            // an ordinary folder
+  Root,            // the file-system root
+  Home,            // the user's home folder
+  HoldsSaveFolder  // the save folder itself or a folder that holds it
+};
+
 class SaveKitFileOps {
  public:
   // Whether the file, key, resource or folder exists; with a tag, whether it holds a record of that tag.
@@ -17,6 +25,13 @@ class SaveKitFileOps {
   static void Delete(const SaveKitSettings& settings);
   static void DeleteIdentifier(const std::string& identifier);
   static void DeleteFileOrFolder(const SaveKitSettings& settings);
+  // Whether a recursive delete of the folder would take the root, the home folder or the save folder with
+  // it. Paths are compared in their normal form and, where they exist, with their links resolved; an empty
+  // home or save folder protects nothing of its own.
+  static SaveKitProtectedFolder ProtectedFolder(const std::string& folder, const std::string& saveFolder,
+                                                const std::string& home);
+  // The same for this process: its save folder and the home folder of its user.
+  static SaveKitProtectedFolder ProtectedFolder(const std::string& folder);
   static bool TagExistsInBytes(const std::string& tag, const std::vector<uint8_t>& bytes);
   // With a tag, renames that record; without one, moves the file, folder or key. Nothing is created when the
   // old one does not exist.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/storage/file_system.h"
 #include "platform/text/utf.h"
 #include "storage/save_kit_cipher.h"
 #include "storage/save_kit_reader.h"
@@ -234,6 +235,11 @@ bool SaveKitWriter::MergeOldRecords() {
 
 bool SaveKitWriter::RenameTag(const std::string& oldTag, const std::string& newTag) {
   std::unique_ptr<SaveKitReader> reader = SaveKitReader::Create(settings_);
+  // A record that already holds the new tag would hide the renamed one from every load: refused, as a move
+  // onto an existing file is.
+  if (newTag != oldTag && reader->TagExists(oldTag) && reader->TagExists(newTag))
+    throw IOError(storage_detail::Format(msg::kRenameOntoExistingTag, storage_detail::PrintableText(oldTag),
+                                         settings_->Path.Identifier, storage_detail::PrintableText(newTag)));
   return reader->RenameRecord(oldTag, newTag, *this);
 }
 

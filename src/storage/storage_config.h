@@ -158,6 +158,13 @@ inline constexpr std::string_view kControlCharacterInLocation =
 inline constexpr std::string_view kDeleteWholeSaveFolder =
     "Save storage: the identifier '{}' names the whole save folder; it is not deleted (DeleteDefaultFolder "
     "deletes it).";
+inline constexpr std::string_view kDeleteProtectedFolder =
+    "Save storage: the identifier '{}' names {}; it is not deleted.";
+inline constexpr std::string_view kRootFolder = "the file-system root";
+inline constexpr std::string_view kHomeFolder = "the home folder or a folder that holds it";
+inline constexpr std::string_view kFolderHoldingSaveFolder = "the save folder or a folder that holds it";
+inline constexpr std::string_view kRenameOntoExistingTag =
+    "Save storage: cannot rename the tag '{}' of {}: the tag '{}' exists.";
 inline constexpr std::string_view kOutsideSaveFolder =
     "Save storage: the identifier '{}' leads outside the save folder.";
 inline constexpr std::string_view kFileOnWebPlayer =
@@ -229,6 +236,9 @@ inline constexpr std::string_view kMeshColliderWithoutMesh =
 inline constexpr std::string_view kStoredImageNotDecoded =
     "Save storage: the image stored in {} could not be decoded: {}";
 inline constexpr std::string_view kNegativeSubmeshCount = "Save storage: a mesh stores {} submeshes.";
+inline constexpr std::string_view kStoredMeshInvalid = "Save storage: a stored mesh is damaged ({}): {}.";
+inline constexpr std::string_view kStoredClipInvalid =
+    "Save storage: a stored audio clip of {} samples and {} channels holds {} sample values.";
 }  // namespace msg
 }  // namespace trackway::storage_config
 

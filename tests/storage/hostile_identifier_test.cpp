@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/storage/file_system.h"
+#include "storage/save_kit_file_ops.h"
 #include "support/storage_fixture.h"
 
 namespace trackway::testing {
@@ -83,6 +84,65 @@ TEST_F(HostileIdentifierTest, DeletingTheWholeSaveFolderTakesTheExplicitCall) {
   EXPECT_TRUE(FileSystem::FileExists(sandbox_.file("beside.txt")));
 }
 
+// The root and the home folder are judged by the guard alone: no delete is ever tried on them.
+TEST(ProtectedFolderTest, TheRootTheHomeFolderAndTheSaveFolderAreProtected) {
+  const std::string home = "/nonexistent-trackway-home/user";
+  const std::string save = "/nonexistent-trackway-save/games/trackway";
+  using P = SaveKitProtectedFolder;
+  const std::vector<std::pair<std::string, P>> cases = {
+      {"/", P::Root},
+      {"//", P::Root},
+      {"/.", P::Root},
+      {"/..", P::Root},
+      {"/nonexistent-trackway-home/..", P::Root},
+      {home, P::Home},
+      {home + "/", P::Home},
+      {home + "/./", P::Home},
+      {home + "/../user/", P::Home},
+      {"/nonexistent-trackway-home/", P::Home},  // holds the home folder
+      {home + "/documents/", P::None},
+      {home + "-other/", P::None},
+      {save + "/", P::HoldsSaveFolder},
+      {"/nonexistent-trackway-save/games/", P::HoldsSaveFolder},
+      {"/nonexistent-trackway-save", P::HoldsSaveFolder},
+      {save + "/slot/", P::None},
+      {"/nonexistent-trackway-save/games/track/", P::None},
+      {"/nonexistent-trackway-save/other/", P::None},
+  };
+  for (const auto& [folder, expected] : cases) {
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(SaveKitFileOps::ProtectedFolder(folder, save, home), expected);
+  }
+  // Without a home or save folder only the root stays protected.
+  EXPECT_EQ(SaveKitFileOps::ProtectedFolder(home, save, ""), P::None);
+  EXPECT_EQ(SaveKitFileOps::ProtectedFolder(save, "", home), P::None);
+  EXPECT_EQ(SaveKitFileOps::ProtectedFolder("/", "", ""), P::Root);
+}
+
+TEST_F(HostileIdentifierTest, FoldersHoldingTheSaveFolderAreNotDeleted) {
+  const std::string sandbox = fs::path(sandbox_.path()).lexically_normal().string();
+  // The save folder itself and every folder above it, in absolute forms.
+  for (const std::string& id : {sandbox + "/", sandbox + "/save/", sandbox + "/sibling/../",
+                                sandbox + "/save/sub/../", sandbox + "/save/.//"}) {
+    SCOPED_TRACE(id);
+    const int before = Errors();
+    EXPECT_THROW(SaveKit::Delete(id), SaveKitArgumentException);
+    EXPECT_EQ(Errors(), before + 1);
+    ExpectSandboxIntact();
+  }
+  // A link inside the save folder that leads to a folder above it.
+  fs::create_directory_symlink(sandbox, dataDir() + "/up");
+  EXPECT_THROW(SaveKit::Delete("up/"), SaveKitArgumentException);
+  ExpectSandboxIntact();
+  // Folders beside and inside the save folder still go.
+  fs::create_directories(dataDir() + "/slot/inner");
+  SaveKit::Delete(dataDir() + "/slot/");
+  EXPECT_FALSE(fs::exists(dataDir() + "/slot"));
+  SaveKit::Delete(sandbox + "/sibling/");
+  EXPECT_FALSE(fs::exists(sandbox + "/sibling"));
+  EXPECT_EQ(SaveKit::Load<int32_t>("own.dat?tag=own"), 7);
+}
+
 TEST_F(HostileIdentifierTest, RenamingOntoAnExistingFileKeepsTheTarget) {
   SaveKit::Save(1, "a.dat?tag=t");
   SaveKit::Save(2, "b.dat?tag=t");
@@ -97,6 +157,34 @@ TEST_F(HostileIdentifierTest, RenamingOntoAnExistingFileKeepsTheTarget) {
   SaveKit::Rename("a.dat", "moved/c.dat");  // onto a free name it moves
   EXPECT_EQ(SaveKit::Load<int32_t>("moved/c.dat?tag=t"), 1);
   ExpectSandboxIntact();
+}
+
+TEST_F(HostileIdentifierTest, RenamingATagOntoAnExistingTagKeepsBoth) {
+  SaveKit::Save(1, "tags.dat?tag=a");
+  SaveKit::Save(2, "tags.dat?tag=b");
+  const Bytes before = FileBytes("tags.dat");
+  try {
+    SaveKit::Rename("tags.dat?tag=a", "tags.dat?tag=b");
+    ADD_FAILURE() << "the rename hid the renamed record behind an existing one";
+  } catch (const IOError& e) {
+    EXPECT_NE(std::string(e.what()).find("exists"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(FileBytes("tags.dat"), before);
+  EXPECT_EQ(SaveKit::Load<int32_t>("tags.dat?tag=a"), 1);
+  EXPECT_EQ(SaveKit::Load<int32_t>("tags.dat?tag=b"), 2);
+  // An absent old tag changes nothing, a free new tag renames, and a tag renamed onto itself stays.
+  SaveKit::Rename("tags.dat?tag=absent", "tags.dat?tag=b");
+  SaveKit::Rename("tags.dat?tag=a", "tags.dat?tag=c");
+  SaveKit::Rename("tags.dat?tag=c", "tags.dat?tag=c");
+  EXPECT_EQ(SaveKit::GetTags("tags.dat"), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(SaveKit::Load<int32_t>("tags.dat?tag=c"), 1);
+  // A player-preferences key renamed onto an existing key replaces it.
+  SaveKitSettings prefs(SaveKitLocation::PlayerPrefs);
+  SaveKit::Save(3, "k1?tag=t", prefs);
+  SaveKit::Save(4, "k2?tag=t", prefs);
+  SaveKit::RenameWithSettings("k1", "k2", prefs);
+  EXPECT_EQ(SaveKit::Load<int32_t>("k2?tag=t", prefs), 3);
+  EXPECT_FALSE(SaveKit::ExistsWithSettings("k1", prefs));
 }
 
 TEST_F(HostileIdentifierTest, TemporaryFilesOfKilledStoresAreSweptAndNeverListed) {
