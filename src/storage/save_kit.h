@@ -263,7 +263,8 @@ class SaveKit {
                         const SaveKitSettings& settings);
 
   // ---- Images and audio ----
-  // Writes the texture as PNG bytes (a name with another extension is logged and written all the same).
+  // Writes the texture as PNG bytes (a name with another extension is logged and written all the same). A
+  // texture of no width or height stores nothing and raises SaveKitNullReferenceException.
   static void SaveImage(const Texture2D& texture, const std::string& identifier);
   // A new texture from the stored image; SaveKitImageException when its bytes do not decode.
   static TexturePtr LoadImage(const std::string& identifier);

@@ -136,6 +136,11 @@ std::shared_ptr<AudioClip> SaveKitReader::ReadAudioClip() {
       case body::kFrequency: frequency = ReadInt(); return true;
       case body::kData: {
         const std::vector<float> data = ReadArray<float>();
+        // The counts are the record's own: they must describe the samples it holds before a clip of their
+        // size is made.
+        if (samples > 0 && channels > 0 &&
+            static_cast<uint64_t>(samples) * static_cast<uint64_t>(channels) != data.size())
+          throw SaveKitInvalidDataException(Format(msg::kStoredClipInvalid, samples, channels, data.size()));
         clip = AudioClip::Make(name, samples, channels, frequency);
         if (clip) clip->SetData(data, 0);
         return true;

@@ -139,6 +139,9 @@ Mesh& SaveKitReader::ReadMeshInto(Mesh& mesh) {
   if (s.SaveSubmeshes) {
     const int32_t count = ReadInt();
     if (count < 0) throw SaveKitInvalidDataException(Format(msg::kNegativeSubmeshCount, count));
+    // Each submesh's array takes at least its four-byte count.
+    if (static_cast<uint64_t>(count) * sizeof(int32_t) > static_cast<uint64_t>(image().Remaining()))
+      throw SaveKitInvalidDataException();
     for (int32_t i = 0; i < count; ++i) submeshes.push_back(ReadArray<int>());
   }
   std::vector<Matrix4x4> bindposes;
@@ -156,6 +159,26 @@ Mesh& SaveKitReader::ReadMeshInto(Mesh& mesh) {
   if (s.SaveTangents) tangents = ReadArray<Vector4>();
   std::vector<Color32> colors;
   if (s.SaveColors) colors = ReadArray<Color32>();
+  // Triangles that name missing vertices and per-vertex parts of another length are damage: the mesh would
+  // refuse them and load without them.
+  const IndexFormat format = mesh.indexFormat();
+  std::string why;
+  if (!Mesh::ValidTriangles(triangles, vertices.size(), format, why))
+    throw SaveKitInvalidDataException(Format(msg::kStoredMeshInvalid, "triangles", why));
+  for (size_t i = 0; i < submeshes.size(); ++i)
+    if (!Mesh::ValidTriangles(submeshes[i], vertices.size(), format, why))
+      throw SaveKitInvalidDataException(Format(msg::kStoredMeshInvalid, Format("submesh {}", i), why));
+  const auto checkLength = [&](size_t length, std::string_view part) {
+    if (length != 0 && length != vertices.size())
+      throw SaveKitInvalidDataException(Format(
+          msg::kStoredMeshInvalid, part, Format("{} entries for {} vertices", length, vertices.size())));
+  };
+  checkLength(boneWeights.size(), "bone weights");
+  checkLength(normals.size(), "normals");
+  checkLength(uv.size(), "uv");
+  checkLength(uv2.size(), "uv2");
+  checkLength(tangents.size(), "tangents");
+  checkLength(colors.size(), "colours");
 
   mesh.Clear();
   mesh.setVertices(std::move(vertices));

@@ -18,7 +18,12 @@ void SaveKit::SaveImage(const Texture2D& texture, const std::string& identifier)
   auto settings = SaveKitSettings::FromIdentifier(identifier);
   if (storage_detail::AsciiLower(settings->Path.Extension) != cfg::kPngExtension)
     LogError(msg::kPngExtensionMismatch, identifier);
-  StoreRaw(texture.EncodeToPNG(), settings, false);
+  const std::vector<uint8_t> png = texture.EncodeToPNG();
+  // A texture without pixels has no PNG form: nothing is stored, and the caller learns it.
+  if (png.empty())
+    throw SaveKitNullReferenceException(
+        storage_detail::Format(msg::kNoPngImage, texture.name(), texture.width(), texture.height()));
+  StoreRaw(png, settings, false);
 }
 
 TexturePtr SaveKit::LoadImage(const std::string& identifier) {

@@ -159,6 +159,41 @@ TEST_F(MeshBodyTest, SubmeshesAndSkinningFollowTheFlags) {
   EXPECT_EQ(Body(&empty, none), Hex("07 00 00 00 00 00 00 00  00 00 00 00  00 00 00 00"));
 }
 
+TEST_F(MeshBodyTest, DamagedTrianglesAndPartsAreInvalidDataAndLeaveTheMesh) {
+  auto plain = MemorySettings();
+  for (bool* flag : {&plain->SaveNormals, &plain->SaveUV, &plain->SaveUV2, &plain->SaveTangents,
+                     &plain->SaveSubmeshes, &plain->SaveSkinning, &plain->SaveColors})
+    *flag = false;
+  const Bytes flags = Hex("07 00 00 00 00 00 00 00");
+  const Bytes threeVertices = Concat({Ints({3}), Fl({0, 0, 0, 1, 0, 0, 0, 1, 0})});
+  const Bytes noSubmeshes = Hex("07 00 00 00 01 00 00 00");
+  const Bytes withUv = Hex("07 00 01 00 00 00 00 00");
+  const std::vector<std::pair<std::string, Bytes>> cases = {
+      {"an index past the vertices", Concat({flags, threeVertices, Ints({3, 0, 1, 3})})},
+      {"a negative index", Concat({flags, threeVertices, Ints({3, 0, -1, 2})})},
+      {"not whole triangles", Concat({flags, threeVertices, Ints({2, 0, 1})})},
+      {"a submesh past the vertices", Concat({noSubmeshes, threeVertices, Ints({0}), Ints({1, 3, 0, 1, 7})})},
+      {"uv of another length", Concat({withUv, threeVertices, Ints({3, 0, 1, 2}), Ints({1}), Fl({0, 0})})},
+  };
+  for (const auto& [what, body] : cases) {
+    SCOPED_TRACE(what);
+    Mesh target(mesh);
+    auto reader = SaveKitReader::Create(body, plain);
+    EXPECT_THROW(reader->ReadMeshInto(target), SaveKitInvalidDataException);
+    EXPECT_EQ(target.vertices(), mesh.vertices());
+    EXPECT_EQ(target.triangles(), mesh.triangles());
+  }
+  // The same body with sound indices loads.
+  Mesh good;
+  SaveKitReader::Create(Concat({flags, threeVertices, Ints({3, 0, 1, 2})}), plain)->ReadMeshInto(good);
+  EXPECT_EQ(good.triangles(), (std::vector<int>{0, 1, 2}));
+  // A submesh count beyond what the body can hold is invalid before any submesh is read.
+  EXPECT_THROW(
+      SaveKitReader::Create(Concat({noSubmeshes, threeVertices, Ints({0}), Ints({0x7FFFFFFF})}), plain)
+          ->ReadMeshInto(good),
+      SaveKitInvalidDataException);
+}
+
 TEST_F(MeshBodyTest, AMeshColliderStoresItsMeshWithoutTangentsAndLeavesTheWritersFlag) {
   GameObject* go = Create("Rock");
   auto* collider = go->AddComponent<MeshCollider>();
@@ -231,6 +266,16 @@ TEST_F(EngineObjectsTest, MaterialAudioClipAndSpriteBodies) {
   const Bytes clipBody = Body(clip.get());
   EXPECT_EQ(clipBody, Concat({{5}, Str("tone"), Ints({2, 1, 8}), Ints({2}), Fl({0.5f, -1})}));
   EXPECT_EQ(clipBody.size(), 1 + 5 + 16 + 4 * 2u);
+
+  // Counts that do not describe the stored samples are damage, found before a clip of their size is made.
+  for (const auto& [samples, channels] : {std::pair{3, 1}, std::pair{1, 1}, std::pair{0x7FFFFFFF, 2}}) {
+    SCOPED_TRACE(::testing::Message() << samples << " x " << channels);
+    const Bytes damaged = Concat({{5}, Str("tone"), Ints({samples, channels, 8}), Ints({2}), Fl({0.5f, -1})});
+    EXPECT_THROW(Reader(damaged)->ReadAudioClip(), SaveKitInvalidDataException);
+  }
+  const std::shared_ptr<AudioClip> back = Reader(clipBody)->ReadAudioClip();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->data(), clip->data());
 
   std::shared_ptr<Texture2D> sheet = Checker();
   std::unique_ptr<Sprite> corner = Sprite::Create(sheet, Rect(0, 0, 2, 1), {0, 0}, 2);

@@ -24,6 +24,15 @@ TEST_F(ImageOpsTest, SavedImageLoadsBackWithItsPixels) {
   EXPECT_EQ(Errors("does not look like an image"), 1);
 }
 
+TEST_F(ImageOpsTest, ATextureWithoutPixelsIsNotSaved) {
+  for (const auto& [width, height] : {std::pair{0, 4}, std::pair{4, 0}, std::pair{0, 0}}) {
+    SCOPED_TRACE(::testing::Message() << width << " x " << height);
+    Texture2D empty(width, height);
+    EXPECT_THROW(SaveKit::SaveImage(empty, "pics/empty.png"), SaveKitNullReferenceException);
+    EXPECT_FALSE(SaveKit::Exists("pics/empty.png"));
+  }
+}
+
 TEST_F(ImageOpsTest, BytesThatDoNotDecodeAreAnErrorNotAPlaceholder) {
   WriteFile("bad.png", Bytes{'n', 'o', 't', ' ', 'p', 'n', 'g'});
   EXPECT_THROW(SaveKit::LoadImage("bad.png"), SaveKitImageException);

@@ -6,9 +6,8 @@
 
 namespace trackway {
 
-namespace {
-bool ValidTriangles(const std::vector<int>& triangles, size_t vertexCount, IndexFormat format,
-                    std::string& why) {
+bool Mesh::ValidTriangles(const std::vector<int>& triangles, size_t vertexCount, IndexFormat format,
+                          std::string& why) {
   if (format == IndexFormat::UInt16) vertexCount = std::min(vertexCount, Mesh::kMaxUInt16Vertices);
   if (triangles.size() % 3 != 0) {
     why = fmt::format("{} indices is not a whole number of triangles", triangles.size());
@@ -22,7 +21,6 @@ bool ValidTriangles(const std::vector<int>& triangles, size_t vertexCount, Index
     }
   return true;
 }
-}  // namespace
 
 Mesh::Mesh(const Mesh& source)
     : Object(),

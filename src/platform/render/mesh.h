@@ -67,6 +67,10 @@ class Mesh : public Object {
   // Sets one submesh's triangles under the same checks as setTriangles; refused for a submesh that does not
   // exist.
   bool SetTriangles(std::vector<int> triangles, int submesh);
+  // Whether the indices are whole triangles naming vertices below the count (under 16-bit indices, below
+  // kMaxUInt16Vertices too); `why` says what is wrong when not.
+  static bool ValidTriangles(const std::vector<int>& triangles, size_t vertexCount, IndexFormat format,
+                             std::string& why);
   // 32-bit by default; under 16-bit indices, triangles naming a vertex past a 16-bit index are refused, and
   // switching to 16-bit while triangles need 32 is refused (error logged).
   IndexFormat indexFormat() const { return indexFormat_; }
