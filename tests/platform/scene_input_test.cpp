@@ -43,6 +43,26 @@ TEST_F(SceneInputTest, PrefabCyclesAreAnErrorNamingTheCycle) {
                                               {"id": 2, "prefab": "test/probe_pair"}]})"));
 }
 
+// Objects freed with their parent's hierarchy are not read again: a scene failing after a parent and its
+// child were built, and a prefab whose loose objects have children (checked under AddressSanitizer).
+TEST_F(SceneInputTest, ChildrenFreedWithTheirParentAreNotReadAgain) {
+  const char* failing[] = {
+      R"({"objects": [{"id": 1, "name": "A"},
+                      {"id": 2, "name": "B", "parent": 1, "components": [{"type": "Probe", "Count": "many"}]}]})",
+      R"({"objects": [{"id": 2, "name": "B", "parent": 1}, {"id": 1, "name": "A"},
+                      {"id": 3, "name": "C", "parent": 2, "components": [{"type": "Probe", "Count": []}]}]})",
+  };
+  for (const char* json : failing) {
+    SCOPED_TRACE(json);
+    ASSERT_TRUE(LoadSceneText(json));
+    EXPECT_TRUE(Object::FindObjectsOfType<Probe>().empty());
+  }
+  GameObject* prefab = Resources::LoadPrefab("test/loose_pair");
+  ASSERT_NE(prefab, nullptr);
+  Object::Instantiate(prefab);
+  EXPECT_EQ(Object::FindObjectsOfType<Probe>().size(), 1u);
+}
+
 TEST_F(SceneInputTest, ErrorsShowOnlyTheStartOfADeeplyNestedValue) {
   const std::string deep = Nested(100000);
   const std::string cases[] = {

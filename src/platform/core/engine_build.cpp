@@ -233,8 +233,12 @@ std::vector<GameObject*> Engine::BuildObjects(const Json& objects, Scene* target
       }
     }
   } catch (...) {
+    // The top-level objects are found before any is destroyed: destroying one frees its children, which
+    // follow it in the list.
+    std::vector<GameObject*> roots;
     for (GameObject* go : built)
-      if (go->slot()->object && !go->transform()->parent()) DestroyHierarchy(go, false);
+      if (go->slot()->object && !go->transform()->parent()) roots.push_back(go);
+    DestroyHierarchies(roots, false);
     throw;
   }
   return built;
@@ -291,9 +295,12 @@ GameObject* Engine::LoadPrefab(const std::string& path) {
   --buildDepth_;
   building.pop_back();
   GameObject* root = built.front();
-  for (GameObject* go : built)  // objects outside the root's hierarchy are not part of the prefab
-    if (go != root && !go->transform()->IsChildOf(root->transform()) && !go->transform()->parent())
-      DestroyHierarchy(go, false);
+  // Objects outside the root's hierarchy are not part of the prefab; they are all found before any is
+  // destroyed, which frees its children.
+  std::vector<GameObject*> outside;
+  for (GameObject* go : built)
+    if (go != root && !go->transform()->parent()) outside.push_back(go);
+  DestroyHierarchies(outside, false);
   prefabs_[path] = root;
   return root;
 }
