@@ -43,9 +43,12 @@ bool MapScroller::IsPointerOverUi() {
 
 bool MapScroller::SplineReady() const { return spline && spline->isInitialized(); }
 
+MenuScreen* MapScroller::Menu() const { return menuScreen ? menuScreen.get() : MenuScreen::Instance(); }
+
 bool MapScroller::InDragMode() const {
-  if (!menuScreen) return false;
-  const int mode = menuScreen->Mode();
+  const MenuScreen* menu = Menu();
+  if (!menu) return false;
+  const int mode = menu->Mode();
   return mode == MenuScreen::kMainMode || mode == MenuScreen::kLevelMapMode;
 }
 
@@ -145,11 +148,12 @@ void MapScroller::UpdateLayers() {
   }
   const bool away = position > kBackThreshold;
   if (backControl) backControl->setEnabled(away);
-  if (autoTimer > 0.0f || !menuScreen) return;
-  if (away && menuScreen->Mode() == MenuScreen::kMainMode)
-    menuScreen->ShowMapPage();
-  else if (!away && menuScreen->Mode() == MenuScreen::kLevelMapMode)
-    menuScreen->HideMapPage();
+  MenuScreen* menu = Menu();
+  if (autoTimer > 0.0f || !menu) return;
+  if (away && menu->Mode() == MenuScreen::kMainMode)
+    menu->ShowMapPage();
+  else if (!away && menu->Mode() == MenuScreen::kLevelMapMode)
+    menu->HideMapPage();
 }
 
 void MapScroller::MoveTo(const Vector3& point, float duration) {

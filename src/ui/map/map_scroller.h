@@ -64,6 +64,8 @@ class MapScroller : public MonoBehaviour {
   Ref<RectTransform> layerA;
   Ref<RectTransform> layerB;
   Ref<RectTransform> layerC;
+  // The menu whose mode the scroll follows and switches; without one, the menu that holds the map
+  // (MenuScreen::Instance()), since a map's prefab cannot point at the menu it is placed in.
   Ref<MenuScreen> menuScreen;
   Ref<Behaviour> mapAudio;
   Ref<UnlockInfoPopup> infoPopup;
@@ -111,6 +113,7 @@ class MapScroller : public MonoBehaviour {
 
  private:
   bool SplineReady() const;
+  MenuScreen* Menu() const;
   bool InDragMode() const;
   void AutoMoveStep();
   void Drag();

@@ -94,6 +94,22 @@ TEST_F(MapScrollerTest, TheCoastEasesToRestInAboutOneSecondAndSwitchesTheMenuMod
   EXPECT_EQ(menu()->Mode(), MenuScreen::kMainMode);
 }
 
+// A map's prefab names no menu screen: the scroller drags and switches the menu that holds the map.
+TEST_F(MapScrollerTest, WithoutAMenuScreenOfItsOwnTheScrollerFollowsTheMenuThatHoldsTheMap) {
+  std::string scene = kScene;
+  const std::string named = R"("menuScreen": {"ref": 2, "type": "MenuScreen"},)";
+  scene.erase(scene.find(named), named.size());
+  Load(scene.c_str());
+  ASSERT_FALSE(rig()->menuScreen);
+  ASSERT_EQ(menu()->Mode(), MenuScreen::kMainMode);
+  Drag(500, -100);
+  EXPECT_FLOAT_EQ(rig()->velocity, 315.0f);
+  Release();
+  RunSeconds(1.5f);
+  EXPECT_GT(rig()->Position(), MapScroller::kBackThreshold);
+  EXPECT_EQ(menu()->Mode(), MenuScreen::kLevelMapMode);
+}
+
 TEST_F(MapScrollerTest, CoastingForwardStopsAtTheLimitButBackwardPassesIt) {
   Load();
   rig()->scrollLimit = 0.03f;
