@@ -153,6 +153,7 @@ float PlayerSession::Step() {
   objects_.Poll();
   events_.Poll();
   hud_.Poll();
+  tallies_.Poll();
   ++frames_;
   simulated_ += dt;
   return dt;

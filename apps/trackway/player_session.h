@@ -20,6 +20,7 @@
 #include "player_options.h"
 #include "run_events.h"
 #include "run_report.h"
+#include "tally_report.h"
 #include "track_object_report.h"
 
 namespace trackway {
@@ -74,6 +75,7 @@ class PlayerSession {
   TrackObjectReport objects_;
   RunEvents events_;
   HudReport hud_;
+  TallyReport tallies_;
   int frames_ = 0;
   double simulated_ = 0;
 };
