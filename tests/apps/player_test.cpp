@@ -126,6 +126,10 @@ TEST(PlayerTest, BadCommandLinesScenesAndFoldersExitWithTwo) {
       {"--seconds -1", "--seconds"},
       {"--bogus", "unknown option"},
       {"--data-dir /proc/trackway-cannot-write", "cannot be written"},
+      {"--scene aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+       "too long"},  // a name longer than a file name may be
   };
   for (const auto& c : cases) {
     std::string args = c.args;

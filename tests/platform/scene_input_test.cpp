@@ -63,6 +63,15 @@ TEST_F(SceneInputTest, ChildrenFreedWithTheirParentAreNotReadAgain) {
   EXPECT_EQ(Object::FindObjectsOfType<Probe>().size(), 1u);
 }
 
+// A scene name the file system refuses (longer than a file name may be) is an error, not an exception.
+TEST_F(SceneInputTest, ASceneNameTooLongForTheFileSystemIsAnError) {
+  const std::string name(300, 'a');
+  std::optional<std::string> err;
+  EXPECT_NO_THROW(err = engine().LoadSceneNow(name));
+  ASSERT_TRUE(err);
+  EXPECT_NE(err->find("too long"), std::string::npos) << *err;
+}
+
 TEST_F(SceneInputTest, ErrorsShowOnlyTheStartOfADeeplyNestedValue) {
   const std::string deep = Nested(100000);
   const std::string cases[] = {

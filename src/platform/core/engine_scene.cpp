@@ -136,7 +136,11 @@ std::optional<std::string> Engine::LoadSceneNow(const std::string& name, LoadSce
   }
   if (!ValidName(name)) return "invalid scene name \"" + name + "\"";
   std::string path = ScenePath(name);
-  if (!std::filesystem::exists(path)) return "scene \"" + name + "\" not found (" + path + ")";
+  // The name comes from outside: a path the system refuses (too long, say) is an error, not an exception.
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(path, ec);
+  if (ec) return "scene \"" + name + "\": " + path + " cannot be checked: " + ec.message();
+  if (!exists) return "scene \"" + name + "\" not found (" + path + ")";
   std::string error;
   try {
     auto text = ReadContentFile(path, &error);

@@ -382,7 +382,9 @@ void FileSystem::RemoveStaleTemporaryFiles(const std::string& folder) {
 void FileSystem::CreateDirectories(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
-  if (ec && !fs::is_directory(path)) throw IOError("cannot create folder " + path + ": " + ec.message());
+  std::error_code ignored;
+  if (ec && !fs::is_directory(path, ignored))
+    throw IOError("cannot create folder " + path + ": " + ec.message());
 }
 
 std::vector<std::string> FileSystem::ListFiles(const std::string& folder) {
