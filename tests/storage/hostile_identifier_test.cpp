@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/application.h"
 #include "platform/storage/file_system.h"
 #include "storage/save_kit_file_ops.h"
 #include "support/storage_fixture.h"
@@ -141,6 +142,27 @@ TEST_F(HostileIdentifierTest, FoldersHoldingTheSaveFolderAreNotDeleted) {
   SaveKit::Delete(sandbox + "/sibling/");
   EXPECT_FALSE(fs::exists(sandbox + "/sibling"));
   EXPECT_EQ(SaveKit::Load<int32_t>("own.dat?tag=own"), 7);
+}
+
+// A data folder given relative is made absolute once: identifiers built from it are not read as relative to
+// it a second time, and the working folder may change after start.
+TEST_F(HostileIdentifierTest, ARelativeDataFolderIsMadeAbsoluteOnce) {
+  struct WorkingFolder {
+    const fs::path before = fs::current_path();
+    explicit WorkingFolder(const std::string& folder) { fs::current_path(folder); }
+    ~WorkingFolder() { fs::current_path(before); }
+  };
+  std::string folder;
+  {
+    WorkingFolder inSandbox(sandbox_.path());
+    UseDataFolder("save");
+    folder = Application::persistentDataPath();
+    SaveKit::Save(3, folder + "/built.dat?tag=t");
+  }
+  EXPECT_TRUE(fs::path(folder).is_absolute()) << folder;
+  EXPECT_TRUE(fs::exists(sandbox_.file("save/built.dat")));
+  EXPECT_FALSE(fs::exists(sandbox_.file("save/save")));
+  EXPECT_EQ(SaveKit::Load<int32_t>("built.dat?tag=t"), 3);  // with the working folder changed
 }
 
 TEST_F(HostileIdentifierTest, RenamingOntoAnExistingFileKeepsTheTarget) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/core/game_object.h"
 #include "platform/core/hierarchy.h"
@@ -22,6 +23,17 @@ std::string DefaultDataDir() {
   return "trackway-data";
 }
 
+// The data folder as an absolute path, made once: save identifiers built from it would otherwise be read as
+// relative to it a second time. A folder the system cannot resolve stays as given.
+std::string AbsoluteFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+  if (ec) return folder;
+  absolute = absolute.lexically_normal();
+  if (!absolute.has_filename() && absolute != absolute.root_path()) absolute = absolute.parent_path();
+  return absolute.string();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -30,7 +42,7 @@ std::string DefaultDataDir() {
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   previous_ = current;
   current = this;
-  dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  dataDir_ = AbsoluteFolder(options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir);
   app_.platform = options_.platform;
   random_ = RandomGenerator(static_cast<int>(options_.seed));
   Random::SetGenerator(&random_);
