@@ -15,6 +15,7 @@
 #include "platform/math/random.h"
 #include "platform/net/web_request.h"
 #include "platform/storage/resources.h"
+#include "platform/text/ascii_case.h"
 #include "progress/analytics_events.h"
 #include "progress/json_codec.h"
 #include "progress/progress_config.h"
@@ -44,16 +45,6 @@ void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
 const std::string* StringMember(const JsonDictionary& element, std::string_view name) {
   const JsonValue* v = element.Find(name);
   return v && v->isString() ? &v->AsString() : nullptr;
-}
-
-bool StartsWithIgnoreCase(const std::string& s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = s[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
 }
 
 void MarkVisited(const PromoFeedEntry& entry) { GameState::Save(true, PromoFeed::VisitedKey(entry.Id)); }
@@ -86,10 +77,15 @@ std::string PromoFeed::ImagePath(const std::string& id, bool second) {
          Str(second ? promo::kSecondImageSuffix : promo::kImageSuffix);
 }
 
-bool PromoFeed::IsSafeLink(const std::string& url) {
-  constexpr std::string_view kScheme = "https://";
-  if (!StartsWithIgnoreCase(url, kScheme)) return false;
-  std::string rest = url.substr(kScheme.size());
+bool PromoFeed::IsSafeLink(const std::string& url) { return IsSafeAddress(url, "https://"); }
+
+bool PromoFeed::IsSafeImageAddress(const std::string& url, bool plainFeed) {
+  return IsSafeLink(url) || (plainFeed && IsSafeAddress(url, "http://"));
+}
+
+bool PromoFeed::IsSafeAddress(const std::string& url, std::string_view scheme) {
+  if (!StartsWithIgnoreCase(url, scheme)) return false;
+  std::string rest = url.substr(scheme.size());
   size_t hostEnd = rest.find_first_of("/?#");
   std::string host = rest.substr(0, hostEnd);
   if (host.empty() || host.find('@') != std::string::npos) return false;
@@ -156,8 +152,10 @@ void PromoFeed::Update() {
 
 // ---- the download ----
 
+std::string PromoFeed::AddressInUse() const { return Address.empty() ? FeedAddress() : Address; }
+
 Coroutine PromoFeed::DownloadRoutine() {
-  const std::string address = Address.empty() ? FeedAddress() : Address;
+  const std::string address = AddressInUse();
   if (!StartsWithIgnoreCase(address, "https:")) Debug::LogWarning(Format(msg::kFeedPlainAddress, address));
   WebRequestLimits limits;
   limits.timeoutMs = RequestTimeoutMs();
@@ -222,6 +220,7 @@ void PromoFeed::ReadEntries(const JsonValue& root) {
   }
   Entries.emplace();
   std::set<std::string> seen;
+  const bool plainFeed = !StartsWithIgnoreCase(AddressInUse(), "https:");
   const std::string own = Application::bundleIdentifier();
   for (const JsonValue& element : *list) {
     const JsonDictionary* dict = element.TryGetDictionary();
@@ -243,6 +242,11 @@ void PromoFeed::ReadEntries(const JsonValue& root) {
     }
     if (!IsSafeLink(*url)) {
       skip("the link is not an absolute https address");
+      continue;
+    }
+    // The images are fetched by the game itself: their addresses pass the link rule before any request.
+    if (!IsSafeImageAddress(*image, plainFeed) || (second && !IsSafeImageAddress(*second, plainFeed))) {
+      skip("an image address is not an absolute https address");
       continue;
     }
     if (!seen.insert(*id).second) {

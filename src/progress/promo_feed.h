@@ -7,9 +7,11 @@
 //
 // Everything from the server is untrusted: the document and each image have byte caps, a document must parse
 // and have the feed's shape before it replaces the cache, an entry needs a strict id and an absolute https
-// link (others are skipped), and an image must decode before it is stored.
+// link (others are skipped), image addresses pass the same rule before they are requested, and an image must
+// decode before it is stored.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/mono_behaviour.h"
@@ -61,6 +63,9 @@ class PromoFeed : public MonoBehaviour {
   static std::string ImagePath(const std::string& id, bool second);
   // An absolute https address with a host and no spaces or control characters.
   static bool IsSafeLink(const std::string& url);
+  // An image address passes the link rule; under a feed read from a plain http address (a developer's server,
+  // logged as such) an http address of the same form passes too.
+  static bool IsSafeImageAddress(const std::string& url, bool plainFeed);
   // Letters, digits, '.', '-' and '_', at most the configured length.
   static bool IsValidId(const std::string& id);
   // Why a document does not have the feed's shape ("" when it has).
@@ -75,6 +80,10 @@ class PromoFeed : public MonoBehaviour {
   bool TakeStoredImage(PromoFeedEntry& entry, bool second);
   void CountPendingImage();
   int RequestTimeoutMs() const;
+  std::string AddressInUse() const;
+  // An absolute address of the scheme ("https://" in any case of letters) with a host and no spaces or
+  // control characters.
+  static bool IsSafeAddress(const std::string& url, std::string_view scheme);
 
   inline static Ref<PromoFeed> instance_;
 };

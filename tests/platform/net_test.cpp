@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/core/mono_behaviour.h"
+#include "platform/net/http_worker.h"
 #include "platform/net/net_system.h"
 #include "platform/net/web_request.h"
 #include "support/http_test_server.h"
@@ -157,6 +158,14 @@ TEST_F(NetTest, RedirectsAreFollowedUpToTheLimit) {
   EXPECT_FALSE(ok->request->GetResponseHeader("Location"));  // only the last response's headers
   EXPECT_FALSE(tooMany->request->succeeded());
   EXPECT_FALSE(tooMany->request->error().empty());
+}
+
+// A redirect from https never leads to http, however the scheme's letters are written.
+TEST(RedirectProtocolTest, AnHttpsAddressInAnyCaseRedirectsOnlyToHttps) {
+  for (const char* url : {"https://a.example/", "HTTPS://a.example/", "HttpS://a.example/"})
+    EXPECT_STREQ(HttpWorker::RedirectProtocols(url), "https") << url;
+  for (const char* url : {"http://a.example/", "HTTP://a.example/", "httpsx"})
+    EXPECT_STREQ(HttpWorker::RedirectProtocols(url), "http,https") << url;
 }
 
 TEST_F(NetTest, LocalFileReadGoesThroughTheWorker) {

@@ -61,6 +61,9 @@ class PromoFeedTest : public testing::GameFixture {
            Img("a1.png") + R"("},
       {"id":"com.d.kind","url":"https://d.example/","image":7},
       {"id":"com.d.noimage","url":"https://d.example/"},
+      {"id":"com.e.script","url":"https://e.example/","image":"javascript:alert"},
+      {"id":"com.e.second","url":"https://e.example/2","image":")" +
+           Img("b1.png") + R"(","image2":"/relative.png"},
       42
     ]})";
   }
@@ -122,7 +125,7 @@ TEST_F(PromoFeedTest, FirstStartDownloadsDocumentAndImagesSecondStartNothing) {
   EXPECT_EQ(server.Count("GET", "/feed"), 1);
   EXPECT_EQ(ImageGets(), 3);  // the game's own entry and the unsafe ones fetch nothing
   EXPECT_EQ(GameState::Load<std::string>(PromoFeed::HeaderKey()), "\"v1\"");
-  EXPECT_GE(log().Count(LogType::Warning, "skipped"), 8);
+  EXPECT_GE(log().Count(LogType::Warning, "skipped"), 10);
   EXPECT_TRUE(log().Contains("is not https"));  // the loopback feed address itself
 
   RestartEngine();
@@ -317,6 +320,13 @@ TEST_F(PromoFeedTest, LinkAndIdChecks) {
                           "/relative", "https://user@a.example/", "https://a.example/ x",
                           "https://a.example/\n", "file:///etc/passwd", "https:\\\\a.example"})
     EXPECT_FALSE(PromoFeed::IsSafeLink(bad)) << bad;
+  // Image addresses follow the link rule; plain http passes only under a plain http feed.
+  EXPECT_TRUE(PromoFeed::IsSafeImageAddress("https://i.example/a.png", false));
+  EXPECT_FALSE(PromoFeed::IsSafeImageAddress("http://i.example/a.png", false));
+  EXPECT_TRUE(PromoFeed::IsSafeImageAddress("HTTP://127.0.0.1:8080/a.png", true));
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "/a.png", "http://u@i.example/",
+                          "http://i.example/a b.png"})
+    EXPECT_FALSE(PromoFeed::IsSafeImageAddress(bad, true)) << bad;
   for (const char* ok : {"com.a.b", "A-b_c.9"}) EXPECT_TRUE(PromoFeed::IsValidId(ok)) << ok;
   for (const std::string& bad :
        {std::string(), std::string("a/b"), std::string("a?tag=x"), std::string("a b"), std::string("ä"),

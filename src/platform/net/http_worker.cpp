@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/text/ascii_case.h"
+
 namespace trackway {
 
 namespace {
@@ -55,8 +57,6 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 }  // namespace
 
 HttpWorker::HttpWorker() {
@@ -83,6 +83,10 @@ void HttpWorker::Submit(std::shared_ptr<HttpJob> job) {
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
+const char* HttpWorker::RedirectProtocols(const std::string& url) {
+  return StartsWithIgnoreCase(url, "https:") ? "https" : "http,https";
+}
+
 void HttpWorker::Start(const std::shared_ptr<HttpJob>& job) {
   CURL* easy = curl_easy_init();
   if (!easy) {
@@ -105,8 +109,7 @@ void HttpWorker::Start(const std::shared_ptr<HttpJob>& job) {
   } else {
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect may keep or raise the protection of the first address, never lower it.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
-                     StartsWith(job->url, "https:") ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocols(job->url));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, job->limits.maxRedirects > 0 ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, job->limits.maxRedirects)));
   }

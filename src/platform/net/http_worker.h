@@ -40,6 +40,9 @@ class HttpWorker {
   HttpWorker& operator=(const HttpWorker&) = delete;
 
   void Submit(std::shared_ptr<HttpJob> job);
+  // The protocols a redirect from the address may go to: from https (in any case of letters) only https, so
+  // that a redirect keeps or raises the protection of the first address, never lowers it.
+  static const char* RedirectProtocols(const std::string& url);
 
  private:
   void Run();
