@@ -80,8 +80,8 @@ void LevelMapDeveloperActions::ResetMapItemsOf(LevelMapMenu& menu) {
 void LevelMapDeveloperActions::AddBonus() {
   PlayerProgress* progress = PlayerProgress::Instance();
   if (!progress) return;
-  progress->SetCoins(progress->GetCoins() + kBonusCoins);
-  progress->SetCredits(progress->GetCredits() + kBonusCredits);
+  progress->Add(PlayerProgress::kCoins, kBonusCoins);
+  progress->Add(PlayerProgress::kCredits, kBonusCredits);
   progress->Save();
 }
 

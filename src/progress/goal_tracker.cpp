@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <exception>
 #include <limits>
 #include <stdexcept>
 
 #include "flow/flow_config.h"
 #include "flow/run/game_state.h"
 #include "flow/run/lives_counter.h"
+#include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "progress/progress_config.h"
@@ -32,7 +34,13 @@ void GoalTracker::Awake() {
     GoalEntry& entry = Goals[i];
     if (entry.Id == GoalEntry::kCurrent) CurrentIndex = static_cast<int>(i);
     const std::string key = GoalEntry::KeyOf(entry.Id);
-    entry.Count = GameState::SaveExists(key) ? GameState::Load<int>(key) : entry.InitialCount;
+    entry.Count = entry.InitialCount;
+    // A damaged count keeps its default; the next increment writes it afresh.
+    try {
+      if (GameState::SaveExists(key)) entry.Count = GameState::Load<int>(key);
+    } catch (const std::exception& e) {
+      Debug::LogError(fmt::format(fmt::runtime(progress_config::msg::kGoalCountLoadFailed), key, e.what()));
+    }
   }
   if (Panel) Panel->SetActive(false);
 }

@@ -1,5 +1,6 @@
 #include "progress/player_progress.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -10,6 +11,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
+#include "platform/math/saturating.h"
 #include "platform/storage/file_system.h"
 #include "progress/progress_merge.h"
 
@@ -151,6 +153,46 @@ void PlayerProgress::Save() {
           stored_[i] = bits;
         },
         s.field);
+  }
+}
+
+int& PlayerProgress::BalanceField(Currency currency) { return currency == kCredits ? credits_ : coins_; }
+
+int PlayerProgress::Balance(Currency currency) const { return currency == kCredits ? credits_ : coins_; }
+
+void PlayerProgress::Add(Currency currency, int amount) {
+  int& balance = BalanceField(currency);
+  balance = std::max(SaturatingAdd(balance, amount), 0);
+}
+
+bool PlayerProgress::Spend(Currency currency, int amount) {
+  int& balance = BalanceField(currency);
+  if (amount < 0 || balance < amount) return false;
+  balance -= amount;
+  return true;
+}
+
+bool PlayerProgress::Purchase(Currency currency, int price, std::string_view what,
+                              const std::function<void()>& deliver) {
+  const int balanceBefore = Balance(currency);
+  const int spentBefore = coinsSpent_;
+  if (!Spend(currency, price)) return false;
+  if (currency == kCoins) coinsSpent_ = SaturatingAdd(coinsSpent_, price);
+  try {
+    // The balance is on disk before the item, so that a push made by the delivery carries it.
+    Save();
+    deliver();
+    return true;
+  } catch (const std::exception& e) {
+    BalanceField(currency) = balanceBefore;
+    coinsSpent_ = spentBefore;
+    Debug::LogError(fmt::format(fmt::runtime(progress_config::msg::kPurchaseFailed), what, e.what()));
+    try {
+      Save();
+    } catch (const std::exception& again) {
+      Debug::LogError(fmt::format(fmt::runtime(progress_config::msg::kBalanceRestoreFailed), again.what()));
+    }
+    return false;
   }
 }
 

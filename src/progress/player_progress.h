@@ -7,6 +7,7 @@
 // when the application pauses or quits, at the end of every merge, and when the run controller leaves a
 // level.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -26,7 +27,8 @@ class PlayerProgress : public MonoBehaviour {
   // that wakes while it lives removes itself and never loads or saves.
   static PlayerProgress* Instance();
 
-  // Plain reads and writes of the statistics; callers that add read, add and write back.
+  // Plain reads and writes of the statistics; callers that count up add with SaturatingAdd, so that no
+  // counter wraps at the int maximum.
   int GetRunsStarted() const { return runsStarted_; }
   void SetRunsStarted(int v) { runsStarted_ = v; }
   float GetPlayTime() const { return playTime_; }
@@ -78,6 +80,25 @@ class PlayerProgress : public MonoBehaviour {
   bool GetMarkerReached() const { return markerReached_; }
   void SetMarkerReached(bool v) { markerReached_ = v; }
 
+  // ---- the two currencies ----
+  // Every change of a balance by an amount goes through Add and Spend; the plain setters stay for a balance
+  // set outright (a reset).
+  enum Currency {
+    kCoins = 0,
+    kCredits = 1,
+  };
+  int Balance(Currency currency) const;
+  // Raises the balance by the amount, held at the int maximum; a negative amount lowers it, never below 0.
+  void Add(Currency currency, int amount);
+  // Takes the amount off the balance when it holds that much; answers whether it did. A negative amount is
+  // refused (it would pay the player).
+  bool Spend(Currency currency, int amount);
+  // A purchase: spends the price (and, in coins, raises the coins spent), saves, then runs `deliver`, which
+  // unlocks and saves what was bought. When the spend is refused nothing happens; when the save or the
+  // delivery throws, the balance and the coins spent are put back in memory and on disk (a failure of that
+  // is logged too) and one error line names `what`. Answers whether the purchase happened; nothing throws.
+  bool Purchase(Currency currency, int price, std::string_view what, const std::function<void()>& deliver);
+
   // Becomes the instance, starts the play-time mark and reads every statistic: a key that is absent gives
   // the statistic's default (coins 5, all others 0 or false). Each key is read on its own, so a stored value
   // that cannot be read keeps its default and is logged while every other statistic still loads.
@@ -114,6 +135,7 @@ class PlayerProgress : public MonoBehaviour {
   // The 25 statistics in the order of every pass (load, save, export, merge).
   static const std::vector<Statistic>& Statistics();
   void AccountPlayTime();
+  int& BalanceField(Currency currency);
 
   // Per statistic in pass order: the bits of the value its key holds, when known.
   std::vector<std::optional<uint32_t>> stored_;

@@ -243,6 +243,15 @@ namespace msg {
 // A statistic whose stored value could not be read keeps its default: key, reason.
 inline constexpr std::string_view kStatisticLoadFailed =
     "Player progress: the saved value of '{}' could not be read ({}); its default is used.";
+// A saved goal count that could not be read keeps the goal's initial count: key, reason.
+inline constexpr std::string_view kGoalCountLoadFailed =
+    "Goals: the saved count under '{}' could not be read ({}); the initial count is used.";
+// A purchase whose save failed: what was bought, reason. The balance is back as before.
+inline constexpr std::string_view kPurchaseFailed =
+    "Purchase of {} failed: it could not be saved ({}); the balance is as before.";
+// The balance put back after a failed purchase could not be saved either: reason.
+inline constexpr std::string_view kBalanceRestoreFailed =
+    "Purchase: the balance put back could not be saved ({}); it is kept in memory.";
 // A merge entry of the wrong kind: key, what the field needs, what the entry is.
 inline constexpr std::string_view kEntryWrongKind = "Progress merge: entry '{}' is {}, not {}.";
 // A merge entry whose text is not a number: key, text.

@@ -228,6 +228,9 @@ inline constexpr const char* kMapItemHintKeys[6] = {
     "map_hint_scenery", "map_hint_life", "map_hint_upgrade", "map_hint_bonus", "", "map_hint_carousel"};
 inline constexpr const char* kMapItemHintPrefab = "ui/map/item_hint";
 inline constexpr const char* kPriceFormat = "{}";
+// A price below zero, refused when its item loads (the item cannot be bought): what is sold, the price.
+inline constexpr const char* kNegativePriceRefused =
+    "Shop: the price of {} is {}, below zero; it cannot be bought.";
 // The info popup's and the activator's Animator states.
 inline constexpr const char* kPopupOpen = "Open";
 inline constexpr const char* kPopupClosed = "Closed";

@@ -2,6 +2,8 @@
 // current goal, and the panel toggle with its guard.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "flow/run/game_state.h"
 #include "flow/run/lives_counter.h"
 #include "progress/goal_tracker.h"
@@ -46,6 +48,18 @@ TEST_F(GoalTrackerTest, CountsStartAtTheirInitialValuesGrowAndSurviveARestart) {
   goals = Make();
   EXPECT_EQ(goals->GetCurrentGoalCount(), 3);
   EXPECT_THROW(goals->GetCount(9), std::out_of_range);
+}
+
+TEST_F(GoalTrackerTest, ADamagedSavedCountIsLoggedAndKeepsItsInitialCount) {
+  GameState::Save<int>(5, GoalEntry::KeyOf(GoalEntry::kContinues));
+  std::ofstream(dataDir() + "/" + GoalEntry::KeyOf(GoalEntry::kCurrent), std::ios::binary) << "not a record";
+  GoalTracker* goals = Make();
+  EXPECT_EQ(goals->GetCurrentGoalCount(), 2);
+  EXPECT_EQ(goals->GetCount(GoalEntry::kContinues), 5) << "the other counts still load";
+  EXPECT_EQ(log().Count(LogType::Error, GoalEntry::KeyOf(GoalEntry::kCurrent)), 1);
+  goals->Increment(GoalEntry::kCurrent);
+  RestartEngine();
+  EXPECT_EQ(Make()->GetCurrentGoalCount(), 3) << "the next increment wrote the count afresh";
 }
 
 TEST_F(GoalTrackerTest, RewardsGiveLivesMinimumsAndContinues) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -425,6 +426,87 @@ TEST_F(PlayerProgressTest, OutOfRangeAndUnconvertibleEntries) {
     EXPECT_GE(p->GetPlayTime(), 0.0f);
     EXPECT_TRUE(AllStored());
   }
+}
+
+// Both currencies change by an amount through Add and Spend alone: a balance stays within 0 and the int
+// maximum, and a spend happens only in full.
+TEST_F(PlayerProgressTest, AddAndSpendHoldTheBalanceWithinZeroAndTheIntMaximum) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    const char* what;
+    int balance;
+    int amount;
+    int added;   // the balance after Add
+    bool spent;  // whether Spend happened
+    int afterSpend;
+  };
+  const Case cases[] = {
+      {"ordinary", 60, 50, 110, true, 10},
+      {"the whole balance", 50, 50, 100, true, 0},
+      {"short by one", 49, 50, 99, false, 49},
+      {"at the maximum", kMax, 1, kMax, true, kMax - 1},
+      {"far past the maximum", kMax - 5, kMax, kMax, false, kMax - 5},
+      {"a negative amount", 10, -50, 0, false, 10},
+      {"the int minimum", 10, std::numeric_limits<int>::min(), 0, false, 10},
+  };
+  PlayerProgress* p = Wake();
+  for (PlayerProgress::Currency currency : {PlayerProgress::kCoins, PlayerProgress::kCredits}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (currency == PlayerProgress::kCoins ? " (coins)" : " (credits)"));
+      const auto set = [&](int v) { currency == PlayerProgress::kCoins ? p->SetCoins(v) : p->SetCredits(v); };
+      set(c.balance);
+      p->Add(currency, c.amount);
+      EXPECT_EQ(p->Balance(currency), c.added);
+      set(c.balance);
+      EXPECT_EQ(p->Spend(currency, c.amount), c.spent);
+      EXPECT_EQ(p->Balance(currency), c.afterSpend);
+    }
+  }
+  EXPECT_EQ(p->GetCoinsSpent(), 0) << "a spend alone counts nothing as spent";
+}
+
+// A purchase whose delivery or balance save fails puts the balance back, in memory and on disk, and reports
+// one error line; nothing throws out of it.
+TEST_F(PlayerProgressTest, APurchaseThatCannotBeSavedPutsTheBalanceBack) {
+  PlayerProgress* p = Wake();
+  p->SetCoins(60);
+  p->SetCoinsSpent(7);
+  p->Save();
+  int delivered = 0;
+  EXPECT_FALSE(p->Purchase(PlayerProgress::kCoins, 50, "bench", [&] {
+    ++delivered;
+    throw std::runtime_error("disk full");
+  }));
+  EXPECT_EQ(delivered, 1);
+  EXPECT_EQ(p->GetCoins(), 60);
+  EXPECT_EQ(p->GetCoinsSpent(), 7);
+  EXPECT_EQ(Errors(), 1);
+  EXPECT_EQ(log().Count(LogType::Error, "bench"), 1);
+  RestartEngine();
+  p = Wake();
+  EXPECT_EQ(p->GetCoins(), 60);
+  EXPECT_EQ(p->GetCoinsSpent(), 7);
+
+  // The balance's own save fails: nothing is delivered, the memory is as before, and the balance that
+  // could not be put back on disk either is logged too.
+  p->SetCredits(500);
+  std::filesystem::remove(dataDir() + "/" + K(key::kCredits));
+  std::filesystem::create_directories(dataDir() + "/" + K(key::kCredits) + "/blocked");
+  EXPECT_FALSE(p->Purchase(PlayerProgress::kCredits, 300, "level", [&] { ++delivered; }));
+  EXPECT_EQ(delivered, 1);
+  EXPECT_EQ(p->GetCredits(), 500);
+  EXPECT_EQ(Errors(), 2);
+
+  // A refused spend is no failure: nothing is saved or logged.
+  std::filesystem::remove_all(dataDir() + "/" + K(key::kCredits));
+  EXPECT_FALSE(p->Purchase(PlayerProgress::kCredits, 501, "level", [&] { ++delivered; }));
+  EXPECT_FALSE(p->Purchase(PlayerProgress::kCredits, -50, "level", [&] { ++delivered; }));
+  EXPECT_EQ(delivered, 1);
+  EXPECT_EQ(Errors(), 2);
+  ASSERT_TRUE(p->Purchase(PlayerProgress::kCredits, 300, "level", [&] { ++delivered; }));
+  EXPECT_EQ(p->GetCredits(), 200);
+  EXPECT_EQ(p->GetCoinsSpent(), 7) << "credits are not coins";
+  EXPECT_EQ(GameState::Load<int>(K(key::kCredits)), 200);
 }
 
 }  // namespace

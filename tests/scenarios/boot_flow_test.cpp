@@ -2,6 +2,8 @@
 // the catalogue come up, and every level the catalogue can load hangs under a root named like it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "flow/audio/audio_manager.h"
 #include "flow/flow_config.h"
 #include "flow/run/level_database.h"
@@ -36,6 +38,26 @@ TEST_F(BootFlowTest, TheStartScenesBringUpTheFlowTheMusicAndTheCatalogue) {
   ASSERT_TRUE(LevelDatabase::Instance());
   EXPECT_FALSE(LevelDatabase::Instance()->Levels.empty());
   EXPECT_EQ(log().Count(LogType::Error), 0);
+  EXPECT_EQ(log().Count(LogType::Exception), 0);
+}
+
+// A data folder that refuses the boot's marks (folders in their place) still plays: the first start reaches
+// the tutorial's run, and the boot mark's failure is one error line.
+TEST_F(BootFlowTest, ABootWhoseMarksCannotBeSavedStillReachesTheFirstLevel) {
+  for (const char* key : {flow_config::kBootKey, flow_config::kLastLevelKey, flow_config::kFirstLevelKey})
+    std::filesystem::create_directories(dataDir() + "/" + key + "/blocked");
+  LoadScene(flow_config::kSceneNames[0]);
+  LoadScene(ui_config::kLogoScene, LoadSceneMode::Additive);
+  GameFlowManager* flow = GameFlowManager::Instance();
+  ASSERT_TRUE(flow);
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        return flow->CurrentPanel == GameFlowManager::kGamePanel &&
+               flow->CurrentLevelName == flow_config::kBuiltinLevelA &&
+               GameObject::Find(flow_config::kBuiltinLevelA);
+      },
+      30.0f));
+  EXPECT_EQ(log().Count(LogType::Error, flow_config::kBootKey), 1);
   EXPECT_EQ(log().Count(LogType::Exception), 0);
 }
 

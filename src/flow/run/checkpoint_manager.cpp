@@ -17,6 +17,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/math/saturating.h"
 #include "platform/render/camera.h"
 #include "platform/spline/track_spline.h"
 #include "platform/storage/resources.h"
@@ -111,20 +112,21 @@ void CheckpointManager::OnCrash() {
   const auto level = levels ? levels->CurrentLevel() : nullptr;
   if (level && (level->DistanceLevel || level->ObjectiveLevel)) {
     // A crash ends a distance or objective run; on a closed spline the stopped runner evaluates it.
-    if (stats) stats->SetCrashCount(stats->CrashCount() + 1);
+    if (stats) stats->SetCrashCount(SaturatingAdd(stats->CrashCount(), 1));
     if (state) state->SetState(GameState::kRunOver);
     if (Runner) Runner->StopRun();
   } else {
     GameFlowManager* flow = GameFlowManager::Instance();
     if (!(flow && flow->SceneAActive)) {
       if (LivesCounter* lives = LivesCounter::Instance()) lives->AddLife(false);
-      if (stats) stats->SetCrashCount(stats->CrashCount() + 1);
+      if (stats) stats->SetCrashCount(SaturatingAdd(stats->CrashCount(), 1));
     }
     if (state) state->SetState(GameState::kCrashed);
   }
 
   PunchCamera();
-  if (PlayerProgress* progress = PlayerProgress::Instance()) progress->SetCrashes(progress->GetCrashes() + 1);
+  if (PlayerProgress* progress = PlayerProgress::Instance())
+    progress->SetCrashes(SaturatingAdd(progress->GetCrashes(), 1));
   Held = true;
   Armed = true;
   HoldTimer = kHoldStart;

@@ -161,11 +161,17 @@ class LevelDatabase : public MonoBehaviour {
   // A fresh objective record: as a new record, with Crashes 0.
   static RecordPtr NewObjectiveRecord(const LevelDefinition& level, bool unlocked);
   static std::string TodayKey(const CalendarDay& day);
+  // Saves one of the load's marks (the last level played, the first level's start): the game goes on
+  // without them, so a failure is logged, once per key, and the load goes on.
+  template <class T>
+  void SaveLoadMark(const T& value, const std::string& key);
 
   inline static Ref<LevelDatabase> instance_;
   LevelPtr current_;
   // A second copy that removes itself at Awake.
   bool duplicate_ = false;
+  // The keys of the load's marks whose save failed and was logged.
+  std::vector<std::string> failedMarks_;
 };
 
 }  // namespace trackway

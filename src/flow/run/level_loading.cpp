@@ -1,4 +1,7 @@
 // The level-loading side of the level catalogue: choosing a level and its phased load.
+#include <algorithm>
+#include <exception>
+
 #include "flow/audio/audio_manager.h"
 #include "flow/flow_config.h"
 #include "flow/run/game_state.h"
@@ -78,10 +81,22 @@ void LevelDatabase::LoadLevel(const LevelPtr& level) {
   SetCurrentLevel(level);
   if (flow) flow->SetCurrentLevelName(level->Name);
   const bool special = flow && (flow->SceneAActive || flow->SceneBActive);
-  if (!special) GameState::Save<std::string>(level->Name, flow_config::kLastLevelKey);
-  if (level->Name == FirstLevelNameOfGroup(0)) GameState::Save<bool>(true, flow_config::kFirstLevelKey);
+  if (!special) SaveLoadMark<std::string>(level->Name, flow_config::kLastLevelKey);
+  if (level->Name == FirstLevelNameOfGroup(0)) SaveLoadMark<bool>(true, flow_config::kFirstLevelKey);
   LoadPhase = kLoadWaiting;
   LoadTimer = 0.0f;
+}
+
+template <class T>
+void LevelDatabase::SaveLoadMark(const T& value, const std::string& key) {
+  try {
+    GameState::Save<T>(value, key);
+  } catch (const std::exception& e) {
+    if (std::find(failedMarks_.begin(), failedMarks_.end(), key) != failedMarks_.end()) return;
+    failedMarks_.push_back(key);
+    Debug::LogError("Level catalogue: '{}' could not be saved ({}); the level loads all the same", key,
+                    e.what());
+  }
 }
 
 void LevelDatabase::UnloadCurrentLevel() {

@@ -27,6 +27,7 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
+#include "platform/math/saturating.h"
 #include "platform/render/renderer.h"
 #include "platform/storage/file_system.h"
 #include "progress/player_progress.h"
@@ -396,9 +397,9 @@ void RunController::Restart() {
   if (Checkpoints) Checkpoints->Restart();
   if (LivesCounter* lives = LivesCounter::Instance()) lives->Refill();
   if (PlayerProgress* progress = PlayerProgress::Instance()) {
-    progress->SetRunsStarted(progress->GetRunsStarted() + 1);
+    progress->SetRunsStarted(SaturatingAdd(progress->GetRunsStarted(), 1));
     if (IsObjectiveLevel()) {
-      progress->SetDistanceRunsStarted(progress->GetDistanceRunsStarted() + 1);
+      progress->SetDistanceRunsStarted(SaturatingAdd(progress->GetDistanceRunsStarted(), 1));
       StuntPicker* picker = StuntPicker::Instance();
       if (LifeIcons && picker && picker->SelectedItem) LifeIcons->SetCount(picker->SelectedItem->statB);
     }
@@ -409,7 +410,7 @@ void RunController::UseContinue() {
   LivesCounter* lives = LivesCounter::Instance();
   if (!lives || lives->ContinuesLeft() <= 0) return;
   if (PlayerProgress* progress = PlayerProgress::Instance())
-    progress->SetContinuesUsed(progress->GetContinuesUsed() + 1);
+    progress->SetContinuesUsed(SaturatingAdd(progress->GetContinuesUsed(), 1));
   if (auto* source = GetComponent<AudioSource>(); source && ContinueClip)
     source->PlayOneShot(ContinueClip.get());
   lives->UseContinue(true, false);

@@ -21,6 +21,7 @@
 #include "platform/core/transform.h"
 #include "platform/l10n/text_case.h"
 #include "platform/math/math_format.h"
+#include "platform/math/saturating.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "progress/game_center_service.h"
@@ -206,9 +207,9 @@ void RunController::BeginLevel() {
   ShowBestDistance();
 
   if (PlayerProgress* progress = PlayerProgress::Instance()) {
-    progress->SetRunsStarted(progress->GetRunsStarted() + 1);
+    progress->SetRunsStarted(SaturatingAdd(progress->GetRunsStarted(), 1));
     if (objective) {
-      progress->SetDistanceRunsStarted(progress->GetDistanceRunsStarted() + 1);
+      progress->SetDistanceRunsStarted(SaturatingAdd(progress->GetDistanceRunsStarted(), 1));
       StuntPicker* picker = StuntPicker::Instance();
       if (LifeIcons && picker && picker->SelectedItem) LifeIcons->SetCount(picker->SelectedItem->statB);
     }

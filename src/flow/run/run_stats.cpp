@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
+#include "platform/math/saturating.h"
 #include "platform/spline/track_spline.h"
 #include "progress/cloud_progress_sync.h"
 #include "progress/game_center_service.h"
@@ -53,6 +54,7 @@ void RunStats::ResetForRun() {
   extraCount_ = 0;
   runTime_ = 0.0f;
   crashCount_ = 0;
+  hazardHits_ = 0;
   itemCount_ = 0;
   streak_ = 0.0f;
   moving_ = true;
@@ -87,12 +89,12 @@ void RunStats::Update() {
 }
 
 void RunStats::CollectItem() {
-  ++itemCount_;
+  itemCount_ = SaturatingAdd(itemCount_, 1);
   streak_ += 1.0f;
   streakTimer_ = kStreakWindow;
   if (RunController* rc = RunController::Instance()) rc->OnItemCollected();
   if (PlayerProgress* progress = PlayerProgress::Instance())
-    progress->SetItemsCollected(progress->GetItemsCollected() + 1);
+    progress->SetItemsCollected(SaturatingAdd(progress->GetItemsCollected(), 1));
   LevelDatabase::LevelPtr level = CurrentLevel();
   if (level && level->ObjectiveLevel && IsItemObjective(*level) &&
       itemCount_ >= LevelDatabase::Instance()->TargetByName(level->Name))
@@ -102,7 +104,7 @@ void RunStats::CollectItem() {
 void RunStats::EndRun(float score) {
   score_ = score;
   if (PlayerProgress* progress = PlayerProgress::Instance())
-    progress->SetRunsFinished(progress->GetRunsFinished() + 1);
+    progress->SetRunsFinished(SaturatingAdd(progress->GetRunsFinished(), 1));
   Evaluate();
 }
 
@@ -146,7 +148,7 @@ void RunStats::Evaluate() {
   previousBestCount_ = record.BestCount;
 
   record.BestCount = std::max(record.BestCount, static_cast<float>(itemCount_));
-  record.Crashes += crashCount_;
+  record.Crashes = SaturatingAdd(record.Crashes, crashCount_);
   const int target = record.RecordTarget > 0 ? record.RecordTarget : collectibleTarget_;
   record.BestTarget = std::max(record.BestTarget, target);
   record.BestDistance = std::max(record.BestDistance, score_);
@@ -169,7 +171,7 @@ void RunStats::Evaluate() {
   } else if (previousBestCount_ <= 0.0f && crashCount_ == 0) {
     // The level's first finish, without a crash.
     if (progress) {
-      progress->SetCleanFinishes(progress->GetCleanFinishes() + 1);
+      progress->SetCleanFinishes(SaturatingAdd(progress->GetCleanFinishes(), 1));
       progress->SetCleanFinishItemTotal(progress->GetCleanFinishItemTotal() + record.BestCount);
     }
   }

@@ -1,6 +1,7 @@
 #include "flow/screens/game_flow_manager.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "flow/audio/audio_manager.h"
 #include "flow/flow_config.h"
@@ -43,7 +44,13 @@ void GameFlowManager::Awake() {
   }
   instance_ = this;
   TweenManager::Init(true, true, true);
-  GameState::Save<std::string>(flow_config::kBootValue, flow_config::kBootKey);
+  // The boot mark is only a record of the start: a data folder that refuses it does not stop the game.
+  try {
+    GameState::Save<std::string>(flow_config::kBootValue, flow_config::kBootKey);
+  } catch (const std::exception& e) {
+    Debug::LogError("Game flow: '{}' could not be saved ({}); the game starts all the same",
+                    flow_config::kBootKey, e.what());
+  }
   PanelStack.clear();
   Visibility = GetComponent<VisibilitySwitcher>();
   Panels.clear();

@@ -8,6 +8,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/math/saturating.h"
 #include "platform/physics/collider.h"
 #include "track/track_config.h"
 #include "ui/hud/life_icon_row.h"
@@ -41,7 +42,7 @@ void HazardTrigger::OnTriggerEnter(Collider* other) {
       return;
     }
     if (Kind == kCounted)
-      if (RunStats* stats = RunStats::Instance()) stats->SetHazardHits(stats->HazardHits() + 1);
+      if (RunStats* stats = RunStats::Instance()) stats->SetHazardHits(SaturatingAdd(stats->HazardHits(), 1));
   }
   checkpoints->OnCrash();
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <limits>
 
 #include "flow/craft/craft_controller.h"
 #include "flow/craft/item_model_applier.h"
@@ -20,6 +19,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
+#include "platform/math/saturating.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/physics.h"
@@ -339,14 +339,14 @@ void Pickup::TakeBundle() {
   PlayerProgress* progress = PlayerProgress::Instance();
   try {
     int coins = progress_config::kDefaultCoins;
-    if (progress)
+    if (progress) {
+      progress->Add(PlayerProgress::kCoins, CoinAmount);
       coins = progress->GetCoins();
-    else if (GameState::SaveExists(coinsKey))
-      coins = GameState::Load<int>(coinsKey);
-    const long long sum = static_cast<long long>(coins) + CoinAmount;
-    coins = static_cast<int>(
-        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    if (progress) progress->SetCoins(coins);
+    } else {
+      // No statistics in this scene: the saved balance is raised as the statistics would raise it.
+      if (GameState::SaveExists(coinsKey)) coins = GameState::Load<int>(coinsKey);
+      coins = std::max(SaturatingAdd(coins, CoinAmount), 0);
+    }
     // One record image holds the balance and the bundle's flag: the write replaces the file as a whole.
     auto writer = SaveKitWriter::Create(coinsKey);
     writer->Write<int32_t>(coins, writer->settings()->tag());

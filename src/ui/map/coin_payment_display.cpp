@@ -27,9 +27,9 @@ int Coins() {
   return progress ? progress->GetCoins() : 0;
 }
 
-void SetCoinsAndSave(int coins) {
+void SpendCoinsAndSave(int coins) {
   if (PlayerProgress* progress = PlayerProgress::Instance()) {
-    progress->SetCoins(std::max(coins, 0));
+    progress->Spend(PlayerProgress::kCoins, coins);
     progress->Save();
   }
 }
@@ -67,7 +67,8 @@ bool CoinPaymentDisplay::Open(bool opening, UnlockableMapItem* target) {
   if (opening) {
     if (!target) return false;
     target->Initialise();
-    if (target->unlocked) return false;
+    // An item whose price was refused (below zero) cannot be bought.
+    if (target->unlocked || target->price < 0) return false;
     item = target;
     ShowLabel(target->price);
     startPrice = target->price;
@@ -98,7 +99,7 @@ void CoinPaymentDisplay::Charge() {
   }
   const int owed = std::min(paid, Coins());
   paid = 0;
-  SetCoinsAndSave(Coins() - owed);
+  SpendCoinsAndSave(owed);
   if (item) item->SavePartialPrice();
 }
 

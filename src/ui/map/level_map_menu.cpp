@@ -341,28 +341,28 @@ bool LevelMapMenu::BuyWithCoins() {
     ShowMapHint(shortOfCoinsHint.get());
   } else {
     const int price = item->price;
-    if (!PlayerPrefs::HasKey(cfg::kCheapItemHintKey) && price <= kCheapItemPrice) {
-      ShowMapHint(cheapItemHint.get());
-      PlayerPrefs::SetInt(cfg::kCheapItemHintKey, 1);
-      PlayerPrefs::Save();
+    // The balance is saved before the unlock pushes the cloud document, which then carries the balance after
+    // the purchase; an unlock that cannot be saved gives the coins back and pushes nothing.
+    bought =
+        progress->Purchase(PlayerProgress::kCoins, price, item->saveKey, [&] { item->Unlock(true, false); });
+    if (bought) {
+      if (!PlayerPrefs::HasKey(cfg::kCheapItemHintKey) && price <= kCheapItemPrice) {
+        ShowMapHint(cheapItemHint.get());
+        PlayerPrefs::SetInt(cfg::kCheapItemHintKey, 1);
+        PlayerPrefs::Save();
+      }
+      if (!PlayerPrefs::HasKey(cfg::kBigSpendHintKey) && paidTotal + price >= kBigSpendTotal) {
+        ShowMapHint(bigSpendHint.get());
+        PlayerPrefs::SetInt(cfg::kBigSpendHintKey, 1);
+        PlayerPrefs::Save();
+      }
+      paidTotal += price;
+      item->price = 0;
+      RecountItems();
+      if (item->kind == UnlockableMapItem::kCarouselKind && itemCarousel) itemCarousel->UnlockNext();
+      cameraHoldTimer = kHoldAfterPurchase;
+      ClosePriceTag();
     }
-    if (!PlayerPrefs::HasKey(cfg::kBigSpendHintKey) && paidTotal + price >= kBigSpendTotal) {
-      ShowMapHint(bigSpendHint.get());
-      PlayerPrefs::SetInt(cfg::kBigSpendHintKey, 1);
-      PlayerPrefs::Save();
-    }
-    progress->SetCoins(progress->GetCoins() - price);
-    progress->SetCoinsSpent(progress->GetCoinsSpent() + price);
-    // Saved before the unlock pushes the cloud document, which then carries the balance after the purchase.
-    progress->Save();
-    paidTotal += price;
-    item->price = 0;
-    item->Unlock(true, false);
-    RecountItems();
-    if (item->kind == UnlockableMapItem::kCarouselKind && itemCarousel) itemCarousel->UnlockNext();
-    cameraHoldTimer = kHoldAfterPurchase;
-    ClosePriceTag();
-    bought = true;
   }
   if (pathBuilder) pathBuilder->SetupAllNodes();
   RefreshPaidLabel();

@@ -111,14 +111,13 @@ void LevelPathBuilder::Build() {
   }
 
   std::string last;
-  if (GameState::SaveExists(flow_config::kLastLevelKey)) {
-    try {
+  try {
+    if (GameState::SaveExists(flow_config::kLastLevelKey))
       last = GameState::Load<std::string>(flow_config::kLastLevelKey);
-    } catch (const std::exception& e) {
-      Debug::LogWarning(fmt::format("level path: the saved last level cannot be read ({})", e.what()));
-    }
-    if (last == ui_config::map::kNoLastLevel) last.clear();
+  } catch (const std::exception& e) {
+    Debug::LogWarning(fmt::format("level path: the saved last level cannot be read ({})", e.what()));
   }
+  if (last == ui_config::map::kNoLastLevel) last.clear();
 
   LevelDatabase* levels = Database();
   const std::vector<LevelPtr> groupLevels = levels ? levels->LevelsOfGroup(group) : std::vector<LevelPtr>();

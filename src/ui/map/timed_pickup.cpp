@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/math/saturating.h"
 #include "platform/physics/collider.h"
 #include "platform/storage/player_prefs.h"
 #include "progress/goal_tracker.h"
@@ -96,7 +97,7 @@ void TimedPickup::Collect() {
   if (visual) visual->SetActive(false);
   if (animator) animator->Play(ui_config::map::kPickupCollect, -1, 0.0f);
   if (PlayerProgress* progress = PlayerProgress::Instance())
-    progress->SetTimedPickups(progress->GetTimedPickups() + 1);
+    progress->SetTimedPickups(SaturatingAdd(progress->GetTimedPickups(), 1));
   if (GoalTracker* goals = GoalTracker::Instance()) goals->Increment(UnlockableMapItem::kLifeKind);
   SaveTime();
 }

@@ -15,6 +15,7 @@
 #include "progress/cloud_progress_sync.h"
 #include "progress/goal_tracker.h"
 #include "ui/hud/tutorial_trigger.h"
+#include "ui/map/credit_payment.h"
 #include "ui/map/price_tag.h"
 #include "ui/map/timed_pickup.h"
 #include "ui/shop/item_activator_by_id.h"
@@ -81,6 +82,7 @@ std::string UnlockableMapItem::PaidKeyOf(const std::string& key) {
 void UnlockableMapItem::Awake() {
   fullPrice = price;
   saveKey = KeyAt(transform()->position());
+  RefuseNegativePrice(price, saveKey);
 }
 
 void UnlockableMapItem::Initialise() {
@@ -123,12 +125,18 @@ void UnlockableMapItem::Initialise() {
 bool UnlockableMapItem::Unlock(bool fromUser, bool noPush) {
   Initialise();
   if (unlocked) return false;
-  if (hintObject) hintObject->SetActive(true);
-  unlocked = true;
+  // Saved before anything changes: an unlock whose save fails leaves the item locked.
   const bool existed = GameState::SaveExists(saveKey);
   GameState::Save<int>(0, saveKey);
+  if (hintObject) hintObject->SetActive(true);
+  unlocked = true;
   const std::string paidKey = PaidKeyOf(saveKey);
-  if (GameState::SaveExists(paidKey)) GameState::SaveDelete(paidKey);
+  try {
+    if (GameState::SaveExists(paidKey)) GameState::SaveDelete(paidKey);
+  } catch (const std::exception& e) {
+    // The unlock is saved; a partial price left behind is not read for an unlocked item.
+    Debug::LogWarning("map item: the partial price under {} could not be removed ({})", paidKey, e.what());
+  }
   if (priceTag) priceTag->gameObject()->SetActive(false);
   if (fromUser) {
     PlayUnlockEffect();

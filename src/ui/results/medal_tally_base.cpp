@@ -61,7 +61,7 @@ void MedalTallyBase::PayOnce(int analyticsValue) {
     skipCredit = false;
   } else if (!paid) {
     if (PlayerProgress* progress = PlayerProgress::Instance()) {
-      progress->SetCoins(progress->GetCoins() + award);
+      progress->Add(PlayerProgress::kCoins, award);
       // The award is saved before anything else can save or push the progress.
       progress->Save();
     }

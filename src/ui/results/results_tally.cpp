@@ -112,7 +112,7 @@ void ResultsTally::Prepare() {
   const bool paid = stats->TallyPaid();
   if (!paid) {
     if (PlayerProgress* progress = PlayerProgress::Instance()) {
-      progress->SetCredits(progress->GetCredits() + whole);
+      progress->Add(PlayerProgress::kCredits, whole);
       // The credits are saved before anything else can save or push the progress.
       progress->Save();
     }

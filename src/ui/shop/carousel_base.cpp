@@ -2,6 +2,7 @@
 
 #include "flow/run/game_state.h"
 #include "platform/core/game_object.h"
+#include "ui/map/credit_payment.h"
 #include "ui/ui_config.h"
 
 namespace trackway {
@@ -30,6 +31,7 @@ void CarouselBase::Build() {
       copy->transform()->setLocalPosition(templatePosition);
       slot.preview = copy->GetComponent<CarouselAnchor>();
     }
+    RefuseNegativePrice(slot.price, slot.item.id);
     const std::string key = ItemKey(slot.item.id);
     slot.item.locked = !slot.item.free && (!GameState::SaveExists(key) || GameState::Load<bool>(key));
     DressPreview(slot);
@@ -49,9 +51,10 @@ void CarouselBase::DressPreview(CarouselItem& slot) const {
 }
 
 void CarouselBase::UnlockSlot(CarouselItem& slot) {
+  // Saved first: a slot whose save fails stays locked.
+  GameState::Save<bool>(false, ItemKey(slot.item.id));
   slot.item.locked = false;
   DressPreview(slot);
-  GameState::Save<bool>(false, ItemKey(slot.item.id));
 }
 
 void CarouselBase::ShowSlots(bool applyMaterials) {

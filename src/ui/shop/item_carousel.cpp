@@ -86,8 +86,9 @@ void ItemCarousel::RefreshButtons() {
 
 void ItemCarousel::Buy() {
   CarouselItem* slot = SlotAt(currentIndex);
-  if (!slot || !slot->item.locked || !PayCredits(slot->price, notEnoughCreditsHint.get())) return;
-  UnlockSlot(*slot);
+  if (!slot || !slot->item.locked) return;
+  if (!BuyWithCredits(slot->price, slot->item.id, notEnoughCreditsHint.get(), [&] { UnlockSlot(*slot); }))
+    return;
   Select();
   if (CloudProgressSync* cloud = CloudProgressSync::Instance()) cloud->Push();
 }

@@ -41,8 +41,13 @@ std::shared_ptr<LevelDefinition> LevelInfoPanel::LevelOf(const Entry& entry) con
   return made;
 }
 
+void LevelInfoPanel::Awake() {
+  for (const Entry& entry : levels) RefuseNegativePrice(entry.price, entry.levelName);
+}
+
 bool LevelInfoPanel::Locked(const Entry& entry, const LevelDefinition& level) const {
-  return entry.price > 0 && !(level.Record && level.Record->Unlocked);
+  // A refused (negative) price keeps the level locked: it is neither free nor for sale.
+  return entry.price != 0 && !(level.Record && level.Record->Unlocked);
 }
 
 void LevelInfoPanel::UpdateArrows() {
@@ -131,14 +136,22 @@ void LevelInfoPanel::Buy() {
   const Entry* entry = Current();
   if (!entry) return;
   const std::shared_ptr<LevelDefinition> level = LevelOf(*entry);
-  if (!Locked(*entry, *level) || !PayCredits(entry->price, notEnoughCreditsHint.get())) return;
+  if (!Locked(*entry, *level)) return;
+  const auto unlock = [&] {
+    level->Record->Unlocked = true;
+    try {
+      if (LevelDatabase* database = LevelDatabase::Instance())
+        database->SaveObjectiveRecord(entry->levelName, level->Record);
+    } catch (...) {
+      level->Record->Unlocked = false;
+      throw;
+    }
+  };
+  if (!BuyWithCredits(entry->price, entry->levelName, notEnoughCreditsHint.get(), unlock)) return;
   if (priceLabel) priceLabel->Show(false, 0);
   ShowUnlocked(true);
   if (playObject) playObject->SetActive(true);
   if (stateAnimator) stateAnimator->Play(ui_config::kInfoUnlockNowState, -1, 0.0f);
-  level->Record->Unlocked = true;
-  if (LevelDatabase* database = LevelDatabase::Instance())
-    database->SaveObjectiveRecord(entry->levelName, level->Record);
   if (CloudProgressSync* cloud = CloudProgressSync::Instance()) cloud->Push();
 }
 

@@ -75,6 +75,8 @@ class LevelInfoPanel : public MonoBehaviour {
   // The entry in view, or null.
   const Entry* Current() const;
 
+  // Refuses the entries' prices below zero (an error line each).
+  void Awake() override;
   void OnDisable() override;
   // Scene events: "Next", "Previous", "Buy", "Play", "ShowLeaderboard", "Refresh".
   bool OnMessage(const std::string& name, const std::any& arg) override;

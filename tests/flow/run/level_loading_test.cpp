@@ -4,6 +4,8 @@
 // that never appears.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "flow/audio/audio_manager.h"
 #include "flow/flow_config.h"
 #include "flow/run/game_state.h"
@@ -145,6 +147,22 @@ TEST_F(LevelLoadingTest, TheSavedKeysOfASelection) {
   EXPECT_EQ(levels_->CurrentLevel()->Name, "first");
   levels_->LoadLevelByName("nowhere");
   EXPECT_TRUE(log().Contains("no objective level named 'nowhere'"));
+}
+
+// A data folder that refuses the load's marks (a folder in their place) does not stop the level: each mark
+// is logged once, however often a level loads.
+TEST_F(LevelLoadingTest, MarksThatCannotBeSavedAreLoggedOnceAndTheLevelLoads) {
+  for (const char* key : {flow_config::kLastLevelKey, flow_config::kFirstLevelKey})
+    std::filesystem::create_directories(dataDir() + "/" + key + "/blocked");
+  for (int i = 0; i < 2; ++i) {
+    levels_->SelectLevel("first");
+    EXPECT_TRUE(levels_->IsLoading());
+    EXPECT_TRUE(RunUntil([&] { return !levels_->IsLoading(); }, 10.0f));
+    EXPECT_TRUE(GameObject::Find("first"));
+  }
+  EXPECT_EQ(log().Count(LogType::Error, flow_config::kLastLevelKey), 1);
+  EXPECT_EQ(log().Count(LogType::Error, flow_config::kFirstLevelKey), 1);
+  EXPECT_EQ(log().Count(LogType::Error), 2);
 }
 
 TEST_F(LevelLoadingTest, ARootThatNeverAppearsIsGivenUpAndTheMenuComesBack) {

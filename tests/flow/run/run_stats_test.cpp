@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "flow/flow_config.h"
 #include "flow/run/game_state.h"
 #include "flow/run_fixture.h"
 #include "platform/core/time.h"
 #include "progress/player_progress.h"
+#include "progress/progress_config.h"
 
 namespace trackway::testing {
 namespace {
@@ -51,6 +54,34 @@ TEST_F(RunStatsTest, ItemsWithinHalfASecondMakeAStreak) {
   EXPECT_EQ(s->Streak(), 1.0f);
   EXPECT_EQ(s->ItemCount(), 3);
   EXPECT_EQ(progress_->GetItemsCollected(), 3);
+}
+
+// The hazard hits count one run: a restart and a level load clear them (two runs of 9 never reach 10).
+TEST_F(RunStatsTest, HazardHitsCountOneRun) {
+  Ride("n1");
+  RunStats* s = stats();
+  s->SetHazardHits(9);
+  s->ResetForRun();
+  EXPECT_EQ(s->HazardHits(), 0);
+  s->SetHazardHits(9);
+  Play("n2");  // the level load's BeginLevel
+  EXPECT_EQ(s->HazardHits(), 0);
+}
+
+// A counter merged at the int maximum from another device stays there: the next item or crash neither
+// wraps it nor saves a negative count.
+TEST_F(RunStatsTest, LifetimeCountersStopAtTheIntMaximum) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  Ride("n1");
+  progress_->MergeFrom(JsonDictionary{{std::string(progress_config::stat_key::kItemsCollected), kMax},
+                                      {std::string(progress_config::stat_key::kRunsFinished), kMax}});
+  RunStats* s = stats();
+  s->CollectItem();
+  s->EndRun(0.0f);
+  EXPECT_EQ(progress_->GetItemsCollected(), kMax);
+  EXPECT_EQ(progress_->GetRunsFinished(), kMax);
+  progress_->Save();
+  EXPECT_EQ(GameState::Load<int>(std::string(progress_config::stat_key::kItemsCollected)), kMax);
 }
 
 TEST_F(RunStatsTest, RunTimeCountsOnlyWhileRunningAndMoving) {

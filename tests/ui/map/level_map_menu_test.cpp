@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "flow/run/game_state.h"
 #include "flow/screens/scene_transition.h"
 #include "platform/native/cloud_key_value_store.h"
@@ -7,6 +9,7 @@
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/event_system.h"
 #include "progress/goal_tracker.h"
+#include "progress/progress_config.h"
 #include "ui/map/level_lock_display.h"
 #include "ui/map/level_map_fixture.h"
 #include "ui/map/price_tag.h"
@@ -156,6 +159,49 @@ TEST_F(LevelMapMenuTest, BuyingDeductsSavesUnlocksCountsAndPushes) {
   EXPECT_EQ(progress()->GetCoins(), 0);
   EXPECT_EQ(map()->paidTotal, 70);
   EXPECT_EQ(map()->unlockedCount, 2);
+}
+
+// The item's save fails after the balance was saved: the coins are back in memory and on disk, the item
+// stays locked with its tag, nothing is pushed and one error line says so; a restart finds the coins.
+TEST_F(LevelMapMenuTest, APurchaseWhoseItemCannotBeSavedKeepsTheCoins) {
+  TempDir cloud;
+  CloudKeyValueStore::Instance()->SetFolder(cloud.path());
+  const std::string extra = std::string(kHints) + MapItem(60, "Bench", 3, 50) + R"(,
+    {"id": 95, "name": "Cloud", "components": [{"type": "CloudProgressSync"}]})";
+  Load(MapScene(extra, kHintFields), [&] { UnlockFirst(1); });
+  progress()->SetCoins(60);
+  const std::string blocked = dataDir() + "/" + item("Bench")->saveKey;
+  std::filesystem::create_directories(blocked + "/blocked");
+  map()->SelectPriceTag(item("Bench")->PriceTagOf());
+  EXPECT_FALSE(map()->BuyWithCoins());
+  EXPECT_EQ(progress()->GetCoins(), 60);
+  EXPECT_EQ(progress()->GetCoinsSpent(), 0);
+  EXPECT_EQ(GameState::Load<int>(std::string(progress_config::stat_key::kCoins)), 60);
+  EXPECT_FALSE(item("Bench")->unlocked);
+  EXPECT_EQ(item("Bench")->price, 50);
+  EXPECT_EQ(map()->paidTotal, 0);
+  EXPECT_EQ(GoalTracker::Instance()->GetCount(0), 0);
+  EXPECT_FALSE(CloudKeyValueStore::Instance()->GetString(std::string(progress_config::cloud::kDocumentKey)));
+  EXPECT_EQ(log().Count(LogType::Error), 1);
+  RunFrames(2);  // the frame goes on
+
+  std::filesystem::remove_all(blocked);
+  RestartEngine();
+  Load(MapScene(extra, kHintFields));
+  EXPECT_EQ(progress()->GetCoins(), 60);
+  EXPECT_FALSE(item("Bench")->unlocked);
+}
+
+TEST_F(LevelMapMenuTest, ANegativePriceIsRefusedAtLoadAndTheItemCannotBeBought) {
+  Load(MapScene(std::string(kHints) + MapItem(60, "Bench", 3, -50), kHintFields));
+  EXPECT_EQ(log().Count(LogType::Error, "below zero"), 1);
+  progress()->SetCoins(10);
+  map()->SelectPriceTag(item("Bench")->PriceTagOf());
+  EXPECT_FALSE(map()->BuyWithCoins());
+  EXPECT_EQ(progress()->GetCoins(), 10);
+  EXPECT_EQ(progress()->GetCoinsSpent(), 0);
+  EXPECT_FALSE(item("Bench")->unlocked);
+  EXPECT_EQ(log().Count(LogType::Error), 1);
 }
 
 TEST_F(LevelMapMenuTest, ACarouselItemBoughtOnTheMapUnlocksTheFirstLockedSecondaryItem) {

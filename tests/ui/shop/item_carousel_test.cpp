@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "flow/craft/item_model_applier.h"
 #include "flow/craft/stunt_picker.h"
 #include "flow/run/game_state.h"
@@ -111,6 +113,46 @@ TEST_F(ItemCarouselTest, BuyingALockedItemChargesSavesTheBalanceFirstSelectsItAn
   Load();
   EXPECT_EQ(progress()->GetCredits(), 200);
   EXPECT_EQ(shop->selectedIndex, 1);
+}
+
+// The item's own save fails: the credits are back in memory and on disk, the item stays locked and
+// unselected, nothing is pushed, and one error line says so.
+TEST_F(ItemCarouselTest, APurchaseWhoseItemCannotBeSavedKeepsTheCredits) {
+  Load();
+  progress()->SetCredits(500);
+  shop->Move(true);
+  const std::string flag = dataDir() + "/" + ItemCarousel::FlagKey("red");
+  std::filesystem::create_directories(flag + "/blocked");
+  shop->Buy();
+  EXPECT_EQ(progress()->GetCredits(), 500);
+  EXPECT_TRUE(shop->entries[1].item.locked);
+  EXPECT_EQ(shop->selectedIndex, 0);
+  EXPECT_FALSE(CloudProgressSync::Instance()->PushPending());
+  EXPECT_EQ(log().Count(LogType::Error), 1);
+  RunFrames(2);  // the frame goes on
+
+  std::filesystem::remove_all(flag);
+  RestartEngine();
+  Load();
+  EXPECT_EQ(progress()->GetCredits(), 500);
+  EXPECT_TRUE(shop->entries[1].item.locked);
+}
+
+TEST_F(ItemCarouselTest, ANegativePriceIsRefusedAtLoadAndTheItemCannotBeBought) {
+  std::string scene = kShopScene;
+  scene.replace(scene.find(R"("price": 900)"), 12, R"("price": -50)");
+  ASSERT_FALSE(LoadSceneText(scene));
+  RunFrames(1);
+  ItemCarousel* carousel = ItemCarousel::Instance();
+  EXPECT_EQ(log().Count(LogType::Error, "below zero"), 1);
+  progress()->SetCredits(10);
+  carousel->Move(true);
+  carousel->Move(true);
+  ASSERT_EQ(carousel->currentIndex, 2);
+  carousel->Buy();
+  EXPECT_EQ(progress()->GetCredits(), 10);
+  EXPECT_TRUE(carousel->entries[2].item.locked);
+  EXPECT_EQ(log().Count(LogType::Error), 1);
 }
 
 TEST_F(ItemCarouselTest, TheArrowsAndMovesStopAtTheEnds) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "flow/run/game_state.h"
 #include "flow/run/level_database.h"
 #include "platform/audio/audio_clip.h"
@@ -112,6 +114,46 @@ TEST_F(LevelInfoPanelTest, BuyingWithTheExactPriceUnlocksSavesAndPushesAndAnUnlo
   info->levelIndex = 1;
   info->Play();
   EXPECT_TRUE(LevelDatabase::Instance()->IsLoading());
+}
+
+// The level's record cannot be saved: the credits are back in memory and on disk, the level stays locked,
+// nothing is pushed, and one error line says so.
+TEST_F(LevelInfoPanelTest, APurchaseWhoseRecordCannotBeSavedKeepsTheCredits) {
+  Load();
+  PlayerProgress::Instance()->SetCredits(500);
+  info->Next();
+  const std::string record = dataDir() + "/" + LevelDatabase::RecordKey("o1");
+  std::filesystem::create_directories(record + "/blocked");
+  info->Buy();
+  EXPECT_EQ(PlayerProgress::Instance()->GetCredits(), 500);
+  EXPECT_EQ(GameState::Load<int>(std::string(progress_config::stat_key::kCredits)), 500);
+  EXPECT_FALSE(Record("o1").Unlocked);
+  EXPECT_TRUE(Locked());
+  EXPECT_FALSE(CloudProgressSync::Instance()->PushPending());
+  EXPECT_EQ(log().Count(LogType::Error), 1);
+
+  std::filesystem::remove_all(record);
+  RestartEngine();
+  Load();
+  EXPECT_EQ(PlayerProgress::Instance()->GetCredits(), 500);
+  EXPECT_FALSE(Record("o1").Unlocked);
+}
+
+TEST_F(LevelInfoPanelTest, ANegativePriceIsRefusedAtLoadAndTheLevelStaysLocked) {
+  std::string scene = kInfoScene;
+  scene.replace(scene.find(R"("price": 500)"), 12, R"("price": -50)");
+  ASSERT_FALSE(LoadSceneText(scene));
+  RunFrames(1);
+  info = Object::FindObjectOfType<LevelInfoPanel>();
+  EXPECT_EQ(log().Count(LogType::Error, "below zero"), 1);
+  PlayerProgress::Instance()->SetCredits(10);
+  info->levelIndex = 2;
+  info->Refresh();
+  EXPECT_TRUE(Locked());
+  info->Buy();
+  EXPECT_EQ(PlayerProgress::Instance()->GetCredits(), 10);
+  EXPECT_FALSE(Record("o2").Unlocked);
+  EXPECT_EQ(log().Count(LogType::Error), 1);
 }
 
 TEST_F(LevelInfoPanelTest, AnEmptyLevelListDoesNothing) {
