@@ -1,5 +1,8 @@
 #include "progress/cloud_progress_sync.h"
 
+#include <fmt/format.h>
+
+#include <optional>
 #include <stdexcept>
 
 #include "flow/flow_config.h"
@@ -11,6 +14,7 @@
 #include "progress/json_codec.h"
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
+#include "progress/progress_merge.h"
 #include "ui/map/level_path_builder.h"
 #include "ui/map/unlockable_map_item.h"
 #include "ui/menu/menu_screen.h"
@@ -22,6 +26,7 @@ namespace trackway {
 namespace {
 
 namespace cloud = progress_config::cloud;
+namespace msg = progress_config::msg;
 
 std::string S(std::string_view v) { return std::string(v); }
 
@@ -33,9 +38,25 @@ const JsonDictionary& RequireDictionary(const JsonDictionary& root, std::string_
   return value->AsDictionary();
 }
 
-bool RequireBool(const JsonValue& entry, const std::string& key) {
-  if (!entry.isBool()) throw JsonConversionError("the cloud document's flag '" + key + "' is not a bool");
-  return entry.AsBool();
+// The flag's bool; none for a flag that is no bool, which is skipped with a warning (it unlocks nothing).
+std::optional<bool> FlagOf(const JsonValue& entry, const std::string& key) {
+  if (entry.isBool()) return entry.AsBool();
+  Debug::LogWarning(fmt::format(fmt::runtime(msg::kCloudFlagSkipped), key));
+  return std::nullopt;
+}
+
+// Why a last level received from another device is refused, or none when it can be taken.
+std::optional<std::string> LastLevelRefusal(const JsonValue& last) {
+  if (!last.isString()) return fmt::format("it is {}, not a text", ProgressMerge::KindName(last.kind()));
+  const std::string& name = last.AsString();
+  if (name.size() > cloud::kMaxLastLevelBytes)
+    return fmt::format("{} bytes, more than {}", name.size(), cloud::kMaxLastLevelBytes);
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return std::string("it holds a control character");
+    if (c == '/' || c == '\\') return std::string("it holds a path separator");
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -50,7 +71,7 @@ void CloudProgressSync::Awake() {
   const std::string pickupsKey = S(cloud::kPickupsKey);
   if (GameState::SaveExists(pickupsKey)) {
     const JsonParseResult saved = JsonCodec::TryDeserialize(GameState::Load<std::string>(pickupsKey));
-    if (saved.ok() && saved.value.isDictionary()) lastPickups_ = saved.value.AsDictionary();
+    if (saved.ok() && saved.value.isDictionary()) lastPickups_ = CappedPickups(saved.value.AsDictionary());
   }
 }
 
@@ -81,6 +102,8 @@ void CloudProgressSync::RememberPickups(const JsonDictionary& pickups, bool merg
   for (const auto& [key, value] : pickups) {
     if (!value.isBool()) continue;
     const JsonValue* known = next.Find(key);
+    // Within the cap, the pickups known already come first: a received one past it is not kept.
+    if (!known && merge && next.size() >= cloud::kMaxPickups) continue;
     const bool unlocked = value.AsBool() || (merge && known && known->isBool() && known->AsBool());
     next.Set(key, unlocked);
   }
@@ -105,8 +128,15 @@ std::string CloudProgressSync::BuildPayload() {
   if (!progress) throw std::logic_error("the cloud document needs the lifetime statistics");
   root.Add(S(cloud::kStatisticsMember), progress->ToDictionary());
   const std::string lastKey = flow_config::kLastLevelKey;
-  root.Add(lastKey, GameState::SaveExists(lastKey) ? GameState::Load<std::string>(lastKey)
-                                                   : S(cloud::kDefaultLastLevel));
+  std::string last = S(cloud::kDefaultLastLevel);
+  // The last level only names where the map opens: one that cannot be read sends the default.
+  try {
+    if (GameState::SaveExists(lastKey)) last = GameState::Load<std::string>(lastKey);
+  } catch (const std::exception& e) {
+    Debug::LogWarning("Cloud sync: the saved last level cannot be read ({}); the document names none",
+                      e.what());
+  }
+  root.Add(lastKey, std::move(last));
   JsonDictionary items;
   if (ItemCarousel* carousel = ItemCarousel::Instance()) {
     for (const CarouselItem& slot : carousel->entries) items.Add(slot.item.id, slot.item.locked);
@@ -172,24 +202,34 @@ void CloudProgressSync::SyncNow(bool on) {
 void CloudProgressSync::OnDataReceived(const CloudKeyValueResult& result) {
   if (result.key != cloud::kDocumentKey) return;
   if (!dataReceived_.empty()) dataReceived_.erase(dataReceived_.begin());
-  pullAnswered_ = true;
-  // A store asked for while the answer was awaited follows the merge, also when the merge fails: what was
-  // merged before the failure is kept, and a document that cannot be merged is replaced.
-  auto pushPending = [this] {
-    if (pushPending_) Push();
-  };
-  try {
-    if (!result.error && result.data) ApplyPayload(*result.data);
-  } catch (...) {
-    pushPending();
-    throw;
+  // Only a document that is really absent, or one merged in full, lets a store go: a document that could not
+  // be read or merged may hold another device's progress, which the store would replace.
+  if (result.error && !result.absent) {
+    pullAnswered_ = false;
+    Debug::LogError(fmt::format(fmt::runtime(msg::kCloudUnreadable), result.errorText));
+    return;
   }
-  pushPending();
+  if (!result.error && result.data && !Merge(*result.data)) return;
+  pullAnswered_ = true;
+  // A store asked for while the answer was awaited follows the merge.
+  if (pushPending_) Push();
 }
 
 void CloudProgressSync::OnStoreChanged(const std::vector<CloudKeyValueResult>& results) {
   for (const CloudKeyValueResult& r : results)
-    if (r.key == cloud::kDocumentKey && !r.error && r.data) ApplyPayload(*r.data);
+    if (r.key == cloud::kDocumentKey && !r.error && r.data) Merge(*r.data);
+}
+
+bool CloudProgressSync::Merge(const std::string& text) {
+  try {
+    ApplyPayload(text);
+    return true;
+  } catch (const std::exception& e) {
+    // What was merged before the failure is kept; stores wait for the next answer that merges in full.
+    pullAnswered_ = false;
+    Debug::LogError(fmt::format(fmt::runtime(msg::kCloudMergeFailed), e.what()));
+    return false;
+  }
 }
 
 // ---- merging ----
@@ -198,22 +238,33 @@ void CloudProgressSync::ApplyPayload(const std::string& text) {
   const JsonValue parsed = JsonCodec::Deserialize(text);
   if (!parsed.isDictionary()) throw JsonConversionError("the cloud document is not an object");
   const JsonDictionary& root = parsed.AsDictionary();
+  // The members the merge cannot go without are checked before anything is merged.
   const JsonDictionary& levels = RequireDictionary(root, cloud::kLevelsMember);
+  const JsonDictionary& pickups = RequireDictionary(root, cloud::kPickupsMember);
   // A merge saves the records of many levels, the statistics and the rest at one moment: each folder is
   // flushed once for all of them.
   FileSystem::FolderSyncBatch batch;
 
   if (LevelDatabase* catalogue = LevelDatabase::Instance()) {
+    // A level's entry that is no dictionary is skipped; the other levels merge.
+    const auto entryOf = [&](const LevelDatabase::LevelPtr& level) -> const JsonDictionary* {
+      const JsonValue* entry = level && level->Record ? levels.Find(level->Name) : nullptr;
+      if (!entry) return nullptr;
+      if (const JsonDictionary* d = entry->TryGetDictionary()) return d;
+      Debug::LogWarning(fmt::format(fmt::runtime(msg::kCloudLevelSkipped), level->Name,
+                                    ProgressMerge::KindName(entry->kind())));
+      return nullptr;
+    };
     for (const LevelDatabase::LevelPtr& level : std::vector(catalogue->Levels)) {
-      const JsonValue* entry = level ? levels.Find(level->Name) : nullptr;
-      if (!entry || !level->Record) continue;
-      level->Record->MergeFrom(entry->AsDictionary());
+      const JsonDictionary* entry = entryOf(level);
+      if (!entry) continue;
+      level->Record->MergeFrom(*entry);
       catalogue->SaveLevelRecord(level->Name, level->Record);
     }
     for (const LevelDatabase::LevelPtr& level : std::vector(catalogue->ObjectiveLevels)) {
-      const JsonValue* entry = level ? levels.Find(level->Name) : nullptr;
-      if (!entry || !level->Record) continue;
-      level->Record->MergeFrom(entry->AsDictionary());
+      const JsonDictionary* entry = entryOf(level);
+      if (!entry) continue;
+      level->Record->MergeFrom(*entry);
       catalogue->SaveObjectiveRecord(level->Name, level->Record);
     }
   }
@@ -240,10 +291,11 @@ void CloudProgressSync::ApplyPayload(const std::string& text) {
     PendingItems = JsonDictionary();
   }
 
-  const JsonDictionary& pickups = RequireDictionary(root, cloud::kPickupsMember);
-  PendingPickups = pickups;
-  RememberPickups(pickups, true);
-  if (!pickups.empty()) {
+  // Received pickups are kept within the cap, so that the documents built from them stay storable.
+  const JsonDictionary received = CappedPickups(pickups);
+  PendingPickups = received;
+  RememberPickups(received, true);
+  if (!received.empty()) {
     MenuScreen* menu = MenuScreen::Instance();
     LevelMapMenu* map = menu ? menu->currentMap.get() : nullptr;
     if (map) {
@@ -252,16 +304,37 @@ void CloudProgressSync::ApplyPayload(const std::string& text) {
     }
   }
 
-  if (const JsonValue* statistics = root.Find(cloud::kStatisticsMember))
-    if (PlayerProgress* progress = PlayerProgress::Instance())
-      progress->MergeFrom(statistics->AsDictionary());
+  if (const JsonValue* statistics = root.Find(cloud::kStatisticsMember)) {
+    if (const JsonDictionary* entries = statistics->TryGetDictionary()) {
+      if (PlayerProgress* progress = PlayerProgress::Instance()) progress->MergeFrom(*entries);
+    } else {
+      Debug::LogWarning(fmt::format(fmt::runtime(msg::kCloudStatisticsSkipped),
+                                    ProgressMerge::KindName(statistics->kind())));
+    }
+  }
 
   const std::string lastKey = flow_config::kLastLevelKey;
   if (const JsonValue* last = root.Find(lastKey)) {
-    const std::string& name = last->AsString();
-    // A device that has played no level sends the default text: it replaces no name.
-    if (!name.empty() && name != cloud::kDefaultLastLevel) GameState::Save<std::string>(name, lastKey);
+    if (const std::optional<std::string> refusal = LastLevelRefusal(*last)) {
+      Debug::LogWarning(fmt::format(fmt::runtime(msg::kCloudLastLevelRefused), *refusal));
+    } else {
+      const std::string& name = last->AsString();
+      // A device that has played no level sends the default text: it replaces no name.
+      if (!name.empty() && name != cloud::kDefaultLastLevel) GameState::Save<std::string>(name, lastKey);
+    }
   }
+}
+
+JsonDictionary CloudProgressSync::CappedPickups(const JsonDictionary& pickups) {
+  if (pickups.size() <= cloud::kMaxPickups) return pickups;
+  JsonDictionary kept;
+  for (const auto& [key, value] : pickups) {
+    if (kept.size() == cloud::kMaxPickups) break;
+    kept.Add(key, value);
+  }
+  Debug::LogWarning(
+      fmt::format(fmt::runtime(msg::kCloudPickupsDropped), pickups.size() - kept.size(), cloud::kMaxPickups));
+  return kept;
 }
 
 void CloudProgressSync::ApplyPendingFlags(const MapItemList& items) {
@@ -273,7 +346,7 @@ void CloudProgressSync::ApplyPendingFlags(const MapItemList& items) {
       ItemModelApplier::Entry& entry = slot.item;
       const JsonValue* flag = PendingItems->Find(entry.id);
       if (!flag) continue;
-      if (!RequireBool(*flag, entry.id) && entry.locked) {
+      if (FlagOf(*flag, entry.id) == false && entry.locked) {
         entry.locked = false;
         GameState::Save<bool>(false, ItemCarousel::FlagKey(entry.id));  // as the carousel saves a bought item
       }
@@ -286,7 +359,7 @@ void CloudProgressSync::ApplyPendingFlags(const MapItemList& items) {
   for (const Ref<UnlockableMapItem>& item : items) {
     if (!item) continue;
     for (const auto& [key, flag] : *PendingPickups) {
-      if (!item->MatchesKey(key) || !RequireBool(flag, key)) continue;
+      if (!item->MatchesKey(key) || FlagOf(flag, key) != true) continue;
       if (item->Unlock(false, true) && item->kind == UnlockableMapItem::kCarouselKind) ++carouselItems;
     }
   }

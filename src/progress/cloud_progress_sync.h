@@ -8,9 +8,13 @@
 //
 // Safeguards: no document is stored before the start-up pull has been answered (a push then is kept and
 // made once the answer is merged), so a device never replaces another device's progress with its own local
-// copy; a document built while the map items are not known carries over the pickups last built or received;
-// a document built without the item carousel carries over the items last received; kind-5 map item
-// rewards whose secondary carousel is not loaded are kept (saved) and paid when it is.
+// copy; an answer that cannot be read (other than an absent document) or merged in full, and a changed
+// document that cannot be merged, keep stores waiting until an answer merges in full; a merge skips an entry
+// of the wrong kind (logged) and merges the rest; received pickups are kept within a cap and a received last
+// level only when it is a short plain name; a document built while the map items are not known carries over
+// the pickups last built or received; a document built without the item carousel carries over the items last
+// received; kind-5 map item rewards whose secondary carousel is not loaded are kept (saved) and paid when it
+// is.
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,7 +72,8 @@ class CloudProgressSync : public MonoBehaviour {
   // Writes the four members of a document to the log.
   static void LogDocument(const std::string& text);
 
-  // Whether the start-up pull has been answered; a store asked for before is made when it is.
+  // Whether the start-up pull has been answered (and merged in full); a store asked for before is made when
+  // it is.
   bool PullAnswered() const { return pullAnswered_; }
   bool PushPending() const { return pushPending_; }
   // Kind-5 rewards owed to a secondary carousel that is not loaded.
@@ -86,6 +91,10 @@ class CloudProgressSync : public MonoBehaviour {
   JsonDictionary BuildPickups();
   void RememberPickups(const JsonDictionary& pickups, bool merge);
   void PayOwedCarouselItems();
+  // Merges a received document; a failure is logged and keeps stores waiting (false).
+  bool Merge(const std::string& text);
+  // The pickups within the cap (those past it dropped, logged).
+  static JsonDictionary CappedPickups(const JsonDictionary& pickups);
   void SetOwed(int owed);
 
   inline static Ref<CloudProgressSync> instance_;

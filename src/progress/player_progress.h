@@ -117,8 +117,8 @@ class PlayerProgress : public MonoBehaviour {
   // All 25 statistics by key, as ints, floats and bools. The play time is the one of the last accounting.
   JsonDictionary ToDictionary() const;
   // Merges a received copy: each number keeps the larger value (an absent entry counts as 0, coins as 5) and
-  // a true flag stays true; then saves. An entry that cannot be converted ends the merge at its statistic
-  // with JsonConversionError: those merged before keep their new values, nothing is saved.
+  // a true flag stays true; then saves. An entry that cannot be converted is skipped with a warning (its
+  // statistic keeps its value) and the others merge.
   void MergeFrom(const JsonDictionary& entries);
 
   void Awake() override;

@@ -114,6 +114,12 @@ inline constexpr std::string_view kStatisticsMember = "statistics";
 inline constexpr std::string_view kItemsMember = "items";
 // The last level of a device that has played none.
 inline constexpr std::string_view kDefaultLastLevel = "none";
+// A last level received from another device is taken only as a text of at most this many bytes with no
+// control character and no path separator; otherwise the local one stays.
+inline constexpr size_t kMaxLastLevelBytes = 64;
+// The most pickups the sync keeps (known locally and received together): with keys of about 40 bytes they
+// take some 200 KB of the document, well inside the store's 1 MiB. Received pickups past it are dropped.
+inline constexpr size_t kMaxPickups = 4096;
 // The settings screen's switch: the two parts of its key; the stored float 1 means on.
 inline constexpr std::string_view kSwitchKeyPrefix = "settings";
 inline constexpr std::string_view kSwitchKeyName = "cloud_sync";
@@ -254,6 +260,22 @@ inline constexpr std::string_view kBalanceRestoreFailed =
     "Purchase: the balance put back could not be saved ({}); it is kept in memory.";
 // A merge entry of the wrong kind: key, what the field needs, what the entry is.
 inline constexpr std::string_view kEntryWrongKind = "Progress merge: entry '{}' is {}, not {}.";
+// The cloud sync's lines: what was refused or could not be read, and why the push waits.
+inline constexpr std::string_view kCloudUnreadable =
+    "Cloud sync: the progress document could not be read ({}); nothing is stored until it can be.";
+inline constexpr std::string_view kCloudMergeFailed =
+    "Cloud sync: the progress document could not be merged ({}); nothing is stored until one is.";
+inline constexpr std::string_view kCloudLevelSkipped =
+    "Cloud sync: the entry of level '{}' is {}, not a dictionary; skipped.";
+inline constexpr std::string_view kCloudStatisticsSkipped =
+    "Cloud sync: the statistics member is {}, not a dictionary; skipped.";
+inline constexpr std::string_view kCloudLastLevelRefused =
+    "Cloud sync: the received last level is refused ({}); the local one stays.";
+inline constexpr std::string_view kCloudFlagSkipped = "Cloud sync: the flag '{}' is not a bool; skipped.";
+inline constexpr std::string_view kCloudPickupsDropped =
+    "Cloud sync: {} received pickups past the cap of {} were dropped.";
+// A refused merge entry, skipped (its field keeps its value): key, reason.
+inline constexpr std::string_view kEntrySkipped = "Progress merge: entry '{}' skipped: {}";
 // A merge entry whose text is not a number: key, text.
 inline constexpr std::string_view kEntryNotANumber = "Progress merge: entry '{}' is not a number: '{}'.";
 // The screen recorder's debug lines.

@@ -7,15 +7,14 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/debug.h"
 #include "progress/progress_config.h"
 
 namespace trackway {
 
-namespace {
-
 namespace msg = progress_config::msg;
 
-const char* KindName(JsonKind kind) {
+const char* ProgressMerge::KindName(JsonKind kind) {
   switch (kind) {
     case JsonKind::Null: return "null";
     case JsonKind::Bool: return "a bool";
@@ -32,9 +31,11 @@ const char* KindName(JsonKind kind) {
   return "unknown";
 }
 
+namespace {
+
 [[noreturn]] void ThrowWrongKind(std::string_view key, const JsonValue& entry, const char* wanted) {
   throw JsonConversionError(
-      fmt::format(fmt::runtime(msg::kEntryWrongKind), key, KindName(entry.kind()), wanted));
+      fmt::format(fmt::runtime(msg::kEntryWrongKind), key, ProgressMerge::KindName(entry.kind()), wanted));
 }
 
 [[noreturn]] void ThrowNotANumber(std::string_view key, const std::string& text) {
@@ -81,6 +82,23 @@ double ParseDouble(std::string_view key, const std::string& text) {
   return value;
 }
 
+// A refused entry: the warning line that it was skipped.
+void SkipEntry(std::string_view key, const std::string& reason) {
+  Debug::LogWarning(fmt::format(fmt::runtime(msg::kEntrySkipped), key, reason));
+}
+
+// The entry converted, or none (with the warning) when it is refused.
+template <class T>
+std::optional<T> Converted(std::optional<T> (*convert)(const JsonValue&, std::string_view),
+                           const JsonValue& entry, std::string_view key) {
+  try {
+    return convert(entry, key);
+  } catch (const JsonConversionError& e) {
+    SkipEntry(key, e.what());
+    return std::nullopt;
+  }
+}
+
 // The float of a double within the float range; none for NaN, an infinity or a value beyond the range.
 std::optional<float> FloatInRange(double value) {
   constexpr double kMax = std::numeric_limits<float>::max();
@@ -115,13 +133,13 @@ std::optional<float> ProgressMerge::ToFloat(const JsonValue& entry, std::string_
 void ProgressMerge::MaxInt(int32_t& field, const JsonDictionary& entries, std::string_view key,
                            int32_t absent) {
   const JsonValue* entry = entries.Find(key);
-  const std::optional<int32_t> incoming = entry ? ToInt(*entry, key) : absent;
+  const std::optional<int32_t> incoming = entry ? Converted(&ToInt, *entry, key) : absent;
   if (incoming && *incoming > field) field = *incoming;
 }
 
 void ProgressMerge::MaxFloat(float& field, const JsonDictionary& entries, std::string_view key) {
   const JsonValue* entry = entries.Find(key);
-  const std::optional<float> incoming = entry ? ToFloat(*entry, key) : 0.0f;
+  const std::optional<float> incoming = entry ? Converted(&ToFloat, *entry, key) : 0.0f;
   if (incoming && !(field >= *incoming)) field = *incoming;  // also replaces a NaN field
 }
 
@@ -129,7 +147,10 @@ void ProgressMerge::Flag(bool& field, const JsonDictionary& entries, std::string
   if (field) return;
   const JsonValue* entry = entries.Find(key);
   if (!entry) return;
-  if (!entry->isBool()) ThrowWrongKind(key, *entry, "a bool");
+  if (!entry->isBool()) {
+    SkipEntry(key, fmt::format(fmt::runtime(msg::kEntryWrongKind), key, KindName(entry->kind()), "a bool"));
+    return;
+  }
   field = entry->AsBool();
 }
 

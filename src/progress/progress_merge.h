@@ -11,7 +11,8 @@
 //     field keeps its value, so no entry can overflow a field or turn it into NaN or an infinity;
 //   - any other kind (list, dictionary, a text that is no number) is refused with JsonConversionError;
 //   - a flag entry must be a bool.
-// A refused entry ends the merge at that field: fields merged before it keep their new values.
+// The merges (MaxInt, MaxFloat, Flag) skip a refused entry with a warning line: the field keeps its value
+// and the merge goes on with the next field, so that one bad entry costs no other field.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -26,12 +27,16 @@ class ProgressMerge {
   // in the error.
   static std::optional<int32_t> ToInt(const JsonValue& entry, std::string_view key);
   static std::optional<float> ToFloat(const JsonValue& entry, std::string_view key);
+  // The kind of an entry in words ("a number", "a text", ...), for log lines.
+  static const char* KindName(JsonKind kind);
 
-  // field = the larger of field and the entry under the key (or `absent` when the key is missing).
+  // field = the larger of field and the entry under the key (or `absent` when the key is missing); a refused
+  // entry is skipped with a warning.
   static void MaxInt(int32_t& field, const JsonDictionary& entries, std::string_view key, int32_t absent = 0);
   // The same for a float field; a field that holds NaN takes the incoming value.
   static void MaxFloat(float& field, const JsonDictionary& entries, std::string_view key);
-  // A true flag stays true and its entry is not looked at; otherwise the entry's bool, or false when absent.
+  // A true flag stays true and its entry is not looked at; otherwise the entry's bool, or false when absent
+  // (an entry that is no bool is skipped with a warning).
   static void Flag(bool& field, const JsonDictionary& entries, std::string_view key);
 };
 

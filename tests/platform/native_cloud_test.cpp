@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/native/activity_spinner.h"
 #include "platform/native/cloud_key_value_store.h"
@@ -52,21 +53,30 @@ TEST_F(NativeCloudTest, TheStoreKeepsItsLimitsAndAnswersInALaterFrame) {
   EventSubscription sub =
       CloudKeyValueStore::OnDataReceived([&](CloudKeyValueResult r) { answers.push_back(r); });
   store()->requestDelayFrames = 2;
+  // A value that cannot be read (here over-size, put there by other means) is not an absent one.
+  std::ofstream(store()->PathOf("big"), std::ios::binary)
+      << std::string(CloudKeyValueStore::kMaxValueBytes + 1, 'v');
   store()->RequestDataForKey("doc");
   store()->RequestDataForKey("absent");
+  store()->RequestDataForKey("big");
   RunFrames(1);
   EXPECT_TRUE(answers.empty());
   RunFrames(1);
-  ASSERT_EQ(answers.size(), 2u);
+  ASSERT_EQ(answers.size(), 3u);
   EXPECT_EQ(answers[0].data, std::string(10, 'v'));
   EXPECT_FALSE(answers[0].error);
   EXPECT_TRUE(answers[1].error);
+  EXPECT_TRUE(answers[1].absent);
   EXPECT_FALSE(answers[1].data);
+  EXPECT_TRUE(answers[2].error);
+  EXPECT_FALSE(answers[2].absent);
+  EXPECT_FALSE(answers[2].data);
+  EXPECT_FALSE(answers[2].errorText.empty());
   // A released handle hears nothing more.
   sub.reset();
   store()->RequestDataForKey("doc");
   RunFrames(3);
-  EXPECT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers.size(), 3u);
 }
 
 TEST_F(NativeCloudTest, OnlyAnotherDevicesWritesRaiseTheChangeEvent) {

@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "flow/flow_config.h"
 #include "flow/run/game_state.h"
@@ -86,11 +88,17 @@ class CloudProgressSyncTest : public GameFixture {
     EXPECT_TRUE(text);
     return text ? JsonCodec::Deserialize(*text).AsDictionary() : JsonDictionary();
   }
-  // Another device writes the document while this one runs.
-  void WriteFromOtherDevice(const std::string& text) {
+  // Another device writes the document (into the given shared folder, by default the test's).
+  void WriteFromOtherDevice(const std::string& text, const std::string& folder = "") {
     CloudKeyValueStore other;
-    other.SetFolder(shared_.path());
+    other.SetFolder(folder.empty() ? shared_.path() : folder);
     ASSERT_TRUE(other.SetString(kDocKey, text).succeeded);
+  }
+  // The file's bytes; empty for what is no file.
+  static std::string FileText(const std::string& path) {
+    if (!std::filesystem::is_regular_file(path)) return {};
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   static void SetSwitch(float value) {
     GameState::Save<float>(value, flow_config::SaveKey(cloud::kSwitchKeyPrefix, cloud::kSwitchKeyName));
@@ -373,9 +381,158 @@ TEST_F(CloudProgressSyncTest, TheDocumentHoldsItsFiveMembersInOrder) {
   sync()->ApplyPendingFlags({});
   EXPECT_FALSE(Item("Shop", 0)->locked);
   EXPECT_FALSE(Item("Shop", 1)->locked);
-  // A pickup flag that is no bool ends the application with a conversion failure.
+  // A pickup flag that is no bool is skipped with a warning and unlocks nothing.
   sync()->PendingPickups = JsonDictionary{{Get<UnlockableMapItem>("Bench")->saveKey, 1}};
-  EXPECT_THROW(sync()->ApplyPendingFlags({Get<UnlockableMapItem>("Bench")}), JsonConversionError);
+  sync()->ApplyPendingFlags({Get<UnlockableMapItem>("Bench")});
+  EXPECT_FALSE(Get<UnlockableMapItem>("Bench")->unlocked);
+  EXPECT_EQ(log().Count(LogType::Warning, Get<UnlockableMapItem>("Bench")->saveKey), 1);
+}
+
+// A document valid but for one entry of the wrong kind merges everything else, and the push that waited
+// for it carries what was merged.
+TEST_F(CloudProgressSyncTest, AWrongKindEntryIsSkippedAndTheRestMerges) {
+  WriteFromOtherDevice(R"({"levels": {"a0": {"best_count": "lots"}, "a1": {"stat_best_distance": 2400},
+      "o0": {"best_count": 7}}, "pickups": {}, "statistics": {"stat_runs_finished": 99}})");
+  UseDataFolder(devices_.file("b"));
+  store()->SetFolder(shared_.path());
+  store()->requestDelayFrames = 3;
+  ASSERT_FALSE(LoadSceneText(DeviceScene(true, true)));
+  RunFrames(1);
+  sync()->Push();
+  EXPECT_TRUE(store()->stores.empty());
+  RunFrames(3);
+  EXPECT_EQ(record("a0").BestCount, 0.0f);
+  EXPECT_EQ(record("a1").BestDistance, 2400.0f);
+  EXPECT_EQ(record("o0").BestCount, 7.0f);
+  EXPECT_EQ(progress()->GetRunsFinished(), 99);
+  EXPECT_EQ(log().Count(LogType::Warning, progress_config::record_key::kBestCount), 1);
+  ASSERT_EQ(store()->stores.size(), 1u);
+  EXPECT_EQ(StoredDocument()
+                .Find(cloud::kStatisticsMember)
+                ->AsDictionary()
+                .Find(progress_config::stat_key::kRunsFinished)
+                ->AsInt32(),
+            99);
+}
+
+// A start-up answer that cannot be read, or whose merge fails part-way (a record that cannot be saved),
+// keeps the waiting push from replacing the other device's document; the next answer that merges lets it go.
+TEST_F(CloudProgressSyncTest, AnAnswerThatCannotBeReadOrMergedKeepsThePushWaiting) {
+  const std::string doc =
+      R"({"levels": {"a0": {"best_count": 40}}, "pickups": {}, "statistics": {"stat_runs_finished": 99}})";
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& data)> spoil;
+  };
+  const Case cases[] = {
+      {"over-size",
+       [&](const std::string&) {
+         std::ofstream(store()->PathOf(kDocKey), std::ios::binary)
+             << doc << std::string(CloudKeyValueStore::kMaxValueBytes, ' ');
+       }},
+      {"a folder in its place",
+       [&](const std::string&) {
+         std::filesystem::remove(store()->PathOf(kDocKey));
+         std::filesystem::create_directories(store()->PathOf(kDocKey) + "/blocked");
+       }},
+      {"a record that cannot be saved",
+       [&](const std::string& data) {
+         WriteFromOtherDevice(doc, store()->folder());
+         std::filesystem::create_directories(data + "/" + LevelDatabase::RecordKey("a0") + "/blocked");
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string data = devices_.file(std::to_string(n)), shared = shared_.file(std::to_string(n));
+    ++n;
+    std::filesystem::create_directories(shared);
+    UseDataFolder(data);
+    store()->SetFolder(shared);
+    WriteFromOtherDevice(doc, store()->folder());
+    c.spoil(data);
+    store()->CheckForExternalChanges();  // taken as seen: only the start-up answer brings the document
+    const std::string before = FileText(store()->PathOf(kDocKey));
+    store()->requestDelayFrames = 2;
+    ASSERT_FALSE(LoadSceneText(DeviceScene(true, true)));
+    sync()->Push();
+    RunFrames(4);
+    EXPECT_FALSE(sync()->PullAnswered());
+    EXPECT_TRUE(sync()->PushPending());
+    EXPECT_TRUE(store()->stores.empty());
+    sync()->Push();
+    EXPECT_TRUE(store()->stores.empty());
+    EXPECT_EQ(FileText(store()->PathOf(kDocKey)), before);
+    EXPECT_EQ(log().Count(LogType::Error, "nothing is stored"), 1);
+    // The document is mended: the next pull merges it and the push goes.
+    std::filesystem::remove_all(store()->PathOf(kDocKey));
+    std::filesystem::remove_all(data + "/" + LevelDatabase::RecordKey("a0"));
+    WriteFromOtherDevice(doc, store()->folder());
+    sync()->Pull();
+    RunFrames(3);
+    EXPECT_TRUE(sync()->PullAnswered());
+    EXPECT_EQ(store()->stores.size(), 1u);
+    EXPECT_EQ(progress()->GetRunsFinished(), 99);
+  }
+}
+
+// Values from another device are checked: a last level only as a short plain name, and the pickups
+// within their cap.
+TEST_F(CloudProgressSyncTest, ALastLevelIsTakenOnlyAsAShortPlainName) {
+  StartDevice("b");
+  GameState::Save<std::string>("a1", kLastKey);
+  struct Case {
+    const char* what;
+    JsonValue last;
+    std::string kept;
+  };
+  const std::string longest(cloud::kMaxLastLevelBytes, 'x');
+  const Case cases[] = {
+      {"a number", 5, "a1"},
+      {"a list", JsonList{"a0"}, "a1"},
+      {"one byte too long", longest + "x", "a1"},
+      {"a slash", "../a0", "a1"},
+      {"a backslash", "a\\0", "a1"},
+      {"a line break", "a\n0", "a1"},
+      {"a level only a newer device knows", "z9", "z9"},
+      {"the longest name", longest, longest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int warnings = log().Count(LogType::Warning, "last level");
+    JsonDictionary d{{std::string(cloud::kLevelsMember), JsonDictionary{}},
+                     {std::string(cloud::kPickupsMember), JsonDictionary{}}};
+    d.Set(kLastKey, c.last);
+    WriteFromOtherDevice(JsonCodec::Serialize(JsonValue(d)));
+    RunFrames(1);
+    EXPECT_EQ(GameState::Load<std::string>(kLastKey), c.kept);
+    EXPECT_EQ(log().Count(LogType::Warning, "last level"), warnings + (c.kept == "a1" ? 1 : 0));
+    GameState::Save<std::string>("a1", kLastKey);
+  }
+}
+
+TEST_F(CloudProgressSyncTest, ReceivedPickupsAreKeptWithinTheirCap) {
+  StartDevice("b", false, false);
+  JsonDictionary pickups;
+  for (size_t i = 0; i < cloud::kMaxPickups + 500; ++i)
+    pickups.Add(fmt::format("mapitem_({}, 0.0, 0.0)", i), i % 2 == 0);
+  JsonDictionary d{{std::string(cloud::kLevelsMember), JsonDictionary{}},
+                   {std::string(cloud::kPickupsMember), pickups}};
+  WriteFromOtherDevice(JsonCodec::Serialize(JsonValue(d)));
+  RunFrames(1);
+  EXPECT_EQ(log().Count(LogType::Warning, "dropped"), 1);
+  sync()->Push();
+  const JsonDictionary built = StoredDocument().Find(cloud::kPickupsMember)->AsDictionary();
+  EXPECT_EQ(built.size(), cloud::kMaxPickups);
+  EXPECT_TRUE(built.Find("mapitem_(0, 0.0, 0.0)"));
+  EXPECT_FALSE(built.Find(fmt::format("mapitem_({}, 0.0, 0.0)", cloud::kMaxPickups)));
+  // Also what was saved for a restart.
+  RestartEngine();
+  store()->SetFolder(shared_.path());
+  ASSERT_FALSE(LoadSceneText(DeviceScene(false, false)));
+  RunFrames(2);
+  sync()->Push();
+  EXPECT_EQ(StoredDocument().Find(cloud::kPickupsMember)->AsDictionary().size(), cloud::kMaxPickups);
 }
 
 }  // namespace

@@ -282,18 +282,22 @@ TEST_F(LevelProgressRecordTest, ExportThroughJsonIntoANewRecord) {
   ExpectSameRecord(target, expected);
 }
 
-TEST_F(LevelProgressRecordTest, UnconvertibleEntryEndsTheMergeAtItsField) {
+// A wrong-kind entry costs only its own field: it is skipped with a warning and the fields after it merge.
+TEST_F(LevelProgressRecordTest, AnUnconvertibleEntryIsSkippedAndTheOthersMerge) {
   LevelProgressRecord r = NewRecord(false, 0);
-  EXPECT_THROW(r.MergeFrom(JsonDictionary{{K(key::kUnlocked), true},
-                                          {K(key::kBestCount), 5},
-                                          {K(key::kBestTarget), "many"},  // no number: refused
-                                          {K(key::kStage), 8}}),
-               JsonConversionError);
+  r.MergeFrom(JsonDictionary{{K(key::kUnlocked), true},
+                             {K(key::kBestCount), 5},
+                             {K(key::kBestTarget), "many"},  // no number: skipped
+                             {K(key::kStage), 8}});
   EXPECT_TRUE(r.Unlocked);
   EXPECT_EQ(r.BestCount, 5.0f);
   EXPECT_EQ(r.BestTarget, 0);
-  EXPECT_EQ(r.Stage, 0);
-  EXPECT_THROW(r.MergeFrom(JsonDictionary{{K(key::kCrashes), JsonList{}}}), JsonConversionError);
+  EXPECT_EQ(r.Stage, 8);
+  EXPECT_EQ(log().Count(LogType::Warning, key::kBestTarget), 1);
+  r.Stage = 0;
+  r.MergeFrom(JsonDictionary{{K(key::kCrashes), JsonList{}}, {K(key::kStage), 3}});
+  EXPECT_EQ(r.Stage, 3);
+  EXPECT_EQ(log().Count(LogType::Warning, key::kCrashes), 1);
   // Numbers beyond the field's range and non-finite ones are ignored: the fields keep their values and the
   // merge goes on to the next field.
   r.BestDistance = 40.0f;

@@ -358,7 +358,7 @@ TEST_F(PlayerProgressTest, ExportSurvivesTheJsonTextIntoAFreshStart) {
 
 // Numbers from a received document never overflow a field: an entry that is not finite or does not fit its
 // field's type is ignored (the field keeps its value) and the merge goes on. An entry of the wrong kind is
-// refused: it ends the merge there and nothing is saved.
+// skipped with a warning: its statistic keeps its value, the others merge and the merge saves.
 TEST_F(PlayerProgressTest, OutOfRangeAndUnconvertibleEntries) {
   struct Case {
     const char* what;
@@ -379,13 +379,19 @@ TEST_F(PlayerProgressTest, OutOfRangeAndUnconvertibleEntries) {
     RestartEngine();
     for (auto k : kPassOrder) GameState::SaveDelete(K(k));
     PlayerProgress* p = Wake();
-    // Runs started comes first in the pass and is merged before the failing entry; the marker comes last.
+    p->SetCrashes(4);
+    p->SetBestDistance(12.5f);
+    // Runs started comes first in the pass, before the refused entry; the marker comes last.
     JsonDictionary d{{K(key::kRunsStarted), 3}, {K(key::kMarkerReached), true}};
     d.Set(K(c.key), c.entry);
-    EXPECT_THROW(p->MergeFrom(d), JsonConversionError);
+    p->MergeFrom(d);
     EXPECT_EQ(p->GetRunsStarted(), 3);
-    EXPECT_FALSE(p->GetMarkerReached());
-    EXPECT_FALSE(AnyStored());
+    EXPECT_TRUE(p->GetMarkerReached());
+    EXPECT_EQ(p->GetCrashes(), 4);
+    EXPECT_EQ(p->GetBestDistance(), 12.5f);
+    EXPECT_FALSE(p->GetSecondGroupReached());
+    EXPECT_EQ(log().Count(LogType::Warning, c.key), 1);
+    EXPECT_TRUE(AllStored());
   }
 
   const Case ignored[] = {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "flow/run/level_database.h"
@@ -83,6 +84,30 @@ TEST_F(LevelMapContentTest, TheFirstMapOpensOnItsFirstLevelAndSellsItsStarterIte
   map->SelectPriceTag(item("Fountain")->PriceTagOf());
   ASSERT_TRUE(map->BuyWithCoins());
   EXPECT_TRUE(Object::FindObjectOfType<TimedPickup>()->active);
+}
+
+// On the shipped map, a purchase whose item cannot be saved keeps the coins over a restart and leaves the
+// item for sale.
+TEST_F(LevelMapContentTest, APurchaseThatCannotBeSavedKeepsTheCoinsOverARestart) {
+  LevelMapMenu* map = Open("map_group0");
+  ASSERT_TRUE(map && item("Bench"));
+  PlayerProgress::Instance()->SetCoins(60);
+  PlayerProgress::Instance()->Save();
+  const std::string blocked = dataDir() + "/" + item("Bench")->saveKey;
+  std::filesystem::create_directories(blocked + "/blocked");
+  map->SelectPriceTag(item("Bench")->PriceTagOf());
+  EXPECT_FALSE(map->BuyWithCoins());
+  EXPECT_EQ(log().Count(LogType::Error), 1);
+  RunFrames(2);
+  std::filesystem::remove_all(blocked);
+  RestartEngine();
+  map = Open("map_group0");
+  ASSERT_TRUE(map);
+  EXPECT_EQ(PlayerProgress::Instance()->GetCoins(), 60);
+  EXPECT_FALSE(item("Bench")->unlocked);
+  map->SelectPriceTag(item("Bench")->PriceTagOf());
+  EXPECT_TRUE(map->BuyWithCoins());
+  EXPECT_EQ(PlayerProgress::Instance()->GetCoins(), 55);
 }
 
 }  // namespace

@@ -139,9 +139,16 @@ NativeResult CloudKeyValueStore::SetString(const std::string& key, const std::st
 }
 
 std::optional<std::string> CloudKeyValueStore::GetString(const std::string& key) const {
-  if (key.empty() || key.size() > kMaxKeyBytes) return std::nullopt;
   std::string error;
-  return FileSystem::ReadTextFile(PathOf(key), kMaxValueBytes, &error);
+  return Read(key, &error);
+}
+
+std::optional<std::string> CloudKeyValueStore::Read(const std::string& key, std::string* error) const {
+  if (key.empty() || key.size() > kMaxKeyBytes) {
+    *error = "the key is empty or too long";
+    return std::nullopt;
+  }
+  return FileSystem::ReadTextFile(PathOf(key), kMaxValueBytes, error);
 }
 
 void CloudKeyValueStore::RequestDataForKey(const std::string& key) {
@@ -154,10 +161,15 @@ void CloudKeyValueStore::RequestDataForKey(const std::string& key) {
     CloudKeyValueResult result;
     result.key = key;
     // The answer holds the value as it is when the answer comes.
-    result.data = store->GetString(key);
+    std::string error;
+    result.data = store->Read(key, &error);
     if (!result.data) {
       result.error = true;
-      result.errorText = "no value is stored under the key";
+      std::error_code ec;
+      const std::filesystem::file_status status = std::filesystem::symlink_status(store->PathOf(key), ec);
+      result.absent = status.type() == std::filesystem::file_type::not_found;
+      result.errorText = result.absent ? std::string("no value is stored under the key")
+                                       : fmt::format("the stored value cannot be read: {}", error);
     }
     store->onDataReceived.Invoke(result);
   });
@@ -196,7 +208,7 @@ void CloudKeyValueStore::CheckForExternalChanges() {
     seen.size = size;
     if (!differs) continue;  // touched, not changed
     seen.content = *text;
-    changed.push_back({*key, std::move(*text), false, {}});
+    changed.push_back({*key, std::move(*text), false, false, {}});
   }
   if (!changed.empty()) onStoreChanged.Invoke(changed);
 }

@@ -5,11 +5,12 @@
 // never a part.
 //
 // A request is answered in a later frame on the data-received event; an absent key answers with the error
-// flag. A write by another device is seen when the store polls the files' modification times and is raised
-// on the store-changed event with the changed keys' values. While polling is on, the store looks at the start
-// of each frame in which the system's change notices report something in the folder, and at least once a
-// second of real time (for writes on network folders, which send no notices); CheckForExternalChanges looks
-// at once. Main thread only.
+// and absent flags, a value that cannot be read (or is over-size) with the error flag alone. A write by
+// another device is seen when the store polls the files' modification times and is raised on the
+// store-changed event with the changed keys' values. While polling is on, the store looks at the start of
+// each frame in which the system's change notices report something in the folder, and at least once a second
+// of real time (for writes on network folders, which send no notices); CheckForExternalChanges looks at once.
+// Main thread only.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,6 +29,9 @@ struct CloudKeyValueResult {
   std::string key;
   std::optional<std::string> data;  // none with the error flag
   bool error = false;
+  // With the error flag: the key holds no value at all (rather than one that cannot be read, or is larger
+  // than the store allows).
+  bool absent = false;
   std::string errorText;
 };
 
@@ -88,6 +92,8 @@ class CloudKeyValueStore {
     uintmax_t size = 0;
     std::string content;
   };
+  // The stored value, or none with the reason.
+  std::optional<std::string> Read(const std::string& key, std::string* error) const;
   static std::optional<std::string> KeyOfFile(const std::string& fileName);
   static bool Stat(const std::string& path, int64_t* modified, uintmax_t* size);
   // Takes every file of the folder as seen, without events.
