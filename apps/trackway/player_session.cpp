@@ -8,6 +8,7 @@
 #include "flow/game_components.h"
 #include "platform/engine.h"
 #include "platform/engine_areas.h"
+#include "platform/l10n/locale_language.h"
 #include "ui/ui_config.h"
 #ifdef TRACKWAY_DEVELOPER
 #include "devtools/developer_components.h"
@@ -76,6 +77,9 @@ std::optional<std::string> PlayerSession::Boot() {
   eo.echoLog = true;
   if (!options_.contentDir.empty()) eo.contentDir = options_.contentDir;
   engine_ = std::make_unique<Engine>(eo);
+  // The device's language is the machine's: the locale variables name it (before the areas wake the
+  // localisation kit, which takes its language from it).
+  Application::SetSystemLanguage(LanguageTagOfEnvironment());
   InstallEngineAreas(*engine_);
   // Without --data-dir and without a data home the folder is a relative one: say where it is.
   if (options_.dataDir.empty() && !HasEnvironment("XDG_DATA_HOME") && !HasEnvironment("HOME")) {

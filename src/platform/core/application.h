@@ -51,8 +51,8 @@ class Application {
   // Opening a URL is recorded, not performed: the list is what the game asked to open.
   static void OpenURL(const std::string& url);
   static const std::vector<std::string>& openedURLs();
-  // The device's language as a language tag ("en", "de-AT"); "en" unless a test or an option sets one (never
-  // the machine's locale, so that the game does not change with the machine's settings).
+  // The device's language as a language tag ("en", "de-AT"); "en" unless set: the player sets it from the
+  // machine's locale variables, tests set it themselves, so that a test does not change with the machine.
   static std::string systemLanguage();
   static void SetSystemLanguage(std::string languageTag);
   // The name of the active scene (empty when there is none).

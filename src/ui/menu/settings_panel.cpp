@@ -104,6 +104,14 @@ void SettingsPanel::OnEnable() {
   for (SettingEntry& entry : entries) {
     const std::string key = entry.Key();
     entry.value = GameState::SaveExists(key) ? GameState::Load<float>(key) : entry.defaultValue;
+    // A language not chosen yet is the device's, as the start presets it: the default row would otherwise
+    // switch the kit away from the device language before the start has run.
+    if (entry.kind == SettingEntry::kLanguage && !GameState::SaveExists(key) &&
+        LanguageManager::HasInstance()) {
+      LanguageManager* kit = LanguageManager::Instance();
+      entry.value = static_cast<float>(
+          PresetIndex(kit->GetSupportedLanguages(), kit->GetSupportedSystemLanguageCode()));
+    }
     // A saved language outside the list takes the nearest language of it.
     if (entry.kind == SettingEntry::kLanguage)
       entry.value =
