@@ -153,7 +153,7 @@ struct Scene {
   Frames Run(int mode) {
     manager->threadMode = mode;
     manager->turbulenceThreadMode = mode == kThreadInline ? kThreadInline : turbulenceMode;
-    manager->frameCounter = std::max(manager->frameCounter, ParticleManager::WarmUpFrames);
+    manager->frameCounter = std::max(manager->frameCounter.load(), ParticleManager::WarmUpFrames);
     manager->dispatchCounter = std::max(manager->dispatchCounter, ParticleManager::WarmUpFrames);
     engine->Frame(kStep);  // the mode's first frame
     WorkerPool& pool = manager->pool();

@@ -25,7 +25,7 @@ void ParticleCommandQueue::Push(int source, std::uint64_t sequence, int frame, C
   entries_.push_back(Entry{frame, source, sequence, std::move(command)});
 }
 
-void ParticleCommandQueue::Drain(ParticleSimulator& system, int frame) {
+void ParticleCommandQueue::Drain(ParticleSimulator& system, int frame, int mainThreadFrame) {
   // The due entries leave the list in arrival order; the later frames' ones close up behind each other, so
   // both keep their order and every vector its storage.
   {
@@ -33,7 +33,8 @@ void ParticleCommandQueue::Drain(ParticleSimulator& system, int frame) {
     if (entries_.empty()) return;
     size_t kept = 0;
     for (size_t k = 0; k < entries_.size(); ++k) {
-      if (entries_[k].frame < frame) {
+      const Entry& e = entries_[k];
+      if (e.frame < (e.source == kMainThreadSource ? mainThreadFrame : frame)) {
         due_.push_back(std::move(entries_[k]));
       } else {
         if (kept != k) entries_[kept] = std::move(entries_[k]);

@@ -134,7 +134,11 @@ class ParticleCommandQueue {
   // Any thread.
   void Push(int source, std::uint64_t sequence, int frame, Command command);
   // The step of the given frame runs every command made in an earlier frame; later ones stay queued.
-  void Drain(ParticleSimulator& system, int frame);
+  void Drain(ParticleSimulator& system, int frame) { Drain(system, frame, frame); }
+  // The same with the main thread's own commands taken up to (not including) mainThreadFrame: the late
+  // update of a system no step took this frame runs the main thread's commands of the frame, while those of
+  // other systems' steps and jobs, which may still be running, wait for the next frame whenever they came.
+  void Drain(ParticleSimulator& system, int frame, int mainThreadFrame);
   bool empty() const;
   int size() const;
 

@@ -310,14 +310,17 @@ void ParticleManager::RunRecord(ParticleJob& job) {
     case kJobGroup: RunCalculateGroup(job); break;
     case kJobCalculateAll: {
       size_t k = 0;
-      // However the job ends, the systems it did not reach end their work in flight.
+      // However the job ends (a calculation that throws ends it too), the systems it did not reach end their
+      // work in flight and the job is idle, so the next frame queues it again.
       struct EndRest {
+        std::atomic<bool>& idle;
         std::vector<ParticleSimulator*>& list;
         size_t& k;
         ~EndRest() {
           for (; k < list.size(); ++k) list[k]->EndJob();
+          idle = true;
         }
-      } rest{list, k};
+      } rest{calculateJobIdle, list, k};
       if (calculateJobIdle.load()) break;
       std::lock_guard<std::mutex> lock(calculateLock);
       for (; k < list.size();) {
@@ -325,7 +328,6 @@ void ParticleManager::RunRecord(ParticleJob& job) {
         EndWork end{s};
         ParticleSimulator::RunClaimedCalculation(*s);
       }
-      calculateJobIdle = true;
       break;
     }
     case kJobShared: {

@@ -1,6 +1,7 @@
 // Creating systems and the edits that change every particle of a system at once (main thread).
 #include <algorithm>
 
+#include "particles/particle_color.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
 #include "platform/core/game_object.h"
@@ -68,16 +69,14 @@ void ParticleSimulator::ApplyStateColors(ParticleSimulator& s, int stateIndex) {
 }
 
 void ParticleSimulator::SetAllColors(ParticleSimulator& s, Color colour) {
-  const Color32 c(colour);
+  const Color32 c = ParticleColor32(colour);
   s.EditOrQueue([c](ParticleSimulator& sys) {
     for (auto& p : sys.particles) p.startColor = c;
   });
 }
 
 void ParticleSimulator::SetAllAlpha(ParticleSimulator& s, float alpha) {
-  // Cut to a byte as the colour conversion of the engine's byte colours does.
-  const auto a =
-      static_cast<std::uint8_t>(Mathf::Clamp(Mathf::TruncToInt(Mathf::Clamp01(alpha) * 255.0f), 0, 255));
+  const std::uint8_t a = ParticleColorByte(alpha);
   s.EditOrQueue([a](ParticleSimulator& sys) {
     for (auto& p : sys.particles) p.startColor.a = a;
   });
@@ -113,7 +112,7 @@ void ParticleSimulator::DestroySystem(ParticleSimulator& s) {
 }
 
 Color32 ParticleSimulator::ColorAtTime(const ParticleSimulator& s, float time) {
-  return Color32(s.colorGradient.Evaluate(s.lifetime > 0.0f ? time / s.lifetime : 1.0f));
+  return ParticleColor32(s.colorGradient.Evaluate(s.lifetime > 0.0f ? time / s.lifetime : 1.0f));
 }
 
 void ParticleSimulator::SetAllColorsAtTime(ParticleSimulator& s, float time) {
@@ -149,7 +148,7 @@ void ParticleSimulator::RecolorNow() {
         s.cache ? std::min({s.particleCount, s.cache->count(), static_cast<int>(s.particles.size())}) : 0;
     for (int i = 0; i < n; ++i)
       s.particles[static_cast<size_t>(i)].startColor =
-          Color32(s.colorGradient.Evaluate(s.lifetime > 0.0f ? s.cache->ages[i] / s.lifetime : 1.0f));
+          ParticleColor32(s.colorGradient.Evaluate(s.lifetime > 0.0f ? s.cache->ages[i] / s.lifetime : 1.0f));
     s.PushOutsideStep();
   });
 }

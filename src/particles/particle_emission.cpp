@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "particles/bezier_spline.h"
+#include "particles/particle_color.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
 #include "particles/source_points.h"
@@ -408,7 +409,7 @@ int ParticleSimulator::WriteEmit(int slot, Vector3 position, Vector3 velocity, C
   c.flags[slot] |= kSlotInUse;
   InitParticleFromSource(*this, slot, random);
   if (c.count() == particleCount) {
-    c.birthColors[slot] = Color32(emitColor);
+    c.birthColors[slot] = ParticleColor32(emitColor);
     c.birthOffsets[slot] = 0.0f;
     c.ages[slot] = 0.0f;
     // Inside a job the clock of the job's frame, so a queued emit lands at the same time on any thread.
@@ -442,22 +443,24 @@ int ParticleSimulator::EmitFromCall(Vector3 position, Vector3 velocity, Color32 
   return slot;
 }
 
-int ParticleSimulator::Emit() { return Emit(emitPosition, emitVelocity, Color32(emitColor)); }
-int ParticleSimulator::Emit(Vector3 position) { return Emit(position, emitVelocity, Color32(emitColor)); }
+int ParticleSimulator::Emit() { return Emit(emitPosition, emitVelocity, ParticleColor32(emitColor)); }
+int ParticleSimulator::Emit(Vector3 position) {
+  return Emit(position, emitVelocity, ParticleColor32(emitColor));
+}
 int ParticleSimulator::Emit(Vector3 position, Vector3 velocity) {
-  return Emit(position, velocity, Color32(emitColor));
+  return Emit(position, velocity, ParticleColor32(emitColor));
 }
 int ParticleSimulator::Emit(Vector3 position, Vector3 velocity, Color32 colour) {
   return EmitFromCall(position, velocity, colour, 0.0f, true);
 }
 int ParticleSimulator::Emit(float lifetimeOverride) {
-  return Emit(emitPosition, emitVelocity, Color32(emitColor), lifetimeOverride);
+  return Emit(emitPosition, emitVelocity, ParticleColor32(emitColor), lifetimeOverride);
 }
 int ParticleSimulator::Emit(Vector3 position, float lifetimeOverride) {
-  return Emit(position, emitVelocity, Color32(emitColor), lifetimeOverride);
+  return Emit(position, emitVelocity, ParticleColor32(emitColor), lifetimeOverride);
 }
 int ParticleSimulator::Emit(Vector3 position, Vector3 velocity, float lifetimeOverride) {
-  return Emit(position, velocity, Color32(emitColor), lifetimeOverride);
+  return Emit(position, velocity, ParticleColor32(emitColor), lifetimeOverride);
 }
 int ParticleSimulator::Emit(Vector3 position, Vector3 velocity, Color32 colour, float lifetimeOverride) {
   return EmitFromCall(position, velocity, colour, lifetimeOverride, true);

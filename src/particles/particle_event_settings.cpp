@@ -1,3 +1,4 @@
+#include "particles/particle_color.h"
 #include "particles/particle_event_settings.h"
 
 #include "particles/particle_manager.h"
@@ -62,7 +63,7 @@ void ParticleEventSettings::Reflect(Fields& f) {
   f("velocity", velocity);
   Color c = static_cast<Color>(color);
   f("color", c);
-  color = Color32(c);
+  color = ParticleColor32(c);
   f("interval", interval);
   f("collisionThreshold", collisionThreshold);
   f("velocityMultiplier", velocityMultiplier);

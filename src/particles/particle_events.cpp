@@ -315,8 +315,18 @@ void ParticleSimulator::SendParticleEvent(int type, int i, Vector3 vector, Trans
       if (e.broadcast) ParticleManager::RaiseStaticEvent(type, eventData);
     }
     if (e.targetUsable && (e.sendMode == kSendEmit || e.sendMode == kSendBoth))
-      if (ParticleSimulator* t = e.target.get()) t->EmitCore(position, velocity, colour);
+      if (ParticleSimulator* t = e.target.get()) QueueChainedEmit(*t, position, velocity, colour);
   }
+}
+
+void ParticleSimulator::QueueChainedEmit(ParticleSimulator& target, Vector3 position, Vector3 velocity,
+                                         Color32 colour) {
+  // The target's step may run now on another thread, and so may other systems chaining into it: the emit goes
+  // through the target's queue and lands at its next step (or its late update when it is not calculated), in
+  // (frame, source, sequence) order among the edits landing there, and takes its slot from the ring only
+  // then. The sequence is this system's own, counted on the thread that runs its step.
+  target.commands.Push(systemIndex, commandSequence_++, stepFrame,
+                       [position, velocity, colour](ParticleSimulator& s) { s.EmitCore(position, velocity, colour); });
 }
 
 }  // namespace trackway

@@ -1,4 +1,5 @@
 #include "particles/particle_input_emitters.h"
+#include "particles/particle_color.h"
 
 #include <cmath>
 #include <numbers>
@@ -30,7 +31,7 @@ bool PointerHit(RaycastHit& hit) {
 void ReflectColor32(Fields& f, const char* name, Color32& value) {
   Color c = static_cast<Color>(value);
   f(name, c);
-  value = Color32(c);
+  value = ParticleColor32(c);
 }
 
 void ParticleDriver::Reflect(Fields& f) {
@@ -70,7 +71,7 @@ void MouseDownParticleBurst::Start() { TakeSystem(); }
 
 void MouseDownParticleBurst::Update() {
   if (ParticleSimulator* s = system.get(); s && Input::GetMouseButtonDown(0))
-    s->EmitBurst(count, position, velocityMin, velocityMax, Color32(color));
+    s->EmitBurst(count, position, velocityMin, velocityMax, ParticleColor32(color));
 }
 
 void MouseDownParticleTrigger::Update() {
@@ -103,7 +104,7 @@ void PaintOnClick::Update() {
   ParticleSimulator* s = system.get();
   RaycastHit hit;
   if (s && Input::GetMouseButtonDown(0) && PointerHit(hit))
-    ParticleManager::Paint(*s, hit.collider() ? hit.collider()->transform() : nullptr, Color32(color),
+    ParticleManager::Paint(*s, hit.collider() ? hit.collider()->transform() : nullptr, ParticleColor32(color),
                            hit.point, hit.normal);
 }
 
@@ -123,13 +124,16 @@ void LineEmitter::Update() {
 void LineEmitter::EmitLine() {
   ParticleSimulator* s = system.get();
   if (!s || s->particleCount <= 0) return;
-  s->source = kSourceScript;
-  for (int i = 0; i < s->particleCount; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(s->particleCount);
-    const Vector3 p =
-        Vector3::Lerp(start, end, t) + arc * std::sin(Mathf::Clamp01(t) * std::numbers::pi_v<float>);
-    s->EmitCore(p, Vector3::zero(), Color32(255, 255, 255, 255));
-  }
+  // The line is one edit of the system, kept apart from a step of it that may be running.
+  s->EditOrQueue([start = start, end = end, arc = arc](ParticleSimulator& sys) {
+    sys.source = kSourceScript;
+    for (int i = 0; i < sys.particleCount; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(sys.particleCount);
+      const Vector3 p =
+          Vector3::Lerp(start, end, t) + arc * std::sin(Mathf::Clamp01(t) * std::numbers::pi_v<float>);
+      sys.EmitCore(p, Vector3::zero(), Color32(255, 255, 255, 255));
+    }
+  });
 }
 
 }  // namespace trackway

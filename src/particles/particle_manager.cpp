@@ -1,4 +1,5 @@
 #include "particles/particle_manager.h"
+#include "particles/particle_color.h"
 
 #include <algorithm>
 #include <string>
@@ -247,8 +248,8 @@ void ParticleManager::LateUpdate() {
       // Its count change queued the cache rebuild: nothing more of it this frame.
       if (s->HasOutstandingWork()) continue;
     }
-    // No step this frame takes the queued edits: they land now.
-    if (!s->prepared && !s->HasOutstandingWork()) s->commands.Drain(*s, frameCounter + 1);
+    // No step this frame takes the queued edits: the main thread's land now, the others' of earlier frames.
+    if (!s->prepared && !s->HasOutstandingWork()) s->commands.Drain(*s, frameCounter, frameCounter + 1);
     if (s->ApplySettingChanges() && s->prepared && !s->busy && !s->loadingSnapshot && s->ready && !s->paused)
       ParticleSimulator::ApplyToEngine(*s);
   }
@@ -295,7 +296,7 @@ int ParticleManager::WrapIndex(int index, int count) {
 int ParticleManager::Emit(ParticleSimulator& system) { return system.Emit(); }
 
 int ParticleManager::Emit(ParticleSimulator& system, Vector3 position, Vector3 velocity, Color colour) {
-  return system.Emit(position, velocity, Color32(colour));
+  return system.Emit(position, velocity, ParticleColor32(colour));
 }
 
 void ParticleManager::SetEmit(ParticleSimulator& system, bool emit) { system.SetEmit(emit); }

@@ -68,7 +68,8 @@ class ParticleManager : public MonoBehaviour {
   std::atomic<bool> calculateJobIdle{true}, groupJobIdle{true}, skinnedJobIdle{true}, turbulenceJobIdle{true};
   std::mutex calculateLock, groupLock;
   int workerCount = 1;
-  int frameCounter = 0;
+  // Counted by the main thread at the start of each update; jobs of an earlier frame may read it meanwhile.
+  std::atomic<int> frameCounter{0};
   bool managerReady = false;
   bool anyToCalculate = false, anySystemMode1 = false, anySystemMode2 = false, anySystemMode3 = false;
   bool skinnedJobNeeded = false, turbulenceJobNeeded = false;
@@ -97,9 +98,10 @@ class ParticleManager : public MonoBehaviour {
 
   // The static events of every system's broadcasting entries: birth, death, collision and time.
   static inline ParticleEvent ParticleBorn, ParticleDied, ParticleCollided, ParticleTimeElapsed;
-  static inline bool HasBornListeners = false, HasDiedListeners = false, HasCollidedListeners = false,
-                     HasTimeListeners = false;
-  // Each flag: its static event has a handler (once per frame, at the start of the manager's update).
+  // Each flag: its static event has a handler (set once per frame, at the start of the manager's update,
+  // while jobs of an earlier frame may read it).
+  static inline std::atomic<bool> HasBornListeners{false}, HasDiedListeners{false},
+      HasCollidedListeners{false}, HasTimeListeners{false};
   static void RefreshListenerFlags();
   static void RaiseParticleBorn(ParticleData& data);
   static void RaiseParticleDied(ParticleData& data);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "particles/bezier_spline.h"
+#include "particles/particle_color.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
 #include "particles/source_points.h"
@@ -48,9 +49,9 @@ int ForceOf(int propertyType) {
 void Recolour(ParticleCache& c, int i, ParticleSystem::Particle& ep, int transition, Color C, float f,
               int owner) {
   if (transition == kTransitionSet) {
-    ep.startColor = Color32(C);
+    ep.startColor = ParticleColor32(C);
   } else {
-    ep.startColor = Color32(Color::Lerp(static_cast<Color>(ep.startColor), C, f));
+    ep.startColor = ParticleColor32(Color::Lerp(static_cast<Color>(ep.startColor), C, f));
     c.Set(i, kSlotColorBlended, true);
   }
   c.Set(i, kSlotColorLocked, true);
@@ -188,13 +189,13 @@ void ParticleSimulator::ApplyManipulator(ParticleSimulator& S, ParticleManipulat
     if (p.resetSizeOnExit) c.Set(i, kSlotSizeLocked, false);
     if (c.colorOwners[i] == m.transformId && (p.type == kPropertyColor || p.type == kPropertyLifetimeColor)) {
       if (c.Has(i, kSlotColorBlended) && p.transition != kTransitionSet && p.restoreColorOnExit)
-        ep.startColor = Color32(
+        ep.startColor = ParticleColor32(
             Color::Lerp(static_cast<Color>(ep.startColor), S.colorGradient.Evaluate(life), w * dt * s));
       if (p.type == kPropertyLifetimeColor && !p.restoreColorOnExit) {
         const Color C = p.lifetimeColor ? p.lifetimeColor->Evaluate(life) : Color::white();
         ep.startColor = p.transition == kTransitionSet
-                            ? Color32(C)
-                            : Color32(Color::Lerp(static_cast<Color>(ep.startColor), C, f));
+                            ? ParticleColor32(C)
+                            : ParticleColor32(Color::Lerp(static_cast<Color>(ep.startColor), C, f));
       }
       if (p.restoreColorOnExit) c.Set(i, kSlotColorLocked, false);
     }

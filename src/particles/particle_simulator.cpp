@@ -56,7 +56,7 @@ void ParticleSimulator::EditOrQueue(ParticleCommandQueue::Command edit, bool sha
   static std::atomic<std::uint64_t> mainSequence{0};
   const ParticleManager* m = ParticleManager::Instance.get();
   commands.Push(ParticleCommandQueue::kMainThreadSource, mainSequence.fetch_add(1, std::memory_order_relaxed),
-                m ? m->frameCounter : 0, std::move(edit));
+                m ? m->frameCounter.load() : 0, std::move(edit));
 }
 
 void ParticleSimulator::RememberAppliedSchedule() {

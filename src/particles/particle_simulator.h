@@ -227,7 +227,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   static void NotifyDeath(ParticleSimulator& system, int i);
   // Sends event type for slot i with its velocity as the event's vector.
   void RaiseParticleEvent(int type, int i);
-  // Delivers one event of slot i to the entries of that type, in list order.
+  // Delivers one event of slot i to the entries of that type, in list order; an entry's emit into its target
+  // goes through the target's queue (QueueChainedEmit).
   void SendParticleEvent(int type, int i, Vector3 vector, Transform* collisionTransform = nullptr,
                          Collider* collider = nullptr, Collider2D* collider2D = nullptr);
   // Fills data from slot i; false (data untouched) outside the slots.
@@ -526,6 +527,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   bool pushAfterClear_ = false;
   // The slot the next emit writes: the ring index taken atomically (any thread).
   int ReserveEmitSlot();
+  // An emit of an event entry of this system into target, landing at the target's next step.
+  void QueueChainedEmit(ParticleSimulator& target, Vector3 position, Vector3 velocity, Color32 colour);
   // Writes one emitted particle into slot (the owning thread); the slot, or -1 without slots.
   int WriteEmit(int slot, Vector3 position, Vector3 velocity, Color32 colour, float lifetimeOverride);
   int EmitFromCall(Vector3 position, Vector3 velocity, Color32 colour, float lifetimeOverride, bool script);

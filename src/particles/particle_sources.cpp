@@ -369,23 +369,23 @@ std::vector<Color32> ParticleManager::GetPixels(const Texture2D* texture) {
 // ---- the static events ----
 
 void ParticleManager::RefreshListenerFlags() {
-  HasBornListeners = !ParticleBorn.empty();
-  HasDiedListeners = !ParticleDied.empty();
-  HasCollidedListeners = !ParticleCollided.empty();
-  HasTimeListeners = !ParticleTimeElapsed.empty();
+  HasBornListeners.store(!ParticleBorn.empty(), std::memory_order_relaxed);
+  HasDiedListeners.store(!ParticleDied.empty(), std::memory_order_relaxed);
+  HasCollidedListeners.store(!ParticleCollided.empty(), std::memory_order_relaxed);
+  HasTimeListeners.store(!ParticleTimeElapsed.empty(), std::memory_order_relaxed);
 }
 
 void ParticleManager::RaiseParticleBorn(ParticleData& d) {
-  if (HasBornListeners) ParticleBorn.Invoke(d);
+  if (HasBornListeners.load(std::memory_order_relaxed)) ParticleBorn.Invoke(d);
 }
 void ParticleManager::RaiseParticleDied(ParticleData& d) {
-  if (HasDiedListeners) ParticleDied.Invoke(d);
+  if (HasDiedListeners.load(std::memory_order_relaxed)) ParticleDied.Invoke(d);
 }
 void ParticleManager::RaiseParticleCollided(ParticleData& d) {
-  if (HasCollidedListeners) ParticleCollided.Invoke(d);
+  if (HasCollidedListeners.load(std::memory_order_relaxed)) ParticleCollided.Invoke(d);
 }
 void ParticleManager::RaiseParticleTimeElapsed(ParticleData& d) {
-  if (HasTimeListeners) ParticleTimeElapsed.Invoke(d);
+  if (HasTimeListeners.load(std::memory_order_relaxed)) ParticleTimeElapsed.Invoke(d);
 }
 
 void ParticleManager::RaiseStaticEvent(int type, ParticleData& d) {

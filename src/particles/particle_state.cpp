@@ -1,3 +1,4 @@
+#include "particles/particle_color.h"
 #include "particles/particle_state.h"
 
 #include <stdexcept>
@@ -82,7 +83,7 @@ void ParticleState::FromMeshAndTexture(Mesh* mesh, Texture2D* texture, const std
   stateColors.clear();
   stateColors.reserve(uv.size());
   for (const Vector2& t : uv)
-    stateColors.push_back(texture ? Color32(texture->GetPixelBilinear(t.x, t.y)) : Color32{});
+    stateColors.push_back(texture ? ParticleColor32(texture->GetPixelBilinear(t.x, t.y)) : Color32{});
   stateImage = texture;
   TakeMesh(mesh, name, transform, scale, offset);
 }
@@ -198,7 +199,7 @@ void ParticleState::Reflect(Fields& f) {
   f("applyChromaKey", applyChromaKey);
   Color key = static_cast<Color>(chromaKey);
   f("chromaKey", key);
-  chromaKey = Color32(key);
+  chromaKey = ParticleColor32(key);
   f("chromaKeySpread", chromaKeySpread);
 }
 

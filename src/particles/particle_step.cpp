@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "particles/particle_color.h"
 #include "particles/bezier_spline.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
@@ -147,7 +148,7 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
     const Color32 colour = s.colorMode == kColorGradient && s.gradientTime == kGradientAtLifetime &&
                                    !s.fadeByIndex && s.stepGradientInKeyForm_ &&
                                    !(fl & (kSlotColorLocked | kSlotColorBlended))
-                               ? Color32(s.colorGradient.EvaluateInKeyForm(t))
+                               ? ParticleColor32(s.colorGradient.EvaluateInKeyForm(t))
                                : s.ParticleColor(i, t, static_cast<float>(i) / static_cast<float>(n));
     ep.startColor = colour;
     c.colors[i] = colour;
@@ -463,7 +464,7 @@ Color32 ParticleSimulator::ParticleColor(int i, float t, float x) const {
   }
   if (gradientTime == kGradientAtIndex && alphaOverLifetime) col.a = alphaGradient.Evaluate(t).a;
   if (fadeByIndex) col.a *= c.visibility[i];
-  return Color32(col);
+  return ParticleColor32(col);
 }
 
 void ParticleSimulator::ResetSlot(int i) {

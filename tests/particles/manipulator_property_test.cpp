@@ -76,7 +76,7 @@ TEST_F(ManipulatorPropertyTest, EveryTypeActsInsideTheRegionByItsTransition) {
       {"colour keeps the gradient's alpha below its own", kPropertyColor, kTransitionSet,
        [](ManipulatorProperty& p) { p.color = Color(1, 0, 0, 0.5f); },
        [](ManipulatorPropertyTest& t) {
-         EXPECT_EQ(t.colour(0).a, Color32(Color(1, 0, 0, 0.5f)).a);
+         EXPECT_EQ(t.colour(0).a, 127);  // half of 255, cut
          EXPECT_TRUE(t.c().Has(0, kSlotAlphaFromGradient));
        }},
       {"velocity set", kPropertyVelocity, kTransitionSet,
@@ -168,12 +168,12 @@ TEST_F(ManipulatorPropertyTest,
   m_.property.color = Color(0, 0, 0, 1);
   Prepare();
   Apply();
-  EXPECT_EQ(colour(0).r, 230);
+  EXPECT_EQ(colour(0).r, 229);  // 255 × 0.9, cut
   EXPECT_TRUE(c().Has(0, kSlotColorBlended));
   // Outside: back towards the system's (white) gradient at strength × dt, without fall-off, and unlocked.
   s_->particles[0].startColor = Color32(0, 0, 0, 255);
   Apply(0, Vector3(50, 0, 0));
-  EXPECT_EQ(colour(0).r, 26);
+  EXPECT_EQ(colour(0).r, 25);  // 255 × 0.1, cut
   EXPECT_FALSE(c().Has(0, kSlotColorLocked));
 
   m_.property = ManipulatorProperty();

@@ -39,6 +39,22 @@ TEST_F(ParticleCommandQueueTest, ADrainRunsTheEarlierFramesBySourceAndSequenceAn
   EXPECT_TRUE(queue.empty());
 }
 
+// The late update of a system no step took: the main thread's commands of the frame land, other sources'
+// only from earlier frames (their jobs of this frame may still be queueing).
+TEST_F(ParticleCommandQueueTest, ALateUpdateDrainTakesTheMainThreadsFrameAndOnlyEarlierFramesOfOthers) {
+  ParticleSimulator* s = MakeSystem([](ParticleSimulator& p) { p.particleCount = 4; });
+  ParticleCommandQueue queue;
+  std::vector<int> ran;
+  auto tag = [&ran](int t) { return [&ran, t](ParticleSimulator&) { ran.push_back(t); }; };
+  queue.Push(4, 0, 8, tag(1));
+  queue.Push(ParticleCommandQueue::kMainThreadSource, 0, 8, tag(2));
+  queue.Push(3, 0, 7, tag(3));
+  queue.Drain(*s, 8, 9);
+  EXPECT_EQ(ran, (std::vector<int>{3, 2}));
+  queue.Drain(*s, 9, 10);
+  EXPECT_EQ(ran, (std::vector<int>{3, 2, 1}));
+}
+
 TEST_F(ParticleCommandQueueTest, QueueingAndDrainingAllocateNothingOnceTheQueueHasHeldAsMany) {
   ParticleSimulator* s = MakeSystem([](ParticleSimulator& p) { p.particleCount = 4; });
   ParticleCommandQueue queue;

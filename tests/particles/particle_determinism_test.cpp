@@ -211,5 +211,53 @@ TEST_F(TrackingAndChainsTest, EventsAndChainedEmitsLandInTheSameOrderOnEveryPool
                  "mode " + std::to_string(mode) + ", " + std::to_string(workers) + " workers");
 }
 
+// Shells calculated each in a job of its own (no global manipulator puts them in one job), whose deaths chain
+// sparks into one target registered after them, which the main thread emits into as well: every chained emit
+// goes through the target's queue and lands at its next step in (frame, source, sequence) order, taking its
+// slot then, so the target's particles are those of the in-place run on every pool size.
+class ChainsInSeparateJobsTest : public ParticleDeterminismTest {
+ protected:
+  Result Run(const Frame& f) {
+    ParticleManager& m = FreshManager(f);
+    std::vector<ParticleSimulator*> shells;
+    for (int k = 0; k < 6; ++k) {
+      shells.push_back(MakeSystem([k](ParticleSimulator& p) {
+        Turbulent(p, k, 40);
+        p.turbulenceStrength = 0.0f;
+        p.lifetime = 0.3f + 0.05f * static_cast<float>(k);
+      }));
+    }
+    ParticleSimulator* sparks = MakeSystem(
+        [](ParticleSimulator& p) {
+          p.particleCount = 200;
+          p.lifetime = 5.0f;
+          p.source = kSourceScript;
+          p.SetRandomSeed(3);
+        },
+        "Sparks");
+    for (ParticleSimulator* shell : shells) {
+      ParticleEventSettings& e = ParticleManager::AddEvent(*shell);
+      e.eventType = kEventDeath;
+      e.sendMode = kSendEmit;
+      e.target = sparks;
+      e.positionMode = kEventPositionParticle;
+      e.velocityMode = kEventVelocityParticle;
+    }
+    for (int frame = 0; frame < 90; ++frame) {
+      if (frame % 5 == 0) sparks->Emit(Vector3(0, static_cast<float>(frame), 0), Vector3(0, 1, 0));
+      RunFrames(1);
+    }
+    return Collect(m);
+  }
+};
+
+TEST_F(ChainsInSeparateJobsTest, ChainedEmitsLandAtTheTargetsNextStepInOneOrderOnEveryPoolSize) {
+  const Result want = Run({kThreadInline, 1});
+  for (const int mode : {kThreadPerSystem, kThreadOneForAll, kThreadGroups})
+    for (const int workers : {1, 4, 14})
+      ExpectSame(Run({mode, workers}), want,
+                 "mode " + std::to_string(mode) + ", " + std::to_string(workers) + " workers");
+}
+
 }  // namespace
 }  // namespace trackway::testing

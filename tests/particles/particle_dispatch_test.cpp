@@ -546,6 +546,39 @@ TEST_F(GatedJobTest, FramesBesideAGroupJobThatOutlivesThemAllocateNothing) {
   for (ParticleSimulator* s : systems) EXPECT_FALSE(s->HasOutstandingWork());
 }
 
+// A step held at the gate goes on to raise a static event, and a job of the system queues an edit of it,
+// while the main thread runs the next frame: the listener flags and the frame counter the workers read are
+// written by that frame meanwhile (a data race under ThreadSanitizer if they were plain fields).
+TEST_F(GatedJobTest, TheListenerFlagsAndTheFrameCounterAreReadByJobsWhileTheNextFrameWritesThem) {
+  ParticleSimulator* s = StartSystem(FourScriptSlots);
+  s->Emit(Vector3(1, 0, 0), Vector3::zero());
+  RunFrames(1);
+  std::atomic<int> heard{0};
+  const ParticleEventHandler listener([&heard](ParticleData&) { ++heard; });
+  ParticleManager::ParticleTimeElapsed += listener;
+  auto gate = GateSteps(*s);
+  // Past the gate the held step raises the static event as well.
+  ParticleManager::GetEvent(0, *s)->broadcast = true;
+  ASSERT_TRUE(HoldNextStep(*gate, 2));
+  auto jobGate = std::make_shared<Gate>();
+  s->QueueOwnJob(
+      [jobGate](ParticleSimulator& sys) {
+        jobGate->Wait();
+        sys.EditOrQueue([](ParticleSimulator& edited) { edited.emitLifetime = 3.0f; });
+      },
+      "an edit from a job");
+  ASSERT_TRUE(jobGate->AwaitHeld());
+  gate->Open();
+  jobGate->Open();
+  RunFrames(1);
+  manager().WaitForJobs();
+  EXPECT_GT(heard.load(), 0);
+  ParticleManager::ParticleTimeElapsed -= listener;
+  Release(*s, *gate);
+  for (int f = 0; f < 5 && !s->commands.empty(); ++f) RunFrames(1);
+  EXPECT_EQ(s->emitLifetime, 3.0f);
+}
+
 TEST_F(GatedJobTest, ASystemWhoseEditsWaitIsNotCalculatedFromAnEarlierPreparation) {
   ParticleSimulator* s = StartSystem(Steady);
   WaitReady(*MakeSystem(Steady, "Other"));  // keeps the dispatch running

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "particle_fixture.h"
 
 namespace trackway::testing {
@@ -150,6 +152,31 @@ TEST_F(ParticleSetupTest, FadeByIndexHidesTheFirstSlotsOfTheOrder) {
     EXPECT_FLOAT_EQ(s->cache->visibility[k], 1.0f);
     EXPECT_GT(s->particles[static_cast<size_t>(k)].startSize, 0.0f);
   }
+}
+
+// A colour of half a channel becomes 127 on every path into the particles' bytes, as the alpha edit's
+// does: the whole-system colour, the colour at a time, the step's gradient and a manager emit.
+TEST_F(ParticleSetupTest, EveryColourConversionCutsHalfAChannelTo127) {
+  const Color half(0.5f, 0.5f, 0.5f, 0.5f);
+  const Color32 cut(127, 127, 127, 127);
+  ParticleSimulator* s = MakeSystem([half](ParticleSimulator& p) {
+    p.particleCount = 3;
+    p.lifetime = 100.0f;
+    p.source = kSourceScript;
+    p.colorMode = kColorGradient;
+    p.colorGradient.SetKeys({{half, 0.0f}, {half, 1.0f}}, {{0.5f, 0.0f}, {0.5f, 1.0f}});
+  });
+  WaitReady(*s);
+  EXPECT_EQ(ParticleSimulator::ColorAtTime(*s, 1.0f), cut);
+  EXPECT_EQ(ParticleManager::Emit(*s, Vector3::zero(), Vector3::zero(), half), 0);
+  EXPECT_EQ(s->cache->scriptColors[0], cut);
+  EXPECT_EQ(s->cache->birthColors[0], cut);
+  RunFrames(2);
+  EXPECT_EQ(s->cache->colors[0], cut);
+  ParticleSimulator::SetAllColors(*s, half);
+  EXPECT_EQ(s->particles[1].startColor, cut);
+  ParticleSimulator::SetAllColors(*s, Color(2.0f, -1.0f, std::nanf(""), 1.0f));
+  EXPECT_EQ(s->particles[1].startColor, Color32(255, 0, 0, 255));
 }
 
 TEST_F(ParticleSetupTest, WholeSystemEdits) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <stdexcept>
 
 #include "particle_fixture.h"
 #include "particles/bezier_spline.h"
+#include "platform/render/camera.h"
 
 namespace trackway::testing {
 namespace {
@@ -394,6 +397,65 @@ TEST_F(ParticleSystemTest, AFailedJobIsReportedOnceAndLeavesNothingStuck) {
   EXPECT_TRUE(s->calculated);
 }
 
+// Manager mode 2 on a worker: the all-systems job's calculation of one system throws (an edit it runs at the
+// start of its step fails). The job ends there, the lock is free again and the next frames queue the job
+// and calculate every system.
+TEST_F(ParticleSystemTest, ACalculationThatThrowsInTheAllSystemsJobLeavesTheNextFramesRunning) {
+  manager().threadMode = kThreadOneForAll;
+  manager().workerThreads = 1;
+  manager().waitForJobsEachFrame = true;
+  ParticleSimulator* failing = MakeSystem(EvenFourSlots, "Failing");
+  ParticleSimulator* other = MakeSystem(EvenFourSlots, "Other");
+  WaitReady(*failing);
+  WaitReady(*other);
+  RunFrames(2);
+  const std::int64_t failuresBefore = manager().pool().failures();
+  // Queued behind a step of its system: the edit lands in that step, inside the job.
+  failing->commands.Push(ParticleCommandQueue::kMainThreadSource, 0, manager().frameCounter - 1,
+                         [](ParticleSimulator&) { throw std::runtime_error("broken edit"); });
+  RunFrames(1);
+  EXPECT_EQ(manager().pool().failures(), failuresBefore + 1);
+  EXPECT_TRUE(failing->commands.empty());
+  ASSERT_TRUE(manager().calculateLock.try_lock());
+  manager().calculateLock.unlock();
+  const float failingTime = failing->systemTime, otherTime = other->systemTime;
+  RunFrames(3);
+  EXPECT_TRUE(manager().IsCalculateJobIdle());
+  EXPECT_GT(failing->systemTime, failingTime);
+  EXPECT_GT(other->systemTime, otherTime);
+  EXPECT_FALSE(failing->HasOutstandingWork());
+}
+
+// A culled system whose box leaves the camera's view (its renderer not visible) stops; back in view it
+// restarts its emission clock and is calculated again.
+TEST_F(ParticleSystemTest, ACulledSystemStopsOutOfViewAndRunsAgainBackInView) {
+  GameObject* cam = Create("Camera");
+  cam->setTag(Camera::kMainCameraTag);
+  cam->AddComponent<Camera>();
+  cam->transform()->setPosition({0, 0, -10});
+  ParticleSimulator* s = MakeSystem([](ParticleSimulator& p) {
+    EvenFourSlots(p);
+    p.cullByCamera = true;
+    p.cullSize = {1, 1, 1};
+  });
+  s->rendererRef->setEnabled(false);
+  WaitReady(*s);
+  RunSeconds(0.5f);
+  ASSERT_TRUE(s->inView);
+  s->transform()->setPosition({0, 0, -50});  // behind the camera
+  RunFrames(2);
+  EXPECT_FALSE(s->inView);
+  const float stoppedAt = s->systemTime;
+  RunSeconds(0.5f);
+  EXPECT_EQ(s->systemTime, stoppedAt);
+  s->transform()->setPosition({0, 0, 0});
+  RunFrames(2);
+  EXPECT_TRUE(s->inView);
+  RunSeconds(0.5f);
+  EXPECT_GT(s->systemTime, stoppedAt);
+  EXPECT_FALSE(Parked(*s, 0));
+}
+
 TEST_F(ParticleSystemTest, CreatedSystemsRegisterInOrderUnderTheManager) {
   ParticleSimulator* first = ParticleManager::CreateSystem();
   ParticleSimulator* second = ParticleManager::CreateSystem();
@@ -438,10 +500,16 @@ TEST_F(ParticleSystemTest, ScenesGiveSettingsByNameAndBadDataIsAClearError) {
   RunSeconds(0.2f);
   EXPECT_TRUE(s->stretchRender);
   EXPECT_NEAR(s->cache->sourcePositions[0].x, 3.0f, 1e-4f);
-  const auto error = LoadSceneText(R"({"objects": [{"id": 1, "name": "Bad", "components": [
-    {"type": "ParticleSimulator", "particleCount": "many"}]}]})");
-  ASSERT_TRUE(error.has_value());
-  EXPECT_NE(error->find("particleCount"), std::string::npos);
+  // Not a count, and a count above the most slots a system may have (which would take gigabytes).
+  for (const std::string& bad :
+       {std::string("\"many\""), std::to_string(particle_config::kMaxParticleCount + 1),
+        std::string("100000000")}) {
+    const auto error = LoadSceneText(R"({"objects": [{"id": 1, "name": "Bad", "components": [
+      {"type": "ParticleSimulator", "particleCount": )" +
+                                     bad + "}]}]}");
+    ASSERT_TRUE(error.has_value()) << bad;
+    EXPECT_NE(error->find("particleCount"), std::string::npos) << *error;
+  }
 }
 
 }  // namespace
