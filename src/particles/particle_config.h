@@ -15,6 +15,9 @@ inline constexpr int kMaxThreads = 128;
 // system spreads over the workers and the frame's last jobs are short.
 inline constexpr int kTurbulenceChunkSlots = 4096;
 inline constexpr int kLagCheckFrames = 100;
+// The most slots a system's particleCount may give in scene or prefab data (each slot takes about 300 bytes
+// of arrays): a larger count is a content error of the field.
+inline constexpr int kMaxParticleCount = 1'000'000;
 
 // Resources and object names.
 inline constexpr const char* kManagerResource = "particles/ParticleManager";

@@ -1,6 +1,9 @@
 #include "particles/particle_settings.h"
 
+#include <string>
+
 #include "particles/bezier_spline.h"
+#include "particles/particle_config.h"
 #include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/render/mesh.h"
@@ -33,6 +36,9 @@ void ParticleSettings::ReflectSettings(Fields& f) {
   f("distanceOriginPoint", distanceOriginPoint);
   f("distanceOriginTransform", distanceOriginTransform);
   f("particleCount", particleCount);
+  if (f.reading() && particleCount > particle_config::kMaxParticleCount)
+    throw ContentError("field \"particleCount\": " + std::to_string(particleCount) +
+                       " is above the most slots, " + std::to_string(particle_config::kMaxParticleCount));
   f("emissionRate", emissionRate);
   f("overflowMode", overflowMode);
   f("overflowOffset", overflowOffset);
