@@ -195,5 +195,32 @@ TEST_F(PrefsTest, ACorruptFileLeavesEmptyPrefsAndIsKeptAside) {
   EXPECT_EQ(PlayerPrefs::GetInt("y"), 2);
 }
 
+// Numbers beyond their entry's type would wrap or become infinite and could not be saved back: the file is
+// damaged like any other malformed one, kept aside, and the game starts with empty preferences.
+TEST_F(PrefsTest, NumbersBeyondTheirTypeAreDamage) {
+  const char* entries[] = {
+      R"("n": {"t": "int", "v": 4294967296})",
+      R"("n": {"t": "int", "v": -2147483649})",
+      R"("n": {"t": "float", "v": 1e300})",
+      R"("n": {"t": "float", "v": -1e39})",
+  };
+  const std::string file = dataDir() + "/playerprefs.json";
+  for (const char* entry : entries) {
+    SCOPED_TRACE(entry);
+    std::filesystem::remove_all(file + ".corrupt-1");
+    std::ofstream(file, std::ios::trunc) << R"({"entries": {"keep": {"t": "int", "v": 1}, )" << entry << "}}";
+    RestartEngine();
+    EXPECT_FALSE(PlayerPrefs::HasKey("n"));
+    EXPECT_EQ(log().Count(LogType::Warning, "damaged"), 1);
+    EXPECT_TRUE(FileSystem::FileExists(file + ".corrupt-1"));
+  }
+  // The largest values of each type load and save back.
+  std::ofstream(file, std::ios::trunc)
+      << R"({"entries": {"i": {"t": "int", "v": 2147483647}, "f": {"t": "float", "v": -3.4e38}}})";
+  RestartEngine();
+  EXPECT_EQ(PlayerPrefs::GetInt("i"), 2147483647);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("f"), -3.4e38f);
+}
+
 }  // namespace
 }  // namespace trackway::testing

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/storage/file_system.h"
@@ -20,6 +24,22 @@ bool ValidUtf8(const std::string& s) {
   } catch (const Json::exception&) {
     return false;
   }
+}
+
+// A number beyond the type of its entry is damage like any other: read as it stands it would wrap or become
+// an infinity, which the next save could not write back.
+bool FitsInt(const Json& v) {
+  if (v.is_number_unsigned())
+    return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
+  if (!v.is_number_integer()) return false;
+  const int64_t n = v.get<int64_t>();
+  return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+}
+
+bool FitsFloat(const Json& v) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
 }
 }  // namespace
 
@@ -43,10 +63,10 @@ void PlayerPrefsStore::Load() {
         }
         const std::string t = e["t"].is_string() ? e["t"].get<std::string>() : "";
         const Json& v = e["v"];
-        if (t == "int" && v.is_number_integer())
-          loaded[key] = v.get<int>();
-        else if (t == "float" && v.is_number())
-          loaded[key] = v.get<float>();
+        if (t == "int" && FitsInt(v))
+          loaded[key] = static_cast<int>(v.get<int64_t>());
+        else if (t == "float" && FitsFloat(v))
+          loaded[key] = static_cast<float>(v.get<double>());
         else if (t == "string" && v.is_string())
           loaded[key] = v.get<std::string>();
         else if (t == "bytes" && v.is_array()) {
