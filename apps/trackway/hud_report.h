@@ -2,7 +2,8 @@
 // What the player prints about the HUD and the run around the craft, one line each: the HUD state as it
 // changes, the crash wait and how it ends, the continue offer (which the player takes), the coast after the
 // finish and its prompt, links taken and released, slow motion starting and ending, and the camera's arrival
-// after a respawn fly-in.
+// after a respawn fly-in; and the HUD's counters (the coin odometer and the lives) when a run starts and
+// whenever what they show changes.
 #include <fmt/format.h>
 
 #include <string>
@@ -15,6 +16,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "run_report.h"
+#include "ui/hud/coin_counter.h"
+#include "ui/hud/counter_text.h"
 
 namespace trackway {
 
@@ -46,6 +49,7 @@ class HudReport {
       Say(fmt::format("finish prompt shown after {:.2f} units of coasting", rc->FinishClock));
     prompt_ = rc->FinishPrompt && rc->FinishPrompt->activeSelf();
     PollCraft(now);
+    PollCounters(*rc, now);
   }
 
  private:
@@ -89,7 +93,37 @@ class HudReport {
     slow_ = craft->SlowMotionActive;
   }
 
+  void PollCounters(RunController& rc, float now) {
+    using run_report_detail::Say;
+    // A level's controller of its own: its run starts the counters' lines again.
+    if (controller_.get() != &rc) {
+      controller_ = &rc;
+      counting_ = settled_ = false;
+    }
+    if (rc.HudState != RunController::kHudRunning && !counting_) return;
+    // The counters show the run's values from its first frame on (they start in that frame).
+    if (!counting_ && !settled_) {
+      settled_ = true;
+      return;
+    }
+    CoinCounter* coins = Object::FindObjectOfType<CoinCounter>();
+    CounterText* lives = Object::FindObjectOfType<CounterText>();
+    if (!coins && !lives) return;
+    const std::string shown =
+        fmt::format("coins {}, lives {}", coins ? std::to_string(coins->shownValue) : std::string("-"),
+                    lives && lives->livesText ? lives->livesText->text() : std::string("-"));
+    if (!counting_ || shown != counters_)
+      Say(fmt::format("hud counters {}: {} at {:.2f} s", counting_ ? "change" : "at the run's start", shown,
+                      now));
+    counting_ = true;
+    counters_ = shown;
+  }
+
   int hud_ = 0;
+  bool counting_ = false;
+  bool settled_ = false;
+  Ref<RunController> controller_;
+  std::string counters_;
   int state_ = -1;
   float crashAt_ = -1.0f;
   float flyInAt_ = -1.0f;

@@ -158,6 +158,7 @@ float PlayerSession::Step() {
   events_.Poll();
   hud_.Poll();
   tallies_.Poll();
+  messages_.Poll();
   ++frames_;
   simulated_ += dt;
   return dt;

@@ -16,6 +16,7 @@
 #include "hud_report.h"
 #include "menu_report.h"
 #include "menu_script.h"
+#include "message_report.h"
 #include "particle_report.h"
 #include "player_options.h"
 #include "run_events.h"
@@ -76,6 +77,7 @@ class PlayerSession {
   RunEvents events_;
   HudReport hud_;
   TallyReport tallies_;
+  MessageReport messages_;
   int frames_ = 0;
   double simulated_ = 0;
 };
