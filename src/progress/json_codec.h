@@ -2,6 +2,8 @@
 
 // JsonCodec: reads JSON text into JsonValue and writes JsonValue as compact JSON text (no whitespace).
 // The cloud sync writes its document with it and reads received documents; the promo feed reads its feed.
+// JsonReader (json_reader.h) does the reading and JsonWriter (json_writer.h) the writing, each file also
+// defining the operations of this class that use it; both scan strings with the byte tests of json_scanner.h.
 //
 // Reading is lenient, as the game has always read its documents:
 //   - characters after the first complete value are ignored;
@@ -42,12 +44,9 @@
 // (or, without a '.', the Integer) it denotes.
 
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "progress/json_value.h"
 
@@ -78,129 +77,6 @@ class JsonCodec {
   static JsonParseResult TryDeserialize(std::string_view text);
   // Compact JSON text of the value.
   static std::string Serialize(const JsonValue& value);
-
-  // Token codes of the reader.
-  enum class Token : int {
-    End = 0,  // end of text or an unrecognised word
-    ObjectOpen = 1,
-    ObjectClose = 2,
-    ArrayOpen = 3,
-    ArrayClose = 4,
-    Colon = 5,
-    Comma = 6,
-    String = 7,
-    Number = 8,
-    True = 9,
-    False = 10,
-    Null = 11,
-  };
-
-  // Reads one text. Characters are UTF-8 bytes; every character that matters to the structure is ASCII.
-  class Parser {
-   public:
-    explicit Parser(std::string_view text) : text_(text) {}
-
-    // The value of the first token. Throws JsonParseError (see above).
-    JsonValue Parse();
-    // The first malformed part met while reading, with its byte offset; empty when the text was well formed.
-    const std::string& problem() const { return problem_; }
-
-    // The next byte without consuming it, or -1 at the end of the text.
-    int Peek() const;
-    // Consumes one byte and returns it, or -1 at the end of the text.
-    int Read();
-    void SkipWhitespace();
-    Token NextToken();
-    // The bytes up to, not including, the next word break (whitespace, braces, brackets, ',', ':', '"').
-    std::string_view ReadWord();
-
-    JsonValue ParseByToken(Token token);
-    // Reads the value the token starts into out, which is null before.
-    void ParseInto(Token token, JsonValue& out);
-    void ParseObject(JsonValue& out);
-    void ParseArray(JsonValue& out);
-    // Appends the text of the string at the reading position to out.
-    void ParseString(std::string& out);
-    JsonValue ParseNumber();
-
-   private:
-    void NoteProblem(std::string_view what, std::size_t offset);
-    void NoteUnexpected(Token token);
-    // Commas between values: tells apart a missing, leading, repeated or trailing ','.
-    struct Separation {
-      bool afterValue = false;
-      bool afterComma = false;
-      std::size_t commaOffset = 0;
-    };
-    void NoteSeparator(Token token, Token close, Separation& separation);
-    void NoteNumberForm(std::string_view word, std::size_t start);
-    // The double of a real-number word (a null value when it does not parse), noting a form that is not JSON.
-    JsonValue ReadReal(std::string_view word, std::size_t start);
-    // One object or array being read: counts its level of nesting however its reading ends.
-    class NestingScope {
-     public:
-      explicit NestingScope(Parser& parser);
-      ~NestingScope();
-      NestingScope(const NestingScope&) = delete;
-      NestingScope& operator=(const NestingScope&) = delete;
-
-     private:
-      Parser& parser_;
-    };
-    // The size of the last container of its kind completed at the current depth: the room a new one gets.
-    std::size_t SizeHint(std::vector<std::uint32_t>& hints) const;
-    template <typename Elements>
-    void KeepSize(std::vector<std::uint32_t>& hints, Elements& elements);
-    char32_t ReadHexUnit();
-    void ReadUnicodeEscape(std::string& out);
-    void ReadRawCharacter(std::string& out);
-
-    std::string_view text_;
-    std::size_t position_ = 0;
-    std::size_t tokenStart_ = 0;  // where the last token began, for messages
-    std::size_t depth_ = 0;
-    std::string problem_;
-    // Per depth, the sizes of the last object and array read there: documents repeat their shapes, so most
-    // containers are built in one allocation of the right size.
-    std::vector<std::uint32_t> objectSizes_;
-    std::vector<std::uint32_t> arraySizes_;
-  };
-
-  // Writes one value into a growing text.
-  class Serializer {
-   public:
-    void SerializeValue(const JsonValue& value);
-    void SerializeString(std::string_view text);
-    std::string_view text() const { return std::string_view(builder_.data(), length_); }
-    std::string TakeText();
-
-   private:
-    // Room for count more bytes behind the text, where the caller writes them and then counts them in.
-    char* Room(std::size_t count) {
-      if (builder_.size() - length_ < count) {
-        Grow(count);
-      }
-      return builder_.data() + length_;
-    }
-    void Grow(std::size_t count);
-    void Put(char c) {
-      *Room(1) = c;
-      ++length_;
-    }
-    void Put(std::string_view text) {
-      std::memcpy(Room(text.size()), text.data(), text.size());
-      length_ += text.size();
-    }
-    void PutReal(const char* first, const char* last);
-    void SerializeCharacter(char32_t character);
-    void SerializeDouble(double value);
-    void SerializeFloat(float value);
-    void AppendEscapedUnit(char32_t unit);
-    void AppendEscapedCodePoint(char32_t codePoint);
-
-    std::string builder_;     // the text, then spare bytes
-    std::size_t length_ = 0;  // how much of builder_ is text
-  };
 };
 
 }  // namespace trackway

@@ -1,26 +1,27 @@
-#include "progress/json_codec.h"
+#include "progress/json_reader.h"
 
-#include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <iterator>
 #include <system_error>
+#include <utility>
 #include <vector>
 
-#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "platform/text/utf.h"
+#include "progress/json_codec.h"
+#include "progress/json_scanner.h"
 
 namespace trackway {
 
 namespace {
 
-constexpr char32_t kReplacementCharacter = 0xFFFD;
+using json_scan::kReplacementCharacter;
+using json_scan::kStringSpecials;
+using json_scan::PlainRunEnd;
+using json_scan::StringSpecialBits;
 
 constexpr bool IsWhitespace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -32,111 +33,6 @@ constexpr std::array<bool, 256> MakeWordBreaks() {
   return breaks;
 }
 constexpr std::array<bool, 256> kWordBreaks = MakeWordBreaks();
-
-// Bytes that end a plain run inside a string: the closing quote, a backslash, controls and every byte of a
-// multi-byte character.
-constexpr std::array<bool, 256> MakeStringSpecials() {
-  std::array<bool, 256> specials{};
-  for (int c = 0; c < 256; ++c) {
-    specials[static_cast<std::size_t>(c)] = c < 0x20 || c >= 0x80 || c == '"' || c == '\\';
-  }
-  return specials;
-}
-constexpr std::array<bool, 256> kStringSpecials = MakeStringSpecials();
-
-// Bytes a written string cannot carry as they are: controls, '"', '\\', DEL and every byte of a multi-byte
-// character.
-constexpr std::array<bool, 256> MakeEscapedBytes() {
-  std::array<bool, 256> escaped{};
-  for (int c = 0; c < 256; ++c) {
-    escaped[static_cast<std::size_t>(c)] = c < 32 || c > 126 || c == '"' || c == '\\';
-  }
-  return escaped;
-}
-constexpr std::array<bool, 256> kEscapedBytes = MakeEscapedBytes();
-
-// Eight bytes at a time, for the long plain runs of strings.
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-
-std::uint64_t LoadEight(const char* bytes) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// The high bit of every zero byte is set, and possibly of bytes above the lowest zero byte (so the lowest set
-// bit always marks the first zero byte in memory order on a little-endian machine).
-constexpr std::uint64_t ZeroBytes(std::uint64_t word) { return (word - kEveryByte) & ~word & kHighBits; }
-
-// High bits marking the bytes of kStringSpecials, exact for the lowest one as ZeroBytes is.
-constexpr std::uint64_t StringSpecialBits(std::uint64_t word) {
-  return ZeroBytes(word ^ (kEveryByte * '"')) | ZeroBytes(word ^ (kEveryByte * '\\')) |
-         ((word - kEveryByte * 0x20) & ~word & kHighBits) | (word & kHighBits);
-}
-
-// High bits marking the bytes of kEscapedBytes (which adds DEL to kStringSpecials).
-constexpr std::uint64_t EscapedBits(std::uint64_t word) {
-  return StringSpecialBits(word) | (((word & ~kHighBits) + kEveryByte) & kHighBits);
-}
-
-// Position in memory of the first byte marked in nonzero bits of a loaded word.
-constexpr std::size_t FirstMarked(std::uint64_t bits) {
-  if constexpr (std::endian::native == std::endian::little) {
-    return static_cast<std::size_t>(std::countr_zero(bits)) / 8;
-  } else {
-    return static_cast<std::size_t>(std::countl_zero(bits)) / 8;
-  }
-}
-
-// Where the run of bytes from `from` on that the table does not mark ends: eight bytes at a time by the word
-// test (exact for the first marked byte), then byte by byte.
-template <std::uint64_t (*MarkedBits)(std::uint64_t)>
-std::size_t PlainRunEnd(std::string_view text, std::size_t from, const std::array<bool, 256>& marks) {
-  while (text.size() - from >= 8) {
-    const std::uint64_t marked = MarkedBits(LoadEight(text.data() + from));
-    if (marked != 0) {
-      return from + FirstMarked(marked);
-    }
-    from += 8;
-  }
-  while (from < text.size() && !marks[static_cast<unsigned char>(text[from])]) {
-    ++from;
-  }
-  return from;
-}
-
-// The word tests agree with the byte tables for every byte in every place of a plain word, and find the
-// first marked byte behind plain ones.
-constexpr bool WordTestsMatchTables() {
-  for (int c = 0; c < 256; ++c) {
-    for (int place = 0; place < 8; ++place) {
-      std::uint64_t word = kEveryByte * 'a';
-      const int shift = std::endian::native == std::endian::little ? 8 * place : 8 * (7 - place);
-      word &= ~(std::uint64_t{0xFF} << shift);
-      word |= static_cast<std::uint64_t>(c) << shift;
-      const bool special = kStringSpecials[static_cast<std::size_t>(c)];
-      const bool escaped = kEscapedBytes[static_cast<std::size_t>(c)];
-      if ((StringSpecialBits(word) != 0) != special) return false;
-      if ((EscapedBits(word) != 0) != escaped) return false;
-      if (special && FirstMarked(StringSpecialBits(word)) != static_cast<std::size_t>(place)) return false;
-      if (escaped && FirstMarked(EscapedBits(word)) != static_cast<std::size_t>(place)) return false;
-      // Controls behind the byte do not move the first mark.
-      std::uint64_t crowded = word;
-      for (int later = place + 1; later < 8; ++later) {
-        const int laterShift = std::endian::native == std::endian::little ? 8 * later : 8 * (7 - later);
-        crowded = (crowded & ~(std::uint64_t{0xFF} << laterShift)) | (std::uint64_t{0x01} << laterShift);
-      }
-      const std::size_t expected =
-          special ? static_cast<std::size_t>(place) : static_cast<std::size_t>(place) + 1;
-      if (place < 7 || special) {
-        if (FirstMarked(StringSpecialBits(crowded)) != expected) return false;
-      }
-    }
-  }
-  return true;
-}
-static_assert(WordTestsMatchTables());
 
 constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -285,8 +181,8 @@ bool ParseReal(std::string_view word, double& out) {
 }
 
 // The token a byte starts; End for every byte that starts a word (true, false, null or an unrecognised one).
-constexpr std::array<JsonCodec::Token, 256> MakeFirstByteTokens() {
-  using Token = JsonCodec::Token;
+constexpr std::array<JsonReader::Token, 256> MakeFirstByteTokens() {
+  using Token = JsonReader::Token;
   std::array<Token, 256> tokens{};
   tokens.fill(Token::End);
   tokens[','] = Token::Comma;
@@ -302,36 +198,35 @@ constexpr std::array<JsonCodec::Token, 256> MakeFirstByteTokens() {
   }
   return tokens;
 }
-constexpr std::array<JsonCodec::Token, 256> kFirstByteTokens = MakeFirstByteTokens();
+constexpr std::array<JsonReader::Token, 256> kFirstByteTokens = MakeFirstByteTokens();
 
-const char* TokenText(JsonCodec::Token token) {
+const char* TokenText(JsonReader::Token token) {
   switch (token) {
-    case JsonCodec::Token::ObjectOpen: return "'{'";
-    case JsonCodec::Token::ObjectClose: return "'}'";
-    case JsonCodec::Token::ArrayOpen: return "'['";
-    case JsonCodec::Token::ArrayClose: return "']'";
-    case JsonCodec::Token::Colon: return "':'";
-    case JsonCodec::Token::Comma: return "','";
+    case JsonReader::Token::ObjectOpen: return "'{'";
+    case JsonReader::Token::ObjectClose: return "'}'";
+    case JsonReader::Token::ArrayOpen: return "'['";
+    case JsonReader::Token::ArrayClose: return "']'";
+    case JsonReader::Token::Colon: return "':'";
+    case JsonReader::Token::Comma: return "','";
     default: return "token";
   }
 }
 
 }  // namespace
 
-// ---- JsonCodec
-// --------------------------------------------------------------------------------------------------
-
+// JsonCodec's reading operations live beside the reader, so that the reader is compiled (and inlined) with
+// its one caller.
 JsonValue JsonCodec::Deserialize(std::string_view text) {
-  Parser parser(text);
-  return parser.Parse();
+  JsonReader reader(text);
+  return reader.Parse();
 }
 
 JsonParseResult JsonCodec::TryDeserialize(std::string_view text) {
   try {
-    Parser parser(text);
-    JsonValue value = parser.Parse();
-    if (!parser.problem().empty()) {
-      return {JsonValue(), parser.problem()};
+    JsonReader reader(text);
+    JsonValue value = reader.Parse();
+    if (!reader.problem().empty()) {
+      return {JsonValue(), reader.problem()};
     }
     return {std::move(value), std::string()};
   } catch (const JsonParseError& error) {
@@ -339,19 +234,10 @@ JsonParseResult JsonCodec::TryDeserialize(std::string_view text) {
   }
 }
 
-std::string JsonCodec::Serialize(const JsonValue& value) {
-  Serializer serializer;
-  serializer.SerializeValue(value);
-  return serializer.TakeText();
-}
-
-// ---- Parser
-// -----------------------------------------------------------------------------------------------------
-
-JsonValue JsonCodec::Parser::Parse() {
-  if (text_.size() > kMaxDocumentSize) {
+JsonValue JsonReader::Parse() {
+  if (text_.size() > JsonCodec::kMaxDocumentSize) {
     throw JsonParseError(fmt::format("JSON document of {} bytes is longer than the limit of {} bytes",
-                                     text_.size(), kMaxDocumentSize));
+                                     text_.size(), JsonCodec::kMaxDocumentSize));
   }
   const Token token = NextToken();
   if (token == Token::End && tokenStart_ >= text_.size()) {
@@ -366,24 +252,24 @@ JsonValue JsonCodec::Parser::Parse() {
   return value;
 }
 
-int JsonCodec::Parser::Peek() const {
+int JsonReader::Peek() const {
   return position_ < text_.size() ? static_cast<unsigned char>(text_[position_]) : -1;
 }
 
-int JsonCodec::Parser::Read() {
+int JsonReader::Read() {
   if (position_ >= text_.size()) {
     return -1;
   }
   return static_cast<unsigned char>(text_[position_++]);
 }
 
-void JsonCodec::Parser::SkipWhitespace() {
+void JsonReader::SkipWhitespace() {
   while (position_ < text_.size() && IsWhitespace(static_cast<unsigned char>(text_[position_]))) {
     ++position_;
   }
 }
 
-std::string_view JsonCodec::Parser::ReadWord() {
+std::string_view JsonReader::ReadWord() {
   const std::size_t start = position_;
   while (position_ < text_.size() && !kWordBreaks[static_cast<unsigned char>(text_[position_])]) {
     ++position_;
@@ -391,7 +277,7 @@ std::string_view JsonCodec::Parser::ReadWord() {
   return text_.substr(start, position_ - start);
 }
 
-JsonCodec::Token JsonCodec::Parser::NextToken() {
+JsonReader::Token JsonReader::NextToken() {
   SkipWhitespace();
   tokenStart_ = position_;
   if (position_ >= text_.size()) {
@@ -412,13 +298,13 @@ JsonCodec::Token JsonCodec::Parser::NextToken() {
   return Token::End;
 }
 
-void JsonCodec::Parser::NoteProblem(std::string_view what, std::size_t offset) {
+void JsonReader::NoteProblem(std::string_view what, std::size_t offset) {
   if (problem_.empty()) {
     problem_ = fmt::format("{} at offset {}", what, offset);
   }
 }
 
-void JsonCodec::Parser::NoteUnexpected(Token token) {
+void JsonReader::NoteUnexpected(Token token) {
   if (token != Token::End) {
     NoteProblem(fmt::format("unexpected {}", TokenText(token)), tokenStart_);
   } else if (tokenStart_ >= text_.size()) {
@@ -430,22 +316,22 @@ void JsonCodec::Parser::NoteUnexpected(Token token) {
   }
 }
 
-JsonCodec::Parser::NestingScope::NestingScope(Parser& parser) : parser_(parser) {
-  if (parser_.depth_ >= kMaxDepth) {
-    throw JsonParseError(
-        fmt::format("JSON nesting deeper than {} levels at offset {}", kMaxDepth, parser_.position_));
+JsonReader::NestingScope::NestingScope(JsonReader& parser) : parser_(parser) {
+  if (parser_.depth_ >= JsonCodec::kMaxDepth) {
+    throw JsonParseError(fmt::format("JSON nesting deeper than {} levels at offset {}", JsonCodec::kMaxDepth,
+                                     parser_.position_));
   }
   ++parser_.depth_;
 }
 
-JsonCodec::Parser::NestingScope::~NestingScope() { --parser_.depth_; }
+JsonReader::NestingScope::~NestingScope() { --parser_.depth_; }
 
-std::size_t JsonCodec::Parser::SizeHint(std::vector<std::uint32_t>& hints) const {
+std::size_t JsonReader::SizeHint(std::vector<std::uint32_t>& hints) const {
   return depth_ < hints.size() ? hints[depth_] : 0;
 }
 
 template <typename Elements>
-void JsonCodec::Parser::KeepSize(std::vector<std::uint32_t>& hints, Elements& elements) {
+void JsonReader::KeepSize(std::vector<std::uint32_t>& hints, Elements& elements) {
   if (hints.size() <= depth_) {
     hints.resize(depth_ + 1);
   }
@@ -456,7 +342,7 @@ void JsonCodec::Parser::KeepSize(std::vector<std::uint32_t>& hints, Elements& el
   }
 }
 
-void JsonCodec::Parser::NoteSeparator(Token token, Token close, Separation& separation) {
+void JsonReader::NoteSeparator(Token token, Token close, Separation& separation) {
   if (token == Token::Comma) {
     if (!separation.afterValue) {
       NoteProblem("unexpected ','", tokenStart_);
@@ -479,13 +365,13 @@ void JsonCodec::Parser::NoteSeparator(Token token, Token close, Separation& sepa
   separation.afterComma = false;
 }
 
-JsonValue JsonCodec::Parser::ParseByToken(Token token) {
+JsonValue JsonReader::ParseByToken(Token token) {
   JsonValue value;
   ParseInto(token, value);
   return value;
 }
 
-void JsonCodec::Parser::ParseInto(Token token, JsonValue& out) {
+void JsonReader::ParseInto(Token token, JsonValue& out) {
   switch (token) {
     case Token::String: ParseString(out.EmplaceString()); return;
     case Token::Number: out = ParseNumber(); return;
@@ -498,7 +384,7 @@ void JsonCodec::Parser::ParseInto(Token token, JsonValue& out) {
   }
 }
 
-void JsonCodec::Parser::ParseObject(JsonValue& out) {
+void JsonReader::ParseObject(JsonValue& out) {
   const NestingScope nesting(*this);
   Read();  // '{'
   Separation separation;
@@ -536,7 +422,7 @@ void JsonCodec::Parser::ParseObject(JsonValue& out) {
   out.EmplaceDictionary().Assign(std::move(entries));
 }
 
-void JsonCodec::Parser::ParseArray(JsonValue& out) {
+void JsonReader::ParseArray(JsonValue& out) {
   const NestingScope nesting(*this);
   Read();  // '['
   Separation separation;
@@ -571,7 +457,7 @@ void JsonCodec::Parser::ParseArray(JsonValue& out) {
   out.EmplaceList() = std::move(values);
 }
 
-char32_t JsonCodec::Parser::ReadHexUnit() {
+char32_t JsonReader::ReadHexUnit() {
   const std::size_t start = position_;
   if (text_.size() - position_ < 4) {
     throw JsonParseError(fmt::format("\\u escape runs past the end of the text at offset {}", start));
@@ -589,7 +475,7 @@ char32_t JsonCodec::Parser::ReadHexUnit() {
   return unit;
 }
 
-void JsonCodec::Parser::ReadUnicodeEscape(std::string& out) {
+void JsonReader::ReadUnicodeEscape(std::string& out) {
   std::size_t escapeStart = position_ - 2;  // the backslash
   char32_t unit = ReadHexUnit();
   for (;;) {
@@ -621,7 +507,7 @@ void JsonCodec::Parser::ReadUnicodeEscape(std::string& out) {
   }
 }
 
-void JsonCodec::Parser::ReadRawCharacter(std::string& out) {
+void JsonReader::ReadRawCharacter(std::string& out) {
   char32_t codePoint = 0;
   const std::size_t length = Utf::DecodeCodePoint(text_.substr(position_), codePoint);
   if (length == 0) {
@@ -634,7 +520,7 @@ void JsonCodec::Parser::ReadRawCharacter(std::string& out) {
   position_ += length;
 }
 
-void JsonCodec::Parser::ParseString(std::string& out) {
+void JsonReader::ParseString(std::string& out) {
   const std::size_t start = position_;
   Read();  // the opening character, whatever it is
   for (;;) {
@@ -686,13 +572,13 @@ void JsonCodec::Parser::ParseString(std::string& out) {
   }
 }
 
-void JsonCodec::Parser::NoteNumberForm(std::string_view word, std::size_t start) {
+void JsonReader::NoteNumberForm(std::string_view word, std::size_t start) {
   if (const char* reason = NonJsonNumberForm(word)) {
     NoteProblem(fmt::format("number '{}' has a {}", Excerpt(word), reason), start);
   }
 }
 
-JsonValue JsonCodec::Parser::ReadReal(std::string_view word, std::size_t start) {
+JsonValue JsonReader::ReadReal(std::string_view word, std::size_t start) {
   double real = 0.0;
   if (!ParseReal(word, real)) {
     return JsonValue();
@@ -704,7 +590,7 @@ JsonValue JsonCodec::Parser::ReadReal(std::string_view word, std::size_t start) 
   return real;
 }
 
-JsonValue JsonCodec::Parser::ParseNumber() {
+JsonValue JsonReader::ParseNumber() {
   const std::size_t start = position_;
   // Most numbers are short integers: read their digits in the same pass that finds their end.
   {
@@ -768,183 +654,6 @@ JsonValue JsonCodec::Parser::ParseNumber() {
   }
   NoteProblem(fmt::format("malformed number '{}'", Excerpt(word)), start);
   return word.find('.') == std::string_view::npos ? JsonValue(std::int64_t{0}) : JsonValue(0.0);
-}
-
-// ---- Serializer
-// -------------------------------------------------------------------------------------------------
-
-namespace {
-
-// Gives a written real a '.', so that it reads back as a double: 1e+16 -> 1.0e+16, 10000000 -> 10000000.0.
-// Writes into out, which has room for last - first + 2 bytes, and returns the end.
-char* WriteReal(char* out, const char* first, const char* last) {
-  const char* exponent = first;
-  bool point = false;
-  for (; exponent != last && *exponent != 'e'; ++exponent) {
-    point = point || *exponent == '.';
-  }
-  out = std::copy(first, exponent, out);
-  if (!point) {
-    *out++ = '.';
-    *out++ = '0';
-  }
-  return std::copy(exponent, last, out);
-}
-
-constexpr std::size_t kMaxRealText = 40;  // the longest shortest-digits text of a double, with room to spare
-
-}  // namespace
-
-void JsonCodec::Serializer::Grow(std::size_t count) {
-  builder_.resize(std::max(builder_.size() * 2, length_ + count + 256));
-}
-
-std::string JsonCodec::Serializer::TakeText() {
-  builder_.resize(length_);
-  length_ = 0;
-  return std::move(builder_);
-}
-
-void JsonCodec::Serializer::SerializeValue(const JsonValue& value) {
-  value.Visit([this](const auto& held) {
-    using T = std::decay_t<decltype(held)>;
-    if constexpr (std::is_same_v<T, std::monostate>) {
-      Put("null");
-    } else if constexpr (std::is_same_v<T, std::string>) {
-      SerializeString(held);
-    } else if constexpr (std::is_same_v<T, bool>) {
-      Put(held ? std::string_view("true") : std::string_view("false"));
-    } else if constexpr (std::is_same_v<T, JsonList>) {
-      Put('[');
-      bool first = true;
-      for (const JsonValue& element : held) {
-        if (!first) Put(',');
-        first = false;
-        SerializeValue(element);
-      }
-      Put(']');
-    } else if constexpr (std::is_same_v<T, JsonDictionary>) {
-      Put('{');
-      bool first = true;
-      for (const auto& [key, element] : held) {
-        if (!first) Put(',');
-        first = false;
-        SerializeString(key);
-        Put(':');
-        SerializeValue(element);
-      }
-      Put('}');
-    } else if constexpr (std::is_same_v<T, char32_t>) {
-      SerializeCharacter(held);
-    } else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint64_t>) {
-      constexpr std::size_t kMaxDigits = 21;
-      char* const out = Room(kMaxDigits);
-      length_ += static_cast<std::size_t>(std::to_chars(out, out + kMaxDigits, held).ptr - out);
-    } else if constexpr (std::is_same_v<T, float>) {
-      SerializeFloat(held);
-    } else if constexpr (std::is_same_v<T, Decimal>) {
-      Put(held.ToString());  // every digit, '.' before the fraction
-    } else {
-      static_assert(std::is_same_v<T, double>);
-      SerializeDouble(held);
-    }
-  });
-}
-
-void JsonCodec::Serializer::PutReal(const char* first, const char* last) {
-  char* const out = Room(static_cast<std::size_t>(last - first) + 2);
-  length_ += static_cast<std::size_t>(WriteReal(out, first, last) - out);
-}
-
-void JsonCodec::Serializer::SerializeDouble(double value) {
-  if (!std::isfinite(value)) {
-    Put("null");  // JSON has no NaN or infinity; null keeps the document readable
-    return;
-  }
-  char buffer[kMaxRealText];
-  const char* const end = fmt::format_to(buffer, FMT_COMPILE("{}"), value);
-  PutReal(buffer, end);
-}
-
-void JsonCodec::Serializer::SerializeFloat(float value) {
-  if (!std::isfinite(value)) {
-    Put("null");
-    return;
-  }
-  // The shortest float digits; the reader reads them as a double, which narrows back to the same float for
-  // all but a few values (where the double rounding goes the other way): those are written with the digits of
-  // the exact double value instead.
-  char buffer[kMaxRealText];
-  const char* end = fmt::format_to(buffer, FMT_COMPILE("{}"), value);
-  double back = 0.0;
-  std::from_chars(buffer, end, back);
-  if (static_cast<float>(back) != value) {
-    end = fmt::format_to(buffer, FMT_COMPILE("{}"), static_cast<double>(value));
-  }
-  PutReal(buffer, end);
-}
-
-void JsonCodec::Serializer::AppendEscapedUnit(char32_t unit) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  char* const out = Room(6);
-  out[0] = '\\';
-  out[1] = 'u';
-  out[2] = kHex[(unit >> 12) & 0xF];
-  out[3] = kHex[(unit >> 8) & 0xF];
-  out[4] = kHex[(unit >> 4) & 0xF];
-  out[5] = kHex[unit & 0xF];
-  length_ += 6;
-}
-
-void JsonCodec::Serializer::AppendEscapedCodePoint(char32_t codePoint) {
-  switch (codePoint) {
-    case '"': Put("\\\""); return;
-    case '\\': Put("\\\\"); return;
-    case '\b': Put("\\b"); return;
-    case '\t': Put("\\t"); return;
-    case '\n': Put("\\n"); return;
-    case '\f': Put("\\f"); return;
-    case '\r': Put("\\r"); return;
-    default: break;
-  }
-  if (codePoint >= 32 && codePoint <= 126) {
-    Put(static_cast<char>(codePoint));
-  } else if (codePoint < 0x10000) {
-    AppendEscapedUnit(codePoint);
-  } else {
-    const char32_t offset = codePoint - 0x10000;
-    AppendEscapedUnit(0xD800 + (offset >> 10));
-    AppendEscapedUnit(0xDC00 + (offset & 0x3FF));
-  }
-}
-
-void JsonCodec::Serializer::SerializeString(std::string_view text) {
-  Put('"');
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t run = i;
-    i = PlainRunEnd<EscapedBits>(text, i, kEscapedBytes);
-    Put(text.substr(run, i - run));
-    if (i >= text.size()) {
-      break;
-    }
-    char32_t codePoint = 0;
-    const std::size_t length = Utf::DecodeCodePoint(text.substr(i), codePoint);
-    if (length == 0) {
-      codePoint = kReplacementCharacter;  // a byte that is not UTF-8
-      i += 1;
-    } else {
-      i += length;
-    }
-    AppendEscapedCodePoint(codePoint);
-  }
-  Put('"');
-}
-
-void JsonCodec::Serializer::SerializeCharacter(char32_t character) {
-  Put('"');
-  AppendEscapedCodePoint(character > 0x10FFFF ? kReplacementCharacter : character);
-  Put('"');
 }
 
 }  // namespace trackway
