@@ -110,8 +110,7 @@ const std::set<std::string> kNotYetPlaced = {
     "GroundWalker",
     "GuiTextFade",
     "HeightSwitch",
-    "HintHideMarker",
-    "HintShowMarker",
+
     "IntValue",
     "KinematicOnTag",
     "LaneTrafficVehicle",
