@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +21,18 @@
 namespace fs = std::filesystem;
 
 namespace trackway {
+
+namespace {
+// The read past the size a file told, which finds its end (or what it grew by since).
+constexpr size_t kEndProbeBytes = 4096;
+
+std::atomic<std::int64_t> dataSyncs{0};
+std::atomic<std::int64_t> folderSyncs{0};
+}  // namespace
+
+FileSystem::SyncCounts FileSystem::syncCounts() {
+  return {dataSyncs.load(std::memory_order_relaxed), folderSyncs.load(std::memory_order_relaxed)};
+}
 
 bool FileSystem::FileExists(const std::string& path) {
   std::error_code ec;
@@ -39,22 +53,40 @@ std::optional<FileSystem::Bytes> FileSystem::ReadAllBytes(const std::string& pat
     ::close(fd);
     return std::nullopt;
   }
-  // One allocation of the file's size and reads of whole blocks; a file that grows meanwhile is read on.
+  // One allocation of the file's size and reads of whole blocks. The end is then probed with a small buffer
+  // on the stack, so that a file of the size it had reads no more than that; a file that grew meanwhile (or
+  // one that tells no size, as those under /proc) is read on, appending only what each read returns.
   Bytes bytes(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0));
   size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() + 64 * 1024);
-    const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+  auto readInto = [fd](uint8_t* at, size_t room) {
+    for (;;) {
+      const ssize_t n = ::read(fd, at, room);
+      if (n >= 0 || errno != EINTR) return n;
+    }
+  };
+  while (filled < bytes.size()) {
+    const ssize_t n = readInto(bytes.data() + filled, bytes.size() - filled);
     if (n < 0) {
-      if (errno == EINTR) continue;
       ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
     filled += static_cast<size_t>(n);
   }
-  ::close(fd);
   bytes.resize(filled);
+  if (filled == static_cast<size_t>(st.st_size > 0 ? st.st_size : 0)) {
+    std::array<uint8_t, kEndProbeBytes> probe;
+    for (;;) {
+      const ssize_t n = readInto(probe.data(), probe.size());
+      if (n < 0) {
+        ::close(fd);
+        return std::nullopt;
+      }
+      if (n == 0) break;
+      bytes.insert(bytes.end(), probe.begin(), probe.begin() + n);
+    }
+  }
+  ::close(fd);
   return bytes;
 }
 
@@ -242,11 +274,13 @@ void FileSystem::SyncDirectory(const std::string& folder) {
   Step(ReplaceStep::FlushFolder, folder);
   const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) return;
+  folderSyncs.fetch_add(1, std::memory_order_relaxed);
   ::fsync(dfd);
   ::close(dfd);
 }
 
 bool FileSystem::SyncFileData(int fd) {
+  dataSyncs.fetch_add(1, std::memory_order_relaxed);
   for (;;) {
     if (::fdatasync(fd) == 0) return true;
     if (errno != EINTR) return false;

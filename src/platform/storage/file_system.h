@@ -57,6 +57,14 @@ class FileSystem {
   // with errno set when the flush fails.
   static bool SyncFileData(int fd);
 
+  // The flushes this process asked of the disk so far (files' data, folders), on any thread: what a run
+  // waits on.
+  struct SyncCounts {
+    std::int64_t data = 0;
+    std::int64_t folders = 0;
+  };
+  static SyncCounts syncCounts();
+
   // Several saves at one moment (a run's end, the quit): while a batch is open on a thread, the replaces
   // made on that thread flush each file as always but leave the flush of their folders to the end of the
   // outermost batch, which flushes each folder once. A crash at any point still leaves every file old or
