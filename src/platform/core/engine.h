@@ -44,7 +44,9 @@ class EngineModule {
   // Whether OnObjectDestroyed wants objects of this one's type: asked once per type of object (the answer
   // must depend on the object's type only), so that a destroy calls only the modules that keep such objects.
   virtual bool WatchesDestroyOf(const Object*) const { return true; }
-  virtual void OnTransformChanged(Transform*) {}   // a local pose or parent changed (physics keeps its boxes)
+  // A local pose or parent changed (physics keeps its boxes). Not called for a transform that the physics
+  // world holds as moved already or as bare of colliders (Transform::Changed tests that itself).
+  virtual void OnTransformChanged(Transform*) {}
   virtual void OnComponentAttached(Component*) {}  // a component joined its game object
   virtual void OnParentChanged(Transform*) {}      // a transform moved to another parent (or to the root)
   // The engine is about to tear its objects down (without messages): every object is still live.

@@ -13,6 +13,7 @@
 
 namespace trackway {
 
+class Collider;
 class Scene;
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
@@ -96,10 +97,10 @@ class GameObject final : public Object {
 
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
-  // Kept by the physics world: how many of its colliders sit on this object, so that following a moved
-  // subtree looks at the components of these objects only. Declared before the components so that it
-  // outlives them (a collider going counts itself out).
-  int physicsColliders_ = 0;
+  // Kept by the physics world: the colliders that sit on this object, in the order they came, so that
+  // following a moved subtree marks them without looking at the other components. Declared before the
+  // components so that it outlives them (a collider going takes itself out).
+  std::vector<Collider*, object_pool::Allocator<Collider*>> physicsColliders_;
   ComponentList components_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

@@ -156,7 +156,7 @@ void Transform::AttachTo(Transform* p) {
   Changed();
 }
 
-void Transform::Changed() {
+void Transform::TellModulesChanged() {
   if (Engine* e = Engine::CurrentOrNull()) e->TransformChanged(this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a game object, and its place in the hierarchy.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -103,8 +104,21 @@ class Transform final : public Component {
   friend class Engine;
   friend class PhysicsWorld;
   void AttachTo(Transform* parent);  // hierarchy links only
-  // Tells the engine's modules that the pose changed (physics refreshes the colliders below).
-  void Changed();
+  // Tells the engine's modules that the pose changed (physics refreshes the colliders below). The physics
+  // world is the one module that follows poses, and most transforms that move every step (a pickup's
+  // spinning visual) hold no collider below them: a transform the world holds as moved already, or whose
+  // subtree it saw holding no collider since the last change that can bring one below it, tells nobody and
+  // makes no call.
+  void Changed() {
+    if (physicsMovedIndex_ >= 0 || physicsBareAt_ == physicsHierarchyVersion_.load(std::memory_order_relaxed))
+      return;
+    TellModulesChanged();
+  }
+  void TellModulesChanged();
+  // Kept by the physics worlds: counts the changes that can put a collider below a transform (a collider
+  // counted on its game object, a transform moved to another parent), in any world, so that a subtree seen
+  // bare at this count (physicsBareAt_) still is.
+  static inline std::atomic<std::uint64_t> physicsHierarchyVersion_{1};
 
   // In the order a world position and a turn read them: a change of pose also reads the physics world's
   // fields, which follow.
@@ -112,7 +126,7 @@ class Transform final : public Component {
   Vector3 localPosition_ = Vector3::zero();
   Quaternion localRotation_ = Quaternion::identity();
   // Kept by the physics world: the place of this transform in its list of moved transforms (-1: not in it),
-  // the world's hierarchy count at which this subtree was last seen to hold no collider (0: never) and the
+  // the hierarchy count at which this subtree was last seen to hold no collider (0: never) and the
   // number of the last sync that walked this transform's subtree.
   int physicsMovedIndex_ = -1;
   std::uint64_t physicsBareAt_ = 0;

@@ -71,7 +71,7 @@ class Collider : public Behaviour {
   PhysicsWorld* world_ = nullptr;
   int registryIndex_ = -1;
   int dirtyIndex_ = -1;
-  // Counted in its game object's colliders (GameObject::physicsColliders_).
+  // In its game object's list of colliders (GameObject::physicsColliders_).
   bool counted_ = false;
   int proxy_ = -1;
   bool isTrigger_ = false;

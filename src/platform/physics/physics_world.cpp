@@ -86,7 +86,7 @@ void PhysicsWorld::Unregister(Collider* c) {
   bodyCollidersStale_ = true;
   if (c->counted_) {
     c->counted_ = false;
-    if (GameObject* go = c->gameObject()) --go->physicsColliders_;
+    if (GameObject* go = c->gameObject()) std::erase(go->physicsColliders_, c);
   }
   if (c->proxy_ >= 0) tree_.DestroyProxy(c->proxy_);
   c->proxy_ = -1;
@@ -126,21 +126,22 @@ void PhysicsWorld::OnComponentAttached(Component* component) {
     bodyCollidersStale_ = true;
     if (c->registryIndex_ >= 0 && !c->counted_) {
       c->counted_ = true;
-      ++c->gameObject()->physicsColliders_;
-      ++hierarchyVersion_;
+      c->gameObject()->physicsColliders_.push_back(c);
+      Transform::physicsHierarchyVersion_.fetch_add(1, std::memory_order_relaxed);
     }
   }
 }
 
 void PhysicsWorld::OnParentChanged(Transform* t) {
-  ++hierarchyVersion_;
+  Transform::physicsHierarchyVersion_.fetch_add(1, std::memory_order_relaxed);
   if (colliders_.empty()) return;
   ForgetBodies(t->gameObject());
   bodyCollidersStale_ = true;
 }
 
 void PhysicsWorld::OnTransformChanged(Transform* t) {
-  if (colliders_.empty() || t->physicsMovedIndex_ >= 0 || t->physicsBareAt_ == hierarchyVersion_) return;
+  // The transform itself passed over the moved and the bare ones.
+  if (colliders_.empty()) return;
   t->physicsMovedIndex_ = static_cast<int>(movedTransforms_.size());
   movedTransforms_.push_back(t);
 }
@@ -178,15 +179,14 @@ void PhysicsWorld::MarkSubtree(Transform* root) {
           return false;
         }
         t->physicsWalked_ = syncs_;
-        if (go->physicsColliders_ > 0) {
+        if (!go->physicsColliders_.empty()) {
           bare = false;
-          for (const auto& comp : go->components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->registryIndex_ >= 0) MarkDirty(c);
+          for (Collider* c : go->physicsColliders_) MarkDirty(c);
         }
         return true;
       },
       walk_);
-  if (bare) root->physicsBareAt_ = hierarchyVersion_;
+  if (bare) root->physicsBareAt_ = Transform::physicsHierarchyVersion_.load(std::memory_order_relaxed);
 }
 
 void PhysicsWorld::Update(Collider* c) {
@@ -223,13 +223,14 @@ void PhysicsWorld::Sync() {
     movedTransforms_.clear();
   }
   if (dirty_.empty()) return;
-  auto dirty = std::move(dirty_);
-  dirty_.clear();
-  for (Collider* c : dirty) {
+  // By index, so that the list keeps its memory from sync to sync (one marked while this runs is met too).
+  for (size_t i = 0; i < dirty_.size(); ++i) {
+    Collider* c = dirty_[i];
     if (!c) continue;
     c->dirtyIndex_ = -1;
     Update(c);
   }
+  dirty_.clear();
   tree_.RebuildIfWorthwhile();
 }
 
@@ -320,9 +321,8 @@ const std::vector<Collider*>& PhysicsWorld::BodyColliders() {
   for (Rigidbody* body : bodies_) {
     if (!body->gameObject()) continue;
     WalkHierarchy(body->gameObject(), [&](GameObject* g) {
-      for (const auto& comp : g->components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->attachedRigidbody() == body)
-          bodyColliders_.push_back(c);
+      for (Collider* c : g->physicsColliders_)
+        if (c->attachedRigidbody() == body) bodyColliders_.push_back(c);
       return true;
     });
   }

@@ -94,10 +94,6 @@ class PhysicsWorld final : public EngineModule {
   // a null behind), and the number of syncs that walked them.
   std::vector<Transform*> movedTransforms_;
   std::uint64_t syncs_ = 0;
-  // Counts the changes that can put a collider below a transform (a collider counted on its game object, a
-  // transform moved to another parent). A transform whose subtree was walked at this count and held no
-  // collider (Transform::physicsBareAt_) moves no collider: its changes are not kept.
-  std::uint64_t hierarchyVersion_ = 1;
   std::vector<GameObject*> walk_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> bodyColliders_;
