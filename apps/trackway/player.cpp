@@ -11,8 +11,10 @@ namespace trackway {
 
 std::string PlayerUsage() {
   return "usage: trackway [--scene NAME] [--seconds S] [--data-dir DIR] [--seed N] [--realtime] [--help]\n"
-         "  --scene NAME    scene to boot directly from content/scenes (default: the start scenes, where\n"
-         "                  scripted input plays the demo level from the menus and returns to the map)\n"
+         "  --scene NAME    scene of content/scenes to play: a level of the catalogue loads through the\n"
+         "                  catalogue as the map loads it, any other scene boots directly (default: the\n"
+         "                  start scenes, where scripted input plays the demo level from the menus and\n"
+         "                  returns to the map)\n"
          "  --seconds S     simulated time limit in seconds (default: 90; a finished run ends earlier)\n"
          "  --data-dir DIR  folder for saved data (default: $XDG_DATA_HOME/trackway)\n"
          "  --seed N        seed of the random generator (default: 0)\n"

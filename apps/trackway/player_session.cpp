@@ -25,6 +25,8 @@ bool HasEnvironment(const char* name) {
 
 // The level the scripted input picks on the map when the game boots from its start scenes.
 constexpr const char* kMenuLevel = "demo";
+// The resource of the level catalogue that the main scene and every level scene place.
+constexpr const char* kLevelCatalogue = "flow/level_catalogue";
 
 // The stretches of the demo level over which the script holds a side. The first pass keeps the near side
 // that its starting tap gives (the low road, into the counted hazard); after the respawn a short hold before
@@ -54,6 +56,31 @@ void BeginLevelRun() {
   LevelDatabase* levels = LevelDatabase::Instance();
   auto level = levels ? levels->CurrentLevel() : nullptr;
   if (stats && level && level->Record && !stats->Record()) stats->BeginLevel(level->Record);
+}
+
+// Whether the scene is a level of the catalogue: one of the two built-in levels, or a level on the main or
+// the objective list of the shipped catalogue (read from its prefab, which nothing wakes).
+bool IsCatalogueLevel(const std::string& scene) {
+  if (scene == flow_config::kBuiltinLevelA || scene == flow_config::kBuiltinLevelB) return true;
+  if (!Resources::Exists(kLevelCatalogue)) return false;
+  GameObject* prefab = Resources::LoadPrefab(kLevelCatalogue);
+  const LevelDatabase* catalogue = prefab ? prefab->GetComponent<LevelDatabase>() : nullptr;
+  return catalogue && catalogue->FindLevel(scene) != nullptr;
+}
+
+// The level chosen as the game chooses it: the tutorial as the first start does, the second built-in level
+// as its menu entry does, an objective level as the level info panel does, any other as the map does.
+void SelectCatalogueLevel(const std::string& name) {
+  LevelDatabase* levels = LevelDatabase::Instance();
+  if (!levels) return;
+  if (name == flow_config::kBuiltinLevelA)
+    levels->SelectSceneA(0);
+  else if (name == flow_config::kBuiltinLevelB)
+    levels->SelectSceneB();
+  else if (levels->FindObjectiveLevel(name))
+    levels->LoadLevelByName(name);
+  else
+    levels->SelectLevel(name);
 }
 
 }  // namespace
@@ -95,7 +122,12 @@ std::optional<std::string> PlayerSession::Boot() {
   Application::setTargetFrameRate(30);
   const bool fromStart = options_.scene.empty();
   level_ = fromStart ? kMenuLevel : options_.scene;
-  if (auto err = engine_->LoadSceneNow(fromStart ? flow_config::kSceneNames[0] : options_.scene)) return err;
+  // A level of the catalogue comes up as in the game: the main scene's persistent objects (the flow
+  // manager, which loads the screens and the sound, and the catalogue), then the level through the
+  // catalogue's phased load after the first frame. Any other scene is booted directly.
+  throughCatalogue_ = !fromStart && IsCatalogueLevel(options_.scene);
+  const bool mainScene = fromStart || throughCatalogue_;
+  if (auto err = engine_->LoadSceneNow(mainScene ? flow_config::kSceneNames[0] : options_.scene)) return err;
   // The start scenes: the main scene (which loads the game's other scenes) and the logo beside it.
   if (fromStart)
     if (auto err = engine_->LoadSceneNow(ui_config::kLogoScene, LoadSceneMode::Additive)) return err;
@@ -146,7 +178,8 @@ float PlayerSession::Step() {
   if (menu_) menu_->Step(events_.Done());
   driver_->Step();
   engine_->Frame(dt);
-  if (frames_ == 0 && !menu_) BeginLevelRun();
+  if (frames_ == 0 && throughCatalogue_) SelectCatalogueLevel(level_);
+  if (frames_ == 0 && !menu_ && !throughCatalogue_) BeginLevelRun();
   BeginLevelReports();
   ReportSavedOnce();
   flow_.Poll();

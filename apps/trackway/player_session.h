@@ -5,7 +5,9 @@
 // By default the game boots from its start scenes: the logo, then the tutorial level on a first run or the
 // intro and the main menu on later ones; scripted touches and a scripted controller open the level map and
 // pick the demo level, the level loads in its phases, the run is played, its results left for the map. With
-// a scene given the scene is booted directly and the session ends with its run.
+// a level of the catalogue given, the main scene comes up without the menus and the level loads through the
+// catalogue in its phases, as the map loads it; any other scene given is booted directly. Either way the
+// session ends with the level's run.
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +71,8 @@ class PlayerSession {
   MenuReport menus_;
   // The level the session plays, and whether its saved bests were reported.
   std::string level_;
+  // Whether the level given is loaded through the catalogue (else booted directly).
+  bool throughCatalogue_ = false;
   bool reported_ = false;
   RunReport report_;
   CraftReport craft_;

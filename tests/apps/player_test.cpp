@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "flow/flow_config.h"
+#include "flow/run/level_database.h"
 #include "player_options.h"
-#include "support/scene_fixture.h"
+#include "support/game_fixture.h"
 
 namespace trackway::testing {
 namespace {
@@ -66,12 +68,50 @@ TEST(PlayerTest, BootsTheStartScenesAndReachesTheDemoLevelThroughTheMenu) {
   }
   // The session ends once the map is back, well before the time limit.
   EXPECT_EQ(out.find("2700 frames"), std::string::npos) << out;
-  // A scene given on the command line is booted directly, without the menu or a level load.
-  auto [direct, alone] = RunPlayerProcess("--scene demo --seconds 1 --data-dir " + data.path());
+  // A level given on the command line loads through the catalogue, without the menus.
+  auto [level, loaded] = RunPlayerProcess("--scene demo --seconds 3 --data-dir " + data.path());
+  ASSERT_EQ(level, 0) << loaded;
+  EXPECT_NE(loaded.find("level load of demo: phase 2 (loading)"), std::string::npos) << loaded;
+  EXPECT_EQ(loaded.find("menu "), std::string::npos) << loaded;
+  EXPECT_NE(loaded.find("saved bests of demo"), std::string::npos) << loaded;
+  // Any other scene is booted directly, without a level load.
+  auto [direct, alone] = RunPlayerProcess("--scene stage --seconds 1 --data-dir " + data.path());
   ASSERT_EQ(direct, 0) << alone;
   EXPECT_EQ(alone.find("level load"), std::string::npos) << alone;
-  EXPECT_EQ(alone.find("menu "), std::string::npos) << alone;
-  EXPECT_NE(alone.find("saved bests of demo"), std::string::npos) << alone;
+  EXPECT_NE(alone.find("30 frames"), std::string::npos) << alone;
+}
+
+// The player on every level the catalogue can load: the two built-in levels, the main list and the objective
+// list, as the shipped main scene's catalogue holds them.
+class PlayerCatalogueTest : public GameFixture {
+ protected:
+  std::vector<std::string> CatalogueLevels() {
+    LoadScene(flow_config::kSceneNames[0]);
+    RunFrames(1);
+    std::vector<std::string> names = {flow_config::kBuiltinLevelA, flow_config::kBuiltinLevelB};
+    if (LevelDatabase* levels = LevelDatabase::Instance()) {
+      for (const auto& level : levels->Levels) names.push_back(level->Name);
+      for (const auto& level : levels->ObjectiveLevels) names.push_back(level->Name);
+    }
+    return names;
+  }
+};
+
+TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsResult) {
+  const std::vector<std::string> levels = CatalogueLevels();
+  ASSERT_GE(levels.size(), 10u);
+  for (const std::string& name : levels) {
+    TempDir data;
+    auto [code, out] = RunPlayerProcess("--scene " + name + " --data-dir " + data.path());
+    EXPECT_EQ(code, 0) << name << ": " << out;
+    const size_t begins =
+        out.find("run of " + name + " begins", out.find("level load of " + name + ": phase 2"));
+    ASSERT_NE(begins, std::string::npos) << name << ": no run through the catalogue's load\n" << out;
+    for (const char* line : {"run over", "result: time"})
+      EXPECT_NE(out.find(line, begins), std::string::npos) << name << ": " << line << "\n" << out;
+    // The run's end ends the session, well before the time limit of 90 s.
+    EXPECT_EQ(out.find("2700 frames"), std::string::npos) << name << ": " << out;
+  }
 }
 
 TEST(PlayerTest, TheSavedBestsLineTellsWhatEarlierRunsSaved) {
@@ -92,9 +132,10 @@ TEST(PlayerTest, ADamagedCoinSaveDoesNotStopLaterStarts) {
   TempDir data;
   std::ofstream(data.file("stat_coins"), std::ios::binary) << std::string("\x7E\x00\x0A\x00", 4);
   for (int run = 0; run < 2; ++run) {
-    auto [code, out] = RunPlayerProcess("--scene demo --seconds 1 --data-dir " + data.path());
+    // Long enough for the level's load, which reads the coins.
+    auto [code, out] = RunPlayerProcess("--scene demo --seconds 3 --data-dir " + data.path());
     EXPECT_EQ(code, 0) << run << ": " << out;
-    EXPECT_NE(out.find("30 frames"), std::string::npos) << run << ": " << out;
+    EXPECT_NE(out.find("90 frames"), std::string::npos) << run << ": " << out;
   }
   EXPECT_TRUE(std::filesystem::exists(data.file("stat_coins.corrupt-1")));
 }
