@@ -168,6 +168,7 @@ void PlayerSession::BeginLevelReports() {
   if (first) return;
   report_ = RunReport{};
   objects_ = TrackObjectReport{};
+  scenery_ = SceneryReport{};
   events_ = RunEvents{};
   hud_ = HudReport{};
 }
@@ -188,6 +189,7 @@ float PlayerSession::Step() {
   craft_.Poll();
   particles_.Poll();
   objects_.Poll();
+  scenery_.Poll();
   events_.Poll();
   hud_.Poll();
   tallies_.Poll();

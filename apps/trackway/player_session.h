@@ -23,6 +23,7 @@
 #include "player_options.h"
 #include "run_events.h"
 #include "run_report.h"
+#include "scenery_report.h"
 #include "tally_report.h"
 #include "track_object_report.h"
 
@@ -78,6 +79,7 @@ class PlayerSession {
   CraftReport craft_;
   ParticleReport particles_;
   TrackObjectReport objects_;
+  SceneryReport scenery_;
   RunEvents events_;
   HudReport hud_;
   TallyReport tallies_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <map>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -98,6 +99,17 @@ class PlayerCatalogueTest : public GameFixture {
 };
 
 TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsResult) {
+  // What each level's log tells of the objects its ride meets beside the run's own events.
+  const std::map<std::string, std::vector<std::string>> met = {
+      {"demo_ridge", {"fog zone CrestMist entered", "fog on at x 2"}},
+      {"demo_canyon",
+       {"camera zone NarrowsCamera entered at x 80.1: view point LowView", "far clip zone OpenView entered",
+        "camera shake of"}},
+      {"demo_chase",
+       {"vehicle Coupe drives in ahead", "vehicle Coupe left behind", "vehicle Truck drives in"}},
+      {"demo_cruise", {"colour zone EveningSky entered at x 150.0"}},
+      {"demo_loop", {"collectible Gem1 taken", "collectible Gem3 taken", "items 3"}},
+  };
   const std::vector<std::string> levels = CatalogueLevels();
   ASSERT_GE(levels.size(), 10u);
   for (const std::string& name : levels) {
@@ -111,6 +123,12 @@ TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsRe
       EXPECT_NE(out.find(line, begins), std::string::npos) << name << ": " << line << "\n" << out;
     // The run's end ends the session, well before the time limit of 90 s.
     EXPECT_EQ(out.find("2700 frames"), std::string::npos) << name << ": " << out;
+    // Every level has a look of its own, which its run applies.
+    EXPECT_NE(out.find("fog o", begins), std::string::npos) << name << ": no fog applied\n" << out;
+    if (auto it = met.find(name); it != met.end()) {
+      for (const std::string& line : it->second)
+        EXPECT_NE(out.find(line, begins), std::string::npos) << name << ": " << line << "\n" << out;
+    }
   }
 }
 

@@ -1,0 +1,173 @@
+#pragma once
+// What the player prints about the level's look and the objects beside the track, one line when each acts:
+// the fog the level applies and every later fog change once it has settled, a fog zone entered, a colour
+// zone's palette pick, a far-clip zone's ease, a camera zone handing the camera its view point, a shake of
+// the main camera, a collectible taken with the variant it shows, and the lane traffic: a vehicle driving in
+// ahead of the runner and one the runner has left behind.
+#include <fmt/format.h>
+
+#include <cmath>
+#include <string>
+
+#include "flow/camera/camera_shake.h"
+#include "flow/craft/craft_controller.h"
+#include "flow/run/run_stats.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
+#include "run_report.h"
+#include "track/pickups/random_variant_collectible.h"
+#include "track/spline/lane_traffic_vehicle.h"
+#include "track/triggers/environment_zones.h"
+#include "track/triggers/fog_blend_zone.h"
+#include "watched_objects.h"
+
+namespace trackway {
+
+class SceneryReport {
+ public:
+  // After each frame.
+  void Poll() {
+    if (!craft_) craft_ = Object::FindObjectOfType<CraftController>();
+    if (!craft_) return;
+    x_ = craft_->transform()->position().x;
+    bool blending = PollZones();
+    PollFog(blending);
+    PollTraffic();
+    PollShakeAndCollectibles();
+  }
+
+ private:
+  struct ZoneSeen {
+    bool fired = false;
+  };
+  struct VehicleSeen {
+    bool waiting = true;
+    bool shown = false;
+  };
+
+  // The zones' own lines; true while a zone's blend still changes the fog.
+  bool PollZones() {
+    using run_report_detail::Say;
+    bool blending = false;
+    fogZones_.Refresh([](const FogBlendZone&) { return ZoneSeen{}; });
+    for (auto& w : fogZones_.entries()) {
+      const FogBlendZone* zone = w.object;
+      if (zone->Triggered && !w.seen.fired)
+        Say(fmt::format("fog zone {} entered at x {:.1f}: fog end to {:.0f} over {:.1f} s", zone->name(), x_,
+                        zone->FogEnd, zone->Duration));
+      w.seen.fired = zone->Triggered;
+      blending = blending || zone->TimeLeft > 0.0f;
+    }
+    colourZones_.Refresh([](const EnvironmentColorZone&) { return ZoneSeen{}; });
+    for (auto& w : colourZones_.entries()) {
+      const EnvironmentColorZone* zone = w.object;
+      const bool fired = zone->Timer > 0.0f;
+      if (fired && !w.seen.fired)
+        Say(fmt::format("colour zone {} entered at x {:.1f}: palette entry {} of {}", zone->name(), x_,
+                        zone->SelectedIndex + 1, zone->Palette.size()));
+      w.seen.fired = fired;
+      blending = blending || fired;
+    }
+    clipZones_.Refresh([](const FarClipZone&) { return ZoneSeen{}; });
+    for (auto& w : clipZones_.entries()) {
+      const FarClipZone* zone = w.object;
+      const bool fired = zone->StartFarClip > 0.0f;
+      if (fired && !w.seen.fired)
+        Say(fmt::format("far clip zone {} entered at x {:.1f}: far clip {:.0f} to {:.0f}", zone->name(), x_,
+                        zone->StartFarClip, zone->TargetFarClip));
+      w.seen.fired = fired;
+    }
+    cameraZones_.Refresh([](const CameraSetupZone&) { return ZoneSeen{}; });
+    for (auto& w : cameraZones_.entries()) {
+      const CameraSetupZone* zone = w.object;
+      // The zone keeps the view point the camera gave back while the player is inside it.
+      const bool fired = zone->ViewPoint != zone->InitialViewPoint;
+      if (fired && !w.seen.fired && zone->InitialViewPoint)
+        Say(fmt::format("camera zone {} entered at x {:.1f}: view point {}", zone->name(), x_,
+                        zone->InitialViewPoint->name()));
+      w.seen.fired = fired;
+    }
+    return blending;
+  }
+
+  // The fog as it stands once no zone is blending it.
+  void PollFog(bool blending) {
+    if (blending) return;
+    const RenderSettingsValues& look = RenderSettings::values();
+    const bool changed = !seenFog_ || look.fog != fog_ || std::fabs(look.fogEndDistance - fogEnd_) > 0.5f ||
+                         look.fogColor != fogColour_;
+    if (!changed) return;
+    // The first look is the one before any level applied its own: only changes are news.
+    if (seenFog_)
+      run_report_detail::Say(fmt::format("fog {} at x {:.1f}: end {:.0f}, colour {}", look.fog ? "on" : "off",
+                                         x_, look.fogEndDistance, look.fogColor.ToString()));
+    seenFog_ = true;
+    fog_ = look.fog;
+    fogEnd_ = look.fogEndDistance;
+    fogColour_ = look.fogColor;
+  }
+
+  void PollTraffic() {
+    using run_report_detail::Say;
+    vehicles_.Refresh([](const LaneTrafficVehicle&) { return VehicleSeen{}; });
+    for (auto& w : vehicles_.entries()) {
+      const LaneTrafficVehicle* car = w.object;
+      const bool waiting = car->WaitTimer > 0.0f;
+      if (!waiting && w.seen.waiting)
+        Say(fmt::format("vehicle {} drives in ahead at x {:.1f}, {} at {:.1f}", car->name(), x_,
+                        car->Forward ? "with the run" : "oncoming", car->Speed));
+      // A recycled vehicle keeps its place in the lanes; a reset (the run's start or a respawn) clears it.
+      if (waiting && !w.seen.waiting && car->Placed)
+        Say(fmt::format("vehicle {} left behind at x {:.1f}", car->name(), x_));
+      w.seen.waiting = waiting;
+    }
+  }
+
+  void PollShakeAndCollectibles() {
+    using run_report_detail::Say;
+    Camera* main = Camera::main();
+    if (main != camera_.get()) {
+      camera_ = main;
+      shake_ = main ? main->GetComponent<CameraShake>() : nullptr;
+    }
+    if (const CameraShake* shake = shake_.get()) {
+      // A new shake can start in the frame the last one ends: it shows as the time left growing.
+      if (shake->Remaining > shakeLeft_ + 1e-4f)
+        Say(fmt::format("camera shake of {:.2f} for {:.1f} s at x {:.1f}", shake->ShakeAmount.x,
+                        shake->Duration, x_));
+      shakeLeft_ = shake->Remaining;
+    }
+    collectibles_.Refresh([](const RandomVariantCollectible& c) { return c.Collected; });
+    for (auto& w : collectibles_.entries()) {
+      const RandomVariantCollectible* gem = w.object;
+      if (gem->Collected && !w.seen) {
+        std::string variant = "none";
+        for (const Ref<GameObject>& v : gem->Variants)
+          if (v && v->activeSelf()) variant = v->name();
+        const RunStats* stats = RunStats::Instance();
+        Say(fmt::format("collectible {} taken at x {:.1f}: variant {}, items {}", gem->name(), x_, variant,
+                        stats ? stats->ItemCount() : 0));
+      }
+      w.seen = gem->Collected;
+    }
+  }
+
+  Ref<CraftController> craft_;
+  float x_ = 0.0f;
+  Ref<Camera> camera_;
+  Ref<CameraShake> shake_;
+  float shakeLeft_ = 0.0f;
+  WatchedObjects<RandomVariantCollectible, bool> collectibles_;
+  WatchedObjects<FogBlendZone, ZoneSeen> fogZones_;
+  WatchedObjects<EnvironmentColorZone, ZoneSeen> colourZones_;
+  WatchedObjects<FarClipZone, ZoneSeen> clipZones_;
+  WatchedObjects<CameraSetupZone, ZoneSeen> cameraZones_;
+  WatchedObjects<LaneTrafficVehicle, VehicleSeen> vehicles_;
+  bool seenFog_ = false;
+  bool fog_ = false;
+  float fogEnd_ = 0.0f;
+  Color fogColour_;
+};
+
+}  // namespace trackway
