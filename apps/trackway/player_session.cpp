@@ -169,6 +169,7 @@ void PlayerSession::BeginLevelReports() {
   report_ = RunReport{};
   objects_ = TrackObjectReport{};
   scenery_ = SceneryReport{};
+  motion_ = SceneryMotionReport{};
   events_ = RunEvents{};
   hud_ = HudReport{};
 }
@@ -190,6 +191,7 @@ float PlayerSession::Step() {
   particles_.Poll();
   objects_.Poll();
   scenery_.Poll();
+  motion_.Poll();
   events_.Poll();
   hud_.Poll();
   tallies_.Poll();

@@ -23,6 +23,7 @@
 #include "player_options.h"
 #include "run_events.h"
 #include "run_report.h"
+#include "scenery_motion_report.h"
 #include "scenery_report.h"
 #include "tally_report.h"
 #include "track_object_report.h"
@@ -80,6 +81,7 @@ class PlayerSession {
   ParticleReport particles_;
   TrackObjectReport objects_;
   SceneryReport scenery_;
+  SceneryMotionReport motion_;
   RunEvents events_;
   HudReport hud_;
   TallyReport tallies_;

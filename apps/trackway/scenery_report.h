@@ -20,6 +20,9 @@
 #include "track/spline/lane_traffic_vehicle.h"
 #include "track/triggers/environment_zones.h"
 #include "track/triggers/fog_blend_zone.h"
+#include "track/triggers/formation_activator.h"
+#include "track/triggers/spline_window_object.h"
+#include "track/triggers/track_window_activator.h"
 #include "watched_objects.h"
 
 namespace trackway {
@@ -35,6 +38,7 @@ class SceneryReport {
     PollFog(blending);
     PollTraffic();
     PollShakeAndCollectibles();
+    PollWindows();
   }
 
  private:
@@ -153,8 +157,28 @@ class SceneryReport {
     }
   }
 
+  void PollWindows() {
+    using run_report_detail::Say;
+    windows_.Refresh([](const TrackWindowActivator& w) { return w.IsActive(); });
+    for (auto& w : windows_.entries()) {
+      const TrackWindowActivator* window = w.object;
+      const bool open = window->IsActive();
+      if (open != w.seen) {
+        std::string what;
+        if (const auto* formation = dynamic_cast<const FormationActivator*>(window); formation && open)
+          what = fmt::format(", {} members riding", formation->Members.size());
+        if (const auto* attached = dynamic_cast<const SplineWindowObject*>(window); attached && open)
+          what = fmt::format(", {} attached objects moving", attached->Attached.size());
+        Say(fmt::format("window {} ({}) {} at x {:.1f}{}", window->name(), window->typeName(),
+                        open ? "opens" : "closes", x_, what));
+      }
+      w.seen = open;
+    }
+  }
+
   Ref<CraftController> craft_;
   float x_ = 0.0f;
+  WatchedObjects<TrackWindowActivator, bool> windows_;
   Ref<Camera> camera_;
   Ref<CameraShake> shake_;
   float shakeLeft_ = 0.0f;
