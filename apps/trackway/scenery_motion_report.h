@@ -41,9 +41,8 @@ class SceneryMotionReport {
     Watch(scrollers_, [](const UvScroller& s) { return Signature{s.Offset.x, s.Offset.y}; });
     Watch(timedScrollers_, [](const TimedOffsetScroller& s) { return Signature{s.Current.x, s.Current.y}; });
     Watch(materialPulses_, [](const MaterialPulse& p) { return Signature{p.Pulse}; });
-    Watch(blinks_, [](const RandomBlink& b) {
-      return Signature{b.Renderer && b.Renderer->enabled() ? 1.0f : 0.0f};
-    });
+    Watch(blinks_,
+          [](const RandomBlink& b) { return Signature{b.Renderer && b.Renderer->enabled() ? 1.0f : 0.0f}; });
   }
 
  private:

@@ -99,16 +99,31 @@ class PlayerCatalogueTest : public GameFixture {
 };
 
 TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsResult) {
-  // What each level's log tells of the objects its ride meets beside the run's own events.
+  // What each level's log tells of the objects its ride meets beside the run's own events (from its load on:
+  // a built-in level's runner sets off as it loads).
   const std::map<std::string, std::vector<std::string>> met = {
-      {"demo_ridge", {"fog zone CrestMist entered", "fog on at x 2"}},
+      {"demo_ridge",
+       {"fog zone CrestMist entered", "fog on at x 2", "window Rockfall (WindowAnimator) opens",
+        "window Lookout (DistanceWindowScaler) opens", "Wobble PineA acts", "LookAtTarget Eagle acts"}},
       {"demo_canyon",
        {"camera zone NarrowsCamera entered at x 80.1: view point LowView", "far clip zone OpenView entered",
         "camera shake of"}},
       {"demo_chase",
        {"vehicle Coupe drives in ahead", "vehicle Coupe left behind", "vehicle Truck drives in"}},
-      {"demo_cruise", {"colour zone EveningSky entered at x 150.0"}},
-      {"demo_loop", {"collectible Gem1 taken", "collectible Gem3 taken", "items 3"}},
+      {"demo_cruise",
+       {"colour zone EveningSky entered at x 150.0", "window Sea (WindowWaveMesh) opens",
+        "window Sea (WindowEaser) opens", "UvScroller Foam acts", "TimedOffsetScroller Clouds acts",
+        "MaterialPulse Lighthouse acts", "RandomBlink HarbourLight acts"}},
+      {"demo_loop",
+       {"collectible Gem1 taken", "collectible Gem3 taken", "items 3", "Spinner Moon acts",
+        "Bobbing BuoyA acts"}},
+      {"demo_target", {"LookAtCraft TargetBoard acts", "RandomScalePulse TargetHeart acts"}},
+      {"demo_works",
+       {"window Press (WindowMover) opens", "window Conveyor (WindowConstantMover) opens",
+        "window Convoy (FormationActivator) opens at x 211.8, 5 members riding",
+        "window Cranes (SplineWindowObject) opens at x 388.3, 2 attached objects moving",
+        "FixedStepTranslator Piston acts", "PositionFollower HookLamp acts",
+        "LocalPositionFollower HookShadow acts"}},
   };
   const std::vector<std::string> levels = CatalogueLevels();
   ASSERT_GE(levels.size(), 10u);
@@ -116,8 +131,8 @@ TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsRe
     TempDir data;
     auto [code, out] = RunPlayerProcess("--scene " + name + " --data-dir " + data.path());
     EXPECT_EQ(code, 0) << name << ": " << out;
-    const size_t begins =
-        out.find("run of " + name + " begins", out.find("level load of " + name + ": phase 2"));
+    const size_t loads = out.find("level load of " + name + ": phase 2");
+    const size_t begins = out.find("run of " + name + " begins", loads);
     ASSERT_NE(begins, std::string::npos) << name << ": no run through the catalogue's load\n" << out;
     for (const char* line : {"run over", "result: time"})
       EXPECT_NE(out.find(line, begins), std::string::npos) << name << ": " << line << "\n" << out;
@@ -127,7 +142,7 @@ TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsRe
     EXPECT_NE(out.find("fog o", begins), std::string::npos) << name << ": no fog applied\n" << out;
     if (auto it = met.find(name); it != met.end()) {
       for (const std::string& line : it->second)
-        EXPECT_NE(out.find(line, begins), std::string::npos) << name << ": " << line << "\n" << out;
+        EXPECT_NE(out.find(line, loads), std::string::npos) << name << ": " << line << "\n" << out;
     }
   }
 }
