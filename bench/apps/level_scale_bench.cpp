@@ -1,37 +1,49 @@
 // The player's whole run of the demo level (booted directly, its scripted steering, its reports), on the
-// level as shipped and on copies of it with 10 to 100 times its track objects (the pickups, hazards and
+// level as shipped and on copies of it with 10 to 1,000 times its track objects (the pickups, hazards and
 // gates). The copies stand far to the side of the ridden path, so every size plays the same run;
 // same_run_as_1x is 1 when the run's printed lines equal those of the shipped level.
 //
-// Counters: frame_us and budget_pct (a frame against the 33.3 ms of a frame at 30 fps), startup_ms (engine,
-// scene load, every Awake), teardown_ms (quit and the engine's end), realtime_factor (simulated seconds over
-// the wall time of the whole run, start-up included). The wall time includes the waits of the saves' fsyncs
-// on the shared disk, which do not depend on the number of objects; frame_cpu_us and cpu_realtime_factor are
-// the same measures in the process's CPU time, without those waits.
+// BM_DemoRunWithCopiesOfTheTrackObjects, one run per repetition: frame_us and budget_pct (a frame against
+// the 33.3 ms of a frame at 30 fps), startup_ms (engine, scene load, every Awake), teardown_ms (quit and the
+// engine's end), realtime_factor (simulated seconds over the wall time of the whole run, start-up included).
+// The wall time includes the waits of the saves' flushes on the shared disk, which do not depend on the
+// number of objects; frame_cpu_us and cpu_realtime_factor are the same measures in the process's CPU time,
+// without those waits.
 //
-// The frame per track object, in CPU time (each size keeps its cheapest run, the least disturbed by other
-// load on the machine): frame_ns_per_object is the whole frame over the track objects, ns_per_track_object
+// BM_DemoRunLinearity, after the runs, one row per size: the frame per track object from the median CPU
+// frame of each size's repetitions (every repetition is reported: a run makes one iteration, so the library
+// makes no trial runs). frame_ns_per_object is the whole frame over the track objects, ns_per_track_object
 // the cost of one more track object from the 1x frame (the slope from 1x), ns_per_object_from_10x the slope
 // from the 10x frame. slope_vs_1x_10x is a size's slope from 1x over the 1x-10x slope and line_ratio its
 // frame over the straight line through the 1x and 10x frames: both are 1 when the frame grows linearly with
-// the objects and about 10 at 100x when it grows with their square. linearity compares each size's slope with
-// the next smaller size's. The sizes run in order, so one run of the benchmark holds every ratio.
+// the objects and about 10 at 100x when it grows with their square. linearity compares each size's slope
+// with the next smaller size's.
+//
+// BM_DemoRunDiskWaits: the shipped level played again and again over one data folder, as a player's device
+// keeps it: the flushes of the files' data (data_syncs_*) and of folders (folder_syncs_*) of the first run on
+// a fresh folder, of the second, and the most of any run from the third on; beside them realtime_factor, the
+// median over the runs from the third on, and load_1min, the machine's load average as the runs ended.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/bench_clock.h"
+#include "platform/storage/file_system.h"
 #include "player_session.h"
 
 namespace trackway {
@@ -111,102 +123,214 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-struct SizeResult {
-  double frameSeconds = 0;
+// The sizes played, and the repetitions of each (the largest plays for minutes, fewer times).
+constexpr int kSizes[] = {1, 10, 30, 60, 100};
+constexpr int kRepetitions = 5;
+constexpr int kLargestSize = 1000;
+constexpr int kLargestSizeRepetitions = 3;
+// BM_DemoRunDiskWaits: the runs after the first two, over which its real-time factor is the median.
+constexpr int kLaterRuns = 5;
+
+const fs::path& WorkDir() {
+  static const fs::path work = fs::temp_directory_path() / "trackway-level-bench";
+  return work;
+}
+
+// One whole run of the player: its parts in wall and CPU time, and the flushes it asked of the disk.
+struct RunMeasures {
+  double startup = 0, frames = 0, teardown = 0, simulated = 0;
+  double cpuWhole = 0, cpuFrames = 0;
+  int64_t frameCount = 0;
+  int64_t dataSyncs = 0, folderSyncs = 0;
+  double wall() const { return startup + frames + teardown; }
+  double realtimeFactor() const { return simulated / wall(); }
+};
+
+// Plays the demo level of the content folder over the data folder, its printed lines into outputFile.
+std::optional<std::string> PlayDemo(const std::string& contentDir, const fs::path& data,
+                                    const std::string& outputFile, RunMeasures& out) {
+  PlayerOptions options;
+  options.dataDir = data.string();
+  options.contentDir = contentDir;
+  // The demo level booted directly: the start scenes' logo, tutorial and menus are not part of its cost.
+  options.scene = "demo";
+  StdoutToFile capture(outputFile);
+  const FileSystem::SyncCounts s0 = FileSystem::syncCounts();
+  const auto t0 = Clock::now();
+  const double c0 = ProcessCpuSeconds();
+  auto session = std::make_unique<PlayerSession>(options);
+  if (auto err = session->Boot()) return err;
+  const auto t1 = Clock::now();
+  const double c1 = ProcessCpuSeconds();
+  while (session->Running()) session->Step();
+  const auto t2 = Clock::now();
+  const double c2 = ProcessCpuSeconds();
+  out.frameCount = session->frames();
+  out.simulated = session->simulated();
+  session->Finish();
+  session.reset();
+  const auto t3 = Clock::now();
+  const FileSystem::SyncCounts s1 = FileSystem::syncCounts();
+  out.cpuWhole = ProcessCpuSeconds() - c0;
+  out.cpuFrames = c2 - c1;
+  out.startup = Seconds(t0, t1);
+  out.frames = Seconds(t1, t2);
+  out.teardown = Seconds(t2, t3);
+  out.dataSyncs = s1.data - s0.data;
+  out.folderSyncs = s1.folders - s0.folders;
+  return std::nullopt;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// The CPU frame of every run of each size.
+struct SizeRuns {
+  std::vector<double> frameSeconds;
   int trackObjects = 0;
 };
-std::map<int, SizeResult>& Results() {
-  static std::map<int, SizeResult> results;
-  return results;
+std::map<int, SizeRuns>& Runs() {
+  static std::map<int, SizeRuns> runs;
+  return runs;
 }
 
 void BM_DemoRunWithCopiesOfTheTrackObjects(benchmark::State& state) {
   const int copies = static_cast<int>(state.range(0));
   const ScaledContent content = MakeContent(copies);
-  const fs::path work = fs::temp_directory_path() / "trackway-level-bench";
-  const std::string outputFile = (work / ("run-x" + std::to_string(copies) + ".txt")).string();
-  double startup = 0, frames = 0, teardown = 0, simulated = 0;
-  double cpuWhole = 0, cpuFrames = 0;
-  int64_t frameCount = 0;
+  const std::string outputFile = (WorkDir() / ("run-x" + std::to_string(copies) + ".txt")).string();
+  RunMeasures sum;
   for (auto _ : state) {
-    const fs::path data = work / "data";
+    const fs::path data = WorkDir() / "data";
     fs::remove_all(data);
     fs::create_directories(data);
-    PlayerOptions options;
-    options.dataDir = data.string();
-    options.contentDir = content.dir;
-    // The demo level booted directly: the start scenes' logo, tutorial and menus are not part of its cost.
-    options.scene = "demo";
-    StdoutToFile capture(outputFile);
-    const auto t0 = Clock::now();
-    const double c0 = ProcessCpuSeconds();
-    auto session = std::make_unique<PlayerSession>(options);
-    if (auto err = session->Boot()) {
+    RunMeasures run;
+    if (auto err = PlayDemo(content.dir, data, outputFile, run)) {
       state.SkipWithError(err->c_str());
       return;
     }
-    const auto t1 = Clock::now();
-    const double c1 = ProcessCpuSeconds();
-    while (session->Running()) session->Step();
-    const auto t2 = Clock::now();
-    const double c2 = ProcessCpuSeconds();
-    frameCount += session->frames();
-    simulated += session->simulated();
-    session->Finish();
-    session.reset();
-    const auto t3 = Clock::now();
-    cpuWhole += ProcessCpuSeconds() - c0;
-    cpuFrames += c2 - c1;
-    startup += Seconds(t0, t1);
-    frames += Seconds(t1, t2);
-    teardown += Seconds(t2, t3);
+    sum.startup += run.startup;
+    sum.frames += run.frames;
+    sum.teardown += run.teardown;
+    sum.simulated += run.simulated;
+    sum.cpuWhole += run.cpuWhole;
+    sum.cpuFrames += run.cpuFrames;
+    sum.frameCount += run.frameCount;
   }
   const double runs = static_cast<double>(state.iterations());
-  const double frame = frames / static_cast<double>(frameCount);
+  const double frame = sum.frames / static_cast<double>(sum.frameCount);
   state.counters["frame_us"] = 1e6 * frame;
   state.counters["budget_pct"] = 100.0 * frame * 30.0;
-  state.counters["startup_ms"] = 1e3 * startup / runs;
-  state.counters["teardown_ms"] = 1e3 * teardown / runs;
-  state.counters["realtime_factor"] = simulated / (startup + frames + teardown);
-  const double frameCpu = cpuFrames / static_cast<double>(frameCount);
+  state.counters["startup_ms"] = 1e3 * sum.startup / runs;
+  state.counters["teardown_ms"] = 1e3 * sum.teardown / runs;
+  state.counters["realtime_factor"] = sum.realtimeFactor();
+  const double frameCpu = sum.cpuFrames / static_cast<double>(sum.frameCount);
   state.counters["frame_cpu_us"] = 1e6 * frameCpu;
-  state.counters["cpu_realtime_factor"] = simulated / cpuWhole;
+  state.counters["cpu_realtime_factor"] = sum.simulated / sum.cpuWhole;
   state.counters["track_objects"] = content.trackObjects;
   state.counters["frame_ns_per_object"] = 1e9 * frameCpu / content.trackObjects;
-  auto& results = Results();
-  // Repetitions of a size keep its cheapest frame.
-  if (auto [at, first] = results.try_emplace(copies, SizeResult{frameCpu, content.trackObjects});
-      !first && frameCpu < at->second.frameSeconds)
-    at->second.frameSeconds = frameCpu;
-  const SizeResult& self = results[copies];
-  auto slope = [](const SizeResult& from, const SizeResult& to) {
-    return (to.frameSeconds - from.frameSeconds) / (to.trackObjects - from.trackObjects);
-  };
-  if (auto one = results.find(1); one != results.end() && copies > 1) {
+  SizeRuns& size = Runs()[copies];
+  size.trackObjects = content.trackObjects;
+  size.frameSeconds.push_back(frameCpu);
+  if (copies > 1 && fs::exists(WorkDir() / "run-x1.txt"))
     state.counters["same_run_as_1x"] =
-        ReadFile(outputFile) == ReadFile((work / "run-x1.txt").string()) ? 1.0 : 0.0;
-    state.counters["ns_per_track_object"] = 1e9 * slope(one->second, self);
-    // The slope of the next smaller size measured, against which this one is compared.
-    auto smaller = results.find(copies);
-    if (smaller != results.begin() && std::prev(smaller)->first > 1) --smaller;
-    state.counters["linearity"] = slope(one->second, self) / slope(one->second, smaller->second);
-    if (auto ten = results.find(10); ten != results.end() && copies > 10) {
-      const double base = slope(one->second, ten->second);
-      state.counters["ns_per_object_from_10x"] = 1e9 * slope(ten->second, self);
-      state.counters["slope_vs_1x_10x"] = slope(one->second, self) / base;
-      state.counters["line_ratio"] =
-          self.frameSeconds /
-          (one->second.frameSeconds + base * (self.trackObjects - one->second.trackObjects));
-    }
+        ReadFile(outputFile) == ReadFile((WorkDir() / "run-x1.txt").string()) ? 1.0 : 0.0;
+}
+
+void BM_DemoRunLinearity(benchmark::State& state) {
+  const int copies = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+  }
+  struct Point {
+    double frame = 0;
+    int trackObjects = 0;
+  };
+  std::map<int, Point> medians;
+  for (const auto& [c, runs] : Runs()) medians[c] = {Median(runs.frameSeconds), runs.trackObjects};
+  const auto self = medians.find(copies);
+  const auto one = medians.find(1);
+  if (self == medians.end() || one == medians.end()) {
+    state.SkipWithError("the runs of this size and of the shipped level come first");
+    return;
+  }
+  auto slope = [](const Point& from, const Point& to) {
+    return (to.frame - from.frame) / (to.trackObjects - from.trackObjects);
+  };
+  state.counters["track_objects"] = self->second.trackObjects;
+  state.counters["repetitions"] = static_cast<double>(Runs()[copies].frameSeconds.size());
+  state.counters["frame_cpu_us"] = 1e6 * self->second.frame;
+  state.counters["frame_ns_per_object"] = 1e9 * self->second.frame / self->second.trackObjects;
+  if (copies == 1) return;
+  state.counters["ns_per_track_object"] = 1e9 * slope(one->second, self->second);
+  // The slope of the next smaller size measured, against which this one is compared.
+  auto smaller = std::prev(self);
+  if (smaller->first == 1) smaller = self;
+  state.counters["linearity"] = slope(one->second, self->second) / slope(one->second, smaller->second);
+  if (auto ten = medians.find(10); ten != medians.end() && copies > 10) {
+    const double base = slope(one->second, ten->second);
+    state.counters["ns_per_object_from_10x"] = 1e9 * slope(ten->second, self->second);
+    state.counters["slope_vs_1x_10x"] = slope(one->second, self->second) / base;
+    state.counters["line_ratio"] =
+        self->second.frame /
+        (one->second.frame + base * (self->second.trackObjects - one->second.trackObjects));
   }
 }
+
+void BM_DemoRunDiskWaits(benchmark::State& state) {
+  const std::string content = TRACKWAY_CONTENT_DIR;
+  const fs::path data = WorkDir() / "kept-data";
+  const std::string outputFile = (WorkDir() / "run-kept.txt").string();
+  for (auto _ : state) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    std::vector<RunMeasures> runs(2 + kLaterRuns);
+    for (RunMeasures& run : runs)
+      if (auto err = PlayDemo(content, data, outputFile, run)) {
+        state.SkipWithError(err->c_str());
+        return;
+      }
+    state.counters["data_syncs_first"] = static_cast<double>(runs[0].dataSyncs);
+    state.counters["folder_syncs_first"] = static_cast<double>(runs[0].folderSyncs);
+    state.counters["data_syncs_second"] = static_cast<double>(runs[1].dataSyncs);
+    state.counters["folder_syncs_second"] = static_cast<double>(runs[1].folderSyncs);
+    int64_t laterData = 0, laterFolders = 0;
+    std::vector<double> factors;
+    for (size_t i = 2; i < runs.size(); ++i) {
+      laterData = std::max(laterData, runs[i].dataSyncs);
+      laterFolders = std::max(laterFolders, runs[i].folderSyncs);
+      factors.push_back(runs[i].realtimeFactor());
+    }
+    state.counters["data_syncs_later"] = static_cast<double>(laterData);
+    state.counters["folder_syncs_later"] = static_cast<double>(laterFolders);
+    state.counters["realtime_factor"] = Median(factors);
+    double load[1] = {0};
+    state.counters["load_1min"] = getloadavg(load, 1) == 1 ? load[0] : -1;
+  }
+}
+
+void SmallerSizes(benchmark::internal::Benchmark* b) {
+  for (int copies : kSizes) b->Arg(copies);
+}
+void AllSizes(benchmark::internal::Benchmark* b) {
+  SmallerSizes(b);
+  b->Arg(kLargestSize);
+}
+
 BENCHMARK(BM_DemoRunWithCopiesOfTheTrackObjects)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(60)
-    ->Arg(100)
+    ->Apply(SmallerSizes)
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoRunWithCopiesOfTheTrackObjects)
+    ->Arg(kLargestSize)
+    ->Iterations(1)
+    ->Repetitions(kLargestSizeRepetitions)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoRunLinearity)->Apply(AllSizes)->Iterations(1);
+BENCHMARK(BM_DemoRunDiskWaits)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace trackway
