@@ -21,14 +21,15 @@ namespace trackway::bench {
 // Bytes one live particle's step reads and writes in the typical set-up, each array element the step reads
 // counted once and each it writes counted once, as a streaming copy reads half its bytes and writes half:
 //  - read only: death and birth times, lifetime cut, start size, rotation speed (5 x 4) = 20;
-//  - read and written: flags, age, visibility, current size, rotation (5 x 4), source position, velocity,
-//    position (3 x 12) = 56, twice = 112;
-//  - written only: colour (4), last source position, position before the move, last position (3 x 12) = 40;
+//  - read and written: flags, age, rotation (3 x 4), source position, velocity, position (3 x 12) = 48,
+//    twice = 96;
+//  - written only (written before the step reads them): colour, visibility, current size (3 x 4), last source
+//    position, position before the move, last position (3 x 12) = 48;
 //  - the working engine particle (44 bytes), read and written = 88;
 //  - the back published particle (44) and its published position (12), written as the step finishes the
 //    slot = 56.
-// 20 + 112 + 40 + 88 + 56 = 316.
-inline constexpr double kBytesPerParticleStep = 316.0;
+// 20 + 96 + 48 + 88 + 56 = 308.
+inline constexpr double kBytesPerParticleStep = 308.0;
 
 // The machine's one-minute load average (runnable threads of every process), -1 when unknown.
 inline double MachineLoad() {
