@@ -9,6 +9,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/engine_areas.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
 #include "storage/save_kit.h"
 
 using namespace trackway;
@@ -71,5 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.ReadDictionary<int32_t, char16_t>();
     r.ReadObject();
   });
+  // The engine objects' bodies, whose counts and sizes come from the data.
+  Run(bytes, plain, [](SaveKitReader& r) { r.ReadAudioClip(); });
+  Run(bytes, plain, [](SaveKitReader& r) {
+    Mesh mesh;
+    r.ReadMeshInto(mesh);
+  });
+  Run(bytes, plain, [](SaveKitReader& r) {
+    Material material;
+    r.ReadMaterialInto(material);
+  });
+  Run(bytes, plain, [](SaveKitReader& r) { r.ReadSprite(); });
   return 0;
 }
