@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Keeps the layers of the source tree: the engine layer (src/platform) includes nothing of the game, and the
 # save storage (src/storage) and the particle framework (src/particles) include only the engine layer and
-# themselves. Includes are rooted at src/, so the first folder of a quoted include names its layer. Prints
-# every include that breaks a rule and fails when there is one.
+# themselves; inside the game the track (src/track) includes nothing of the screens (src/ui). Includes are
+# rooted at src/, so the first folder of a quoted include names its layer. Prints every include that breaks a
+# rule and fails when there is one.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 status=0
@@ -24,8 +25,26 @@ check() {
   fi
 }
 
+# forbid FOLDER DENIED...: no quoted include of the files under src/FOLDER starts with a denied folder.
+forbid() {
+  local folder=$1
+  shift
+  local denied
+  denied=$(printf '%s/\\|' "$@")
+  denied=${denied%\\|}
+  local bad
+  bad=$(cd "$root" && grep -rn --include='*.h' --include='*.cpp' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
+    "src/$folder" | grep "#[[:space:]]*include[[:space:]]*\"\\($denied\\)" || true)
+  if [ -n "$bad" ]; then
+    echo "layering: src/$folder may include nothing of $*:"
+    echo "$bad"
+    status=1
+  fi
+}
+
 check platform platform
 check storage storage platform
 check particles particles platform
+forbid track ui
 if [ $status -eq 0 ]; then echo "layering: ok"; fi
 exit $status

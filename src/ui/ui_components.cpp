@@ -1,5 +1,6 @@
 #include "ui/ui_components.h"
 #include "ui/hud/dialogue_sequence.h"
+#include "ui/hud/hazard_hud_link.h"
 
 #include "flow/craft/item_model_applier.h"
 #include "platform/core/component_registry.h"
@@ -70,6 +71,8 @@
 namespace trackway {
 
 void RegisterUiComponents(ComponentRegistry& registry) {
+  // The hazards reach the HUD through this.
+  HazardHudLink::InstallShared();
   registry.Register<SharePanel>();
   registry.Register<RatePrompt>();
   registry.Register<PromoBanner>();

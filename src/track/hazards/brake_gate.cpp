@@ -14,8 +14,8 @@
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "track/hazards/hazard_hud.h"
 #include "track/triggers/craft_contact.h"
-#include "ui/hud/hud_widgets.h"
 
 namespace trackway {
 
@@ -156,7 +156,8 @@ void AudioVisualFade::Update() {
   }
   if (TargetAlpha != BaseAlpha || !spriteOn) return;
   Timer += dt;
-  if (Timer > kHintDelay && Hint) Hint->ShouldShow(0.0f);
+  if (Timer > kHintDelay && Hint)
+    if (HazardHud* hud = HazardHud::Current()) hud->ShowHint(*Hint, 0.0f);
   if (!(Timer > kCrashDelay)) return;
   End();
   if (Sound) Sound->Stop();

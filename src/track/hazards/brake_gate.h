@@ -21,7 +21,6 @@ class Collider;
 class CraftController;
 class GameObject;
 class Material;
-class OneTimeHint;
 class SpriteRenderer;
 
 class ColliderMaterialToggle : public TrackObject {
@@ -63,7 +62,7 @@ class AudioVisualFade : public MonoBehaviour {
   static constexpr float kCrashDelay = 1.2f;
 
   Ref<GameObject> Visual;
-  Ref<OneTimeHint> Hint;
+  Ref<MonoBehaviour> Hint;  // the HUD's one-time hint of the brake
   Ref<AudioSource> Sound;
   float BaseVolume = 0.0f;
   float Timer = 0.0f;

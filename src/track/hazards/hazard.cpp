@@ -3,15 +3,14 @@
 #include "flow/craft/craft_controller.h"
 #include "flow/run/checkpoint_manager.h"
 #include "flow/run/game_state.h"
-#include "flow/run/run_controller.h"
 #include "flow/run/run_stats.h"
 #include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/math/saturating.h"
 #include "platform/physics/collider.h"
+#include "track/hazards/hazard_hud.h"
 #include "track/track_config.h"
-#include "ui/hud/life_icon_row.h"
 
 namespace trackway {
 
@@ -34,10 +33,7 @@ void HazardTrigger::OnTriggerEnter(Collider* other) {
   CraftController* craft = checkpoints->Craft.get();
   if (craft && craft->HitTime > 0.0f) return;  // still recovering from a hit
   if (Kind != kUnshieldable) {
-    RunController* run = RunController::Instance();
-    LifeIconRow* shields = run ? run->LifeIcons.get() : nullptr;
-    if (shields && shields->AnyShown()) {
-      shields->RemoveOne();
+    if (HazardHud* hud = HazardHud::Current(); hud && hud->TakeShield()) {
       if (craft) craft->Hit();
       return;
     }

@@ -12,8 +12,8 @@
 #include "platform/physics/physics.h"
 #include "platform/render/particle_system.h"
 #include "platform/spline/track_spline.h"
+#include "track/hazards/hazard_hud.h"
 #include "track/triggers/craft_contact.h"
-#include "ui/hud/dialogue_sequence.h"
 
 namespace trackway {
 
@@ -28,7 +28,8 @@ void WarpTrigger::Awake() {
   GroundMask.value = LayerMask::GetMask(track_config::kGroundLayerA, track_config::kGroundLayerB);
   Runner = Object::FindObjectOfType<TrackRunner>();
   Camera = Object::FindObjectOfType<FollowCamera>();
-  Dialogue = Object::FindObjectOfType<DialogueSequence>();
+  HazardHud* hud = HazardHud::Current();
+  Dialogue = hud ? hud->FindDialogue() : nullptr;
   Sound = GetComponent<AudioSource>();
 }
 
@@ -68,7 +69,8 @@ void WarpTrigger::OnTriggerEnter(Collider* other) {
   }
   if (camera) camera->SnapBehind(cameraOffset, cameraRotation);
   if (Sound) Sound->Play();
-  if (Dialogue) Dialogue->SetAnimatorStage();
+  if (Dialogue)
+    if (HazardHud* hud = HazardHud::Current()) hud->SetDialogueStage(*Dialogue);
 }
 
 }  // namespace trackway

@@ -11,7 +11,6 @@
 namespace trackway {
 
 class AudioSource;
-class DialogueSequence;
 class FollowCamera;
 class TrackRunner;
 class TrackSpline;
@@ -33,7 +32,7 @@ class WarpTrigger : public TrackObject {
   Ref<TrackRunner> Runner;
   Ref<FollowCamera> Camera;
   LayerMask GroundMask;
-  Ref<DialogueSequence> Dialogue;
+  Ref<MonoBehaviour> Dialogue;  // the HUD's dialogue sequence, found at wake
 
   void Reflect(Fields& f) override;
 
