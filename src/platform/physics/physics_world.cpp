@@ -320,19 +320,29 @@ const std::vector<Collider*>& PhysicsWorld::BodyColliders() {
   bodyColliders_.clear();
   for (Rigidbody* body : bodies_) {
     if (!body->gameObject()) continue;
-    WalkHierarchy(body->gameObject(), [&](GameObject* g) {
-      for (Collider* c : g->physicsColliders_)
-        if (c->attachedRigidbody() == body) bodyColliders_.push_back(c);
-      return true;
-    });
+    WalkHierarchy(
+        body->gameObject(),
+        [&](GameObject* g) {
+          for (Collider* c : g->physicsColliders_)
+            if (c->attachedRigidbody() == body) bodyColliders_.push_back(c);
+          return true;
+        },
+        walk_);
   }
   return bodyColliders_;
+}
+
+bool PhysicsWorld::HoldsPair(const std::vector<KeyedPair>& pairs, const PairKey& key) {
+  const auto at = std::lower_bound(pairs.begin(), pairs.end(), key,
+                                   [](const KeyedPair& p, const PairKey& k) { return p.key < k; });
+  return at != pairs.end() && at->key == key;
 }
 
 void PhysicsWorld::UpdateTriggers() {
   // A trigger pair needs a rigid body on one side, so pairs are looked for around the bodies' colliders
   // only: a trigger against a solid is met from the trigger's side, two triggers from the lower id's.
-  std::map<PairKey, Pair> current;
+  std::vector<KeyedPair>& current = currentPairs_;
+  current.clear();
   for (Collider* mover : BodyColliders()) {
     if (mover->proxy_ < 0 || !mover->Participates()) continue;
     Rigidbody* body = mover->attachedRigidbody();
@@ -346,31 +356,37 @@ void PhysicsWorld::UpdateTriggers() {
         std::swap(trigger, touched);
       if (!trigger->worldBox_.Overlaps(touched->worldBox_) || !trigger->Overlaps(*touched)) return;
       int x = trigger->GetInstanceID(), y = touched->GetInstanceID();
-      current.emplace(PairKey{std::min(x, y), std::max(x, y)}, Pair{trigger, touched});
+      current.push_back({PairKey{std::min(x, y), std::max(x, y)}, Pair{trigger, touched}});
     });
   }
-  struct Event {
-    TriggerMessage message;
-    Pair pair;
-  };
-  std::vector<Event> events;
-  for (const auto& [key, pair] : pairs_)
-    if (!current.count(key)) events.push_back({TriggerMessage::Exit, pair});
-  for (const auto& [key, pair] : current)
-    if (!pairs_.count(key)) events.push_back({TriggerMessage::Enter, pair});
-  for (const auto& [key, pair] : current)
-    if (pairs_.count(key)) events.push_back({TriggerMessage::Stay, pair});
-  pairs_ = std::move(current);
-  for (const Event& e : events) {
+  // A pair found from both of its sides is found alike: one of them stays.
+  std::sort(current.begin(), current.end());
+  current.erase(std::unique(current.begin(), current.end(),
+                            [](const KeyedPair& a, const KeyedPair& b) { return a.key == b.key; }),
+                current.end());
+  std::vector<TriggerEvent>& events = triggerEvents_;
+  events.clear();
+  for (const KeyedPair& p : pairs_)
+    if (!HoldsPair(current, p.key)) events.push_back({TriggerMessage::Exit, p.pair});
+  for (const KeyedPair& p : current)
+    if (!HoldsPair(pairs_, p.key)) events.push_back({TriggerMessage::Enter, p.pair});
+  for (const KeyedPair& p : current)
+    if (HoldsPair(pairs_, p.key)) events.push_back({TriggerMessage::Stay, p.pair});
+  pairs_.swap(current);
+  current.clear();
+  // By index: the messages' receivers may end pairs meanwhile, which touches the pairs only.
+  for (size_t i = 0; i < events.size(); ++i) {
+    const TriggerEvent e = events[i];
     if (Collider* a = e.pair.a.get(); a && e.pair.b) Send(e.message, a, e.pair.b.get());
     if (Collider* b = e.pair.b.get(); b && e.pair.a) Send(e.message, b, e.pair.a.get());
   }
+  events.clear();
 }
 
 void PhysicsWorld::EndPairsOf(Collider* gone) {
   std::vector<Ref<Collider>> survivors;
   for (auto it = pairs_.begin(); it != pairs_.end();) {
-    const Pair& p = it->second;
+    const Pair& p = it->pair;
     if (p.a.get() == gone || p.b.get() == gone) {
       survivors.push_back(p.a.get() == gone ? p.b : p.a);
       it = pairs_.erase(it);
@@ -387,20 +403,22 @@ void PhysicsWorld::EndPairsOf(Collider* gone) {
 }
 
 void PhysicsWorld::Send(TriggerMessage message, Collider* self, Collider* other) {
-  // The collider's own object and, for a compound body, the rigid body's object.
-  std::vector<Ref<MonoBehaviour>> receivers;
+  // The collider's own object and, for a compound body, the rigid body's object: gathered at the end of the
+  // world's list of receivers, above those of the sends this one is nested in, and taken off at the end.
+  const size_t first = receivers_.size();
   auto collect = [&](GameObject* go) {
     for (const auto& comp : go->components())
-      if (auto* b = dynamic_cast<MonoBehaviour*>(comp.get())) receivers.emplace_back(b);
+      if (auto* b = dynamic_cast<MonoBehaviour*>(comp.get())) receivers_.emplace_back(b);
   };
   collect(self->gameObject());
   if (Rigidbody* body = self->attachedRigidbody(); body && body->gameObject() != self->gameObject())
     collect(body->gameObject());
+  const size_t last = receivers_.size();
   Ref<Collider> otherRef(other);
-  for (const auto& ref : receivers) {
-    MonoBehaviour* b = ref.get();
+  for (size_t i = first; i < last; ++i) {
+    MonoBehaviour* b = receivers_[i].get();
     Collider* o = otherRef.get();
-    if (!o) return;
+    if (!o) break;
     // As in the engine, disabled behaviours hear trigger messages too (so that they can enable themselves).
     if (!b || !b->awoken()) continue;
     switch (message) {
@@ -409,6 +427,7 @@ void PhysicsWorld::Send(TriggerMessage message, Collider* self, Collider* other)
       case TriggerMessage::Exit: engine_.SafeCall(b, "OnTriggerExit", [&] { b->OnTriggerExit(o); }); break;
     }
   }
+  receivers_.resize(first);
 }
 
 }  // namespace trackway

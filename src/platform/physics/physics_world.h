@@ -66,6 +66,18 @@ class PhysicsWorld final : public EngineModule {
     Ref<Collider> b;
   };
   using PairKey = std::pair<int, int>;
+  // A pair in touch under its key (the lower instance id first); the lists of pairs are sorted by key.
+  struct KeyedPair {
+    PairKey key;
+    Pair pair;
+    bool operator<(const KeyedPair& other) const { return key < other.key; }
+  };
+  struct TriggerEvent {
+    TriggerMessage message;
+    Pair pair;
+  };
+  // Whether the sorted list holds a pair under the key.
+  static bool HoldsPair(const std::vector<KeyedPair>& pairs, const PairKey& key);
 
   void Register(Collider* c);
   void Unregister(Collider* c);
@@ -98,7 +110,13 @@ class PhysicsWorld final : public EngineModule {
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> bodyColliders_;
   bool bodyCollidersStale_ = true;
-  std::map<PairKey, Pair> pairs_;
+  // The trigger pairs in touch after the last fixed step, and the lists each step reuses (the pairs it
+  // finds, the messages it sends, the receivers of the messages being sent, nested sends above outer ones),
+  // so that a step of bodies resting in triggers makes no allocation.
+  std::vector<KeyedPair> pairs_;
+  std::vector<KeyedPair> currentPairs_;
+  std::vector<TriggerEvent> triggerEvents_;
+  std::vector<Ref<MonoBehaviour>> receivers_;
   LayerTable layers_;
   bool layersLoaded_ = false;
 };
