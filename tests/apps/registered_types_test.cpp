@@ -99,10 +99,8 @@ const std::set<std::string> kNotYetPlaced = {
     "GroundWalker",
     "GuiTextFade",
     "HeightSwitch",
-
     "IntValue",
     "KinematicOnTag",
-    "LanguageChangeLabel",
     "LeaderboardButton",
     "LevelGoalLabel",
     "LevelListBuilder",
