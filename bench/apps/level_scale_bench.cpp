@@ -146,14 +146,15 @@ struct RunMeasures {
   double realtimeFactor() const { return simulated / wall(); }
 };
 
-// Plays the demo level of the content folder over the data folder, its printed lines into outputFile.
-std::optional<std::string> PlayDemo(const std::string& contentDir, const fs::path& data,
-                                    const std::string& outputFile, RunMeasures& out) {
+// Plays the level of the content folder over the data folder, its printed lines into outputFile. A level
+// given as the scene loads through the catalogue; the start scenes' logo, tutorial and menus are not part of
+// its cost.
+std::optional<std::string> PlayLevel(const std::string& scene, const std::string& contentDir,
+                                     const fs::path& data, const std::string& outputFile, RunMeasures& out) {
   PlayerOptions options;
   options.dataDir = data.string();
   options.contentDir = contentDir;
-  // The demo level booted directly: the start scenes' logo, tutorial and menus are not part of its cost.
-  options.scene = "demo";
+  options.scene = scene;
   StdoutToFile capture(outputFile);
   const FileSystem::SyncCounts s0 = FileSystem::syncCounts();
   const auto t0 = Clock::now();
@@ -179,6 +180,11 @@ std::optional<std::string> PlayDemo(const std::string& contentDir, const fs::pat
   out.dataSyncs = s1.data - s0.data;
   out.folderSyncs = s1.folders - s0.folders;
   return std::nullopt;
+}
+
+std::optional<std::string> PlayDemo(const std::string& contentDir, const fs::path& data,
+                                    const std::string& outputFile, RunMeasures& out) {
+  return PlayLevel("demo", contentDir, data, outputFile, out);
 }
 
 double Median(std::vector<double> values) {
@@ -311,6 +317,71 @@ void BM_DemoRunDiskWaits(benchmark::State& state) {
   }
 }
 
+// The objects a scene file builds: its own and those of the prefabs it places (0 for a missing file).
+size_t SceneObjects(const fs::path& content, const std::string& scene) {
+  std::ifstream in(content / "scenes" / (scene + ".scene.json"));
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (!doc.is_object() || !doc.contains("objects")) return 0;
+  size_t n = 0;
+  for (const auto& o : doc["objects"]) {
+    ++n;
+    if (!o.contains("prefab") || !o["prefab"].is_string()) continue;
+    std::ifstream prefab(content / "resources" / (o["prefab"].get<std::string>() + ".prefab.json"));
+    const nlohmann::json p = nlohmann::json::parse(prefab, nullptr, false);
+    if (p.is_object() && p.contains("objects")) n += p["objects"].size() - 1;
+  }
+  return n;
+}
+
+// The level of the shipped catalogue (main and objective lists) whose scene builds the most objects.
+std::pair<std::string, size_t> DensestCatalogueLevel() {
+  const fs::path content = TRACKWAY_CONTENT_DIR;
+  std::ifstream in(content / "resources" / "flow" / "level_catalogue.prefab.json");
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  std::pair<std::string, size_t> densest{"demo", 0};
+  if (!doc.is_object()) return densest;
+  for (const auto& object : doc.value("objects", nlohmann::json::array()))
+    for (const auto& component : object.value("components", nlohmann::json::array()))
+      for (const char* list : {"Levels", "ObjectiveLevels"})
+        for (const auto& level : component.value(list, nlohmann::json::array())) {
+          const std::string name = level.value("Name", std::string());
+          if (const size_t n = SceneObjects(content, name); n > densest.second) densest = {name, n};
+        }
+  return densest;
+}
+
+// The player's whole run of the densest catalogue level as shipped, beside the demo level's (the 1x size of
+// the benchmark above, which runs first): its frame against the 33.3 ms budget, and frame_vs_demo, its CPU
+// frame over the demo's.
+void BM_DensestLevelRun(benchmark::State& state) {
+  const auto [level, objects] = DensestCatalogueLevel();
+  const std::string outputFile = (WorkDir() / "run-densest.txt").string();
+  RunMeasures sum;
+  for (auto _ : state) {
+    const fs::path data = WorkDir() / "data";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    RunMeasures run;
+    if (auto err = PlayLevel(level, TRACKWAY_CONTENT_DIR, data, outputFile, run)) {
+      state.SkipWithError(err->c_str());
+      return;
+    }
+    sum.frames += run.frames;
+    sum.cpuFrames += run.cpuFrames;
+    sum.frameCount += run.frameCount;
+  }
+  const double frame = sum.frames / static_cast<double>(sum.frameCount);
+  const double frameCpu = sum.cpuFrames / static_cast<double>(sum.frameCount);
+  state.SetLabel(level);
+  state.counters["scene_objects"] = static_cast<double>(objects);
+  state.counters["frame_us"] = 1e6 * frame;
+  state.counters["budget_pct"] = 100.0 * frame * 30.0;
+  state.counters["frame_cpu_us"] = 1e6 * frameCpu;
+  state.counters["cpu_budget_pct"] = 100.0 * frameCpu * 30.0;
+  if (auto demo = Runs().find(1); demo != Runs().end() && !demo->second.frameSeconds.empty())
+    state.counters["frame_vs_demo"] = frameCpu / Median(demo->second.frameSeconds);
+}
+
 void SmallerSizes(benchmark::internal::Benchmark* b) {
   for (int copies : kSizes) b->Arg(copies);
 }
@@ -331,6 +402,7 @@ BENCHMARK(BM_DemoRunWithCopiesOfTheTrackObjects)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoRunLinearity)->Apply(AllSizes)->Iterations(1);
 BENCHMARK(BM_DemoRunDiskWaits)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DensestLevelRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace trackway
