@@ -1,6 +1,7 @@
 # The two commands of the README.
 #   make play   builds the player and runs the demo level
-#   make test   checks the layering of includes, then builds and runs every test: release, then
+#   make test   checks the layering of includes, then builds and runs every test: release (and its
+#               install and Debian package, the installed player run from elsewhere), then
 #               AddressSanitizer + UBSan, then the particle tests and the game tests of worker-called
 #               handlers under ThreadSanitizer, then the fuzz targets
 JOBS  ?= $(shell nproc)
@@ -24,6 +25,7 @@ test: deps
 	$(CMAKE) -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 	$(CMAKE) --build build/release -j $(JOBS)
 	cd build/release && ctest --output-on-failure -j $(JOBS)
+	bash scripts/check-install.sh build/release
 	$(CMAKE) -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRACKWAY_SANITIZE=ON -DTRACKWAY_BENCH=OFF
 	$(CMAKE) --build build/asan -j $(JOBS)
 	cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)

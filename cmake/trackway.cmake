@@ -20,6 +20,14 @@ if(TRACKWAY_FUZZ)
   target_link_options(trackway_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# trackway_content_beside(FOLDER): the build tree's content for the programs built into FOLDER, a relative
+# link to the source tree's content, so that a build tree moved together with its source tree still finds it.
+function(trackway_content_beside folder)
+  file(MAKE_DIRECTORY ${folder})
+  file(RELATIVE_PATH content ${folder} ${TRACKWAY_CONTENT_DIR})
+  file(CREATE_LINK ${content} ${folder}/content SYMBOLIC)
+endfunction()
+
 # trackway_library(NAME DIRS... DEPS ...): one library from every .cpp below the given folders of src/.
 function(trackway_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})

@@ -3,7 +3,8 @@
 # otherwise it names the missing packages and stops.
 set -euo pipefail
 need=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-      nlohmann-json3-dev rapidjson-dev libfmt-dev libpng-dev libcurl4-openssl-dev libicu-dev pkg-config)
+      nlohmann-json3-dev rapidjson-dev libfmt-dev libpng-dev libcurl4-openssl-dev libicu-dev pkg-config
+      dpkg-dev file)
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -14,7 +14,7 @@ struct PlayerOptions {
   uint32_t seed = 0;
   bool realtime = false;
   bool help = false;
-  std::string contentDir;  // empty: the built-in content folder (tests point it elsewhere)
+  std::string contentDir;  // empty: the content folder beside the player (tests point it elsewhere)
 };
 
 std::string PlayerUsage();

@@ -83,6 +83,14 @@ void SelectCatalogueLevel(const std::string& name) {
     levels->SelectLevel(name);
 }
 
+// The error of a player that finds no content folder beside it, naming the folders it looked in.
+std::string NoContentError() {
+  std::string looked;
+  for (const auto& candidate : ContentFolder::Candidates(ContentFolder::RunningProgram()))
+    looked += (looked.empty() ? "" : " nor ") + candidate.string();
+  return "no content beside the player: neither " + looked + " is a folder";
+}
+
 }  // namespace
 
 void RegisterPlayerComponents(ComponentRegistry& registry) {
@@ -102,7 +110,8 @@ std::optional<std::string> PlayerSession::Boot() {
   eo.dataDir = options_.dataDir;
   eo.seed = options_.seed;
   eo.echoLog = true;
-  if (!options_.contentDir.empty()) eo.contentDir = options_.contentDir;
+  eo.contentDir = options_.contentDir.empty() ? ContentFolder::OfRunningProgram() : options_.contentDir;
+  if (eo.contentDir.empty()) return NoContentError();
   engine_ = std::make_unique<Engine>(eo);
   // The device's language is the machine's: the locale variables name it (before the areas wake the
   // localisation kit, which takes its language from it).

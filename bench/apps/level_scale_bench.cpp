@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "platform/bench_clock.h"
+#include "platform/core/content_folder.h"
 #include "platform/storage/file_system.h"
 #include "player_session.h"
 
@@ -65,7 +66,7 @@ struct ScaledContent {
 };
 
 ScaledContent MakeContent(int copies) {
-  const fs::path shipped = TRACKWAY_CONTENT_DIR;
+  const fs::path shipped = ContentFolder::OfRunningProgram();
   const fs::path dir = fs::temp_directory_path() / ("trackway-level-bench/x" + std::to_string(copies));
   fs::remove_all(dir);
   fs::create_directories(dir / "scenes");
@@ -286,7 +287,7 @@ void BM_DemoRunLinearity(benchmark::State& state) {
 }
 
 void BM_DemoRunDiskWaits(benchmark::State& state) {
-  const std::string content = TRACKWAY_CONTENT_DIR;
+  const std::string content = ContentFolder::OfRunningProgram();
   const fs::path data = WorkDir() / "kept-data";
   const std::string outputFile = (WorkDir() / "run-kept.txt").string();
   for (auto _ : state) {

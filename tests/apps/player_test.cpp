@@ -17,9 +17,10 @@
 namespace trackway::testing {
 namespace {
 
-// Runs the player binary and returns its exit code and output.
-std::pair<int, std::string> RunPlayerProcess(const std::string& args) {
-  std::string command = std::string(TRACKWAY_PLAYER) + " " + args + " 2>&1";
+// Runs a program from a folder and returns its exit code and output.
+std::pair<int, std::string> RunProgram(const std::string& folder, const std::string& program,
+                                       const std::string& args) {
+  std::string command = "cd " + folder + " && " + program + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return {-1, ""};
   std::string out;
@@ -27,6 +28,11 @@ std::pair<int, std::string> RunPlayerProcess(const std::string& args) {
   while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
   int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// Runs the player binary and returns its exit code and output.
+std::pair<int, std::string> RunPlayerProcess(const std::string& args) {
+  return RunProgram(".", TRACKWAY_PLAYER, args);
 }
 
 TEST(PlayerTest, RunsTheDemoSceneAndSummarises) {
@@ -213,6 +219,30 @@ TEST(PlayerTest, BadCommandLinesScenesAndFoldersExitWithTwo) {
     EXPECT_NE(out.find(c.says), std::string::npos) << c.args << ": " << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n') <= 12, true) << out;
   }
+}
+
+// A copy of the player finds its content from where it lies, started from any folder: the installed layout's
+// share/trackway beside its bin/; with no content there it stops with one error line and exit 2.
+TEST(PlayerTest, APlayerCopiedElsewhereFindsTheContentBesideItOrSaysThereIsNone) {
+  namespace fs = std::filesystem;
+  TempDir root, data, elsewhere;
+  const fs::path bin = fs::path(root.path()) / "bin";
+  fs::create_directories(bin);
+  const fs::path player = bin / "trackway";
+  fs::copy_file(TRACKWAY_PLAYER, player);
+  const std::string args = "--scene demo --seconds 1 --data-dir " + data.path();
+  auto [none, error] = RunProgram(elsewhere.path(), player.string(), args);
+  EXPECT_EQ(none, 2) << error;
+  EXPECT_NE(error.find("trackway: error: no content beside the player: neither " + root.path() +
+                       "/share/trackway nor " + bin.string() + "/content is a folder"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+  fs::create_directories(fs::path(root.path()) / "share");
+  fs::create_directory_symlink(TRACKWAY_CONTENT_DIR, fs::path(root.path()) / "share/trackway");
+  auto [code, out] = RunProgram(elsewhere.path(), player.string(), args);
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("30 frames, 1.00 simulated seconds"), std::string::npos) << out;
 }
 
 TEST(PlayerTest, MalformedSceneFileIsOneClearError) {

@@ -16,6 +16,7 @@
 #include "platform/core/application.h"
 #include "platform/core/component_index.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/content_folder.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
@@ -93,7 +94,7 @@ constexpr std::array<bool, kCount> Of() {
 
 struct EngineOptions {
   std::string dataDir;  // empty: a default under the user's data home
-  std::string contentDir = TRACKWAY_CONTENT_DIR;
+  std::string contentDir = ContentFolder::OfRunningProgram();  // empty: the program has none beside it
   uint32_t seed = 0;
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   bool echoLog = false;  // also print every log line to stdout
