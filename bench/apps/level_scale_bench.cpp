@@ -336,7 +336,7 @@ size_t SceneObjects(const fs::path& content, const std::string& scene) {
 
 // The level of the shipped catalogue (main and objective lists) whose scene builds the most objects.
 std::pair<std::string, size_t> DensestCatalogueLevel() {
-  const fs::path content = TRACKWAY_CONTENT_DIR;
+  const fs::path content = ContentFolder::OfRunningProgram();
   std::ifstream in(content / "resources" / "flow" / "level_catalogue.prefab.json");
   const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
   std::pair<std::string, size_t> densest{"demo", 0};
@@ -363,7 +363,7 @@ void BM_DensestLevelRun(benchmark::State& state) {
     fs::remove_all(data);
     fs::create_directories(data);
     RunMeasures run;
-    if (auto err = PlayLevel(level, TRACKWAY_CONTENT_DIR, data, outputFile, run)) {
+    if (auto err = PlayLevel(level, ContentFolder::OfRunningProgram(), data, outputFile, run)) {
       state.SkipWithError(err->c_str());
       return;
     }
