@@ -236,6 +236,12 @@ inline constexpr float kStartDelay = 2.0f;
 inline constexpr size_t kMaxDocumentBytes = 1u << 20;
 inline constexpr size_t kMaxImageBytes = 4u << 20;
 inline constexpr size_t kMaxIdLength = 64;
+// Entries read from one document (the rest are ignored, with one log line), image downloads open at once, and
+// images decoded and stored per frame: a document near its byte cap holds thousands of entries, and each
+// stored image is decoded, re-encoded and synced on the main thread.
+inline constexpr size_t kMaxEntries = 100;
+inline constexpr int kMaxImageRequestsInFlight = 4;
+inline constexpr int kImagesStoredPerFrame = 1;
 inline constexpr float kRequestTimeout = 10.0f;
 // The banner shows 10 s after the level map is entered, and a Tick from a counter above this shows it too.
 inline constexpr float kBannerDelay = 10.0f;
@@ -292,6 +298,10 @@ inline constexpr std::string_view kFeedCacheUnreadable = "Promo feed: the feed d
 inline constexpr std::string_view kFeedEntrySkipped = "Promo feed: entry {} skipped: {}";
 inline constexpr std::string_view kFeedImageFailed = "Promo feed: the image of {} was not stored: {}";
 inline constexpr std::string_view kFeedStartFailed = "Promo feed: the download could not start: {}";
+inline constexpr std::string_view kFeedHeaderFailed =
+    "Promo feed: the header request failed ({}); the cached document is used.";
+inline constexpr std::string_view kFeedEntriesCut =
+    "Promo feed: the document holds {} entries; only the first {} are read.";
 }  // namespace msg
 
 }  // namespace trackway::progress_config

@@ -148,6 +148,12 @@ void PromoFeed::Update() {
   } else if (!Ready && PendingImages == 0) {
     Ready = true;
   }
+  StartQueuedImages();
+  for (int i = 0; i < promo::kImagesStoredPerFrame && !downloadedImages_.empty(); ++i) {
+    StoreImage(downloadedImages_.front());
+    downloadedImages_.pop_front();
+    FinishPendingImage();
+  }
 }
 
 // ---- the download ----
@@ -172,6 +178,10 @@ Coroutine PromoFeed::DownloadRoutine() {
         watched && GameState::SaveExists(headerKey) && GameState::Load<std::string>(headerKey) == *watched;
   } else {
     current = true;  // no answer: the cached document is used
+    std::string reason = head->error();
+    if (reason.empty())
+      reason = head->isDone() ? std::string("no headers in the answer") : std::string("no answer");
+    Debug::LogWarning(Format(msg::kFeedHeaderFailed, reason));
   }
   if (!current) {
     auto body = WebRequest::Get(address, limits);
@@ -222,7 +232,10 @@ void PromoFeed::ReadEntries(const JsonValue& root) {
   std::set<std::string> seen;
   const bool plainFeed = !StartsWithIgnoreCase(AddressInUse(), "https:");
   const std::string own = Application::bundleIdentifier();
-  for (const JsonValue& element : *list) {
+  if (list->size() > promo::kMaxEntries)
+    Debug::LogWarning(Format(msg::kFeedEntriesCut, list->size(), promo::kMaxEntries));
+  for (size_t index = 0; index < list->size() && index < promo::kMaxEntries; ++index) {
+    const JsonValue& element = (*list)[index];
     const JsonDictionary* dict = element.TryGetDictionary();
     const std::string* id = dict ? StringMember(*dict, promo::kIdMember) : nullptr;
     const std::string* url = dict ? StringMember(*dict, promo::kLinkMember) : nullptr;
@@ -258,11 +271,11 @@ void PromoFeed::ReadEntries(const JsonValue& root) {
     entry->Url = *url;
     if (!TakeStoredImage(*entry, false)) {
       CountPendingImage();
-      StartCoroutine(ImageRoutine(*image, *id, false));
+      queuedImages_.push_back({*image, *id, false});
     }
     if (second && !TakeStoredImage(*entry, true)) {
       CountPendingImage();
-      StartCoroutine(ImageRoutine(*second, *id, true));
+      queuedImages_.push_back({*second, *id, true});
     }
     Entries->push_back(std::move(entry));
   }
@@ -285,27 +298,49 @@ void PromoFeed::CountPendingImage() {
   PendingImages = PendingImages == kNoDocumentRead ? 1 : PendingImages + 1;
 }
 
-Coroutine PromoFeed::ImageRoutine(std::string url, std::string id, bool second) {
+void PromoFeed::FinishPendingImage() {
+  if (PendingImages > 0) --PendingImages;
+}
+
+void PromoFeed::StartQueuedImages() {
+  while (imagesInFlight_ < promo::kMaxImageRequestsInFlight && !queuedImages_.empty()) {
+    ImageJob job = std::move(queuedImages_.front());
+    queuedImages_.pop_front();
+    ++imagesInFlight_;
+    StartCoroutine(ImageRoutine(std::move(job)));
+  }
+}
+
+Coroutine PromoFeed::ImageRoutine(ImageJob job) {
   WebRequestLimits limits;
   limits.timeoutMs = RequestTimeoutMs();
   limits.maxBytes = promo::kMaxImageBytes;
-  auto request = WebRequest::Get(url, limits);
+  auto request = WebRequest::Get(job.url, limits);
   co_await request->Send();
+  --imagesInFlight_;
+  if (request->succeeded()) {
+    downloadedImages_.push_back({std::move(job), request->bytes()});
+    co_return;
+  }
+  Debug::LogWarning(
+      Format(msg::kFeedImageFailed, job.id,
+             request->error().empty() ? Format("status {}", request->responseCode()) : request->error()));
+  FinishPendingImage();
+}
+
+void PromoFeed::StoreImage(const DownloadedImage& image) {
+  const ImageJob& job = image.job;
   try {
-    if (!request->succeeded())
-      throw std::runtime_error(request->error().empty() ? Format("status {}", request->responseCode())
-                                                        : request->error());
-    TexturePtr texture = SaveKit::ImageFromBytes(request->bytes());
-    SaveKit::SaveImage(*texture, ImagePath(id, second));
+    TexturePtr texture = SaveKit::ImageFromBytes(image.bytes);
+    SaveKit::SaveImage(*texture, ImagePath(job.id, job.second));
     if (Entries) {
-      auto it =
-          std::find_if(Entries->begin(), Entries->end(), [&](const PromoEntryPtr& e) { return e->Id == id; });
-      if (it != Entries->end()) (second ? (*it)->SecondImage : (*it)->Image) = texture;
+      auto it = std::find_if(Entries->begin(), Entries->end(),
+                             [&](const PromoEntryPtr& e) { return e->Id == job.id; });
+      if (it != Entries->end()) (job.second ? (*it)->SecondImage : (*it)->Image) = texture;
     }
   } catch (const std::exception& e) {
-    Debug::LogWarning(Format(msg::kFeedImageFailed, id, e.what()));
+    Debug::LogWarning(Format(msg::kFeedImageFailed, job.id, e.what()));
   }
-  if (PendingImages > 0) --PendingImages;
 }
 
 // ---- opening and showing ----

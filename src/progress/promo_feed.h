@@ -8,7 +8,11 @@
 // Everything from the server is untrusted: the document and each image have byte caps, a document must parse
 // and have the feed's shape before it replaces the cache, an entry needs a strict id and an absolute https
 // link (others are skipped), image addresses pass the same rule before they are requested, and an image must
-// decode before it is stored.
+// decode before it is stored. At most a fixed number of entries is read, a fixed number of image downloads is
+// open at once (the others wait in a queue), and one downloaded image is decoded and stored per frame, so
+// that a large document never stalls the game.
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +59,8 @@ class PromoFeed : public MonoBehaviour {
   // The entries without a visited flag, in order; none when there are no entries.
   std::optional<std::vector<PromoEntryPtr>> GetUnvisited() const;
   bool ShowRandom();
+  // Image downloads open now.
+  int ImagesInFlight() const { return imagesInFlight_; }
 
   // ---- names and checks ----
   static std::string FeedAddress();
@@ -72,8 +78,24 @@ class PromoFeed : public MonoBehaviour {
   static std::string ShapeError(const JsonValue& root);
 
  private:
+  // One image to download: its address, its entry and which of the entry's two images it is.
+  struct ImageJob {
+    std::string url;
+    std::string id;
+    bool second = false;
+  };
+  struct DownloadedImage {
+    ImageJob job;
+    std::vector<uint8_t> bytes;
+  };
+
   Coroutine DownloadRoutine();
-  Coroutine ImageRoutine(std::string url, std::string id, bool second);
+  Coroutine ImageRoutine(ImageJob job);
+  // Starts queued downloads while fewer than the cap are open.
+  void StartQueuedImages();
+  // Decodes a downloaded image, stores it in its file and gives it to its entry.
+  void StoreImage(const DownloadedImage& image);
+  void FinishPendingImage();
   // Reads the entries of a parsed document of the feed's shape and starts the missing images' downloads.
   void ReadEntries(const JsonValue& root);
   // Takes the image from its file; false when it must be downloaded.
@@ -84,6 +106,10 @@ class PromoFeed : public MonoBehaviour {
   // An absolute address of the scheme ("https://" in any case of letters) with a host and no spaces or
   // control characters.
   static bool IsSafeAddress(const std::string& url, std::string_view scheme);
+
+  std::deque<ImageJob> queuedImages_;
+  std::deque<DownloadedImage> downloadedImages_;
+  int imagesInFlight_ = 0;
 
   inline static Ref<PromoFeed> instance_;
 };

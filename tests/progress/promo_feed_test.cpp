@@ -5,7 +5,10 @@
 // opens its entry.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "flow/run/game_state.h"
 #include "platform/ui/button.h"
@@ -241,6 +244,78 @@ TEST_F(PromoFeedTest, FailedImagesSaveNothingCountDownAndAreRetried) {
   EXPECT_TRUE(FileExists("com.a.one", false));   // retried on the next start
   EXPECT_FALSE(FileExists("com.b.two", false));  // over the cap
   EXPECT_EQ(ImageGets(), 6);
+}
+
+// A document of thousands of entries: only the first ones are read, a few image downloads are open at once,
+// and one image is decoded and stored per frame.
+TEST_F(PromoFeedTest, LargeFeedsAreCutQueuedAndStoredOneImagePerFrame) {
+  std::atomic<int> open{0};
+  std::atomic<int> mostOpen{0};
+  const std::string png = Png(4, 4);
+  auto slowImage = [&](const HttpTestServer::Received&) {
+    int now = ++open;
+    for (int seen = mostOpen.load(); now > seen && !mostOpen.compare_exchange_weak(seen, now);) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    --open;
+    return HttpTestServer::Response{200, {}, png};
+  };
+  server.Handle("/img/many.png", slowImage);
+  server.Handle("/img/many2.png", slowImage);
+  constexpr int kEntries = 3000;
+  std::string doc = R"({"promo_feed":[)";
+  for (int i = 0; i < kEntries; ++i) {
+    if (i > 0) doc += ',';
+    doc += R"({"id":"com.many.)" + std::to_string(i) + R"(","url":"https://m.example/","image":")" +
+           Img("many.png") + R"(","image2":")" + Img("many2.png") + R"("})";
+  }
+  doc += "]}";
+  ServeDocument(doc, "\"big\"");
+
+  MakeFeed();
+  RunSeconds(2.1f);
+  auto storedImages = [&] {
+    int n = 0;
+    if (feed->Entries)
+      for (const auto& e : *feed->Entries) n += (e->Image != nullptr) + (e->SecondImage != nullptr);
+    return n;
+  };
+  int stored = storedImages();
+  bool atMostOnePerFrame = true;
+  bool withinRequestCap = true;
+  ASSERT_TRUE(RunUntilRealtime(
+      [&] {
+        int now = storedImages();
+        atMostOnePerFrame = atMostOnePerFrame && now - stored <= promo::kImagesStoredPerFrame;
+        withinRequestCap = withinRequestCap && feed->ImagesInFlight() <= promo::kMaxImageRequestsInFlight;
+        stored = now;
+        return feed->PendingImages == 0;
+      },
+      60.0f))
+      << feed->PendingImages;
+  ASSERT_TRUE(feed->Entries);
+  EXPECT_EQ(feed->Entries->size(), promo::kMaxEntries);
+  EXPECT_EQ(stored, static_cast<int>(2 * promo::kMaxEntries));
+  EXPECT_TRUE(atMostOnePerFrame);
+  EXPECT_TRUE(withinRequestCap);
+  EXPECT_LE(mostOpen.load(), promo::kMaxImageRequestsInFlight);
+  EXPECT_EQ(server.Count("GET", "/img/many.png") + server.Count("GET", "/img/many2.png"),
+            static_cast<int>(2 * promo::kMaxEntries));
+  EXPECT_EQ(log().Count(LogType::Warning, "only the first"), 1);
+}
+
+// A header request that fails falls back to the cached document with one log line.
+TEST_F(PromoFeedTest, AFailedHeaderRequestIsLoggedOnce) {
+  server.Handle("/feed", [](const HttpTestServer::Received&) {
+    HttpTestServer::Response redirect{302, {{"Location", "/feed"}}, ""};
+    return redirect;
+  });
+  MakeFeed();
+  RunSeconds(2.1f);
+  ASSERT_TRUE(RunUntilRealtime([&] { return log().Contains("header request failed"); }));
+  RunSeconds(1.0f);
+  EXPECT_EQ(log().Count(LogType::Warning, "header request failed"), 1);
+  EXPECT_EQ(server.Count("GET", "/feed"), 0);
 }
 
 TEST_F(PromoFeedTest, RefusedDocumentsLeaveTheCacheAndTheHeader) {
