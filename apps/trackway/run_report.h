@@ -1,6 +1,8 @@
 #pragma once
 // What the player prints about a run: the runner's own states as they change, the spline it moves onto at a
-// junction, and where and after how far the run stops at an open track's end.
+// junction, and where and after how far the run stops at an open track's end. The distance is the current
+// run's own: counted forward along the spline, from the run's start, without the jumps of a respawn or a
+// warp.
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -26,7 +28,7 @@ class RunReport {
   Ref<TrackRunner> runner_;
   Ref<TrackSpline> spline_;
   int state_ = -1;
-  Vector3 last_;
+  float lastSplineDistance_ = 0.0f;
   double travelled_ = 0;
   bool ended_ = false;
 };
@@ -56,11 +58,22 @@ inline void RunReport::Poll() {
     runner_ = Object::FindObjectOfType<TrackRunner>();
     if (!runner_) return;
     state_ = -1;
+    spline_ = nullptr;
+    travelled_ = 0;
+    ended_ = false;
   }
   TrackRunner* r = runner_.get();
-  const Vector3 here = r->transform()->position();
-  if (state_ >= 0) travelled_ += Vector3::Distance(last_, here);
-  last_ = here;
+  const float along = r->SplineDistance;
+  const float step = along - lastSplineDistance_;
+  if (r->Spline.get() == spline_.get() && step > 0.0f && step < TrackRunner::kDistanceJumpLimit)
+    travelled_ += step;
+  lastSplineDistance_ = along;
+  // An idle runner that has covered nothing waits for a new run (a new level or a restart); a respawn keeps
+  // the run's distance.
+  if (r->RunState == TrackRunner::kIdle && r->TotalDistance == 0.0f) {
+    travelled_ = 0;
+    ended_ = false;
+  }
   if (r->RunState != state_) {
     state_ = r->RunState;
     run_report_detail::Say(fmt::format("runner state {} ({}) at {:.2f} s", state_,

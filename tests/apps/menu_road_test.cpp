@@ -7,6 +7,7 @@
 
 #include "flow/audio/audio_manager.h"
 #include "flow/flow_config.h"
+#include "flow/run/checkpoint_manager.h"
 #include "flow/run/game_state.h"
 #include "flow/run/level_database.h"
 #include "flow/screens/game_flow_manager.h"
@@ -92,6 +93,27 @@ TEST(MenuRoadTest, TheScriptedInputRidesFromTheLogoThroughTheMenusToTheDemoLevel
     }
     session.Finish();
   }
+}
+
+// The tutorial starts by itself on a first boot: its run starts in the frame the game screen shows, not while
+// its load settles behind the menu, and that start is its first checkpoint, so that a crash before any
+// checkpoint respawns.
+TEST(MenuRoadTest, TheTutorialsRunStartsWhenTheGameShowsWithItsStartAsACheckpoint) {
+  TempDir data;
+  PlayerSession session(Options(data));
+  ASSERT_FALSE(session.Boot());
+  GameState* state = nullptr;
+  while (session.Running() && !(state && state->AutoStarted)) {
+    session.Step();
+    state = GameState::Instance();
+  }
+  ASSERT_TRUE(state && state->AutoStarted);
+  EXPECT_EQ(ScreenShown(), "game demo_tutorial");
+  auto* checkpoints = Object::FindObjectOfType<CheckpointManager>();
+  ASSERT_TRUE(checkpoints);
+  EXPECT_EQ(checkpoints->Records.size(), 1u);
+  EXPECT_TRUE(checkpoints->LastRecord);
+  session.Finish();
 }
 
 TEST(MenuRoadTest, TheMapChosenWithTheSecondGroupOpenIsTheOneTheNextBootOpens) {

@@ -65,6 +65,11 @@ void CheckpointManager::RecordStart() {
   if (StartRecorded) return;
   RunController* rc = RunController::Instance();
   if (!rc || !(rc->LeftPressed || rc->RightPressed)) return;
+  RecordStartCheckpoint();
+}
+
+void CheckpointManager::RecordStartCheckpoint() {
+  if (StartRecorded) return;
   StartRecorded = true;
   RecordCheckpoint();
 }

@@ -77,12 +77,15 @@ class CheckpointManager : public MonoBehaviour {
   void Restart();
   // Puts craft, runner, camera and the run's time and items back to the record; game state 2.
   void RespawnAt(const std::shared_ptr<CheckpointRecord>& record, bool snap);
+  // The level's first checkpoint, once per level load: made by the first steer, or by a run that starts by
+  // itself (the built-in scenes), so that a crash before any checkpoint has a place to respawn at.
+  void RecordStartCheckpoint();
 
   void Awake() override;
   void Update() override;
 
  private:
-  // The first steer of the level makes the first checkpoint (once per level load).
+  // The first steer of the level makes the first checkpoint.
   void RecordStart();
   // Punches the follow camera's position toward +x and back.
   void PunchCamera();

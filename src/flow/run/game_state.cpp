@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "flow/craft/craft_avatar.h"
+#include "flow/craft/craft_controller.h"
 #include "flow/flow_config.h"
+#include "flow/run/checkpoint_manager.h"
 #include "flow/run/level_database.h"
 #include "flow/run/run_controller.h"
 #include "flow/run/track_runner.h"
@@ -92,12 +94,17 @@ void GameState::Start() {
 void GameState::Update() {
   GameFlowManager* flow = GameFlowManager::Instance();
   TrackRunner* runner = Runner.get();
-  // The built-in scenes start by themselves, without hints in that frame.
-  bool autoStart = !AutoStarted && flow && (flow->SceneAActive || flow->SceneBActive) && runner &&
+  // The built-in scenes start by themselves, without hints in that frame, once the game screen shows (a level
+  // loaded through the catalogue settles behind the menu first); their start is their first checkpoint.
+  const bool gameShows =
+      flow && (flow->LevelSceneLoaded || flow->CurrentPanel == GameFlowManager::kGamePanel);
+  bool autoStart = !AutoStarted && gameShows && (flow->SceneAActive || flow->SceneBActive) && runner &&
                    runner->RunState == TrackRunner::kIdle;
   if (autoStart) {
     runner->StartRun();
     AutoStarted = true;
+    if (CraftController* craft = runner->Craft.get())
+      if (CheckpointManager* checkpoints = craft->Checkpoints.get()) checkpoints->RecordStartCheckpoint();
   } else if (runner && runner->IsReady && runner->RunState == TrackRunner::kIdle && HintTimer > 0.0f) {
     // Start hints, only while the runner idles and waits for the first steer.
     HintTimer -= Time::deltaTime();

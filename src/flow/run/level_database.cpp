@@ -297,7 +297,11 @@ LevelDatabase::LevelPtr LevelDatabase::UnlockNextLevel(const std::string& name, 
 void LevelDatabase::SaveLevelRecord(const std::string& name, const RecordPtr& record) {
   LevelPtr level = FindIn(Levels, name);
   if (!level || !record) {
-    Debug::LogWarning("Level catalogue: no record saved for '{}', which is not on the main list", name);
+    // The built-in scenes are off the main list by design and keep no record.
+    const bool builtin =
+        (BuiltinLevelA && name == BuiltinLevelA->Name) || (BuiltinLevelB && name == BuiltinLevelB->Name);
+    if (!builtin)
+      Debug::LogWarning("Level catalogue: no record saved for '{}', which is not on the main list", name);
     return;
   }
   level->Record = record;

@@ -164,8 +164,11 @@ void GameFlowManager::EnterGame() {
 
 void GameFlowManager::CompleteSwitch() {
   if (Visibility) Visibility->SetModeTwo();
+  // Leaving the game unloads its level. From the game into the game (the next level), the catalogue's load
+  // has already replaced the level, and the one now current stays.
   if (CurrentPanel == kGamePanel) {
-    if (LevelDatabase* levels = LevelDatabase::Instance()) levels->UnloadCurrentLevel();
+    LevelDatabase* levels = LevelDatabase::Instance();
+    if (levels && PendingPanel != kGamePanel) levels->UnloadCurrentLevel();
   } else if (CurrentPanel != kOverlayPanel) {
     SetPanelActive(CurrentPanel, false);
   }

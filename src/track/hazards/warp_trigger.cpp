@@ -58,7 +58,8 @@ void WarpTrigger::OnTriggerEnter(Collider* other) {
 
   runner->Spline = target;
   runner->SetTrackPosition(TargetFraction);
-  anchor->SetPositionAndRotation(target->PositionAt(TargetFraction), target->OrientationAt(TargetFraction));
+  anchor->SetPositionAndRotation(target->ExactPositionAt(TargetFraction),
+                                 target->OrientationAt(TargetFraction));
 
   if (craft) {
     Transform* c = craft->transform();

@@ -352,6 +352,20 @@ TEST_F(LevelDatabaseTest, ASecondCatalogueRemovesItselfAndTheFirstOutlivesSceneL
   EXPECT_EQ(GameObject::Find("Catalogue2"), nullptr);
 }
 
+// The built-in scenes are off the main list by design: saving their record is no mistake worth a warning,
+// while a name the catalogue does not know still is one.
+TEST_F(LevelDatabaseTest, OnlyAnUnknownLevelsRecordIsWarnedAbout) {
+  LevelDatabase* db = Load();
+  RunFrames(1);
+  ASSERT_TRUE(db->BuiltinLevelA && db->BuiltinLevelB);
+  for (const auto& builtin : {db->BuiltinLevelA, db->BuiltinLevelB})
+    db->SaveLevelRecord(builtin->Name, builtin->Record);
+  EXPECT_EQ(log().Count(LogType::Warning, "not on the main list"), 0);
+  EXPECT_FALSE(SavedRecord(flow_config::kBuiltinLevelA));
+  db->SaveLevelRecord("nowhere", db->BuiltinLevelA->Record);
+  EXPECT_EQ(log().Count(LogType::Warning, "not on the main list"), 1);
+}
+
 TEST_F(LevelDatabaseTest, StartTakesTheCurrentLevelFromTheActiveScene) {
   struct Case {
     std::string scene;

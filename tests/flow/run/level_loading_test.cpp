@@ -190,5 +190,20 @@ TEST_F(LevelLoadingTest, LeavingTheGameDestroysTheLevelsRoot) {
   EXPECT_TRUE(Menu()->activeSelf());
 }
 
+// The next level chosen from within the game: the load replaces the level, and the switch back into the game
+// keeps the level it loaded.
+TEST_F(LevelLoadingTest, TheNextLevelChosenInTheGameStaysLoadedWhenTheGameShowsAgain) {
+  levels_->SelectLevel("first");
+  ASSERT_TRUE(RunUntil([&] { return flow_->CurrentPanel == GameFlowManager::kGamePanel; }, 4.0f));
+  levels_->SelectLevel("second");
+  ASSERT_TRUE(RunUntil(
+      [&] { return flow_->PendingPanel == GameFlowManager::kGamePanel && flow_->SwitchTimer > 0; }, 4.0f));
+  ASSERT_TRUE(RunUntil([&] { return flow_->SwitchTimer <= 0.0f; }, 2.0f));
+  EXPECT_EQ(flow_->CurrentPanel, GameFlowManager::kGamePanel);
+  EXPECT_FALSE(GameObject::Find("first"));
+  EXPECT_TRUE(GameObject::Find("second"));
+  EXPECT_EQ(levels_->CurrentLevel()->Name, "second");
+}
+
 }  // namespace
 }  // namespace trackway::testing

@@ -179,6 +179,24 @@ TEST_F(TrapTest, AWarpCarriesRunnerCraftAndCameraOntoTheOtherSplineAtTheFraction
   EXPECT_EQ(Object::FindObjectOfType<DialogueSequence>()->StageCalls, 1);
 }
 
+// On a curved spline the sampled table lies off the curve between its samples; the warp puts the runner on
+// the curve itself.
+TEST_F(TrapTest, AWarpPutsTheRunnerOnTheCurveItselfNotOnItsSampledTable) {
+  SceneText extra(R"([
+    {"id": 20, "name": "Bend", "position": [0, 50, 0],
+     "components": [{"type": "TrackSpline", "ControlPoints": [[0,0,0],[60,0,90],[200,0,10],[260,0,200]]}]},
+    {"id": 24, "name": "Warp", "position": [500, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true},
+      {"type": "WarpTrigger", "TargetSpline": {"ref": 20, "type": "TrackSpline"}, "TargetFraction": 0.3719}]}])");
+  LoadSceneOf(extra);
+  RunFrames(1);
+  auto* bend = GameObject::Find("Bend")->GetComponent<TrackSpline>();
+  const Vector3 exact = bend->ExactPositionAt(0.3719f);
+  ASSERT_GT(Vector3::Distance(exact, bend->PositionAt(0.3719f)), 1e-4f)
+      << "the fraction must fall between samples";
+  GameObject::Find("Warp")->GetComponent<WarpTrigger>()->OnTriggerEnter(craftCollider());
+  EXPECT_LT(Vector3::Distance(runner()->transform()->position(), exact), 1e-5f);
+}
+
 TEST(BreakApartTest, RandomValuesPickTheVariants) {
   struct Case {
     float r;
