@@ -17,6 +17,7 @@
 #include "progress/game_center_service.h"
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
+#include "support/flow_support.h"
 #include "support/game_fixture.h"
 #include "ui/hud/achievement_popup.h"
 #include "ui/menu/achievement_list_row.h"
@@ -37,7 +38,7 @@ class AchievementTest : public GameFixture {
     stats = Create("Run")->AddComponent<RunStats>();
     lives = Create("Lives")->AddComponent<LivesCounter>();
     if (service) {
-      Create("Flow")->AddComponent<GameFlowManager>();
+      MakeBareFlowManager();
       Create("Service")->AddComponent<GameCenterService>();
     }
     manager = Create("Achievements")->AddComponent<AchievementManager>();
@@ -149,14 +150,14 @@ TEST_F(AchievementTest, WithoutTheServiceUnlocksAreSavedAndReportedAfterTheNextS
   EXPECT_TRUE(native().achievementReports.empty());
   // The service wakes after the manager: it makes the re-report subscription at its start.
   native().serverAchievements = {{IdOf(5), 0.0f}};
-  Create("Flow")->AddComponent<GameFlowManager>();
+  MakeBareFlowManager();
   Create("Service")->AddComponent<GameCenterService>()->Authenticate();
   RunFrames(3);
   EXPECT_EQ(Reported(), std::vector<std::string>{IdOf(5)});
 }
 
 TEST_F(AchievementTest, AManagerWakingAfterTheServiceStartedConnectsItself) {
-  Create("Flow")->AddComponent<GameFlowManager>();
+  MakeBareFlowManager();
   auto* service = Create("Service")->AddComponent<GameCenterService>();
   RunFrames(1);  // the service has started and found no manager
   Make(false);

@@ -8,6 +8,7 @@
 #include "platform/native/game_center.h"
 #include "progress/game_center_service.h"
 #include "progress/progress_config.h"
+#include "support/flow_support.h"
 #include "support/game_fixture.h"
 
 namespace trackway::testing {
@@ -28,7 +29,7 @@ class GameCenterServiceTest : public GameFixture {
     native().players["p3"] = {"p3", "Cy"};
     // The screen flow's own sign-in at start is not wanted here: the tests sign in themselves.
     GameState::Save<bool>(true, std::string(GameCenterService::SaveKey));
-    flow = Create("Flow")->AddComponent<GameFlowManager>();
+    flow = MakeBareFlowManager();
     service = Create("Service")->AddComponent<GameCenterService>();
     RunFrames(1);
   }
@@ -132,7 +133,7 @@ TEST_F(GameCenterServiceTest, AFailedOrBrokenPassEndsAndTheNextIsScheduled) {
   for (const Case c : {Case{"failed result", true}, Case{"unknown player", false}}) {
     SCOPED_TRACE(c.what);
     RestartEngine();
-    flow = Create("Flow")->AddComponent<GameFlowManager>();
+    flow = MakeBareFlowManager();
     service = Create("Service")->AddComponent<GameCenterService>();
     if (c.failResult) {
       GameCenter::ScriptResult(GameCenterCall::LoadScores, NativeResult::Success());
