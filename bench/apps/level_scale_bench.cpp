@@ -137,6 +137,14 @@ const fs::path& WorkDir() {
   return work;
 }
 
+// An empty data folder of that name in the benchmark's own folder, as a first start finds it.
+fs::path FreshDataFolder(const char* name) {
+  const fs::path data = WorkDir() / name;
+  fs::remove_all(data);
+  fs::create_directories(data);
+  return data;
+}
+
 // One whole run of the player: its parts in wall and CPU time, and the flushes it asked of the disk.
 struct RunMeasures {
   double startup = 0, frames = 0, teardown = 0, simulated = 0;
@@ -211,9 +219,7 @@ void BM_DemoRunWithCopiesOfTheTrackObjects(benchmark::State& state) {
   const std::string outputFile = (WorkDir() / ("run-x" + std::to_string(copies) + ".txt")).string();
   RunMeasures sum;
   for (auto _ : state) {
-    const fs::path data = WorkDir() / "data";
-    fs::remove_all(data);
-    fs::create_directories(data);
+    const fs::path data = FreshDataFolder("data");
     RunMeasures run;
     if (auto err = PlayDemo(content.dir, data, outputFile, run)) {
       state.SkipWithError(err->c_str());
@@ -288,11 +294,9 @@ void BM_DemoRunLinearity(benchmark::State& state) {
 
 void BM_DemoRunDiskWaits(benchmark::State& state) {
   const std::string content = ContentFolder::OfRunningProgram();
-  const fs::path data = WorkDir() / "kept-data";
   const std::string outputFile = (WorkDir() / "run-kept.txt").string();
   for (auto _ : state) {
-    fs::remove_all(data);
-    fs::create_directories(data);
+    const fs::path data = FreshDataFolder("kept-data");
     std::vector<RunMeasures> runs(2 + kLaterRuns);
     for (RunMeasures& run : runs)
       if (auto err = PlayDemo(content, data, outputFile, run)) {
@@ -359,9 +363,7 @@ void BM_DensestLevelRun(benchmark::State& state) {
   const std::string outputFile = (WorkDir() / "run-densest.txt").string();
   RunMeasures sum;
   for (auto _ : state) {
-    const fs::path data = WorkDir() / "data";
-    fs::remove_all(data);
-    fs::create_directories(data);
+    const fs::path data = FreshDataFolder("data");
     RunMeasures run;
     if (auto err = PlayLevel(level, ContentFolder::OfRunningProgram(), data, outputFile, run)) {
       state.SkipWithError(err->c_str());
