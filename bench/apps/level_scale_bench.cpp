@@ -1,7 +1,7 @@
-// The player's whole run of the demo level (booted directly, its scripted steering, its reports), on the
-// level as shipped and on copies of it with 10 to 1,000 times its track objects (the pickups, hazards and
-// gates). The copies stand far to the side of the ridden path, so every size plays the same run;
-// same_run_as_1x is 1 when the run's printed lines equal those of the shipped level.
+// The player's whole run of the demo level (loaded through the catalogue, its scripted steering, its
+// reports), on the level as shipped and on copies of it with 10 to 1,000 times its track objects (the
+// pickups, hazards and gates). The copies stand far to the side of the ridden path, so every size plays the
+// same run; same_run_as_1x is 1 when the run's printed lines equal those of the shipped level.
 //
 // BM_DemoRunWithCopiesOfTheTrackObjects, one run per repetition: frame_us and budget_pct (a frame against
 // the 33.3 ms of a frame at 30 fps), startup_ms (engine, scene load, every Awake), teardown_ms (quit and the

@@ -26,6 +26,7 @@ const std::set<std::string> kDeveloperTools = {
 };
 // Made at run time by the engine or by the game's own code, never placed in scene data.
 const std::set<std::string> kMadeAtRunTime = {
+    "CraftAvatar",
     "LanguageManager",
     "LineRenderer",
     "TrailRenderer",
@@ -70,7 +71,6 @@ const std::set<std::string> kNotYetPlaced = {
     "ClickParticleEmitter",
     "ClickToggleObject",
     "CloneBuilderRefresher",
-    "CraftAvatar",
     "DestroyWhenMissing",
     "DistanceRecordDisplay",
     "DistanceSwitch",
