@@ -27,13 +27,6 @@ int Coins() {
   return progress ? progress->GetCoins() : 0;
 }
 
-void SpendCoinsAndSave(int coins) {
-  if (PlayerProgress* progress = PlayerProgress::Instance()) {
-    progress->Spend(PlayerProgress::kCoins, coins);
-    progress->Save();
-  }
-}
-
 }  // namespace
 
 void CoinPaymentDisplay::Reflect(Fields& f) {
@@ -86,21 +79,38 @@ bool CoinPaymentDisplay::Open(bool opening, UnlockableMapItem* target) {
   phase = kIdle;
   transform()->setLocalScale(Vector3::zero());
   SetPartsShown(false);
-  Charge();
+  Charge(false);
   return true;
 }
 
-void CoinPaymentDisplay::Charge() {
-  if (paid <= 0) return;
+bool CoinPaymentDisplay::Charge(bool unlock) {
+  if (paid <= 0) return false;
   if (item && item->unlocked) {
     // Unlocked meanwhile by other means: nothing is owed, and the price paid down is not kept.
     paid = 0;
-    return;
+    return false;
   }
   const int owed = std::min(paid, Coins());
   paid = 0;
-  SpendCoinsAndSave(owed);
-  if (item) item->SavePartialPrice();
+  UnlockableMapItem* target = item.get();
+  const auto deliver = [&] {
+    if (!target) return;
+    if (unlock)
+      target->Unlock(true, false);
+    else
+      target->SavePartialPrice();
+  };
+  PlayerProgress* progress = PlayerProgress::Instance();
+  if (!progress) {
+    deliver();
+    return true;
+  }
+  // The coins and the item's own save stand or fall together: when either save fails the balance is put
+  // back and the item shows its price from before the payment.
+  if (progress->Purchase(PlayerProgress::kCoins, owed, target ? target->saveKey : std::string(), deliver))
+    return true;
+  if (target) target->price = startPrice;
+  return false;
 }
 
 void CoinPaymentDisplay::Settle() {
@@ -109,11 +119,7 @@ void CoinPaymentDisplay::Settle() {
     return;
   }
   const bool paidInFull = item && item->price == 0;
-  Charge();
-  if (paidInFull) {
-    if (chimeSound) chimeSound->Play();
-    item->Unlock(true, false);
-  }
+  if (Charge(paidInFull) && paidInFull && chimeSound) chimeSound->Play();
 }
 
 void CoinPaymentDisplay::Update() {

@@ -1,9 +1,10 @@
 #pragma once
 // Pays the player's coins into a map item over about a second: it grows in, counts the item's price down
-// while the fill rises, and settles. The coins paid are deducted and saved before anything else happens, so
-// an unlock it settles (which pushes the cloud document) carries the balance after the payment. When the
-// coins run out first the item keeps the rest as its price, saved under its paid key. An item already
-// unlocked (say by a cloud merge while the display was open) is not charged.
+// while the fill rises, and settles. The coins paid are a purchase of the player's progress: the balance is
+// saved first, so that an unlock it settles (which pushes the cloud document) carries the balance after the
+// payment, and when the item's save fails the balance is put back. When the coins run out first the item
+// keeps the rest as its price, saved under its paid key. An item already unlocked (say by a cloud merge
+// while the display was open) is not charged.
 #include "platform/core/mono_behaviour.h"
 #include "platform/math/vector3.h"
 
@@ -59,8 +60,9 @@ class CoinPaymentDisplay : public MonoBehaviour {
  private:
   void ShowLabel(int price);
   void SetPartsShown(bool shown);
-  // Deducts what was paid (never below zero) and saves the balance at once.
-  void Charge();
+  // Deducts what was paid (never more than the balance) and saves it with the item: its unlock when the
+  // price is paid in full, else the price left. False when nothing was charged or a save failed.
+  bool Charge(bool unlock);
   void Settle();
 };
 

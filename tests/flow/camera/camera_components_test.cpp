@@ -3,8 +3,11 @@
 #include "flow/camera/camera_followers.h"
 #include "flow/camera/camera_shake.h"
 #include "flow/camera/drag_camera.h"
+#include "flow/camera/follow_camera.h"
 #include "flow/flow_config.h"
 #include "flow/run/game_state.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "support/game_fixture.h"
 #include "ui/menu/stage_sequence_scene.h"
@@ -72,6 +75,113 @@ TEST_F(CameraComponentsTest, ALocalRotationLerpTurnsWithinOneSecondWhateverItsDu
   EXPECT_NEAR(o->transform()->localEulerAngles().y, 0.0f, 1e-3f);
 }
 
+TEST_F(CameraComponentsTest, ASmoothFollowerEasesToItsPointBetweenTwoAndTurnsAtItsRate) {
+  GameObject* a = Create("A");
+  GameObject* b = Create("B");
+  a->transform()->setPosition(Vector3(0, 0, 0));
+  b->transform()->setPosition(Vector3(10, 0, 0));
+  GameObject* o = Create("Follower");
+  o->SetActive(false);
+  auto* follow = o->AddComponent<SmoothFollowCamera>();
+  follow->PointA = a->transform();
+  o->SetActive(true);
+  RunFrames(3);
+  EXPECT_EQ(o->transform()->position(), Vector3::zero());  // one point missing: nothing moves
+  EXPECT_EQ(follow->Self.get(), o->transform());
+
+  // Without smoothing it stands on the point at Mix between the two, wherever they go.
+  follow->PointB = b->transform();
+  RunFrames(1);
+  EXPECT_EQ(o->transform()->position(), Vector3(2, 0, 0));
+  b->transform()->setPosition(Vector3(0, 20, 0));
+  RunFrames(1);
+  EXPECT_EQ(o->transform()->position(), Vector3(0, 4, 0));
+
+  // With smoothing it covers dt / Smoothing of the way each frame. Looking at its point, its model's axis
+  // (the unnormalised correction turned back) points from the second point through it: the correction's
+  // raw length makes the turn whole at once, smoothing or not.
+  follow->Smoothing = 0.5f;
+  follow->LookAtPoint = true;
+  b->transform()->setPosition(Vector3(0, 0, 20));
+  const Vector3 goal(0, 0, 4);
+  const Quaternion correction = Quaternion::Normalize(Quaternion(-90.0f, 0.0f, 90.0f, 1.0f));
+  RunFrames(1);
+  EXPECT_NEAR((o->transform()->position() - Vector3(0, 4, 0)).magnitude(),
+              (goal - Vector3(0, 4, 0)).magnitude() * kFrame / 0.5f, 1e-4f);
+  for (int i = 0; i < 10; ++i) {
+    const Vector3 axis = (o->transform()->rotation() * Quaternion::Inverse(correction)) * Vector3::forward();
+    const Vector3 away = (o->transform()->position() - b->transform()->position()).normalized();
+    EXPECT_LT((axis - away).magnitude(), 1e-3f);
+    RunFrames(1);
+  }
+  RunSeconds(5.0f);
+  EXPECT_LT((o->transform()->position() - goal).magnitude(), 1e-3f);
+}
+
+TEST_F(CameraComponentsTest, ASlerpFollowerDampsToItsTargetAndTurnsAFixedShareEachFrame) {
+  GameObject* target = Create("Target");
+  GameObject* o = Create("Follower");
+  auto* follow = o->AddComponent<SlerpFollow>();
+  RunFrames(2);
+  EXPECT_EQ(o->transform()->position(), Vector3::zero());  // no target: nothing moves
+
+  target->transform()->setPosition(Vector3(6, 0, 0));
+  target->transform()->setRotation(Quaternion::Euler(0, 90, 0));
+  follow->Target = target->transform();
+  float x = 0.0f;
+  float angle = 90.0f;
+  for (int i = 0; i < 60; ++i) {
+    RunFrames(1);
+    const float nowX = o->transform()->position().x;
+    EXPECT_GE(nowX, x);  // a damped approach: never back, never past
+    EXPECT_LE(nowX, 6.0f + 1e-4f);
+    x = nowX;
+    const float nowAngle = Quaternion::Angle(o->transform()->rotation(), target->transform()->rotation());
+    EXPECT_NEAR(nowAngle, angle * (1.0f - Time::fixedDeltaTime() * follow->Smooth), 0.05f);
+    angle = nowAngle;
+  }
+  RunSeconds(3.0f);
+  EXPECT_NEAR(o->transform()->position().x, 6.0f, 1e-2f);
+}
+
+TEST_F(CameraComponentsTest, ACameraTiltTurnsItsChildrenWithTheFollowYawAndTheCamerasMotion) {
+  GameObject* cam = Create("MainCamera");
+  cam->setTag(Camera::kMainCameraTag);
+  cam->AddComponent<Camera>();
+  GameObject* rig = Create("Rig");
+  rig->SetActive(false);
+  rig->AddComponent<FollowCamera>()->setEnabled(false);  // found as the yaw reference; it does not run
+  rig->transform()->setLocalRotation(Quaternion::Euler(0, 10, 0));
+  rig->SetActive(true);
+  GameObject* o = Create("Tilt");
+  o->SetActive(false);
+  GameObject* child = Create("Child");
+  child->transform()->SetParent(o->transform(), false);
+  child->transform()->setLocalRotation(Quaternion::Euler(0, 40, 5));
+  auto* tilt = o->AddComponent<CameraTilt>();
+  tilt->TiltX = 12.0f;
+  o->SetActive(true);
+  RunFrames(1);
+  ASSERT_EQ(tilt->Children.size(), 1u);
+  auto expectEuler = [&](const Vector3& want) {
+    const Quaternion have = child->transform()->localRotation();
+    EXPECT_LT(Quaternion::Angle(have, Quaternion::Euler(want)), 0.05f)
+        << have.eulerAngles().ToString() << " against " << want.ToString();
+  };
+  expectEuler(Vector3(12, 40, 5));  // a still camera and reference: the tilt alone
+
+  rig->transform()->setLocalRotation(Quaternion::Euler(0, 40, 0));
+  RunFrames(1);
+  expectEuler(Vector3(12, 70, 5));  // the reference's yaw since the start is added
+
+  // The camera's motion leads: its angles plus the change since the last frame, then the angles alone.
+  cam->transform()->setLocalRotation(Quaternion::Euler(3, 0, 0));
+  RunFrames(1);
+  expectEuler(Vector3(18, 70, 5));
+  RunFrames(1);
+  expectEuler(Vector3(15, 70, 5));
+}
+
 class DragCameraTest : public GameFixture {
  protected:
   void Build(float x) {
@@ -118,6 +228,28 @@ TEST_F(DragCameraTest, NearTheEndItFinishesByItselfAndHandsOverOnce) {
   RunSeconds(2.0f);
   EXPECT_EQ(stage->current, 1);
   EXPECT_LT(drag->Camera->fieldOfView(), 60.0f);
+}
+
+TEST_F(DragCameraTest, ThePositionSoundPeaksAtItsSpotAndIsSilentOutsideIt) {
+  struct Case {
+    float x, volume;
+  };
+  for (const Case c : {Case{-508.0f, 0.5f}, Case{-510.0f, 0.25f}, Case{-505.0f, 0.125f}, Case{-512.0f, 0.0f},
+                       Case{-504.0f, 0.0f}, Case{-520.0f, 0.0f}, Case{0.0f, 0.0f}}) {
+    RestartEngine();
+    GameObject* sound = Create("PositionSound");
+    auto* source = sound->AddComponent<AudioSource>();
+    source->setVolume(0.9f);
+    GameObject* o = Create("DragCamera");
+    o->SetActive(false);
+    o->transform()->setLocalPosition(Vector3(c.x, 0, 0));
+    o->AddComponent<Camera>();
+    auto* camera = o->AddComponent<DragCamera>();
+    camera->PositionSound = source;
+    o->SetActive(true);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(source->volume(), c.volume) << "at x " << c.x;
+  }
 }
 
 }  // namespace

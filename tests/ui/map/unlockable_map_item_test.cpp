@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "flow/run/game_state.h"
 #include "flow/run/lives_counter.h"
 #include "platform/native/cloud_key_value_store.h"
@@ -150,6 +152,43 @@ TEST_F(UnlockableMapItemTest, APaymentPushesTheBalanceAfterItAndSavesIt) {
   EXPECT_EQ(progress()->GetCoins(), 15);
   EXPECT_TRUE(item("Bench")->unlocked);
   EXPECT_EQ(goal(0), 1);  // restored from the key, not counted again
+}
+
+// A payment whose item cannot be saved (its unlock key in full, its paid key in part) keeps the coins in
+// memory and on disk, pushes nothing, logs one error and closes as usual; the item keeps its price.
+TEST_F(UnlockableMapItemTest, APaymentWhoseItemCannotBeSavedKeepsTheCoins) {
+  struct Case {
+    int coins, price;
+    bool full;
+  };
+  for (const Case c : {Case{25, 10, true}, Case{30, 50, false}}) {
+    SCOPED_TRACE(c.full ? "paid in full" : "paid in part");
+    Load(Item(10, "Bench", "[1, 0, 0]", c.price, 0));
+    progress()->SetCoins(c.coins);
+    progress()->Save();
+    const std::string key = item("Bench")->saveKey;
+    const std::string blocked = dataDir() + "/" + (c.full ? key : UnlockableMapItem::PaidKeyOf(key));
+    std::filesystem::create_directories(blocked + "/blocked");
+    log().Clear();
+    Pay(item("Bench"));
+    EXPECT_FALSE(item("Bench")->unlocked);
+    EXPECT_EQ(item("Bench")->price, c.price);
+    EXPECT_EQ(progress()->GetCoins(), c.coins);
+    EXPECT_EQ(progress()->GetCoinsSpent(), 0);
+    EXPECT_EQ(GameState::Load<int>(std::string(progress_config::stat_key::kCoins)), c.coins);
+    EXPECT_EQ(CloudCoins(), -1);
+    EXPECT_EQ(goal(0), 0);
+    EXPECT_EQ(log().Count(LogType::Error), 1);
+    RunFrames(2);  // the frame goes on
+
+    std::filesystem::remove_all(blocked);
+    RestartEngine();
+    Load(Item(10, "Bench", "[1, 0, 0]", c.price, 0));
+    EXPECT_EQ(progress()->GetCoins(), c.coins);
+    EXPECT_FALSE(item("Bench")->unlocked);
+    EXPECT_EQ(item("Bench")->price, c.price);
+    RestartEngine();
+  }
 }
 
 TEST_F(UnlockableMapItemTest, AnItemUnlockedElsewhereIsNotCharged) {
