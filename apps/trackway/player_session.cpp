@@ -198,6 +198,7 @@ float PlayerSession::Step() {
   report_.Poll();
   craft_.Poll();
   particles_.Poll();
+  examples_.Poll();
   objects_.Poll();
   scenery_.Poll();
   motion_.Poll();

@@ -19,6 +19,7 @@
 #include "menu_report.h"
 #include "menu_script.h"
 #include "message_report.h"
+#include "particle_example_report.h"
 #include "particle_report.h"
 #include "player_options.h"
 #include "run_events.h"
@@ -79,6 +80,7 @@ class PlayerSession {
   RunReport report_;
   CraftReport craft_;
   ParticleReport particles_;
+  ParticleExampleReport examples_;
   TrackObjectReport objects_;
   SceneryReport scenery_;
   SceneryMotionReport motion_;

@@ -153,6 +153,31 @@ TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsRe
   }
 }
 
+// The particle framework's example scenes boot on their own, and the scripts that act without the pointer
+// (movers, bursts, timed and target emitters, the settings they drive, the overlay) each act.
+TEST(PlayerTest, TheParticleExampleScenesBootAndTheirScriptsAct) {
+  const std::map<std::string, std::vector<std::string>> scenes = {
+      {"particles_motion",
+       {"RingBurstEmitter Rings acts", "WaveRotator Rings acts", "BurstEmitter Storm acts at 1.0 s",
+        "CircularMover Storm acts", "BeamLengthByRaycast Beam acts", "PingPongMover BeamSource acts",
+        "SplineOffsetPanel PathFlow acts", "PositionOscillator Drifter acts", "ExampleOverlay Overlay acts",
+        "in 5 systems"}},
+      {"particles_pointer", {"NoiseMover HandleDrift acts", "ExampleOverlay Overlay acts", "in 10 systems"}},
+      {"particles_drivers",
+       {"TimedParticleEmitter Beacons acts", "ParticleBurstSequence Countdown acts",
+        "ParticleTargetEmitter Wake acts", "PingPongMover Walker acts", "in 10 systems"}},
+  };
+  for (const auto& [scene, lines] : scenes) {
+    TempDir data;
+    auto [code, out] = RunPlayerProcess("--scene " + scene + " --seconds 3 --data-dir " + data.path());
+    EXPECT_EQ(code, 0) << scene << ": " << out;
+    for (const std::string& line : lines)
+      EXPECT_NE(out.find(line), std::string::npos) << scene << ": " << line << "\n" << out;
+    EXPECT_EQ(out.find("warning"), std::string::npos) << scene << ": " << out;
+    EXPECT_EQ(out.find(" 0 particle steps"), std::string::npos) << scene << ": " << out;
+  }
+}
+
 TEST(PlayerTest, TheSavedBestsLineTellsWhatEarlierRunsSaved) {
   TempDir data;
   const std::string args = "--scene demo_target --seconds 60 --data-dir " + data.path();
