@@ -8,9 +8,9 @@
 #include "platform/math/random.h"
 #include "progress/player_progress.h"
 #include "progress/saved_object_marker.h"
+#include "progress/spawn_source.h"
 #include "storage/save_kit.h"
 #include "storage/save_kit_object_serializers.h"
-#include "track/spawners/spawn_registry.h"
 
 namespace trackway {
 
@@ -45,8 +45,10 @@ void ObjectStateSaver::Reflect(Fields& f) {
 }
 
 void ObjectStateSaver::SaveAll() {
-  const std::vector<GameObject*> placed = Live(SpawnRegistry::SceneObjectList());
-  const std::vector<GameObject*> spawned = Live(SpawnRegistry::Spawned());
+  SpawnSource* source = SpawnSource::Current();
+  const std::vector<GameObject*> placed = source ? Live(source->PlacedObjects()) : std::vector<GameObject*>();
+  const std::vector<GameObject*> spawned =
+      source ? Live(source->SpawnedObjects()) : std::vector<GameObject*>();
   for (const auto* set : {&placed, &spawned})
     for (GameObject* go : *set)
       if (!go || !go->GetComponent<SavedObjectMarker>())
@@ -105,7 +107,8 @@ void ObjectStateSaver::LoadSet(const std::string& base, std::string_view countSu
                                std::to_string(l.storedId));
       l.object = t->gameObject();
     } else {
-      l.object = SpawnRegistry::Spawn(prefabName);
+      SpawnSource* source = SpawnSource::Current();
+      l.object = source ? source->Spawn(prefabName) : nullptr;
     }
     l.object->SetActive(SaveKit::Load<bool>(Entry(base, cfg::kActiveSuffix, i)));
     SaveKit::LoadInto(Entry(base, cfg::kTransformSuffix, i), *l.object->transform());

@@ -19,6 +19,7 @@
 #include "track/spawners/ground_ray_placer.h"
 #include "track/spawners/pooled_spawners.h"
 #include "track/spawners/spawn_registry.h"
+#include "track/spawners/spawn_source_link.h"
 #include "track/spawners/track_end_placer.h"
 #include "track/spline/track_follower.h"
 #include "track/spline_rider_components.h"
@@ -43,6 +44,8 @@
 namespace trackway {
 
 void RegisterTrackComponents(ComponentRegistry& registry) {
+  // The object-state saver reaches the spawn registry through this.
+  SpawnSourceLink::InstallShared();
   registry.Register<LinkMarker>();
   registry.Register<SpawnRegistry>();
   registry.Register<TrackEndPlacer>();
