@@ -2,8 +2,9 @@
 // What the player prints about the HUD and the run around the craft, one line each: the HUD state as it
 // changes, the crash wait and how it ends, the continue offer (which the player takes), the coast after the
 // finish and its prompt, links taken and released, slow motion starting and ending, and the camera's arrival
-// after a respawn fly-in; and the HUD's counters (the coin odometer and the lives) when a run starts and
-// whenever what they show changes.
+// after a respawn fly-in; the HUD's counters (the coin odometer and the lives) when a run starts and
+// whenever what they show changes; and the HUD's panels as they show with what they read: the share panel,
+// the rate button and the achievement unlock popup.
 #include <fmt/format.h>
 
 #include <string>
@@ -16,6 +17,11 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "run_report.h"
+#include "shown_texts.h"
+#include "ui/hud/achievement_popup.h"
+#include "ui/hud/hud_mode_layout.h"
+#include "ui/hud/rate_prompt.h"
+#include "ui/hud/share_panel.h"
 #include "ui/hud/coin_counter.h"
 #include "ui/hud/counter_text.h"
 
@@ -50,6 +56,7 @@ class HudReport {
     prompt_ = rc->FinishPrompt && rc->FinishPrompt->activeSelf();
     PollCraft(now);
     PollCounters(*rc, now);
+    PollPanels(*rc, now);
   }
 
  private:
@@ -119,6 +126,29 @@ class HudReport {
     counters_ = shown;
   }
 
+  void PollPanels(RunController& rc, float now) {
+    using run_report_detail::Say;
+    SharePanel* share = rc.HudLayout ? rc.HudLayout->sharePanel.get() : nullptr;
+    const bool shareShown = share && share->Visible;
+    if (shareShown && !shareShown_)
+      Say(fmt::format("share panel shows: {} at {:.2f} s", ShownTexts(share->gameObject(), " | "), now));
+    shareShown_ = shareShown;
+    RatePrompt* rate = Object::FindObjectOfType<RatePrompt>();
+    const bool rateShown = rate && rate->RateButton && rate->RateButton->activeInHierarchy();
+    if (rateShown && !rateShown_)
+      Say(fmt::format("rate button shows \"{}\" at {:.2f} s", ShownTexts(rate->RateButton.get()), now));
+    rateShown_ = rateShown;
+    // A show starts the popup's timer again, so a timer above the last one seen is a new show.
+    if (AchievementPopup* popup = rc.UnlockPopup.get()) {
+      if (popup->Timer > popupTimer_)
+        Say(fmt::format("achievement popup \"{}\" at {:.2f} s", ShownTexts(popup->gameObject()), now));
+      popupTimer_ = popup->Timer;
+    }
+  }
+
+  bool shareShown_ = false;
+  bool rateShown_ = false;
+  float popupTimer_ = 0.0f;
   int hud_ = 0;
   bool counting_ = false;
   bool settled_ = false;

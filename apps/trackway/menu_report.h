@@ -1,6 +1,7 @@
 #pragma once
 // What the player prints about the menus, one line each: the logo, every page of the main menu as it shows
-// (the level maps by their number) and every map item bought with coins.
+// (the level maps by their number), the main page's button labels as they read when it shows, and every map
+// item bought with coins.
 #include <fmt/format.h>
 
 #include <map>
@@ -10,7 +11,9 @@
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "progress/player_progress.h"
+#include "platform/ui/button.h"
 #include "run_report.h"
+#include "shown_texts.h"
 #include "ui/map/level_map_menu.h"
 #include "ui/map/unlockable_map_item.h"
 #include "ui/menu/menu_screen.h"
@@ -53,11 +56,24 @@ class MenuReport {
     if (page != page_) {
       page_ = page;
       Say(fmt::format("menu {} at {:.2f} s", page, now));
+      if (menu->Mode() == MenuScreen::kMainMode) SayButtonLabels(*menu);
     }
     if (LevelMapMenu* map = menu->currentMap.get()) PollPurchases(*map, now);
   }
 
  private:
+  // The labels of the main page's shown buttons, in their order on the page.
+  static void SayButtonLabels(const MenuScreen& menu) {
+    if (!menu.mainPage) return;
+    std::string labels;
+    for (const Button* button : menu.mainPage->GetComponentsInChildren<Button>()) {
+      const std::string label = ShownTexts(button->gameObject());
+      if (label.empty()) continue;
+      labels += (labels.empty() ? "" : " | ") + label;
+    }
+    run_report_detail::Say(fmt::format("main menu buttons: {}", labels));
+  }
+
   void PollPurchases(const LevelMapMenu& map, float now) {
     using run_report_detail::Say;
     for (const Ref<UnlockableMapItem>& item : map.Items()) {

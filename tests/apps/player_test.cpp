@@ -59,16 +59,17 @@ TEST(PlayerTest, BootsTheStartScenesAndReachesTheDemoLevelThroughTheMenu) {
   TempDir data;
   auto [code, out] = RunPlayerProcess("--seconds 90 --data-dir " + data.path());
   ASSERT_EQ(code, 0) << out;
-  // In this order: the logo, the tutorial of a first run and back to the main page, the map and its item,
-  // the phased load with the level's music, the game, the run, and back to the map.
+  // In this order: the logo, the tutorial of a first run and back to the main page with its button labels,
+  // the map and its item, the phased load with the level's music, the game, the run and its share panel, and
+  // back to the map.
   size_t at = 0;
   for (const char* line :
        {"music track 1 \"Menu\" starts", "logo shows at", "logo ends at", "run of demo_tutorial begins",
-        "screen 6 (game) -> 0 (main menu)", "menu main page", "menu level map 1", "bought Bench for 5 coins",
+        "screen 6 (game) -> 0 (main menu)", "menu main page", "main menu buttons: PLAY | MAP", "menu level map 1", "bought Bench for 5 coins",
         "level load of demo: phase 1 (waiting)", "level load of demo: phase 2 (loading)",
         "music track 2 \"Junction\" starts", "level load of demo: phase 3 (settling)",
         "level load of demo: phase 0 (ready)", "screen 0 (main menu) -> 6 (game)", "run of demo begins",
-        "finish at x", "run over", "screen 6 (game) -> 0 (main menu)", "menu level map 1"}) {
+        "finish at x", "run over", "share panel shows: POST | SHARE", "screen 6 (game) -> 0 (main menu)", "menu level map 1"}) {
     const size_t found = out.find(line, at);
     ASSERT_NE(found, std::string::npos) << line << "\n" << out;
     at = found;

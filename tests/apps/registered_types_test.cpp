@@ -43,10 +43,8 @@ const std::set<std::string> kUnusedKitTypes = {
 };
 // Types the shipped content does not place yet; each leaves this list when a scene or prefab places it.
 const std::set<std::string> kNotYetPlaced = {
-    "AchievementPopup",
     "AchievementsScreen",
     "ActiveOnStart",
-    "AnalyticsEvents",
     "AnimatedTriggerObstacle",
     "AnimationSpeedSetter",
     "AnimatorFloatDriver",
@@ -124,12 +122,10 @@ const std::set<std::string> kNotYetPlaced = {
     "RandomOrientation",
     "RandomRelocator",
     "RandomTextureSwitcher",
-    "RatePrompt",
     "RaycastImpact",
     "RemoteTextureLoader",
     "RenderQueueSetter",
     "RendererHider",
-    "ReplayRecorder",
     "RunSpeedRelay",
     "RunnerMeshWindow",
     "SaveKitAutoSave",
@@ -138,7 +134,6 @@ const std::set<std::string> kNotYetPlaced = {
     "ScatterStateSaver",
     "ScreenPositionFade",
     "SelfDeactivate",
-    "SharePanel",
     "SidePushSurface",
     "SineBlinker",
     "SlerpFollow",

@@ -75,6 +75,12 @@ void RatePrompt::Update() {
   }
 }
 
+bool RatePrompt::OnMessage(const std::string& name, const std::any& arg) {
+  if (name != "OnRateButton") return Super::OnMessage(name, arg);
+  OnRateButton();
+  return true;
+}
+
 void RatePrompt::OnRateButton() {
   RateDialog::Show({KeyText(rate::kTitleKey), KeyText(rate::kMessageKey), KeyText(rate::kRateButtonKey),
                     KeyText(rate::kLaterButtonKey), KeyText(rate::kNeverButtonKey)});

@@ -22,6 +22,8 @@ class RatePrompt : public MonoBehaviour {
 
   void OnRateButton();
   void OnRateResult(int result);
+  // Scene event of the button: "OnRateButton".
+  bool OnMessage(const std::string& name, const std::any& arg) override;
 
   // The chance of showing the button at the run-over screen.
   static float ShowChance(int runsFinished);

@@ -37,6 +37,22 @@ void SharePanel::Reflect(Fields& f) {
   f("StopButton", StopButton);
 }
 
+bool SharePanel::OnMessage(const std::string& name, const std::any& arg) {
+  if (name == "PostToFacebook") {
+    PostToFacebook();
+  } else if (name == "PostToTwitter") {
+    PostToTwitter();
+  } else if (name == "ToggleRecording") {
+    const bool* start = std::any_cast<bool>(&arg);
+    ToggleRecording(start && *start);
+  } else if (name == "RefreshButtons") {
+    RefreshButtons();
+  } else {
+    return Super::OnMessage(name, arg);
+  }
+  return true;
+}
+
 void SharePanel::OnEnable() {
   twitterSub_ =
       SocialSharing::OnPostResult(SocialNetwork::Twitter, [this](NativeResult r) { OnPostResult(r); });

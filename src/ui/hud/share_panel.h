@@ -37,6 +37,9 @@ class SharePanel : public MonoBehaviour {
   void PostToTwitter();
   void ToggleRecording(bool start);
   static std::string ShareText();
+  // Scene events of the panel's buttons: "PostToFacebook", "PostToTwitter", "ToggleRecording" (bool start)
+  // and "RefreshButtons".
+  bool OnMessage(const std::string& name, const std::any& arg) override;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -211,7 +211,8 @@ TEST_F(RatePromptTest, ObjectiveLevelsAndTheAlternativeLayoutTakeNoDecision) {
 TEST_F(RatePromptTest, TapOpensTheDialogWithFiveTextsAndIgnoresItsResult) {
   RatePrompt* prompt = Make(10, true);
   prompt->OnRateButton();
-  prompt->OnRateButton();
+  // The button's scene event reaches the prompt as a tap does.
+  EXPECT_TRUE(prompt->gameObject()->SendMessage("OnRateButton"));
   ASSERT_EQ(RateDialog::shown().size(), 2u);
   const RateDialogShown& d = RateDialog::shown()[0];
   EXPECT_EQ(d.title, LocalizedTextManager::TextFor(std::string(rate::kTitleKey)));

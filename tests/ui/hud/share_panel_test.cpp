@@ -115,6 +115,26 @@ TEST_F(SharePanelTest, RecordingFromThePauseScreen) {
   EXPECT_FALSE(recorder->HasRecording());
 }
 
+// The panel's buttons reach it through their scene events.
+TEST_F(SharePanelTest, TheButtonsSceneEventsRecordStopAndPost) {
+  Build();
+  GameObject* panelObject = panel->gameObject();
+  EXPECT_TRUE(panelObject->SendMessage("ToggleRecording", true));
+  EXPECT_TRUE(recorder->IsRecording());
+  EXPECT_TRUE(panelObject->SendMessage("ToggleRecording", false));
+  EXPECT_FALSE(recorder->IsRecording());
+  EXPECT_TRUE(panelObject->SendMessage("PostToFacebook"));
+  EXPECT_TRUE(panelObject->SendMessage("PostToTwitter"));
+  RunFrames(1);
+  ASSERT_EQ(SocialSharing::posts().size(), 2u);
+  EXPECT_EQ(SocialSharing::posts()[0].network, SocialNetwork::Facebook);
+  EXPECT_EQ(SocialSharing::posts()[1].network, SocialNetwork::Twitter);
+  state->SetState(GameState::kPaused);
+  record->SetActive(false);
+  EXPECT_TRUE(panelObject->SendMessage("RefreshButtons"));
+  EXPECT_TRUE(record->activeSelf());
+}
+
 TEST_F(SharePanelTest, NoRecorderOrAnotherLevelKindShowsNoRecordButtons) {
   ReplayKit::SetAvailable(false);
   Build();
