@@ -1,7 +1,7 @@
 #pragma once
 // What the player prints about the menus, one line each: the logo, every page of the main menu as it shows
-// (the level maps by their number), the main page's button labels as they read when it shows, and every map
-// item bought with coins.
+// (the level maps by their number) with its button labels as they read when it shows, the achievements screen
+// with its texts when it opens, and every map item bought with coins.
 #include <fmt/format.h>
 
 #include <map>
@@ -10,12 +10,13 @@
 #include "flow/screens/game_flow_manager.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
-#include "progress/player_progress.h"
 #include "platform/ui/button.h"
+#include "progress/player_progress.h"
 #include "run_report.h"
 #include "shown_texts.h"
 #include "ui/map/level_map_menu.h"
 #include "ui/map/unlockable_map_item.h"
+#include "ui/menu/achievements_screen.h"
 #include "ui/menu/menu_screen.h"
 #include "ui/menu/start_sequence.h"
 
@@ -56,22 +57,44 @@ class MenuReport {
     if (page != page_) {
       page_ = page;
       Say(fmt::format("menu {} at {:.2f} s", page, now));
-      if (menu->Mode() == MenuScreen::kMainMode) SayButtonLabels(*menu);
+      SayButtonLabels(*menu, page);
     }
+    PollAchievements(now);
     if (LevelMapMenu* map = menu->currentMap.get()) PollPurchases(*map, now);
   }
 
  private:
-  // The labels of the main page's shown buttons, in their order on the page.
-  static void SayButtonLabels(const MenuScreen& menu) {
-    if (!menu.mainPage) return;
+  static GameObject* PageObject(const MenuScreen& menu) {
+    switch (menu.Mode()) {
+      case MenuScreen::kMainMode: return menu.mainPage.get();
+      case MenuScreen::kModeOne: return menu.modeOnePage.get();
+      case MenuScreen::kModeThree: return menu.modeThreePage.get();
+      case MenuScreen::kObjectiveMode: return menu.objectivePage.get();
+      default: return nullptr;
+    }
+  }
+
+  // The labels of the page's shown buttons, in their order on the page.
+  static void SayButtonLabels(const MenuScreen& menu, const std::string& page) {
+    GameObject* pageObject = PageObject(menu);
+    if (!pageObject) return;
     std::string labels;
-    for (const Button* button : menu.mainPage->GetComponentsInChildren<Button>()) {
+    for (const Button* button : pageObject->GetComponentsInChildren<Button>()) {
       const std::string label = ShownTexts(button->gameObject());
       if (label.empty()) continue;
       labels += (labels.empty() ? "" : " | ") + label;
     }
-    run_report_detail::Say(fmt::format("main menu buttons: {}", labels));
+    run_report_detail::Say(
+        fmt::format("{} buttons: {}", page == PageName(MenuScreen::kMainMode) ? "main menu" : page, labels));
+  }
+
+  void PollAchievements(float now) {
+    AchievementsScreen* screen = Object::FindObjectOfType<AchievementsScreen>();
+    const bool shown = screen && screen->visible && screen->content && screen->content->activeInHierarchy();
+    if (shown && !achievementsShown_)
+      run_report_detail::Say(
+          fmt::format("achievements screen: {} at {:.2f} s", ShownTexts(screen->content.get(), " | "), now));
+    achievementsShown_ = shown;
   }
 
   void PollPurchases(const LevelMapMenu& map, float now) {
@@ -88,6 +111,7 @@ class MenuReport {
     }
   }
 
+  bool achievementsShown_ = false;
   int logoStep_ = -1;
   std::string page_;
   // The unlocked flag of each map item last seen, by instance id.

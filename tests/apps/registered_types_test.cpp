@@ -43,7 +43,6 @@ const std::set<std::string> kUnusedKitTypes = {
 };
 // Types the shipped content does not place yet; each leaves this list when a scene or prefab places it.
 const std::set<std::string> kNotYetPlaced = {
-    "AchievementsScreen",
     "ActiveOnStart",
     "AnimatedTriggerObstacle",
     "AnimationSpeedSetter",
@@ -74,7 +73,6 @@ const std::set<std::string> kNotYetPlaced = {
     "FlowSceneBootstrap",
     "FlyInMarker",
     "FogToggle",
-    "GameCenterButton",
     "GroundDropSnapper",
     "GroundGlider",
     "GroundShadowMarker",
@@ -108,7 +106,6 @@ const std::set<std::string> kNotYetPlaced = {
     "PlayOnAwakeEnabler",
     "PooledScatterSpawner",
     "PooledSpawner",
-    "PrefixTextLocalizer",
     "PresentationDirector",
     "ProgressFlagSetter",
     "PromoBanner",

@@ -1,0 +1,120 @@
+// The menu pieces a player reaches by hand after the default boot's road: the extras page's achievements
+// screen with a row per achievement and the lifetime statistics, and the settings page's two links and its
+// special-level button.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flow/flow_config.h"
+#include "flow/screens/game_flow_manager.h"
+#include "platform/core/application.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "player_session.h"
+#include "progress/achievement_manager.h"
+#include "progress/player_progress.h"
+#include "support/scene_fixture.h"
+#include "ui/menu/achievements_screen.h"
+#include "ui/menu/menu_screen.h"
+#include "ui/ui_config.h"
+
+namespace trackway::testing {
+namespace {
+
+class MenuExtrasRoadTest : public ::testing::Test {
+ protected:
+  // Plays the default boot's road to its end, back on the map.
+  void SetUp() override {
+    PlayerOptions options;
+    options.dataDir = data.path();
+    options.seconds = 120.0;
+    session = std::make_unique<PlayerSession>(options);
+    ASSERT_FALSE(session->Boot());
+    while (session->Running()) session->Step();
+    for (int i = 0; i < 60; ++i) session->Step();  // the map's page settles
+    menu = MenuScreen::Instance();
+    ASSERT_TRUE(menu);
+  }
+  void TearDown() override {
+    if (session) session->Finish();
+  }
+
+  // Presses the shown button of the name, then lets the press play out.
+  void Press(const char* name) {
+    GameObject* go = GameObject::Find(name);
+    ASSERT_TRUE(go && go->activeInHierarchy()) << "no shown " << name;
+    go->GetComponent<Button>()->onClick().Invoke();
+    Settle();
+  }
+  // A button of the main page, pressed from the map the road ended on (the page's buttons act from there).
+  void PressOnMainPage(const char* name) {
+    for (Button* button : menu->mainPage->GetComponentsInChildren<Button>(true))
+      if (button->gameObject()->name() == name) {
+        button->onClick().Invoke();
+        Settle();
+        return;
+      }
+    FAIL() << "no " << name << " on the main page";
+  }
+  void Settle() {
+    for (int i = 0; i < 30; ++i) session->Step();
+  }
+  std::string TextOf(const char* name) {
+    GameObject* go = GameObject::Find(name);
+    Text* text = go ? go->GetComponent<Text>() : nullptr;
+    return text ? text->text() : "-";
+  }
+
+  TempDir data;
+  std::unique_ptr<PlayerSession> session;
+  MenuScreen* menu = nullptr;
+};
+
+TEST_F(MenuExtrasRoadTest, TheExtrasPageOpensTheAchievementsScreenWithARowPerAchievementAndTheStatistics) {
+  PressOnMainPage("ExtrasButton");
+  EXPECT_EQ(menu->Mode(), MenuScreen::kModeThree);
+  Press("AchievementsButton");
+  auto* screen = Object::FindObjectOfType<AchievementsScreen>();
+  ASSERT_TRUE(screen && screen->visible);
+  EXPECT_TRUE(screen->content->activeInHierarchy());
+  AchievementManager* achievements = AchievementManager::Instance();
+  ASSERT_TRUE(achievements);
+  ASSERT_EQ(screen->Rows.size(), achievements->Achievements.size());
+  int unlocked = 0;
+  for (const Achievement& a : achievements->Achievements) unlocked += a.Unlocked ? 1 : 0;
+  EXPECT_EQ(TextOf("UnlockedCount"),
+            "UNLOCKED " + std::to_string(unlocked) + "/" + std::to_string(screen->Rows.size()));
+  // Every row reads its achievement's title, localised.
+  for (const auto& row : screen->Rows) {
+    ASSERT_TRUE(row && row->TitleText);
+    EXPECT_FALSE(row->TitleText->text().empty());
+    EXPECT_NE(row->TitleText->text().rfind("ACH_", 0), 0u) << row->TitleText->text();
+  }
+  PlayerProgress* progress = PlayerProgress::Instance();
+  ASSERT_TRUE(progress);
+  EXPECT_EQ(TextOf("ItemsValue"), std::to_string(progress->GetItemsCollected()));
+  EXPECT_EQ(TextOf("CoinsEarnedValue"), std::to_string(progress->GetCoins() + progress->GetCoinsSpent()));
+  EXPECT_EQ(TextOf("CrashesValue"), std::to_string(progress->GetCrashes()));
+  EXPECT_GT(progress->GetItemsCollected(), 0) << "the road's two rides collected items";
+  Press("AchievementsCloseButton");
+  EXPECT_FALSE(screen->content->activeInHierarchy());
+}
+
+TEST_F(MenuExtrasRoadTest, TheSettingsPageOpensItsTwoLinksAndItsSpecialLevel) {
+  PressOnMainPage("OptionsButton");
+  EXPECT_EQ(menu->Mode(), MenuScreen::kModeOne);
+  const size_t before = Application::openedURLs().size();
+  Press("HelpLink");
+  Press("PrivacyLink");
+  ASSERT_EQ(Application::openedURLs().size(), before + 2);
+  EXPECT_EQ(Application::openedURLs()[before], ui_config::kSettingFirstLink);
+  EXPECT_EQ(Application::openedURLs()[before + 1], ui_config::kSettingSecondLink);
+  Press("SpecialLevelButton");
+  for (int i = 0; i < 10; ++i) Settle();
+  GameFlowManager* flow = GameFlowManager::Instance();
+  ASSERT_TRUE(flow);
+  EXPECT_EQ(flow->CurrentLevelName, flow_config::kBuiltinLevelB);
+}
+
+}  // namespace
+}  // namespace trackway::testing
