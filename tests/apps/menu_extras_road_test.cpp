@@ -1,6 +1,6 @@
 // The menu pieces a player reaches by hand after the default boot's road: the extras page's achievements
 // screen with a row per achievement and the lifetime statistics, and the settings page's two links and its
-// special-level button.
+// special-level button, and the controller's back on the music picker.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "flow/flow_config.h"
 #include "flow/screens/game_flow_manager.h"
 #include "platform/core/application.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "player_session.h"
@@ -16,6 +17,7 @@
 #include "support/scene_fixture.h"
 #include "ui/menu/achievements_screen.h"
 #include "ui/menu/menu_screen.h"
+#include "ui/menu/music_picker.h"
 #include "ui/ui_config.h"
 
 namespace trackway::testing {
@@ -114,6 +116,21 @@ TEST_F(MenuExtrasRoadTest, TheSettingsPageOpensItsTwoLinksAndItsSpecialLevel) {
   GameFlowManager* flow = GameFlowManager::Instance();
   ASSERT_TRUE(flow);
   EXPECT_EQ(flow->CurrentLevelName, flow_config::kBuiltinLevelB);
+}
+
+TEST_F(MenuExtrasRoadTest, TheControllersBackLeavesTheMusicPickerForTheMainMenu) {
+  GameFlowManager* flow = GameFlowManager::Instance();
+  ASSERT_TRUE(flow);
+  PressOnMainPage("MusicButton");
+  for (int i = 0; i < 5; ++i) Settle();
+  ASSERT_EQ(flow->CurrentPanel, MusicPickerScreen::kPanelId);
+  auto input = std::dynamic_pointer_cast<ScriptedInput>(Input::source());
+  ASSERT_TRUE(input);
+  input->SetButton(ui_config::kMenuBackButton, true);
+  session->Step();
+  input->SetButton(ui_config::kMenuBackButton, false);
+  for (int i = 0; i < 5; ++i) Settle();
+  EXPECT_EQ(flow->CurrentPanel, GameFlowManager::kMainMenuPanel);
 }
 
 }  // namespace
