@@ -3,16 +3,24 @@
 // the fog the level applies and every later fog change once it has settled, a fog zone entered, a colour
 // zone's palette pick, a far-clip zone's ease, a camera zone handing the camera its view point, a shake of
 // the main camera, a collectible taken with the variant it shows, and the lane traffic: a vehicle driving in
-// ahead of the runner and one the runner has left behind.
+// ahead of the runner and one the runner has left behind. Of the sounds: a mixer zone moving the mix to its
+// snapshot, a sound zone playing its sound, and a side-push surface the craft rides onto, with the rider's
+// lean.
 #include <fmt/format.h>
 
 #include <cmath>
 #include <string>
 
+#include "flow/audio/sound_components.h"
 #include "flow/camera/camera_shake.h"
 #include "flow/craft/craft_controller.h"
+#include "flow/craft/rider.h"
+#include "flow/flow_config.h"
 #include "flow/run/run_stats.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "run_report.h"
@@ -39,6 +47,8 @@ class SceneryReport {
     PollTraffic();
     PollShakeAndCollectibles();
     PollWindows();
+    PollSoundZones();
+    PollSidePush();
   }
 
  private:
@@ -176,8 +186,62 @@ class SceneryReport {
     }
   }
 
+  void PollSoundZones() {
+    using run_report_detail::Say;
+    mixerZones_.Refresh([](const MixerSnapshotZone&) { return ZoneSeen{}; });
+    for (auto& w : mixerZones_.entries()) {
+      const MixerSnapshotZone* zone = w.object;
+      // The zone's collider goes off once it has moved the mix; a reset turns it on again.
+      const bool fired = zone->ZoneCollider && !zone->ZoneCollider->enabled();
+      if (fired && !w.seen.fired)
+        Say(fmt::format("mixer zone {} entered at x {:.1f}: snapshot {} over {:.1f} s", zone->name(), x_,
+                        zone->Snapshot ? zone->Snapshot->name() : "none", zone->TransitionTime));
+      w.seen.fired = fired;
+    }
+    soundZones_.Refresh([](const SoundTriggerZone&) { return ZoneSeen{}; });
+    for (auto& w : soundZones_.entries()) {
+      const SoundTriggerZone* zone = w.object;
+      const bool playing = zone->ZoneSource && zone->ZoneSource->isPlaying();
+      if (playing && !w.seen.fired) Say(fmt::format("sound zone {} plays at x {:.1f}", zone->name(), x_));
+      w.seen.fired = playing;
+    }
+  }
+
+  // The craft rides over a side-push surface: once it leaves it, the surface that was under it, from where to
+  // where, and the rider's lean as it rode on and off.
+  void PollSidePush() {
+    const bool onPush = craft_->SurfaceTag == flow_config::kSidePushTag;
+    const PlayerRider* rider = craft_->Rider.get();
+    const float lean = rider ? rider->Lean : 0.0f;
+    if (onPush && pushName_.empty()) {
+      pushSurfaces_.Refresh([](const SidePushSurface&) { return true; });
+      const Vector3 at = craft_->transform()->position();
+      for (auto& w : pushSurfaces_.entries()) {
+        const Collider* ground = w.object->GetComponent<Collider>();
+        if (!ground) continue;
+        const Bounds b = ground->bounds();
+        if (at.x < b.min().x || at.x > b.max().x || at.z < b.min().z || at.z > b.max().z) continue;
+        pushName_ = w.object->name();
+        pushFrom_ = x_;
+        pushLean_ = lean;
+      }
+    }
+    if (!onPush && !pushName_.empty()) {
+      run_report_detail::Say(
+          fmt::format("side push surface {} ridden from x {:.1f} to {:.1f}: lean {:.2f} to {:.2f}", pushName_,
+                      pushFrom_, x_, pushLean_, lean));
+      pushName_.clear();
+    }
+  }
+
   Ref<CraftController> craft_;
   float x_ = 0.0f;
+  WatchedObjects<MixerSnapshotZone, ZoneSeen> mixerZones_;
+  WatchedObjects<SoundTriggerZone, ZoneSeen> soundZones_;
+  WatchedObjects<SidePushSurface, bool> pushSurfaces_;
+  std::string pushName_;
+  float pushFrom_ = 0.0f;
+  float pushLean_ = 0.0f;
   WatchedObjects<TrackWindowActivator, bool> windows_;
   Ref<Camera> camera_;
   Ref<CameraShake> shake_;

@@ -114,7 +114,8 @@ TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsRe
         "window Lookout (DistanceWindowScaler) opens", "Wobble PineA acts", "LookAtTarget Eagle acts"}},
       {"demo_canyon",
        {"camera zone NarrowsCamera entered at x 80.1: view point LowView", "far clip zone OpenView entered",
-        "camera shake of"}},
+        "camera shake of", "mixer zone NarrowsEcho entered at x 99.1: snapshot Narrows",
+        "mixer zone OpenAir entered at x 255.4: snapshot Gameplay", "sound zone FallsRoar plays"}},
       {"demo_chase",
        {"vehicle Coupe drives in ahead", "vehicle Coupe left behind", "vehicle Truck drives in"}},
       {"demo_cruise",
@@ -123,7 +124,7 @@ TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsRe
         "MaterialPulse Lighthouse acts", "RandomBlink HarbourLight acts"}},
       {"demo_loop",
        {"collectible Gem1 taken", "collectible Gem3 taken", "items 3", "Spinner Moon acts",
-        "Bobbing BuoyA acts"}},
+        "Bobbing BuoyA acts", "side push surface Gust ridden from x -16.6 to -40.1: lean 0.18 to 3.27"}},
       {"demo_target", {"LookAtCraft TargetBoard acts", "RandomScalePulse TargetHeart acts"}},
       {"demo_works",
        {"window Press (WindowMover) opens", "window Conveyor (WindowConstantMover) opens",
@@ -232,8 +233,11 @@ TEST(PlayerTest, BadCommandLinesScenesAndFoldersExitWithTwo) {
       {"--seconds -1", "--seconds"},
       {"--bogus", "unknown option"},
       {"--data-dir /proc/trackway-cannot-write", "cannot be written"},
-      {"--scene aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
-       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+      {"--scene "
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+       "a"
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+       "aaaaaa"
        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
        "too long"},  // a name longer than a file name may be
   };
