@@ -1,9 +1,11 @@
 #pragma once
-// What the player prints about the scenery that moves or animates itself by simple time functions: one line
-// for each object, the first time it acts, naming its kind.
+// What the player prints about the scenery that moves or animates itself by simple time functions, and the
+// objects that follow or turn after others (the craft, the camera): one line for each object, the first time
+// it acts, naming its kind.
 #include <fmt/format.h>
 
 #include "first_acts.h"
+#include "flow/camera/camera_followers.h"
 #include "flow/craft/craft_controller.h"
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
@@ -34,6 +36,14 @@ class SceneryMotionReport {
     Watch(craftAims_, PoseOf<LookAtCraft>);
     Watch(followers_, PoseOf<PositionFollower>);
     Watch(localFollowers_, PoseOf<LocalPositionFollower>);
+    Watch(slerps_, PoseOf<SlerpFollow>);
+    Watch(smoothFollowers_, PoseOf<SmoothFollowCamera>);
+    Watch(rotationLerps_, PoseOf<LocalRotationLerp>);
+    // A tilt turns the objects under it.
+    Watch(tilts_, [](const CameraTilt& t) {
+      const Transform* own = t.transform();
+      return own->childCount() > 0 ? PoseOfTransform(own->GetChild(0)) : ActSignature{};
+    });
     Watch(scrollers_, [](const UvScroller& s) { return ActSignature{s.Offset.x, s.Offset.y}; });
     Watch(timedScrollers_, [](const TimedOffsetScroller& s) {
       return ActSignature{s.Current.x, s.Current.y};
@@ -56,6 +66,10 @@ class SceneryMotionReport {
   WatchedObjects<LookAtCraft, FirstActSeen> craftAims_;
   WatchedObjects<PositionFollower, FirstActSeen> followers_;
   WatchedObjects<LocalPositionFollower, FirstActSeen> localFollowers_;
+  WatchedObjects<SlerpFollow, FirstActSeen> slerps_;
+  WatchedObjects<SmoothFollowCamera, FirstActSeen> smoothFollowers_;
+  WatchedObjects<LocalRotationLerp, FirstActSeen> rotationLerps_;
+  WatchedObjects<CameraTilt, FirstActSeen> tilts_;
   WatchedObjects<UvScroller, FirstActSeen> scrollers_;
   WatchedObjects<TimedOffsetScroller, FirstActSeen> timedScrollers_;
   WatchedObjects<MaterialPulse, FirstActSeen> materialPulses_;

@@ -3,7 +3,8 @@
 // the fog the level applies and every later fog change once it has settled, a fog zone entered, a colour
 // zone's palette pick, a far-clip zone's ease, a camera zone handing the camera its view point, a shake of
 // the main camera, a collectible taken with the variant it shows, and the lane traffic: a vehicle driving in
-// ahead of the runner and one the runner has left behind. Of the sounds: a mixer zone moving the mix to its
+// ahead of the runner and one the runner has left behind, and a camera effect of the view switched on or
+// off. Of the sounds: a mixer zone moving the mix to its
 // snapshot, a sound zone playing its sound, and a side-push surface the craft rides onto, with the rider's
 // lean.
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "flow/audio/sound_components.h"
+#include "flow/camera/camera_group.h"
 #include "flow/camera/camera_shake.h"
 #include "flow/craft/craft_controller.h"
 #include "flow/craft/rider.h"
@@ -22,6 +24,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
 #include "run_report.h"
 #include "track/pickups/random_variant_collectible.h"
@@ -49,6 +52,7 @@ class SceneryReport {
     PollWindows();
     PollSoundZones();
     PollSidePush();
+    PollCameraEffects();
   }
 
  private:
@@ -234,8 +238,24 @@ class SceneryReport {
     }
   }
 
+  // The camera group's items follow the view point: each switch of an item's effect.
+  void PollCameraEffects() {
+    const auto emitting = [](const CameraGroupItem& item) {
+      return item.Effect && item.Effect->enableEmission();
+    };
+    cameraEffects_.Refresh(emitting);
+    for (auto& w : cameraEffects_.entries()) {
+      const bool on = emitting(*w.object);
+      if (on != w.seen)
+        run_report_detail::Say(fmt::format("camera effect {} (item {}) {} at x {:.1f}", w.object->name(),
+                                           w.object->Id, on ? "on" : "off", x_));
+      w.seen = on;
+    }
+  }
+
   Ref<CraftController> craft_;
   float x_ = 0.0f;
+  WatchedObjects<CameraGroupItem, bool> cameraEffects_;
   WatchedObjects<MixerSnapshotZone, ZoneSeen> mixerZones_;
   WatchedObjects<SoundTriggerZone, ZoneSeen> soundZones_;
   WatchedObjects<SidePushSurface, bool> pushSurfaces_;
