@@ -179,6 +179,7 @@ void PlayerSession::BeginLevelReports() {
   objects_ = TrackObjectReport{};
   scenery_ = SceneryReport{};
   motion_ = SceneryMotionReport{};
+  spawners_ = SpawnerReport{};
   events_ = RunEvents{};
   hud_ = HudReport{};
 }
@@ -202,6 +203,7 @@ float PlayerSession::Step() {
   objects_.Poll();
   scenery_.Poll();
   motion_.Poll();
+  spawners_.Poll();
   events_.Poll();
   hud_.Poll();
   tallies_.Poll();

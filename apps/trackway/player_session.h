@@ -26,6 +26,7 @@
 #include "run_report.h"
 #include "scenery_motion_report.h"
 #include "scenery_report.h"
+#include "spawner_report.h"
 #include "tally_report.h"
 #include "track_object_report.h"
 
@@ -84,6 +85,7 @@ class PlayerSession {
   TrackObjectReport objects_;
   SceneryReport scenery_;
   SceneryMotionReport motion_;
+  SpawnerReport spawners_;
   RunEvents events_;
   HudReport hud_;
   TallyReport tallies_;
