@@ -1,7 +1,6 @@
 #include "progress/achievement_manager.h"
 
 #include "flow/flow_config.h"
-#include "flow/run/game_state.h"
 #include "flow/run/lives_counter.h"
 #include "flow/run/run_controller.h"
 #include "flow/run/run_stats.h"
@@ -9,6 +8,7 @@
 #include "progress/game_center_service.h"
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
+#include "progress/progress_save.h"
 #include "ui/hud/achievement_popup.h"
 
 namespace trackway {
@@ -54,7 +54,7 @@ void AchievementManager::DefineAchievements() {
 void AchievementManager::LoadUnlockedFlags() {
   for (Achievement& a : Achievements) {
     const std::string key = FlagKey(a.Id);
-    a.Unlocked = GameState::SaveExists(key) && GameState::Load<bool>(key);
+    a.Unlocked = ProgressSave::Exists(key) && ProgressSave::Load<bool>(key);
   }
 }
 
@@ -102,13 +102,13 @@ void AchievementManager::ReportAchievement(const Achievement& achievement) {
 }
 
 void AchievementManager::SaveUnlockedFlags() {
-  for (const Achievement& a : Achievements) GameState::Save<bool>(a.Unlocked, FlagKey(a.Id));
+  for (const Achievement& a : Achievements) ProgressSave::Save<bool>(a.Unlocked, FlagKey(a.Id));
 }
 
 void AchievementManager::ResetAll() {
   for (Achievement& a : Achievements) {
     const std::string key = FlagKey(a.Id);
-    if (GameState::SaveExists(key)) GameState::SaveDelete(key);
+    if (ProgressSave::Exists(key)) ProgressSave::Delete(key);
     a.Progress = 0.0f;
     a.Unlocked = false;
   }

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "flow/flow_config.h"
-#include "flow/run/game_state.h"
 #include "flow/run/level_database.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
@@ -15,6 +14,7 @@
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
 #include "progress/progress_merge.h"
+#include "progress/progress_save.h"
 #include "ui/map/level_path_builder.h"
 #include "ui/map/unlockable_map_item.h"
 #include "ui/menu/menu_screen.h"
@@ -67,18 +67,18 @@ void CloudProgressSync::Awake() {
   storeChanged_ = CloudKeyValueStore::OnStoreChanged(
       [this](std::vector<CloudKeyValueResult> results) { OnStoreChanged(results); });
   const std::string owedKey = S(cloud::kOwedItemsKey);
-  owedCarouselItems_ = GameState::SaveExists(owedKey) ? GameState::Load<int>(owedKey) : 0;
+  owedCarouselItems_ = ProgressSave::Exists(owedKey) ? ProgressSave::Load<int>(owedKey) : 0;
   const std::string pickupsKey = S(cloud::kPickupsKey);
-  if (GameState::SaveExists(pickupsKey)) {
-    const JsonParseResult saved = JsonCodec::TryDeserialize(GameState::Load<std::string>(pickupsKey));
+  if (ProgressSave::Exists(pickupsKey)) {
+    const JsonParseResult saved = JsonCodec::TryDeserialize(ProgressSave::Load<std::string>(pickupsKey));
     if (saved.ok() && saved.value.isDictionary()) lastPickups_ = CappedPickups(saved.value.AsDictionary());
   }
 }
 
 bool CloudProgressSync::IsSyncDisabled() {
   const std::string key = SwitchKey();
-  if (!GameState::SaveExists(key)) return false;
-  return GameState::Load<float>(key) != cloud::kSwitchOn;
+  if (!ProgressSave::Exists(key)) return false;
+  return ProgressSave::Load<float>(key) != cloud::kSwitchOn;
 }
 
 // ---- building and storing ----
@@ -107,9 +107,9 @@ void CloudProgressSync::RememberPickups(const JsonDictionary& pickups, bool merg
     const bool unlocked = value.AsBool() || (merge && known && known->isBool() && known->AsBool());
     next.Set(key, unlocked);
   }
-  if (next == lastPickups_ && GameState::SaveExists(S(cloud::kPickupsKey))) return;
+  if (next == lastPickups_ && ProgressSave::Exists(S(cloud::kPickupsKey))) return;
   lastPickups_ = std::move(next);
-  GameState::Save<std::string>(JsonCodec::Serialize(JsonValue(lastPickups_)), S(cloud::kPickupsKey));
+  ProgressSave::Save<std::string>(JsonCodec::Serialize(JsonValue(lastPickups_)), S(cloud::kPickupsKey));
 }
 
 std::string CloudProgressSync::BuildPayload() {
@@ -131,7 +131,7 @@ std::string CloudProgressSync::BuildPayload() {
   std::string last = S(cloud::kDefaultLastLevel);
   // The last level only names where the map opens: one that cannot be read sends the default.
   try {
-    if (GameState::SaveExists(lastKey)) last = GameState::Load<std::string>(lastKey);
+    if (ProgressSave::Exists(lastKey)) last = ProgressSave::Load<std::string>(lastKey);
   } catch (const std::exception& e) {
     Debug::LogWarning("Cloud sync: the saved last level cannot be read ({}); the document names none",
                       e.what());
@@ -320,7 +320,7 @@ void CloudProgressSync::ApplyPayload(const std::string& text) {
     } else {
       const std::string& name = last->AsString();
       // A device that has played no level sends the default text: it replaces no name.
-      if (!name.empty() && name != cloud::kDefaultLastLevel) GameState::Save<std::string>(name, lastKey);
+      if (!name.empty() && name != cloud::kDefaultLastLevel) ProgressSave::Save<std::string>(name, lastKey);
     }
   }
 }
@@ -348,7 +348,8 @@ void CloudProgressSync::ApplyPendingFlags(const MapItemList& items) {
       if (!flag) continue;
       if (FlagOf(*flag, entry.id) == false && entry.locked) {
         entry.locked = false;
-        GameState::Save<bool>(false, ItemCarousel::FlagKey(entry.id));  // as the carousel saves a bought item
+        ProgressSave::Save<bool>(false,
+                                 ItemCarousel::FlagKey(entry.id));  // as the carousel saves a bought item
       }
     }
     PendingItems->Clear();
@@ -375,7 +376,7 @@ void CloudProgressSync::ApplyPendingFlags(const MapItemList& items) {
 void CloudProgressSync::SetOwed(int owed) {
   if (owed == owedCarouselItems_) return;
   owedCarouselItems_ = owed;
-  GameState::Save<int>(owed, S(cloud::kOwedItemsKey));
+  ProgressSave::Save<int>(owed, S(cloud::kOwedItemsKey));
 }
 
 void CloudProgressSync::PayOwedCarouselItems() {

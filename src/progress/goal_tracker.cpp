@@ -7,12 +7,12 @@
 #include <stdexcept>
 
 #include "flow/flow_config.h"
-#include "flow/run/game_state.h"
 #include "flow/run/lives_counter.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "progress/progress_config.h"
+#include "progress/progress_save.h"
 #include "ui/menu/panel_base.h"
 #include "ui/shop/secondary_item_carousel.h"
 #include "ui/text/localized_text_manager.h"
@@ -37,7 +37,7 @@ void GoalTracker::Awake() {
     entry.Count = entry.InitialCount;
     // A damaged count keeps its default; the next increment writes it afresh.
     try {
-      if (GameState::SaveExists(key)) entry.Count = GameState::Load<int>(key);
+      if (ProgressSave::Exists(key)) entry.Count = ProgressSave::Load<int>(key);
     } catch (const std::exception& e) {
       Debug::LogError(fmt::format(fmt::runtime(progress_config::msg::kGoalCountLoadFailed), key, e.what()));
     }
@@ -98,7 +98,7 @@ void GoalTracker::Increment(int kind) {
       if (LivesCounter* lives = LivesCounter::Instance()) lives->AddLife(true);
     } else {
       if (entry.Count < std::numeric_limits<int>::max()) ++entry.Count;
-      GameState::Save<int>(entry.Count, GoalEntry::KeyOf(entry.Id));
+      ProgressSave::Save<int>(entry.Count, GoalEntry::KeyOf(entry.Id));
       WriteLabel(entry);
     }
     ApplyReward(entry);
@@ -109,7 +109,7 @@ void GoalTracker::Increment(int kind) {
 void GoalTracker::ResetCounts() {
   for (GoalEntry& entry : Goals) {
     entry.Count = entry.InitialCount;
-    GameState::Save<int>(entry.Count, GoalEntry::KeyOf(entry.Id));
+    ProgressSave::Save<int>(entry.Count, GoalEntry::KeyOf(entry.Id));
     WriteLabel(entry);
   }
 }

@@ -7,13 +7,13 @@
 #include <string>
 #include <type_traits>
 
-#include "flow/run/game_state.h"
 #include "platform/core/debug.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
 #include "platform/math/saturating.h"
 #include "platform/storage/file_system.h"
 #include "progress/progress_merge.h"
+#include "progress/progress_save.h"
 
 namespace trackway {
 
@@ -112,8 +112,8 @@ void PlayerProgress::Load() {
           // Each key on its own: one unreadable value must not keep the others from loading (and so from
           // being overwritten with defaults at the next save).
           try {
-            if (GameState::SaveExists(key)) {
-              value = GameState::Load<T>(key);
+            if (ProgressSave::Exists(key)) {
+              value = ProgressSave::Load<T>(key);
               stored_[i] = StoredBits(value);
             }
           } catch (const std::exception& e) {
@@ -147,9 +147,9 @@ void PlayerProgress::Save() {
           const std::string key(s.key);
           // A value that is stored as it stands is not written again (each write costs two disk flushes).
           const uint32_t bits = StoredBits(this->*field);
-          if (stored_[i] == bits && GameState::SaveExists(key)) return;
+          if (stored_[i] == bits && ProgressSave::Exists(key)) return;
           stored_[i].reset();
-          GameState::Save<T>(this->*field, key);
+          ProgressSave::Save<T>(this->*field, key);
           stored_[i] = bits;
         },
         s.field);

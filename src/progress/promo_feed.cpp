@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <set>
 
-#include "flow/run/game_state.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/fields.h"
@@ -19,6 +18,7 @@
 #include "progress/analytics_events.h"
 #include "progress/json_codec.h"
 #include "progress/progress_config.h"
+#include "progress/progress_save.h"
 #include "storage/save_kit.h"
 
 namespace trackway {
@@ -47,7 +47,7 @@ const std::string* StringMember(const JsonDictionary& element, std::string_view 
   return v && v->isString() ? &v->AsString() : nullptr;
 }
 
-void MarkVisited(const PromoFeedEntry& entry) { GameState::Save(true, PromoFeed::VisitedKey(entry.Id)); }
+void MarkVisited(const PromoFeedEntry& entry) { ProgressSave::Save(true, PromoFeed::VisitedKey(entry.Id)); }
 
 }  // namespace
 
@@ -125,9 +125,9 @@ void PromoFeed::Start() {
   Ready = false;
   SetAllActive(DisplayObjects, false);
   const std::string cacheKey = Str(promo::kCacheKey);
-  if (!GameState::SaveExists(cacheKey)) {
+  if (!ProgressSave::Exists(cacheKey)) {
     TextAsset* shipped = Resources::Load<TextAsset>(Str(promo::kFeedName));
-    if (shipped && !shipped->text().empty()) GameState::Save(shipped->text(), cacheKey);
+    if (shipped && !shipped->text().empty()) ProgressSave::Save(shipped->text(), cacheKey);
   }
   if (Application::internetReachability() != NetworkReachability::NotReachable)
     StartTimer = promo::kStartDelay;
@@ -175,7 +175,7 @@ Coroutine PromoFeed::DownloadRoutine() {
   bool current = false;
   if (head->error().empty() && head->isDone() && !head->responseHeaders().empty()) {
     current =
-        watched && GameState::SaveExists(headerKey) && GameState::Load<std::string>(headerKey) == *watched;
+        watched && ProgressSave::Exists(headerKey) && ProgressSave::Load<std::string>(headerKey) == *watched;
   } else {
     current = true;  // no answer: the cached document is used
     std::string reason = head->error();
@@ -197,17 +197,17 @@ Coroutine PromoFeed::DownloadRoutine() {
       if (!shape.empty()) {
         Debug::LogWarning(Format(msg::kFeedDocumentRefused, shape));
       } else {
-        GameState::Save(text, cacheKey);
-        if (watched) GameState::Save(*watched, headerKey);
+        ProgressSave::Save(text, cacheKey);
+        if (watched) ProgressSave::Save(*watched, headerKey);
       }
     }
   }
 
-  if (!GameState::SaveExists(cacheKey)) {
+  if (!ProgressSave::Exists(cacheKey)) {
     Debug::LogError(Format(msg::kFeedCacheUnreadable, "nothing is cached"));
     co_return;
   }
-  std::string text = GameState::Load<std::string>(cacheKey);
+  std::string text = ProgressSave::Load<std::string>(cacheKey);
   if (!text.empty()) {
     JsonParseResult parsed = JsonCodec::TryDeserialize(text);
     std::string shape = parsed.ok() ? ShapeError(parsed.value) : parsed.error;
@@ -374,7 +374,7 @@ std::optional<std::vector<PromoEntryPtr>> PromoFeed::GetUnvisited() const {
   if (!Entries || Entries->empty()) return std::nullopt;
   std::vector<PromoEntryPtr> out;
   for (const auto& e : *Entries)
-    if (!GameState::SaveExists(VisitedKey(e->Id))) out.push_back(e);
+    if (!ProgressSave::Exists(VisitedKey(e->Id))) out.push_back(e);
   return out;
 }
 

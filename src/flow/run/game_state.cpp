@@ -16,20 +16,10 @@
 #include "platform/storage/player_prefs.h"
 #include "platform/storage/resources.h"
 #include "track/hazards/link_marker.h"
+#include "ui/hud/tutorial_trigger.h"
 #include "ui/text/localized_text_manager.h"
 
-// The save operations are templates over the stored type and live in the header; the instances the game uses
-// are made here once so that every caller shares them.
 namespace trackway {
-
-template void GameState::Save<bool>(const bool&, const std::string&);
-template void GameState::Save<int>(const int&, const std::string&);
-template void GameState::Save<float>(const float&, const std::string&);
-template void GameState::Save<std::string>(const std::string&, const std::string&);
-template bool GameState::Load<bool>(const std::string&);
-template int GameState::Load<int>(const std::string&);
-template float GameState::Load<float>(const std::string&);
-template std::string GameState::Load<std::string>(const std::string&);
 
 void GameState::Reflect(Fields& f) {
   Super::Reflect(f);
@@ -122,7 +112,7 @@ void GameState::ShowNextHint() {
   if (HintIndex < 0 || HintIndex >= count) return;
   TutorialTrigger* hint = Hints[static_cast<size_t>(HintIndex)].get();
   if (!HintMessage) {
-    HintMessage = std::make_shared<TutorialTrigger::Message>(HintIndex + 1, count);
+    HintMessage = std::make_shared<TutorialMessage>(HintIndex + 1, count);
     HintMessage->hidHud = TutorialTrigger::ShowMessage(hint, *HintMessage);
     // Distance levels have no finish that would mark the hints as seen.
     GameFlowManager* flow = GameFlowManager::Instance();

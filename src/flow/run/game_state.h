@@ -1,6 +1,6 @@
 #pragma once
-// The game-state singleton. Its static save operations keep every value that outlives a run; they pass the
-// key unchanged to the save storage as its identifier (file and tag), with the storage's default settings.
+// The game-state singleton. Its static save operations keep every value that outlives a run; they forward to
+// the progress save facade, which passes the key unchanged to the save storage.
 //
 // One instance lives in each level scene and holds the game-state code (StateCode) that every gameplay
 // component polls. At Awake it prepares the craft avatar and makes the level's link marker; while the runner
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "flow/run/tutorial_message.h"
 #include "platform/core/mono_behaviour.h"
-#include "storage/save_kit.h"
-#include "ui/hud/tutorial_trigger.h"
+#include "progress/progress_save.h"
 
 namespace trackway {
 
@@ -19,6 +19,7 @@ class CraftAvatar;
 class Fields;
 class LinkMarker;
 class TrackRunner;
+class TutorialTrigger;
 
 class GameState : public MonoBehaviour {
   TRACKWAY_COMPONENT(GameState, MonoBehaviour)
@@ -56,7 +57,7 @@ class GameState : public MonoBehaviour {
   Ref<TrackRunner> Runner;
   std::string HintKey;
   bool AutoStarted = false;
-  std::shared_ptr<TutorialTrigger::Message> HintMessage;
+  std::shared_ptr<TutorialMessage> HintMessage;
 
   void Reflect(Fields& f) override;
 
@@ -71,23 +72,17 @@ class GameState : public MonoBehaviour {
   void Start() override;
   void Update() override;
 
-  // Whether a value is stored under the key (an absent file or tag answers false).
-  static bool SaveExists(const std::string& key) { return SaveKit::Exists(key); }
-  // Removes the value under the key (only that key).
-  static void SaveDelete(const std::string& key) { SaveKit::Delete(key); }
-  // Moves the damaged file (or entry) under the key aside, where it is kept for inspection, so that later
-  // reads and writes start afresh; answers where it went (empty when nothing was there).
-  static std::string SaveKeepDamaged(const std::string& key) { return SaveKit::KeepDamaged(key); }
-  // Stores the value under the key; the other keys of the same file stay. Used with bool, int, float,
-  // std::string and the game's record types.
+  // The save operations of the records, forwarded to the progress save facade (see ProgressSave).
+  static bool SaveExists(const std::string& key) { return ProgressSave::Exists(key); }
+  static void SaveDelete(const std::string& key) { ProgressSave::Delete(key); }
+  static std::string SaveKeepDamaged(const std::string& key) { return ProgressSave::KeepDamaged(key); }
   template <class T>
   static void Save(const T& value, const std::string& key) {
-    SaveKit::Save<T>(value, key);
+    ProgressSave::Save<T>(value, key);
   }
-  // The value under the key; callers ask SaveExists first and keep their default when it is false.
   template <class T>
   static T Load(const std::string& key) {
-    return SaveKit::Load<T>(key);
+    return ProgressSave::Load<T>(key);
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flow/run/track_object.h"
+#include "flow/run/tutorial_message.h"
 #include "platform/core/fields.h"
 #include "platform/math/color.h"
 
@@ -12,23 +13,13 @@ namespace trackway {
 
 class Collider;
 class GameObject;
-class MessageScreen;
 
 class TutorialTrigger : public TrackObject {
   TRACKWAY_COMPONENT(TutorialTrigger, TrackObject)
 
  public:
   // One shown message (a page of a hint sequence).
-  class Message {
-   public:
-    Message(int page_, int pageCount_) : page(page_), pageCount(pageCount_) {}
-    int page = 1;  // 1-based
-    int pageCount = 1;
-    bool hidHud = false;  // showing it hid the HUD's running group
-    std::string text;
-    Ref<MessageScreen> screen;
-    bool stop = false;  // while set the record is not shown again
-  };
+  using Message = TutorialMessage;
 
   Color gizmoColour{0.0f, 0.9f, 0.5f, 0.75f};
   std::string text;     // plain text
