@@ -13,6 +13,7 @@
 #include "flow/run/level_database.h"
 #include "player_options.h"
 #include "support/game_fixture.h"
+#include "support/test_folders.h"
 
 namespace trackway::testing {
 namespace {
@@ -274,7 +275,7 @@ TEST(PlayerTest, APlayerCopiedElsewhereFindsTheContentBesideItOrSaysThereIsNone)
       << error;
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
   fs::create_directories(fs::path(root.path()) / "share");
-  fs::create_directory_symlink(TRACKWAY_CONTENT_DIR, fs::path(root.path()) / "share/trackway");
+  fs::create_directory_symlink(GameContentDir(), fs::path(root.path()) / "share/trackway");
   auto [code, out] = RunProgram(elsewhere.path(), player.string(), args);
   EXPECT_EQ(code, 0) << out;
   EXPECT_NE(out.find("30 frames, 1.00 simulated seconds"), std::string::npos) << out;

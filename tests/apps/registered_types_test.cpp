@@ -11,6 +11,7 @@
 
 #include "player_session.h"
 #include "support/scene_fixture.h"
+#include "support/test_folders.h"
 
 namespace trackway::testing {
 namespace {
@@ -161,7 +162,7 @@ void CollectPlaced(const nlohmann::json& value, std::set<std::string>& placed) {
 
 std::set<std::string> PlacedTypes() {
   std::set<std::string> placed;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(TRACKWAY_CONTENT_DIR)) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(GameContentDir())) {
     const std::string path = entry.path().string();
     if (!entry.is_regular_file() || !(path.ends_with(".scene.json") || path.ends_with(".prefab.json")))
       continue;
@@ -173,7 +174,7 @@ std::set<std::string> PlacedTypes() {
 
 class RegisteredTypesTest : public SceneFixture {
  protected:
-  RegisteredTypesTest() : SceneFixture(TRACKWAY_CONTENT_DIR) {
+  RegisteredTypesTest() : SceneFixture(GameContentDir()) {
     AddRegistration([](ComponentRegistry& r) { RegisterPlayerComponents(r); });
   }
 };

@@ -10,6 +10,7 @@
 
 #include "platform/engine_areas.h"
 #include "support/scene_fixture.h"
+#include "support/test_folders.h"
 
 namespace trackway::testing {
 namespace {
@@ -81,7 +82,7 @@ TEST(ObjectPool, AnEngineGivesBackEveryBlockItsObjectsTook) {
     TempDir data;
     EngineOptions options;
     options.dataDir = data.path();
-    options.contentDir = TRACKWAY_SOURCE_DIR "/tests/content";
+    options.contentDir = TestContentDir();
     Engine engine(options);
     InstallEngineAreas(engine);
     GameObject* original = GameObject::Create("root");

@@ -5,6 +5,7 @@
 
 #include "platform/render/screen.h"
 #include "support/scene_fixture.h"
+#include "support/test_folders.h"
 
 namespace trackway::testing {
 namespace {
@@ -15,7 +16,7 @@ const std::string& UiContent() {
   static const bool written = [] {
     for (const char* sub : {"fonts", "sprites", "textures"})
       std::filesystem::create_directories(dir.path() + "/resources/" + sub);
-    std::filesystem::copy_file(TRACKWAY_CONTENT_DIR "/resources/l10n/fonts/latin_atlas.png",
+    std::filesystem::copy_file(GameContentDir() + "/resources/l10n/fonts/latin_atlas.png",
                                dir.file("resources/textures/atlas.png"));
     std::ofstream(dir.file("resources/textures/fake.png")) << "not a picture";
     std::ofstream(dir.file("resources/fonts/plain.font.json"))

@@ -3,6 +3,7 @@
 // of the reader's leniency rules below as a value, and no case (i_ included) may crash or hang.
 
 #include "progress/json_codec.h"
+#include "support/test_folders.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -112,7 +113,7 @@ std::string ReadFile(const fs::path& path) {
 }
 
 TEST(JsonConformance, PublicParsingSuite) {
-  const fs::path suite = fs::path(TRACKWAY_TEST_DATA_DIR) / "json-parsing";
+  const fs::path suite = fs::path(testing::TestDataDir()) / "json-parsing";
   if (!fs::is_directory(suite)) {
     // CI provides the suite: there a missing folder is a failure, not a skip.
     const char* ci = std::getenv("CI");

@@ -7,7 +7,7 @@ namespace trackway::testing {
 
 class GameFixture : public SceneFixture {
  protected:
-  explicit GameFixture(std::string contentDir = TRACKWAY_CONTENT_DIR) : SceneFixture(std::move(contentDir)) {
+  explicit GameFixture(std::string contentDir = GameContentDir()) : SceneFixture(std::move(contentDir)) {
     AddRegistration([](ComponentRegistry& r) { RegisterGameComponents(r); });
   }
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "support/test_folders.h"
 
 namespace trackway::testing {
 
@@ -31,8 +32,8 @@ class SceneFixture : public ::testing::Test {
 
   // contentDir: the content the engine loads (the game's own by default; kTestContent for the engine's
   // tests).
-  explicit SceneFixture(std::string contentDir = TRACKWAY_CONTENT_DIR);
-  static constexpr const char* kTestContent = TRACKWAY_SOURCE_DIR "/tests/content";
+  explicit SceneFixture(std::string contentDir = GameContentDir());
+  static inline const std::string& kTestContent = TestContentDir();
   ~SceneFixture() override;
 
   Engine& engine() { return *engine_; }

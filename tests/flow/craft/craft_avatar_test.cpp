@@ -12,6 +12,7 @@
 #include "platform/anim/animator.h"
 #include "storage/save_kit.h"
 #include "support/flow_support.h"
+#include "support/test_folders.h"
 
 namespace trackway::testing {
 namespace {
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 class RecordingContent {
  protected:
   RecordingContent() {
-    const fs::path game = TRACKWAY_CONTENT_DIR;
+    const fs::path game = GameContentDir();
     const fs::path root = content_.path();
     auto linkAllBut = [](const fs::path& from, const fs::path& to, const std::string& except) {
       fs::create_directories(to);

@@ -13,6 +13,7 @@
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
 #include "support/game_fixture.h"
+#include "support/test_folders.h"
 #include "ui/hud/rate_prompt.h"
 #include "ui/text/localized_text_manager.h"
 
@@ -23,7 +24,7 @@ namespace rate = progress_config::rate;
 
 class RatePromptTest : public testing::GameFixture {
  protected:
-  explicit RatePromptTest(std::string contentDir = TRACKWAY_CONTENT_DIR)
+  explicit RatePromptTest(std::string contentDir = testing::GameContentDir())
       : GameFixture(std::move(contentDir)) {}
 
   RatePrompt* Make(int runsFinished, bool showAlways = false) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "support/game_fixture.h"
+#include "support/test_folders.h"
 #include "ui/text/language_change_label.h"
 #include "ui/text/localized_text_manager.h"
 #include "ui/text/text_localizers.h"
@@ -14,7 +15,7 @@ namespace {
 
 class LocalizedTextTest : public GameFixture {
  protected:
-  explicit LocalizedTextTest(std::string contentDir = TRACKWAY_CONTENT_DIR)
+  explicit LocalizedTextTest(std::string contentDir = GameContentDir())
       : GameFixture(std::move(contentDir)) {}
   LocalizedTextManager* Manager() {
     if (!LocalizedTextManager::Instance()) Create("Texts")->AddComponent<LocalizedTextManager>();
@@ -175,7 +176,7 @@ const std::string& BrokenFontContent() {
   static const bool written = [] {
     for (const char* sub : {"l10n/good", "l10n/bad"})
       std::filesystem::create_directories(dir.path() + "/resources/" + sub);
-    std::filesystem::copy_file(TRACKWAY_CONTENT_DIR "/resources/l10n/fonts/latin_atlas.png",
+    std::filesystem::copy_file(GameContentDir() + "/resources/l10n/fonts/latin_atlas.png",
                                dir.file("resources/l10n/good/atlas.png"));
     std::ofstream(dir.file("resources/l10n/languages.json"))
         << R"({"default": "good", "languages": [{"code": "good", "name": "Good"}, {"code": "bad", "name": "Bad"}]})";
