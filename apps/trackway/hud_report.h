@@ -4,7 +4,8 @@
 // finish and its prompt, links taken and released, slow motion starting and ending, and the camera's arrival
 // after a respawn fly-in; the HUD's counters (the coin odometer and the lives) when a run starts and
 // whenever what they show changes; and the HUD's panels as they show with what they read: the share panel,
-// the rate button and the achievement unlock popup.
+// the rate button, the achievement unlock popup, the results' leaderboard button with its rank and the
+// distance results' records.
 #include <fmt/format.h>
 
 #include <string>
@@ -19,11 +20,13 @@
 #include "run_report.h"
 #include "shown_texts.h"
 #include "ui/hud/achievement_popup.h"
+#include "ui/hud/coin_counter.h"
+#include "ui/hud/counter_text.h"
 #include "ui/hud/hud_mode_layout.h"
 #include "ui/hud/rate_prompt.h"
 #include "ui/hud/share_panel.h"
-#include "ui/hud/coin_counter.h"
-#include "ui/hud/counter_text.h"
+#include "ui/menu/leaderboard_button.h"
+#include "ui/results/level_record_display.h"
 
 namespace trackway {
 
@@ -138,6 +141,19 @@ class HudReport {
     if (rateShown && !rateShown_)
       Say(fmt::format("rate button shows \"{}\" at {:.2f} s", ShownTexts(rate->RateButton.get()), now));
     rateShown_ = rateShown;
+    LeaderboardButton* board = nullptr;
+    for (LeaderboardButton* b : Object::FindObjectsOfType<LeaderboardButton>())
+      if (b->gameObject()->activeInHierarchy() && b->rankText && !b->rankText->text().empty()) board = b;
+    if (board && !boardShown_)
+      Say(fmt::format("leaderboard button shows rank \"{}\" at {:.2f} s", board->rankText->text(), now));
+    boardShown_ = board != nullptr;
+    DistanceRecordDisplay* records = Object::FindObjectOfType<DistanceRecordDisplay>();
+    // Shown once the display has written its row (at its start, a frame after it shows).
+    const std::string recordTexts = records ? ShownTexts(records->gameObject(), " | ") : std::string();
+    const bool recordsShown = !recordTexts.empty();
+    if (recordsShown && !recordsShown_)
+      Say(fmt::format("distance records: {} at {:.2f} s", recordTexts, now));
+    recordsShown_ = recordsShown;
     // A show starts the popup's timer again, so a timer above the last one seen is a new show.
     if (AchievementPopup* popup = rc.UnlockPopup.get()) {
       if (popup->Timer > popupTimer_)
@@ -148,6 +164,8 @@ class HudReport {
 
   bool shareShown_ = false;
   bool rateShown_ = false;
+  bool boardShown_ = false;
+  bool recordsShown_ = false;
   float popupTimer_ = 0.0f;
   int hud_ = 0;
   bool counting_ = false;

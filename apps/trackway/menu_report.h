@@ -1,7 +1,8 @@
 #pragma once
 // What the player prints about the menus, one line each: the logo, every page of the main menu as it shows
 // (the level maps by their number) with its button labels as they read when it shows, the achievements screen
-// with its texts when it opens, and every map item bought with coins.
+// with its texts when it opens, the main page's notice while it is not closed, and every map item bought with
+// coins.
 #include <fmt/format.h>
 
 #include <map>
@@ -19,6 +20,7 @@
 #include "ui/menu/achievements_screen.h"
 #include "ui/menu/menu_screen.h"
 #include "ui/menu/start_sequence.h"
+#include "ui/text/menu_labels.h"
 
 namespace trackway {
 
@@ -58,6 +60,7 @@ class MenuReport {
       page_ = page;
       Say(fmt::format("menu {} at {:.2f} s", page, now));
       SayButtonLabels(*menu, page);
+      if (menu->Mode() == MenuScreen::kMainMode) SayNotice(*menu);
     }
     PollAchievements(now);
     if (LevelMapMenu* map = menu->currentMap.get()) PollPurchases(*map, now);
@@ -86,6 +89,15 @@ class MenuReport {
     }
     run_report_detail::Say(
         fmt::format("{} buttons: {}", page == PageName(MenuScreen::kMainMode) ? "main menu" : page, labels));
+  }
+
+  // The main page's notice, while it is not closed.
+  static void SayNotice(const MenuScreen& menu) {
+    SavedFlagNotice* notice =
+        menu.mainPage ? menu.mainPage->GetComponentInChildren<SavedFlagNotice>() : nullptr;
+    if (!notice) return;
+    const Text* text = notice->GetComponentInChildren<Text>();
+    run_report_detail::Say(fmt::format("notice \"{}\"", text ? text->text() : std::string()));
   }
 
   void PollAchievements(float now) {

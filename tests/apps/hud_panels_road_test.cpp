@@ -1,12 +1,14 @@
 // The HUD's panels and the services around a run, met on the default boot: the share panel opens on each
-// level's run-over screen with its post buttons, the recorder's buttons stay hidden on these item levels
-// (they are offered on distance and objective levels only), every level load and run result reaches the
-// analytics, and an unlock during a run shows the achievement popup.
+// level's run-over screen with its post buttons beside the leaderboard button, the recorder's buttons stay
+// hidden on these item levels (they are offered on distance and objective levels only), every level load and
+// run result reaches the analytics, an unlock during a run shows the achievement popup, the pause screen
+// shows the level's records and goal, and the distance results show the distance level's records.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "flow/run/level_database.h"
 #include "flow/run/run_controller.h"
 #include "flow/run/run_stats.h"
 #include "flow/screens/game_flow_manager.h"
@@ -20,6 +22,8 @@
 #include "ui/hud/hud_mode_layout.h"
 #include "ui/hud/rate_prompt.h"
 #include "ui/hud/share_panel.h"
+#include "ui/menu/leaderboard_button.h"
+#include "ui/results/level_record_display.h"
 
 namespace trackway::testing {
 namespace {
@@ -68,6 +72,7 @@ TEST(HudPanelsRoadTest, EachRunOverShowsTheSharePanelAndEveryLoadAndResultReache
     EXPECT_TRUE(share->OptionsObject->activeInHierarchy());
     EXPECT_FALSE(share->RecordButton->activeSelf());
     EXPECT_FALSE(share->StopButton->activeSelf());
+    EXPECT_TRUE(Object::FindObjectOfType<LeaderboardButton>()) << "the item results offer the leaderboard";
     expected.push_back("level loaded " + flow->CurrentLevelName);
     expected.push_back("run result " + flow->CurrentLevelName + " value " + std::to_string(items) +
                        " crashes " + std::to_string(crashes));
@@ -106,6 +111,58 @@ TEST(HudPanelsRoadTest, AnUnlockDuringARunShowsTheAchievementPopupWithItsText) {
   EXPECT_GT(popup->Timer, 0.0f);
   EXPECT_TRUE(popup->PopupAnimator->GetCurrentAnimatorStateInfo(0).IsName("AchievementShow"));
   EXPECT_EQ(popup->GetComponentInChildren<Text>()->text(), "ACHIEVEMENT UNLOCKED!");
+  session.Finish();
+}
+
+std::string TextOf(const char* name) {
+  GameObject* go = GameObject::Find(name);
+  Text* text = go ? go->GetComponent<Text>() : nullptr;
+  return text ? text->text() : "-";
+}
+
+// The demo level carries two extra entries (3 items, 40 seconds): paused, its records and its goal show.
+TEST(HudPanelsRoadTest, ThePauseScreenShowsTheLevelsRecordsAndItsGoal) {
+  TempDir data;
+  PlayerSession session(Options(data));
+  ASSERT_FALSE(session.Boot());
+  RunController* run = nullptr;
+  GameFlowManager* flow = nullptr;
+  while (session.Running() &&
+         !(run && flow && flow->CurrentLevelName == "demo" && run->HudState == RunController::kHudRunning)) {
+    session.Step();
+    run = RunController::Instance();
+    flow = GameFlowManager::Instance();
+  }
+  ASSERT_TRUE(run && run->HudState == RunController::kHudRunning);
+  run->Pause();
+  for (int i = 0; i < 3; ++i) session.Step();
+  EXPECT_EQ(TextOf("RecordA1"), "3");
+  EXPECT_EQ(TextOf("RecordA2"), "") << "one kind-0 entry fills one text";
+  EXPECT_EQ(TextOf("RecordB1"), "40.0");
+  LevelDatabase* levels = LevelDatabase::Instance();
+  ASSERT_TRUE(levels);
+  EXPECT_EQ(TextOf("GoalTarget"), std::to_string(levels->TargetByName("demo")));
+  EXPECT_EQ(TextOf("GoalStage"), "1");
+  EXPECT_EQ(TextOf("GoalBonus"), "1000");
+  EXPECT_NE(TextOf("GoalName"), "");
+  session.Finish();
+}
+
+TEST(HudPanelsRoadTest, TheDistanceResultsShowTheDistanceLevelsRecords) {
+  TempDir data;
+  PlayerOptions options = Options(data);
+  options.scene = "demo_loop";
+  PlayerSession session(options);
+  ASSERT_FALSE(session.Boot());
+  DistanceRecordDisplay* records = nullptr;
+  while (session.Running() &&
+         !(records && records->gameObject()->activeInHierarchy() && !records->labels[0]->text().empty())) {
+    session.Step();
+    records = Object::FindObjectOfType<DistanceRecordDisplay>();
+  }
+  ASSERT_TRUE(records && records->gameObject()->activeInHierarchy());
+  EXPECT_EQ(records->labels[0]->text(), "1500");
+  EXPECT_EQ(records->labels[1]->text(), "");
   session.Finish();
 }
 

@@ -1,6 +1,7 @@
 // The menu pieces a player reaches by hand after the default boot's road: the extras page's achievements
 // screen with a row per achievement and the lifetime statistics, and the settings page's two links and its
-// special-level button, and the controller's back on the music picker.
+// special-level button, the controller's back on the music picker, and the main page's notice, shown until it
+// is closed once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +19,7 @@
 #include "ui/menu/achievements_screen.h"
 #include "ui/menu/menu_screen.h"
 #include "ui/menu/music_picker.h"
+#include "ui/text/menu_labels.h"
 #include "ui/ui_config.h"
 
 namespace trackway::testing {
@@ -131,6 +133,19 @@ TEST_F(MenuExtrasRoadTest, TheControllersBackLeavesTheMusicPickerForTheMainMenu)
   input->SetButton(ui_config::kMenuBackButton, false);
   for (int i = 0; i < 5; ++i) Settle();
   EXPECT_EQ(flow->CurrentPanel, GameFlowManager::kMainMenuPanel);
+}
+
+TEST_F(MenuExtrasRoadTest, TheMainPagesNoticeShowsUntilItIsClosedOnceAndStaysClosedOnTheNextBoot) {
+  auto notice = [this] { return menu->mainPage->GetComponentInChildren<SavedFlagNotice>(true); };
+  ASSERT_TRUE(notice());
+  EXPECT_TRUE(notice()->gameObject()->activeSelf());
+  PressOnMainPage("NoticeClose");
+  EXPECT_FALSE(notice()->gameObject()->activeSelf());
+  session->Finish();
+  session.reset();
+  SetUp();
+  ASSERT_TRUE(notice());
+  EXPECT_FALSE(notice()->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "progress/goal_tracker.h"
 #include "progress/player_progress.h"
@@ -172,8 +174,16 @@ TEST_F(MenuContentTest, TheShopPageSellsItemsAndObjectiveLevelsForCreditsAndRefu
   EXPECT_EQ(PlayerProgress::Instance()->GetCredits(), 200);
   EXPECT_FALSE(carousel->entries[1].item.locked);
   EXPECT_EQ(carousel->selectedIndex, 1);
-  // The info panel beside it shows the objective level, open from the start: nothing to buy, ready to play.
+  // The info panel beside it shows the objective level with its picture, locked at its price: 200 credits
+  // buy it, and it is ready to play.
   EXPECT_EQ(Label("InfoName"), "demo_target");
+  ASSERT_TRUE(info->levelImage->sprite());
+  EXPECT_EQ(info->levelImage->sprite()->rect().width, 200.0f);
+  EXPECT_TRUE(info->lockedObject->activeSelf());
+  EXPECT_EQ(Label("InfoPrice"), "150");
+  EXPECT_FALSE(GameObject::Find("InfoPlay"));
+  ASSERT_TRUE(TapButton("InfoBuy"));
+  EXPECT_EQ(PlayerProgress::Instance()->GetCredits(), 50);
   EXPECT_FALSE(info->lockedObject->activeSelf());
   EXPECT_FALSE(info->buyButton->interactable());
   EXPECT_TRUE(GameObject::Find("InfoPlay"));
