@@ -180,6 +180,7 @@ void PlayerSession::BeginLevelReports() {
   scenery_ = SceneryReport{};
   motion_ = SceneryMotionReport{};
   spawners_ = SpawnerReport{};
+  switches_ = SwitchReport{};
   events_ = RunEvents{};
   hud_ = HudReport{};
 }
@@ -204,6 +205,7 @@ float PlayerSession::Step() {
   scenery_.Poll();
   motion_.Poll();
   spawners_.Poll();
+  switches_.Poll();
   events_.Poll();
   hud_.Poll();
   tallies_.Poll();

@@ -27,6 +27,7 @@
 #include "scenery_motion_report.h"
 #include "scenery_report.h"
 #include "spawner_report.h"
+#include "switch_report.h"
 #include "tally_report.h"
 #include "track_object_report.h"
 
@@ -86,6 +87,7 @@ class PlayerSession {
   SceneryReport scenery_;
   SceneryMotionReport motion_;
   SpawnerReport spawners_;
+  SwitchReport switches_;
   RunEvents events_;
   HudReport hud_;
   TallyReport tallies_;

@@ -137,7 +137,10 @@ TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsRe
         "window Convoy (FormationActivator) opens at x 211.8, 5 members riding",
         "window Cranes (SplineWindowObject) opens at x 388.3, 2 attached objects moving",
         "FixedStepTranslator Piston acts", "PositionFollower HookLamp acts",
-        "LocalPositionFollower HookShadow acts"}},
+        "LocalPositionFollower HookShadow acts", "height switch LampSwitch turns LowerLamps on at x 0.0",
+        "height switch LampSwitch turns LowerLamps off at x 421.2, height 20.5",
+        "audio switch Siren turns its light off with its sound at x 421.2",
+        "StartBanner switches itself off at x 135.8 after 8.0 s"}},
   };
   const std::vector<std::string> levels = CatalogueLevels();
   ASSERT_GE(levels.size(), 10u);

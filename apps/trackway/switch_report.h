@@ -1,0 +1,66 @@
+#pragma once
+// What the player prints about the switches beside the track, one line when each acts: a height switch or a
+// child audio switch turning its target on or off as the craft comes down near or rises clear of its height,
+// and an object switching itself off once its delay has run out.
+#include <fmt/format.h>
+
+#include <vector>
+
+#include "flow/craft/craft_controller.h"
+#include "flow/screens/scene_switches.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "run_report.h"
+#include "watched_objects.h"
+
+namespace trackway {
+
+class SwitchReport {
+ public:
+  // After each frame.
+  void Poll() {
+    using run_report_detail::Say;
+    if (!craft_) craft_ = Object::FindObjectOfType<CraftController>();
+    if (!craft_) return;
+    x_ = craft_->transform()->position().x;
+    const float y = craft_->transform()->position().y;
+    heights_.Refresh([](const HeightSwitch&) { return false; });
+    for (auto& w : heights_.entries()) {
+      const HeightSwitch* s = w.object;
+      if (s->On != w.seen)
+        Say(fmt::format("height switch {} turns {} {} at x {:.1f}, height {:.1f}", s->name(),
+                        s->Target ? s->Target->name() : "nothing", s->On ? "on" : "off", x_, y));
+      w.seen = s->On;
+    }
+    audioSwitches_.Refresh([](const ChildAudioSwitch&) { return false; });
+    for (auto& w : audioSwitches_.entries()) {
+      const ChildAudioSwitch* s = w.object;
+      if (s->On != w.seen)
+        Say(fmt::format("audio switch {} turns its light {} with its sound at x {:.1f}, height {:.1f}",
+                        s->name(), s->On ? "on" : "off", x_, y));
+      w.seen = s->On;
+    }
+    // An object that switches itself off leaves the active objects: it is kept here until it has.
+    if (autoDisables_.Refresh([](const AutoDisable&) { return true; }))
+      for (auto& w : autoDisables_.entries())
+        if (w.firstSeen) counting_.emplace_back(w.object);
+    std::erase_if(counting_, [this](const Ref<AutoDisable>& ref) {
+      const AutoDisable* a = ref.get();
+      if (!a) return true;
+      if (a->gameObject()->activeSelf()) return false;
+      run_report_detail::Say(fmt::format("{} switches itself off at x {:.1f} after {:.1f} s",
+                                         a->gameObject()->name(), x_, a->Delay));
+      return true;
+    });
+  }
+
+ private:
+  Ref<CraftController> craft_;
+  float x_ = 0.0f;
+  WatchedObjects<HeightSwitch, bool> heights_;
+  WatchedObjects<ChildAudioSwitch, bool> audioSwitches_;
+  WatchedObjects<AutoDisable, bool> autoDisables_;
+  std::vector<Ref<AutoDisable>> counting_;
+};
+
+}  // namespace trackway
