@@ -20,6 +20,7 @@
 #include "support/scene_fixture.h"
 #include "ui/hud/achievement_popup.h"
 #include "ui/hud/hud_mode_layout.h"
+#include "ui/hud/message_screen.h"
 #include "ui/hud/rate_prompt.h"
 #include "ui/hud/share_panel.h"
 #include "ui/menu/leaderboard_button.h"
@@ -164,6 +165,26 @@ TEST(HudPanelsRoadTest, TheDistanceResultsShowTheDistanceLevelsRecords) {
   EXPECT_EQ(records->labels[0]->text(), "1500");
   EXPECT_EQ(records->labels[1]->text(), "");
   session.Finish();
+}
+
+TEST(HudPanelsRoadTest, TheDemoLevelsStartHintsShowTheSteerAndLinkHintsInTurn) {
+  TempDir data;
+  PlayerSession session(Options(data));
+  ASSERT_FALSE(session.Boot());
+  std::vector<std::string> shown;
+  while (session.Running()) {
+    session.Step();
+    GameFlowManager* flow = GameFlowManager::Instance();
+    MessageScreen* screen = Object::FindObjectOfType<MessageScreen>();
+    if (!flow || flow->CurrentLevelName != "demo" || !screen || !screen->IsShowing()) continue;
+    const std::string page = screen->shownText() + " " + std::to_string(screen->shownPage());
+    if (shown.empty() || shown.back() != page) shown.push_back(page);
+  }
+  session.Finish();
+  // The level's first messages, before the crash hint of the ride.
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "Tap left or right to steer 1");
+  EXPECT_EQ(shown[1], "Hold both sides to take a link 2");
 }
 
 }  // namespace
