@@ -125,7 +125,7 @@ void ParticleSimulator::PublishParticles() {
 }
 
 const std::vector<Vector3>* ParticleSimulator::PublishedPositions() const {
-  const std::uint64_t count = publishes_.load(std::memory_order_acquire);
+  const std::uint64_t count = ReadablePublications();
   return count == 0 ? nullptr : &publishedPositions_[(count - 1) & 1];
 }
 
@@ -164,7 +164,7 @@ void ParticleSimulator::PushFinishedStep() {
 }
 
 void ParticleSimulator::ApplyDeferredEdits() {
-  if (HasOutstandingWork()) return;
+  if (EditsWait()) return;
   if (destroyDeferred_) {
     destroyDeferred_ = clearDeferred_ = false;
     DestroySystem(*this);
@@ -384,7 +384,7 @@ void ParticleManager::RunRecord(ParticleJob& job) {
 void ParticleManager::QueueCalculateJob(ParticleSimulator& s) {
   if (!s.calculated || !s.prepared || s.starting) return;  // its previous calculation has not finished
   s.calculated = false;
-  s.BeginJob();
+  s.BeginFrameJob();
   QueueRecord(TakeRecord(s.calculateJob_, kJobCalculate, &s), true);
 }
 
@@ -419,7 +419,7 @@ void ParticleManager::QueueCalculateGroups() {
       if (ParticleSimulator* s = systems[static_cast<size_t>(jobList[next])].get())
         if (s->calculated && !s->starting && s->threadMode == kThreadInline) {
           s->calculated = false;
-          s->BeginJob();
+          s->BeginFrameJob();
           frame.systems.push_back(s);
         }
     frame.ends.push_back(frame.systems.size());
@@ -491,7 +491,7 @@ void ParticleManager::QueueCalculateAllJob() {
   for (auto& ref : systems)
     if (ParticleSimulator* s = ref.get())
       if (PreparedThisFrame(*s) && s->threadMode == kThreadInline && s->calculated) {
-        s->BeginJob();
+        s->BeginFrameJob();
         job.systems.push_back(s);
       }
   calculateJobIdle = false;
@@ -505,7 +505,7 @@ void ParticleManager::QueueSharedJob() {
     if (ParticleSimulator* s = ref.get())
       if (PreparedThisFrame(*s) &&
           (s->threadMode == kThreadGroups || (withMode0 && s->threadMode == kThreadInline))) {
-        s->BeginJob();
+        s->BeginFrameJob();
         job.systems.push_back(s);
       }
   if (job.systems.empty()) {
@@ -522,7 +522,7 @@ void ParticleManager::QueueSkinnedVerticesJob() {
     if (ParticleSimulator* s = ref.get())
       if (s->source == kSourceSkinnedMesh && s->skinnedReady && !s->skinnedOnMainThread &&
           !s->heldThisFrame_ && s->skinnedMeshSource.BeginVertexJob()) {
-        s->BeginJob();
+        s->BeginFrameJob();
         job.systems.push_back(s);
       }
   if (job.systems.empty()) {
@@ -535,7 +535,7 @@ void ParticleManager::QueueSkinnedVerticesJob() {
 
 void ParticleManager::QueueSkinningJob(ParticleSimulator& s) {
   if (!s.skinnedMeshSource.BeginVertexJob()) return;
-  s.BeginJob();
+  s.BeginFrameJob();
   QueueRecord(TakeRecord(s.skinJob_, kJobSkin, &s), false);
 }
 
@@ -556,7 +556,7 @@ void ParticleManager::QueueTurbulenceJob(ParticleSimulator& s) {
     ParticleJob& job = TakeRecord(*s.turbulenceJobs_[static_cast<size_t>(k)], kJobTurbulence, &s);
     job.firstSlot = k * chunk;
     job.endSlot = (k + 1) * chunk;  // RunTurbulence stops at the last slot
-    s.BeginJob();
+    s.BeginFrameJob();
     CountRecord(job, false);
     batch[batched++] = &job;
     if (batched == kBatch || k + 1 == chunks) {
@@ -574,7 +574,7 @@ void ParticleManager::ArmTurbulenceBarrier() {
   for (auto& ref : systems)
     if (ParticleSimulator* s = ref.get())
       if (s->IsTurbulenceEligible() && !s->heldThisFrame_) {
-        s->BeginJob();
+        s->BeginFrameJob();
         job.systems.push_back(s);
       }
   turbulenceAllJob_ = &job;

@@ -102,7 +102,7 @@ void ParticleSimulator::SetMaterial(ParticleSimulator& s, Material* material) {
 }
 
 void ParticleSimulator::DestroySystem(ParticleSimulator& s) {
-  if (s.HasOutstandingWork()) {
+  if (s.EditsWait()) {
     // A job still works on the system: the manager destroys it once the job has ended.
     s.destroyDeferred_ = true;
     return;

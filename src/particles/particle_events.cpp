@@ -74,13 +74,17 @@ struct ParticleSimulator::LastPublication {
   const std::vector<std::uint8_t>* frozen = nullptr;
 
   explicit LastPublication(const ParticleSimulator& s) {
-    const std::uint64_t count = s.publishes_.load(std::memory_order_acquire);
+    const std::uint64_t count = s.ReadablePublications();
     if (count == 0) return;
     const size_t front = (count - 1) & 1;
     positions = &s.publishedPositions_[front];
     const ParticleSystem* es = s.engineSystem.get();
     shown = &s.published_[front];
-    if (count == s.handedOver_) shown = es ? &es->particles() : nullptr;
+    if (count == s.handedOver_)
+      shown = es ? &es->particles() : nullptr;
+    else if (count < s.handedOver_ && count == s.handedOverAtPrepare_)
+      // The engine held this publication and gave it back in exchange for the later one the push handed it.
+      shown = &s.published_[count & 1];
     if (s.publishFrozen_.load(std::memory_order_acquire)) frozen = &s.publishedFrozen_[front];
   }
   int count(int particleCount) const {
@@ -142,7 +146,7 @@ ParticleEventSettings& ParticleSimulator::AddEventEntry() {
   if (ParticleSimulator* source = JobSource()) return AddJobEventEdit(*source, false, 0).entry;
   // A step iterates the entries (its own on the main thread too, in place): the list changes only when no
   // job of the system is in flight and no earlier edit waits.
-  if (!HasOutstandingWork() && !IsCalculating() && deferredEventEdits_.empty()) return events.emplace_back();
+  if (!EditsWait() && deferredEventEdits_.empty()) return events.emplace_back();
   return deferredEventEdits_.emplace_back().entry;
 }
 
@@ -151,7 +155,7 @@ void ParticleSimulator::RemoveEventEntry(int index) {
     AddJobEventEdit(*source, true, index);
     return;
   }
-  if (!HasOutstandingWork() && !IsCalculating() && deferredEventEdits_.empty()) {
+  if (!EditsWait() && deferredEventEdits_.empty()) {
     RemoveEventEntryNow(index);
     return;
   }
@@ -325,8 +329,9 @@ void ParticleSimulator::QueueChainedEmit(ParticleSimulator& target, Vector3 posi
   // through the target's queue and lands at its next step (or its late update when it is not calculated), in
   // (frame, source, sequence) order among the edits landing there, and takes its slot from the ring only
   // then. The sequence is this system's own, counted on the thread that runs its step.
-  target.commands.Push(systemIndex, commandSequence_++, stepFrame,
-                       [position, velocity, colour](ParticleSimulator& s) { s.EmitCore(position, velocity, colour); });
+  target.commands.Push(
+      systemIndex, commandSequence_++, stepFrame,
+      [position, velocity, colour](ParticleSimulator& s) { s.EmitCore(position, velocity, colour); });
 }
 
 }  // namespace trackway

@@ -17,6 +17,7 @@ bool ParticleSimulator::PrepareFrame(ParticleSimulator& s) {
   if (!s.enabled()) return false;
   // No job of the system is in flight: a publication past this count comes from this frame's step.
   s.publishesAtPrepare_ = s.publishes_.load(std::memory_order_acquire);
+  s.handedOverAtPrepare_ = s.handedOver_;
   bool comingIntoView = !s.inView;
   if (s.cullByCamera) {
     comingIntoView = false;
@@ -267,7 +268,7 @@ bool ParticleSimulator::PrepareSource() {
 }
 
 void ParticleSimulator::SetParticleCount(ParticleSimulator& s, int count) {
-  if (s.HasOutstandingWork() || s.IsCalculating()) {
+  if (s.EditsWait()) {
     // A job works on the arrays: the change lands once it has ended (the main thread does not wait).
     s.deferredCount_ = std::max(count, 0);
     return;
@@ -378,7 +379,7 @@ void ParticleSimulator::ResetParticles(ParticleSimulator& s, bool push, Vector3 
 }
 
 void ParticleSimulator::Clear(ParticleSimulator& s) {
-  if (s.HasOutstandingWork() || s.IsCalculating()) {
+  if (s.EditsWait()) {
     // A job works on the arrays: they go once it has ended (the main thread does not wait).
     s.clearDeferred_ = true;
     return;

@@ -162,9 +162,14 @@ void ParticleManager::Update() {
   for (size_t j = 0; j < systems.size(); ++j) {
     ParticleSimulator* s = systems[j].get();
     if (!s) continue;
+    // A job that outlived its frame and has ended since is collected here, as a late update would have:
+    // its system's waiting edits land before the frame prepares it.
+    if (!s->HasOutstandingWork() && !s->IsCalculating()) {
+      s->CollectFrame();
+      if (s->HasDeferredEdits() && !LandDeferredEdits(j)) continue;
+    }
     // A system with work in flight is neither prepared, collided nor recalculated this frame; the push
     // shows its last finished particles.
-    // Deferred edits land in the late update.
     s->heldThisFrame_ = s->HasOutstandingWork() || s->IsCalculating() || s->HasDeferredEdits();
     if (s->heldThisFrame_) continue;
     if (globalsHeld && HasActiveGlobalManipulator()) {
@@ -231,20 +236,17 @@ void ParticleManager::LateUpdate() {
   if (Instance.get() != this) return;
   for (size_t j = 0; j < systems.size(); ++j) {
     ParticleSimulator* s = systems[j].get();
-    if (!s || s->attachToSource || s->followPath) continue;
+    if (!s) continue;
+    // The frame's collection point: the edit window of a system whose work has ended closes.
+    s->CollectFrame();
+    if (s->attachToSource || s->followPath) continue;
     if (s->HasOutstandingWork() || s->IsCalculating()) {
       // The separate push: the last finished particles, while the job writes its own array.
       s->PushPublished();
       continue;
     }
     if (s->HasDeferredEdits()) {
-      s->ApplyDeferredEdits();
-      // Destroyed: its entry has left the list and the systems after it moved up one place, so this index is
-      // looked at again (the list may also have become shorter than it).
-      if (j >= systems.size() || systems[j].get() != s) {
-        --j;
-        continue;
-      }
+      if (!LandDeferredEdits(j)) continue;
       // Its count change queued the cache rebuild: nothing more of it this frame.
       if (s->HasOutstandingWork()) continue;
     }
@@ -253,6 +255,18 @@ void ParticleManager::LateUpdate() {
     if (s->ApplySettingChanges() && s->prepared && !s->busy && !s->loadingSnapshot && s->ready && !s->paused)
       ParticleSimulator::ApplyToEngine(*s);
   }
+}
+
+bool ParticleManager::LandDeferredEdits(size_t& j) {
+  ParticleSimulator* s = systems[j].get();
+  s->ApplyDeferredEdits();
+  // Destroyed: its entry has left the list and the systems after it moved up one place, so this index is
+  // looked at again (the list may also have become shorter than it).
+  if (j >= systems.size() || systems[j].get() != s) {
+    --j;
+    return false;
+  }
+  return true;
 }
 
 ParticleManager* ParticleManager::FindOrCreate() {

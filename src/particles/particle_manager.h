@@ -314,6 +314,9 @@ class ParticleManager : public MonoBehaviour {
   // Prepared by this frame's loop (a system held by earlier work keeps its old prepared flag, which its job
   // reads, and is left out of the dispatch).
   static bool PreparedThisFrame(const ParticleSimulator& s);
+  // Lands the deferred edits of systems[j] (idle); false when that destroyed it (j then steps back one
+  // place, for the loop to look at that index again).
+  bool LandDeferredEdits(size_t& j);
   void QueueCalculateJob(ParticleSimulator& system);
   // Manager mode 3: one job per worker group of jobList (sizes in lastGroupSizes_), the groups sharing one
   // frame of entries so that a job that has ended its own group goes on with the others' unstarted systems.

@@ -29,7 +29,7 @@ ParticleSimulator::~ParticleSimulator() {
 bool ParticleSimulator::CanEditNow(bool shared) const {
   ParticleSimulator* step = ParticleCommandQueue::CurrentStep();
   if (step) return step == this;
-  if (HasOutstandingWork() || IsCalculating() || !commands.empty()) return false;
+  if (EditsWait() || !commands.empty()) return false;
   if (shared)
     if (const ParticleManager* m = ParticleManager::Instance.get()) return m->JobsInFlight() == 0;
   return true;
@@ -37,7 +37,13 @@ bool ParticleSimulator::CanEditNow(bool shared) const {
 
 bool ParticleSimulator::CacheReadable() const {
   if (ParticleSimulator* step = ParticleCommandQueue::CurrentStep()) return step == this;
-  return !HasOutstandingWork() && !IsCalculating();
+  return !EditsWait();
+}
+
+std::uint64_t ParticleSimulator::ReadablePublications() const {
+  const std::uint64_t count = publishes_.load(std::memory_order_acquire);
+  if (ParticleCommandQueue::CurrentStep() || RunningOwnJob()) return count;
+  return editWindow_.load(std::memory_order_relaxed) ? std::min(count, publishesAtPrepare_) : count;
 }
 
 void ParticleSimulator::EditOrQueue(ParticleCommandQueue::Command edit, bool shared) {

@@ -126,6 +126,19 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // system) publishes everything the job wrote.
   void BeginJob() { outstandingJobs_.fetch_add(1, std::memory_order_relaxed); }
   void EndJob() { outstandingJobs_.fetch_sub(1, std::memory_order_release); }
+  // The one rule for edits of a system calculated by jobs: from the dispatch of a job of its frame (its
+  // calculation, turbulence or skinning) to the frame's collection point (the manager's late update) its
+  // edits wait and game code's reads take the publication from before the dispatch, even when the job has
+  // already ended; a job still running at the collection point keeps them so until a later collection point
+  // finds it ended. Other work in flight (a one-off job) holds them while it runs.
+  bool EditsWait() const {
+    return editWindow_.load(std::memory_order_relaxed) || HasOutstandingWork() || IsCalculating();
+  }
+  // Counts a job of the system's frame (as BeginJob) and opens its edit window.
+  void BeginFrameJob() {
+    editWindow_.store(true, std::memory_order_relaxed);
+    BeginJob();
+  }
   // The in-flight claim of the calculation: true for the one caller that may calculate the system now.
   bool ClaimCalculation() {
     bool expected = false;
@@ -543,6 +556,16 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   std::uint64_t commandSequence_ = 0;
   int randomSeed_ = 0;
   std::atomic<int> outstandingJobs_{0};
+  // Open from the dispatch of a job of the system's frame to the first collection point that finds its work
+  // ended (set by the thread that queues the job, cleared by the main thread).
+  std::atomic<bool> editWindow_{false};
+  // The collection point: closes the edit window once no work of the system is in flight (main thread).
+  void CollectFrame() {
+    if (!HasOutstandingWork() && !IsCalculating()) editWindow_.store(false, std::memory_order_relaxed);
+  }
+  // The number of publications game code may read: while the edit window is open, those made before this
+  // frame's dispatch; inside a step or job, every one made.
+  std::uint64_t ReadablePublications() const;
   // The records of this system's own jobs, queued again every frame.
   ParticleJob calculateJob_, skinJob_;
   // A record per turbulence chunk (particle_config::kTurbulenceChunkSlots slots), grown with the count.
@@ -560,6 +583,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // Main thread: the publication last handed to the engine, and the count when this frame's preparation
   // began.
   std::uint64_t handedOver_ = 0, publishesAtPrepare_ = 0;
+  // The publication handed to the engine when this frame's preparation began.
+  std::uint64_t handedOverAtPrepare_ = 0;
   // The front published array equals the working array: set by a publication, cleared by a write of the
   // working array outside a step.
   std::atomic<bool> publishedMatchesWorking_{false};

@@ -109,9 +109,21 @@ class Gate {
   bool open_ = false;
 };
 
+// Runs its action in its Update, after the particle manager's (its object is made later).
+class ScriptProbe : public MonoBehaviour {
+  TRACKWAY_COMPONENT(ScriptProbe, MonoBehaviour)
+
+ public:
+  std::function<void()> action;
+  void Update() override {
+    if (action) action();
+  }
+};
+
 // Systems calculated on a pool of two workers, each frame waiting for its jobs until a gate holds a step.
 class GatedJobTest : public ParticleFixture {
  protected:
+  GatedJobTest() { RegisterComponent<ScriptProbe>(); }
   // A system of the given manager thread mode, ready and some frames into its run.
   ParticleSimulator* StartSystem(const std::function<void(ParticleSimulator&)>& setup,
                                  int threadMode = kThreadPerSystem, int frames = 2) {
@@ -577,6 +589,66 @@ TEST_F(GatedJobTest, TheListenerFlagsAndTheFrameCounterAreReadByJobsWhileTheNext
   Release(*s, *gate);
   for (int f = 0; f < 5 && !s->commands.empty(); ++f) RunFrames(1);
   EXPECT_EQ(s->emitLifetime, 3.0f);
+}
+
+// A script between the dispatch and the collection point edits a system calculated by a job and reads it
+// back. Whether the job ended before the script ran or only after, the script sees the same: the edits wait
+// for the system's next step and the reads give the step before the dispatch.
+TEST_F(GatedJobTest, WhatAScriptSeesOfAJobsSystemDoesNotDependOnWhenTheJobEnds) {
+  struct Seen {
+    Vector3 inFrame, afterFrame, afterNextStep;
+    int entriesInFrame = 0, entriesAfterFrame = 0;
+    bool frozenInFrame = false, frozenAfterNextStep = false;
+    bool operator==(const Seen&) const = default;
+  };
+  auto run = [this](int threadMode, bool endsEarly) {
+    ParticleSimulator* s = StartSystem(FourScriptSlots, threadMode);
+    s->Emit(Vector3(1, 0, 0), Vector3::zero());
+    RunFrames(1);
+    auto gate = GateSteps(*s);
+    if (endsEarly) gate->Open();
+    Seen seen;
+    bool armed = true;
+    ScriptProbe* probe = Create("Script")->AddComponent<ScriptProbe>();
+    probe->action = [&] {
+      if (!std::exchange(armed, false)) return;
+      if (endsEarly)
+        while (s->HasOutstandingWork()) std::this_thread::yield();
+      else
+        EXPECT_TRUE(gate->AwaitHeld());
+      s->SetParticlePosition(0, Vector3(5, 0, 0));
+      s->SetParticleFrozen(0, true);
+      ParticleManager::AddEvent(*s);
+      seen.inFrame = s->GetParticlePosition(0);
+      seen.frozenInFrame = s->IsParticleFrozen(0);
+      seen.entriesInFrame = static_cast<int>(s->events.size());
+      if (!endsEarly) {
+        gate->Open();
+        while (s->HasOutstandingWork()) std::this_thread::yield();
+      }
+    };
+    RunFrames(1);
+    seen.afterFrame = s->GetParticlePosition(0);
+    seen.entriesAfterFrame = static_cast<int>(s->events.size());
+    manager().waitForJobsEachFrame = true;
+    RunFrames(1);
+    seen.afterNextStep = s->GetParticlePosition(0);
+    seen.frozenAfterNextStep = s->IsParticleFrozen(0);
+    probe->action = nullptr;
+    return seen;
+  };
+  for (int threadMode : {kThreadPerSystem, kThreadOneForAll, kThreadGroups}) {
+    SCOPED_TRACE(threadMode);
+    const Seen early = run(threadMode, true);
+    const Seen late = run(threadMode, false);
+    EXPECT_TRUE(early == late);
+    EXPECT_NEAR(late.inFrame.x, 1.0f, 1e-4f);
+    EXPECT_FALSE(late.frozenInFrame);
+    EXPECT_EQ(late.entriesInFrame, 1);
+    EXPECT_EQ(late.entriesAfterFrame, 2);
+    EXPECT_NEAR(late.afterNextStep.x, 5.0f, 1e-4f);
+    EXPECT_TRUE(late.frozenAfterNextStep);
+  }
 }
 
 TEST_F(GatedJobTest, ASystemWhoseEditsWaitIsNotCalculatedFromAnEarlierPreparation) {
