@@ -11,6 +11,9 @@ inline constexpr const char* kVersionText = "trackway";
 inline constexpr int kWarmUpFrames = 20;
 inline constexpr int kMaxPrewarmSteps = 1000;
 inline constexpr int kMaxThreads = 128;
+// A manager's workerThreads of this value gives its pool one thread fewer than the processors (at least 1, at
+// most its maxThreads), as many as its worker groups.
+inline constexpr int kWorkersFromProcessors = -1;
 // A system's own turbulence runs in jobs of at most this many slots, so that the turbulence of one large
 // system spreads over the workers and the frame's last jobs are short.
 inline constexpr int kTurbulenceChunkSlots = 4096;

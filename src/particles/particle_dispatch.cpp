@@ -594,7 +594,7 @@ void ParticleManager::Dispatch() {
   // the all-systems calculation, the skinned vertices and the turbulence of all): the records are there
   // before any is queued, whichever of them are still running when the next is taken.
   maxThreads = std::clamp(maxThreads, 1, particle_config::kMaxThreads);
-  workerCount = std::clamp(ProcessorCount < 2 ? 1 : ProcessorCount - 1, 1, maxThreads);
+  workerCount = WorkerCount(ProcessorCount, maxThreads);
   constexpr int kOtherListJobs = 4;
   while (static_cast<int>(listJobs_.size()) < workerCount + kOtherListJobs) {
     listJobs_.push_back(std::make_unique<ParticleJob>());

@@ -37,8 +37,14 @@ ParticleRandom& ParticleManager::SharedRandom() {
   return shared;
 }
 
+int ParticleManager::PoolThreads() const {
+  if (workerThreads == particle_config::kWorkersFromProcessors)
+    return WorkerCount(WorkerPool::ProcessorCount(), std::clamp(maxThreads, 1, particle_config::kMaxThreads));
+  return std::clamp(workerThreads, 0, WorkerPool::kMaxThreads);
+}
+
 WorkerPool& ParticleManager::pool() {
-  if (!pool_) pool_ = std::make_unique<WorkerPool>(std::clamp(workerThreads, 0, WorkerPool::kMaxThreads));
+  if (!pool_) pool_ = std::make_unique<WorkerPool>(PoolThreads());
   return *pool_;
 }
 
@@ -82,7 +88,11 @@ void ParticleManager::Startup() {
   calculateJobIdle = groupJobIdle = skinnedJobIdle = turbulenceJobIdle = true;
   maxThreads = std::clamp(maxThreads, 1, particle_config::kMaxThreads);
   ProcessorCount = WorkerPool::ProcessorCount();
-  workerCount = std::clamp(ProcessorCount < 2 ? 1 : ProcessorCount - 1, 1, maxThreads);
+  workerCount = WorkerCount(ProcessorCount, maxThreads);
+}
+
+int ParticleManager::WorkerCount(int processors, int maxThreads) {
+  return std::clamp(processors < 2 ? 1 : processors - 1, 1, maxThreads);
 }
 
 Coroutine ParticleManager::StartupRoutine() {

@@ -58,8 +58,13 @@ class ParticleManager : public MonoBehaviour {
   int skinnedThreadMode = 0;
   int turbulenceThreadMode = 0;
   int maxThreads = particle_config::kMaxThreads;
-  // Worker threads of the job queue: 0 runs every job inline, in the queueing call.
+  // Worker threads of the job queue: 0 runs every job inline, in the queueing call;
+  // particle_config::kWorkersFromProcessors one fewer than the processors.
   int workerThreads = 0;
+  // The pool's thread count that workerThreads gives on this machine.
+  int PoolThreads() const;
+  // One fewer than the processors, at least 1 and at most maxThreads: the worker groups of mode 3.
+  static int WorkerCount(int processors, int maxThreads);
   // Tests and benchmarks: the frame waits at the end of the dispatch until every job has ended, so each job
   // finishes within its frame.
   bool waitForJobsEachFrame = false;
