@@ -1,19 +1,26 @@
 #pragma once
-// What the player prints about the scenery that moves or animates itself by simple time functions, and the
-// objects that follow or turn after others (the craft, the camera): one line for each object, the first time
-// it acts, naming its kind.
+// What the player prints about the scenery that moves or animates itself by simple time functions, the
+// objects that follow or turn after others (the craft, the camera) and the texts that fade: one line for each
+// object, the first time it acts, naming its kind; a text copier names the text it shows once it has copied
+// one.
 #include <fmt/format.h>
+
+#include <string>
 
 #include "first_acts.h"
 #include "flow/camera/camera_followers.h"
 #include "flow/craft/craft_controller.h"
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/gui_text.h"
+#include "platform/ui/text_mesh.h"
+#include "run_report.h"
 #include "track/scenery/fixed_step_motion.h"
 #include "track/scenery/scenery_aim.h"
 #include "track/scenery/scenery_motion.h"
 #include "track/visuals/material_pulses.h"
 #include "track/visuals/material_scrollers.h"
+#include "track/visuals/text_fades.h"
 
 namespace trackway {
 
@@ -44,6 +51,20 @@ class SceneryMotionReport {
       const Transform* own = t.transform();
       return own->childCount() > 0 ? PoseOfTransform(own->GetChild(0)) : ActSignature{};
     });
+    Watch(colourFades_,
+          [](const TextMeshColorFade& f) { return Colour(f.TextMesh ? f.TextMesh->color() : f.Colour); });
+    Watch(screenFades_,
+          [](const ScreenPositionFade& f) { return f.Target ? Colour(f.Target->Colour) : ActSignature{}; });
+    Watch(guiFades_,
+          [](const GuiTextFade& f) { return f.GuiText ? Colour(f.GuiText->color()) : ActSignature{}; });
+    copiers_.Refresh([](const TextMeshStyleCopier&) { return false; });
+    for (auto& w : copiers_.entries()) {
+      const TextMesh* mesh = w.object->TargetMesh.get();
+      if (w.seen || !mesh || mesh->text().empty()) continue;
+      w.seen = true;
+      run_report_detail::Say(
+          fmt::format("text copier {} shows \"{}\" at x {:.1f}", w.object->name(), mesh->text(), x_));
+    }
     Watch(scrollers_, [](const UvScroller& s) { return ActSignature{s.Offset.x, s.Offset.y}; });
     Watch(timedScrollers_, [](const TimedOffsetScroller& s) {
       return ActSignature{s.Current.x, s.Current.y};
@@ -55,6 +76,8 @@ class SceneryMotionReport {
   }
 
  private:
+  static ActSignature Colour(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
   Ref<CraftController> craft_;
   float x_ = 0.0f;
   WatchedObjects<Bobbing, FirstActSeen> bobbing_;
@@ -70,6 +93,10 @@ class SceneryMotionReport {
   WatchedObjects<SmoothFollowCamera, FirstActSeen> smoothFollowers_;
   WatchedObjects<LocalRotationLerp, FirstActSeen> rotationLerps_;
   WatchedObjects<CameraTilt, FirstActSeen> tilts_;
+  WatchedObjects<TextMeshColorFade, FirstActSeen> colourFades_;
+  WatchedObjects<ScreenPositionFade, FirstActSeen> screenFades_;
+  WatchedObjects<GuiTextFade, FirstActSeen> guiFades_;
+  WatchedObjects<TextMeshStyleCopier, bool> copiers_;
   WatchedObjects<UvScroller, FirstActSeen> scrollers_;
   WatchedObjects<TimedOffsetScroller, FirstActSeen> timedScrollers_;
   WatchedObjects<MaterialPulse, FirstActSeen> materialPulses_;

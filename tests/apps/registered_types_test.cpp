@@ -39,7 +39,7 @@ const std::set<std::string> kBaseTypes = {
 };
 // Engine-kit types that no piece of the game places.
 const std::set<std::string> kUnusedKitTypes = {
-    "Animation", "BoxCollider2D", "CapsuleCollider", "CircleCollider2D",  "GuiText",
+    "Animation", "BoxCollider2D", "CapsuleCollider", "CircleCollider2D",
     "RawImage",  "Rigidbody2D",   "SplineGroup",     "SplineMeshBuilder",
 };
 // Types the shipped content does not place yet; each leaves this list when a scene or prefab places it.
@@ -65,21 +65,16 @@ const std::set<std::string> kNotYetPlaced = {
     "GroundGlider",
     "GroundShadowMarker",
     "GroundWalker",
-    "GuiTextFade",
     "KinematicOnTag",
     "LevelOffsetAdjuster",
     "MaterialColorFlicker",
     "MaterialOffsetScroller",
-    "NamedChildPlacer",
-    "NamedChildSpawner",
     "ObjectActivator",
     "ObjectStateSaver",
-    "PairedChildPlacer",
     "ParticleEventListener",
     "ParticleHook",
     "PatternElement",
     "PersistentObject",
-    "PlainChildPlacer",
     "PooledSpawner",
     "PresentationDirector",
     "ProgressFlagSetter",
@@ -100,7 +95,6 @@ const std::set<std::string> kNotYetPlaced = {
     "SaveKitAutoSave",
     "SaveKitDefaults",
     "ScatterStateSaver",
-    "ScreenPositionFade",
     "SelfDeactivate",
     "SineBlinker",
     "SlowMotionMeshEffect",
@@ -113,8 +107,6 @@ const std::set<std::string> kNotYetPlaced = {
     "SpriteSwap",
     "TagActivationTrigger",
     "TapRaycastTarget",
-    "TextMeshColorFade",
-    "TextMeshStyleCopier",
     "ThemeMaterialLoader",
     "ToastMessage",
     "TouchOnlyObject",
