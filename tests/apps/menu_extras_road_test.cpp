@@ -1,7 +1,8 @@
 // The menu pieces a player reaches by hand after the default boot's road: the extras page's achievements
 // screen with a row per achievement and the lifetime statistics, and the settings page's two links and its
-// special-level button, the controller's back on the music picker, and the main page's notice, shown until it
-// is closed once.
+// special-level button, the controller's back on the music picker, the main page's notice, shown until it
+// is closed once, the 3-D music player that keeps the turn it was spun to, and the stage, whose visit sets
+// the landmark flag.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,12 +10,14 @@
 #include "flow/flow_config.h"
 #include "flow/screens/game_flow_manager.h"
 #include "platform/core/application.h"
+#include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "player_session.h"
 #include "progress/achievement_manager.h"
 #include "progress/player_progress.h"
+#include "storage/save_kit_settings.h"
 #include "support/scene_fixture.h"
 #include "ui/menu/achievements_screen.h"
 #include "ui/menu/menu_screen.h"
@@ -146,6 +149,33 @@ TEST_F(MenuExtrasRoadTest, TheMainPagesNoticeShowsUntilItIsClosedOnceAndStaysClo
   SetUp();
   ASSERT_TRUE(notice());
   EXPECT_FALSE(notice()->gameObject()->activeSelf());
+}
+
+TEST_F(MenuExtrasRoadTest, TheMusicPlayerKeepsTheTurnItWasSpunToForTheNextBoot) {
+  EXPECT_TRUE(Object::FindObjectOfType<SaveKitDefaults>()) << "the save kit's defaults live from boot";
+  PressOnMainPage("ExtrasButton");
+  GameObject* player = GameObject::Find("MusicPlayer");
+  ASSERT_TRUE(player);
+  player->transform()->setEulerAngles(Vector3(0, 70, 0));
+  session->Finish();  // the quit saves it
+  session.reset();
+  SetUp();
+  PressOnMainPage("ExtrasButton");
+  player = GameObject::Find("MusicPlayer");
+  ASSERT_TRUE(player);
+  EXPECT_NEAR(player->transform()->eulerAngles().y, 70.0f, 0.01f);
+}
+
+TEST_F(MenuExtrasRoadTest, AVisitToTheStageSetsTheLandmarkFlag) {
+  PlayerProgress* progress = PlayerProgress::Instance();
+  ASSERT_TRUE(progress);
+  EXPECT_FALSE(progress->GetMarkerReached());
+  PressOnMainPage("ExtrasButton");
+  GameObject* stage = GameObject::Find("StageButton");
+  ASSERT_TRUE(stage && stage->activeInHierarchy());
+  stage->GetComponent<Button>()->onClick().Invoke();
+  for (int i = 0; i < 10; ++i) Settle();
+  EXPECT_TRUE(progress->GetMarkerReached());
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ const std::set<std::string> kDeveloperTools = {
     "LevelMapDeveloperActions", "ManipulatorProbeLogger", "MenuScreenDeveloperActions",
     "MeshSourceTool",           "ParticleEventLogger",    "SplineLineDrawer",
     "TaggedObjectSnapper",
+    // A self-contained test of spawning and restoring, with an on-screen test panel of its own.
+    "ScatterStateSaver",
 };
 // Made at run time by the engine or by the game's own code, never placed in scene data.
 const std::set<std::string> kMadeAtRunTime = {
@@ -77,7 +79,6 @@ const std::set<std::string> kNotYetPlaced = {
     "PersistentObject",
     "PooledSpawner",
     "PresentationDirector",
-    "ProgressFlagSetter",
     "PromoBanner",
     "PromoFeed",
     "ProximityColorSwitch",
@@ -92,9 +93,6 @@ const std::set<std::string> kNotYetPlaced = {
     "RendererHider",
     "RunSpeedRelay",
     "RunnerMeshWindow",
-    "SaveKitAutoSave",
-    "SaveKitDefaults",
-    "ScatterStateSaver",
     "SelfDeactivate",
     "SineBlinker",
     "SlowMotionMeshEffect",
