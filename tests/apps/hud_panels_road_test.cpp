@@ -52,7 +52,7 @@ TEST(HudPanelsRoadTest, EachRunOverShowsTheSharePanelAndEveryLoadAndResultReache
   ASSERT_FALSE(session.Boot());
   std::vector<std::string> expected, shared;
   int items = 0, crashes = 0;
-  bool recorderMet = false, rateShown = false;
+  bool recorderMet = false, rateShown = false, touchMarkers = false;
   while (session.Running()) {
     session.Step();
     GameFlowManager* flow = GameFlowManager::Instance();
@@ -67,6 +67,9 @@ TEST(HudPanelsRoadTest, EachRunOverShowsTheSharePanelAndEveryLoadAndResultReache
       items = stats->ItemCount();
       crashes = stats->CrashCount();
     }
+    // Played by touch, the running HUD shows its touch-only control markers.
+    if (run->HudState == RunController::kHudRunning)
+      touchMarkers = touchMarkers || run->HudLayout->controlMarkerA->activeInHierarchy();
     if (run->HudState != RunController::kHudRunOver || !share->Visible) continue;
     if (!shared.empty() && shared.back() == flow->CurrentLevelName) continue;
     shared.push_back(flow->CurrentLevelName);
@@ -90,6 +93,7 @@ TEST(HudPanelsRoadTest, EachRunOverShowsTheSharePanelAndEveryLoadAndResultReache
   EXPECT_EQ(sent, expected);
   EXPECT_TRUE(recorderMet) << "the recorder lives from boot";
   EXPECT_FALSE(rateShown) << "a player with fewer than ten finished runs is not asked";
+  EXPECT_TRUE(touchMarkers);
 }
 
 TEST(HudPanelsRoadTest, AnUnlockDuringARunShowsTheAchievementPopupWithItsText) {

@@ -14,6 +14,8 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
@@ -182,6 +184,16 @@ TEST_F(MenuContentTest, TheShopPageSellsItemsAndObjectiveLevelsForCreditsAndRefu
   EXPECT_TRUE(info->lockedObject->activeSelf());
   EXPECT_EQ(Label("InfoPrice"), "150");
   EXPECT_FALSE(GameObject::Find("InfoPlay"));
+  // The shop's backdrop is one of its three, drawn when the page first opens, in one of two materials.
+  int backdrops = 0;
+  for (const char* name : {"Dunes", "Hills", "Harbour"})
+    if (GameObject* backdrop = GameObject::Find(name)) {
+      ++backdrops;
+      Material* material = backdrop->GetComponent<MeshRenderer>()->sharedMaterial();
+      EXPECT_TRUE(material && (material == Resources::Load<Material>("flow/craft") ||
+                               material == Resources::Load<Material>("flow/craft_blink")));
+    }
+  EXPECT_EQ(backdrops, 1);
   ASSERT_TRUE(TapButton("InfoBuy"));
   EXPECT_EQ(PlayerProgress::Instance()->GetCredits(), 50);
   EXPECT_FALSE(info->lockedObject->activeSelf());
