@@ -64,13 +64,27 @@ TEST(PlayerTest, BootsTheStartScenesAndReachesTheDemoLevelThroughTheMenu) {
   // the map and its item, the phased load with the level's music, the game, the run and its share panel, and
   // back to the map.
   size_t at = 0;
-  for (const char* line :
-       {"music track 1 \"Menu\" starts", "logo shows at", "logo ends at", "run of demo_tutorial begins",
-        "screen 6 (game) -> 0 (main menu)", "menu main page", "main menu buttons: PLAY | MAP", "menu level map 1", "bought Bench for 5 coins",
-        "level load of demo: phase 1 (waiting)", "level load of demo: phase 2 (loading)",
-        "music track 2 \"Junction\" starts", "level load of demo: phase 3 (settling)",
-        "level load of demo: phase 0 (ready)", "screen 0 (main menu) -> 6 (game)", "run of demo begins",
-        "finish at x", "run over", "share panel shows: POST | SHARE", "screen 6 (game) -> 0 (main menu)", "menu level map 1"}) {
+  for (const char* line : {"music track 1 \"Menu\" starts",
+                           "logo shows at",
+                           "logo ends at",
+                           "run of demo_tutorial begins",
+                           "screen 6 (game) -> 0 (main menu)",
+                           "menu main page",
+                           "main menu buttons: PLAY | Map 2 | OPTIONS",
+                           "menu level map 1",
+                           "bought Bench for 5 coins",
+                           "level load of demo: phase 1 (waiting)",
+                           "level load of demo: phase 2 (loading)",
+                           "music track 2 \"Junction\" starts",
+                           "level load of demo: phase 3 (settling)",
+                           "level load of demo: phase 0 (ready)",
+                           "screen 0 (main menu) -> 6 (game)",
+                           "run of demo begins",
+                           "finish at x",
+                           "run over",
+                           "share panel shows: POST | SHARE",
+                           "screen 6 (game) -> 0 (main menu)",
+                           "menu level map 1"}) {
     const size_t found = out.find(line, at);
     ASSERT_NE(found, std::string::npos) << line << "\n" << out;
     at = found;
@@ -134,10 +148,11 @@ TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsRe
       {"demo_target",
        {"LookAtCraft TargetBoard acts", "RandomScalePulse TargetHeart acts",
         "NamedChildSpawner TargetRow placed 3 children: Spawned 0, Spawned 2, Spawned 3",
-        "NamedChildPlacer HeartStand placed 1 children: Placed", "PlainChildPlacer BoardStand placed 1 children",
-        "PairedChildPlacer GatePosts placed 2 children: PlacedA, PlacedB", "TextMeshColorFade TargetSign acts",
-        "ScreenPositionFade TargetSign acts", "text copier TargetSignShadow shows \"TARGET\"",
-        "GuiTextFade AimHint acts"}},
+        "NamedChildPlacer HeartStand placed 1 children: Placed",
+        "PlainChildPlacer BoardStand placed 1 children",
+        "PairedChildPlacer GatePosts placed 2 children: PlacedA, PlacedB",
+        "TextMeshColorFade TargetSign acts", "ScreenPositionFade TargetSign acts",
+        "text copier TargetSignShadow shows \"TARGET\"", "GuiTextFade AimHint acts"}},
       {"demo_works",
        {"window Press (WindowMover) opens", "window Conveyor (WindowConstantMover) opens",
         "window Convoy (FormationActivator) opens at x 211.8, 5 members riding",
