@@ -1,18 +1,24 @@
 #pragma once
 // What the player prints about the objects that spawn from pools or place copies of prefabs: a scatter
-// spawner releasing a copy (with the copies it has left), an impact finding the ground, and what each child
-// placer or spawner has placed (once, after its start).
+// spawner releasing a copy (with the copies it has left), an impact finding the ground, a spline emitter or
+// emitting mover dropping a copy beside its path, a spline beam's first sway, and what each child placer or
+// spawner has placed (once, after its start).
 #include <fmt/format.h>
 
 #include <cstddef>
 #include <string>
 
+#include "first_acts.h"
 #include "flow/craft/craft_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/render/line_renderer.h"
 #include "run_report.h"
 #include "track/spawners/child_placers.h"
 #include "track/spawners/pooled_spawners.h"
+#include "track/spline/spline_beam_emitter.h"
+#include "track/spline/spline_emitter_controller.h"
+#include "track/spline/spline_emitter_mover.h"
 #include "watched_objects.h"
 
 namespace trackway {
@@ -43,6 +49,15 @@ class SpawnerReport {
                         impact->PinPosition.z));
       w.seen = impact->HasHit;
     }
+    SayDrops(emitters_);
+    SayDrops(emitMovers_);
+    SayFirstActs(
+        beams_,
+        [](const SplineBeamEmitter& b) {
+          const Vector3 end = b.Beam ? b.Beam->GetPosition(1) : Vector3::zero();
+          return ActSignature{end.x, end.y, end.z};
+        },
+        [this] { return fmt::format("x {:.1f}", x_); });
     SayPlaced(namedPlacers_);
     SayPlaced(plainPlacers_);
     SayPlaced(pairedPlacers_);
@@ -50,6 +65,19 @@ class SpawnerReport {
   }
 
  private:
+  // Each drop of a copy from an emitter's pool (a reset fills the pool again).
+  template <class T>
+  void SayDrops(WatchedObjects<T, int>& list) {
+    list.Refresh([](const T& e) { return e.Pool.size(); });
+    for (auto& w : list.entries()) {
+      const int left = w.object->Pool.size();
+      if (left < w.seen)
+        run_report_detail::Say(
+            fmt::format("{} {} drops a copy at x {:.1f}, {} left", T::kTypeName, w.object->name(), x_, left));
+      w.seen = left;
+    }
+  }
+
   // The children of each placer, named once it has placed them.
   template <class T>
   void SayPlaced(WatchedObjects<T, bool>& list) {
@@ -70,6 +98,9 @@ class SpawnerReport {
   float x_ = 0.0f;
   WatchedObjects<PooledScatterSpawner, size_t> scatters_;
   WatchedObjects<RaycastImpact, bool> impacts_;
+  WatchedObjects<SplineEmitterController, int> emitters_;
+  WatchedObjects<SplineEmitterMover, int> emitMovers_;
+  WatchedObjects<SplineBeamEmitter, FirstActSeen> beams_;
   WatchedObjects<NamedChildPlacer, bool> namedPlacers_;
   WatchedObjects<PlainChildPlacer, bool> plainPlacers_;
   WatchedObjects<PairedChildPlacer, bool> pairedPlacers_;

@@ -31,7 +31,6 @@ const std::set<std::string> kDeveloperTools = {
 const std::set<std::string> kMadeAtRunTime = {
     "CraftAvatar",
     "LanguageManager",
-    "LineRenderer",
     "Transform",
 };
 // Base types: content places the types derived from them.
@@ -95,10 +94,7 @@ const std::set<std::string> kNotYetPlaced = {
     "SelfDeactivate",
     "SineBlinker",
     "SlowMotionMeshEffect",
-    "SplineBeamEmitter",
     "SplineDrifter",
-    "SplineEmitterController",
-    "SplineEmitterMover",
     "SplinePatternSpawner",
     "SplineWalkerWithSound",
     "SpriteSwap",
