@@ -1,12 +1,13 @@
 // The menu pieces a player reaches by hand after the default boot's road: the extras page's achievements
 // screen with a row per achievement and the lifetime statistics, and the settings page's two links and its
 // special-level button, the controller's back on the music picker, the main page's notice, shown until it
-// is closed once, the 3-D music player that keeps the turn it was spun to, and the stage, whose visit sets
-// the landmark flag.
+// is closed once, the 3-D music player that keeps the turn it was spun to and that a controller works, and
+// the stage, whose visit sets the landmark flag.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "flow/audio/audio_manager.h"
 #include "flow/flow_config.h"
 #include "flow/screens/game_flow_manager.h"
 #include "platform/core/application.h"
@@ -20,6 +21,7 @@
 #include "storage/save_kit_settings.h"
 #include "support/scene_fixture.h"
 #include "ui/menu/achievements_screen.h"
+#include "ui/menu/menu_navigator.h"
 #include "ui/menu/menu_screen.h"
 #include "ui/menu/music_picker.h"
 #include "ui/text/menu_labels.h"
@@ -176,6 +178,44 @@ TEST_F(MenuExtrasRoadTest, AVisitToTheStageSetsTheLandmarkFlag) {
   stage->GetComponent<Button>()->onClick().Invoke();
   for (int i = 0; i < 10; ++i) Settle();
   EXPECT_TRUE(progress->GetMarkerReached());
+}
+
+// The controller walks the extras page down to the music player's stop button and submits it: the player
+// stops the music as a tap on its stop part does, and its play button starts it again.
+TEST_F(MenuExtrasRoadTest, AControllerWorksTheMusicPlayerFromTheExtrasPage) {
+  PressOnMainPage("ExtrasButton");
+  auto input = std::dynamic_pointer_cast<ScriptedInput>(Input::source());
+  MenuNavigator* navigator = MenuNavigator::Instance();
+  AudioManager* audio = AudioManager::Instance();
+  ASSERT_TRUE(input && navigator && audio);
+  ASSERT_FALSE(audio->MusicOff);
+  auto selected = [navigator] {
+    const auto& items = navigator->current.items;
+    const size_t i = static_cast<size_t>(navigator->selectedIndex);
+    return i < items.size() && items[i] ? items[i]->name() : std::string();
+  };
+  auto tap = [&](const char* button) {
+    input->SetButton(button, true);
+    session->Step();
+    input->SetButton(button, false);
+    Settle();
+  };
+  for (int i = 0; i < 10 && selected() != "MusicStopButton"; ++i) {
+    input->SetAxis(ui_config::kMenuVerticalAxis, -1.0f);
+    session->Step();
+    input->SetAxis(ui_config::kMenuVerticalAxis, 0.0f);
+    session->Step();
+  }
+  ASSERT_EQ(selected(), "MusicStopButton");
+  tap(ui_config::kMenuSubmitButton);
+  EXPECT_TRUE(audio->MusicOff);
+  input->SetAxis(ui_config::kMenuVerticalAxis, 1.0f);
+  session->Step();
+  input->SetAxis(ui_config::kMenuVerticalAxis, 0.0f);
+  session->Step();
+  ASSERT_EQ(selected(), "MusicPlayButton");
+  tap(ui_config::kMenuSubmitButton);
+  EXPECT_FALSE(audio->MusicOff);
 }
 
 }  // namespace

@@ -112,6 +112,15 @@ void MusicControl3D::SetMode(int m, float seconds) {
   if (AudioSource* click = GetComponent<AudioSource>()) click->Play();
 }
 
+bool MusicControl3D::OnMessage(const std::string& name, const std::any& arg) {
+  if (name != "SetMode") return Super::OnMessage(name, arg);
+  const int* action = std::any_cast<int>(&arg);
+  if (!action || *action < kPlay || *action > kCloseRack || mode != kIdle) return true;
+  SetMode(*action, kActionSeconds);
+  if (*action == kOpenRack) rackOpen = true;
+  return true;
+}
+
 void MusicControl3D::SetButtonColliders(bool on) {
   SetColliderOf(rackAnimator.get(), !on);
   SetColliderOf(playButton.get(), on);

@@ -91,6 +91,9 @@ class MusicControl3D : public MonoBehaviour {
   void Start() override;
   void OnEnable() override;
   void Update() override;
+  // Scene event of the buttons that work the player without a pointer (a controller's): "SetMode" (int), the
+  // action of the part a tap would hit; taken only while the player reads input, as a tap is.
+  bool OnMessage(const std::string& name, const std::any& arg) override;
   void Reflect(Fields& f) override {
     Super::Reflect(f);
     f("rayCamera", rayCamera);

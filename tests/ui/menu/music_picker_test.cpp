@@ -105,6 +105,25 @@ TEST_F(MusicPickerTest, StopRunsOnceAndPlayAfterStopPlaysTheMusicAgain) {
   EXPECT_TRUE(Playing());
 }
 
+// Without a pointer (a controller's buttons), the scene event starts the action a tap on the part would, and
+// only while the player reads input; the open rack is marked open as a tap marks it.
+TEST_F(MusicPickerTest, TheSetModeEventWorksThePlayerAsATapOnItsPartDoes) {
+  Load();
+  GameObject* go = player->gameObject();
+  EXPECT_TRUE(go->SendMessage("SetMode", MusicControl3D::kStop));
+  EXPECT_EQ(player->mode, MusicControl3D::kStop);
+  RunFrames(1);
+  EXPECT_TRUE(audio->MusicOff);
+  EXPECT_TRUE(go->SendMessage("SetMode", MusicControl3D::kPlay));  // busy: not taken
+  EXPECT_EQ(player->mode, MusicControl3D::kStop);
+  RunSeconds(0.3f);
+  EXPECT_TRUE(go->SendMessage("SetMode", MusicControl3D::kOpenRack));
+  EXPECT_TRUE(player->rackOpen);
+  RunSeconds(0.3f);
+  EXPECT_TRUE(go->SendMessage("SetMode", 9));  // no such part: nothing starts
+  EXPECT_EQ(player->mode, MusicControl3D::kIdle);
+}
+
 TEST_F(MusicPickerTest, ADragSpinsThePlayerAboutTheVerticalAxisAndTheSpinDies) {
   Load();
   Tap(Vector3(500, 300, 0), Vector3(560, 340, 0));
