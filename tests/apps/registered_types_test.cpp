@@ -71,7 +71,6 @@ const std::set<std::string> kNotYetPlaced = {
     "MaterialColorFlicker",
     "MaterialOffsetScroller",
     "ObjectActivator",
-    "ObjectStateSaver",
     "ParticleEventListener",
     "ParticleHook",
     "PatternElement",
