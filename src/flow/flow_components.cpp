@@ -21,8 +21,10 @@
 #include "flow/run/game_state.h"
 #include "flow/run/level_database.h"
 #include "flow/run/level_markers.h"
+#include "flow/run/level_records_link.h"
 #include "flow/run/lives_counter.h"
 #include "flow/run/run_controller.h"
+#include "flow/run/run_facts_link.h"
 #include "flow/run/run_stats.h"
 #include "flow/run/steering_buttons.h"
 #include "flow/run/track_object.h"
@@ -42,6 +44,9 @@
 namespace trackway {
 
 void RegisterFlowComponents(ComponentRegistry& registry) {
+  // The records read the run and the level catalogue through these.
+  RunFactsLink::InstallShared();
+  LevelRecordsLink::InstallShared();
   registry.Register<TrackObject>();
   registry.Register<GameState>();
   registry.Register<TrackRunner>();

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "progress/save_keys.h"
+
 namespace trackway::flow_config {
 
 // ---- input ----
@@ -159,9 +161,7 @@ inline std::string TrackTitle(int number, std::string_view title) {
 
 // ---- saved keys ----
 // The key format shared by the game's saved keys: a prefix and a name (a level name, an item id).
-inline std::string SaveKey(std::string_view prefix, std::string_view name) {
-  return fmt::format("{}_{}", prefix, name);
-}
+using save_keys::SaveKey;
 // Prefix of the player-preferences key that marks a level's start hints as seen.
 inline constexpr const char* kHintKeyPrefix = "hints";
 // The player's lives.
@@ -169,7 +169,7 @@ inline constexpr const char* kLivesKey = "lives";
 // Prefix of a level's progress record key (with the level name).
 inline constexpr const char* kLevelRecordPrefix = "level_record";
 // The name of the last played level (also the cloud document's member of it).
-inline constexpr const char* kLastLevelKey = "last_level";
+inline constexpr const char* kLastLevelKey = save_keys::kLastLevelKey;
 // The key of the objective plays left on one day: the year and the day of the year (1..366).
 inline std::string TodayKey(int year, int dayOfYear) { return fmt::format("today_{}_{}", year, dayOfYear); }
 

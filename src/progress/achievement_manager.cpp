@@ -1,15 +1,13 @@
 #include "progress/achievement_manager.h"
 
-#include "flow/flow_config.h"
-#include "flow/run/lives_counter.h"
-#include "flow/run/run_controller.h"
-#include "flow/run/run_stats.h"
 #include "platform/native/game_center.h"
 #include "progress/game_center_service.h"
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
 #include "progress/progress_save.h"
-#include "ui/hud/achievement_popup.h"
+#include "progress/progress_screens.h"
+#include "progress/run_facts.h"
+#include "progress/save_keys.h"
 
 namespace trackway {
 
@@ -22,7 +20,7 @@ float Value(int i) { return static_cast<float>(i); }
 }  // namespace
 
 std::string AchievementManager::FlagKey(const std::string& id) {
-  return flow_config::SaveKey(config::kKeyWord, id);
+  return save_keys::SaveKey(config::kKeyWord, id);
 }
 
 void AchievementManager::Awake() {
@@ -60,15 +58,14 @@ void AchievementManager::LoadUnlockedFlags() {
 
 void AchievementManager::EvaluateAll() {
   PlayerProgress* p = PlayerProgress::Instance();
-  RunStats* run = RunStats::Instance();
-  LivesCounter* lives = LivesCounter::Instance();
-  if (!p || !run || !lives) return;  // a source is not there this frame
+  RunFacts* run = RunFacts::Current();
+  if (!p || !run || !run->HasRunStats() || !run->HasLives()) return;  // a source is not there this frame
   const float values[] = {
       Value(p->GetTimedPickups()),
       p->GetCompletionPercent(),
       Value(run->HazardHits()),
       p->GetBestDistance(),
-      Value(lives->Lives()),
+      Value(run->Lives()),
       Value(p->GetCleanFinishes()),
       Value(run->GoalFlagA()),
       Value(p->GetContinuesUsed()),
@@ -91,8 +88,7 @@ void AchievementManager::UpdateProgress(const std::string& id, float value) {
   a->Unlocked = true;
   ReportAchievement(*a);
   SaveUnlockedFlags();
-  if (RunController* run = RunController::Instance())
-    if (AchievementPopup* popup = run->UnlockPopup.get()) popup->Show(false);
+  if (ProgressScreens* screens = ProgressScreens::Current()) screens->ShowUnlockPopup();
 }
 
 void AchievementManager::ReportAchievement(const Achievement& achievement) {

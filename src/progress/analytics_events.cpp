@@ -1,10 +1,9 @@
 #include "progress/analytics_events.h"
 
-#include "flow/run/run_stats.h"
-#include "flow/screens/game_flow_manager.h"
 #include "platform/analytics/analytics.h"
 #include "progress/json_codec.h"
 #include "progress/progress_config.h"
+#include "progress/run_facts.h"
 
 namespace trackway {
 
@@ -37,12 +36,12 @@ namespace key = progress_config::analytics;
 
 namespace {
 std::string CurrentLevelName() {
-  GameFlowManager* flow = GameFlowManager::Instance();
-  return flow ? flow->CurrentLevelName : std::string();
+  RunFacts* run = RunFacts::Current();
+  return run && run->HasFlow() ? run->CurrentLevelName() : std::string();
 }
 int RunCrashes() {
-  RunStats* stats = RunStats::Instance();
-  return stats ? stats->CrashCount() : 0;
+  RunFacts* run = RunFacts::Current();
+  return run && run->HasRunStats() ? run->CrashCount() : 0;
 }
 }  // namespace
 

@@ -5,21 +5,19 @@
 #include <optional>
 #include <stdexcept>
 
-#include "flow/flow_config.h"
-#include "flow/run/level_database.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/storage/file_system.h"
 #include "progress/json_codec.h"
+#include "progress/level_progress_record.h"
+#include "progress/level_records.h"
 #include "progress/player_progress.h"
 #include "progress/progress_config.h"
 #include "progress/progress_merge.h"
 #include "progress/progress_save.h"
-#include "ui/map/level_path_builder.h"
-#include "ui/map/unlockable_map_item.h"
-#include "ui/menu/menu_screen.h"
-#include "ui/shop/item_carousel.h"
-#include "ui/shop/secondary_item_carousel.h"
+#include "progress/progress_screens.h"
+#include "progress/save_keys.h"
+#include "progress/synced_map_item.h"
 
 namespace trackway {
 
@@ -30,7 +28,7 @@ namespace msg = progress_config::msg;
 
 std::string S(std::string_view v) { return std::string(v); }
 
-std::string SwitchKey() { return flow_config::SaveKey(cloud::kSwitchKeyPrefix, cloud::kSwitchKeyName); }
+std::string SwitchKey() { return save_keys::SaveKey(cloud::kSwitchKeyPrefix, cloud::kSwitchKeyName); }
 
 const JsonDictionary& RequireDictionary(const JsonDictionary& root, std::string_view member) {
   const JsonValue* value = root.Find(member);
@@ -86,9 +84,9 @@ bool CloudProgressSync::IsSyncDisabled() {
 JsonDictionary CloudProgressSync::BuildPickups() {
   if (!MapItems || MapItems->empty()) return lastPickups_;
   JsonDictionary built;
-  for (const Ref<UnlockableMapItem>& item : *MapItems) {
+  for (const Ref<SyncedMapItem>& item : *MapItems) {
     if (!item) continue;
-    built.Add(item->saveKey, item->unlocked);  // a key twice is a duplicate-key failure
+    built.Add(item->SyncKey(), item->SyncUnlocked());  // a key twice is a duplicate-key failure
   }
   // The map in hand gives its own items' flags; the pickups of other maps stay as last known.
   JsonDictionary pickups = lastPickups_;
@@ -115,19 +113,17 @@ void CloudProgressSync::RememberPickups(const JsonDictionary& pickups, bool merg
 std::string CloudProgressSync::BuildPayload() {
   JsonDictionary root;
   JsonDictionary levels;
-  if (LevelDatabase* catalogue = LevelDatabase::Instance()) {
-    for (const auto* list : {&catalogue->Levels, &catalogue->ObjectiveLevels})
-      for (const LevelDatabase::LevelPtr& level : *list) {
-        if (!level || !level->Record) continue;
-        levels.Add(level->Name, level->Record->ToDictionary());
-      }
+  if (LevelRecords* catalogue = LevelRecords::Current()) {
+    catalogue->ForEach([&](const std::string& name, const LevelRecords::RecordPtr& record) {
+      levels.Add(name, record->ToDictionary());
+    });
   }
   root.Add(S(cloud::kLevelsMember), std::move(levels));
   root.Add(S(cloud::kPickupsMember), BuildPickups());
   PlayerProgress* progress = PlayerProgress::Instance();
   if (!progress) throw std::logic_error("the cloud document needs the lifetime statistics");
   root.Add(S(cloud::kStatisticsMember), progress->ToDictionary());
-  const std::string lastKey = flow_config::kLastLevelKey;
+  const std::string lastKey = save_keys::kLastLevelKey;
   std::string last = S(cloud::kDefaultLastLevel);
   // The last level only names where the map opens: one that cannot be read sends the default.
   try {
@@ -138,8 +134,9 @@ std::string CloudProgressSync::BuildPayload() {
   }
   root.Add(lastKey, std::move(last));
   JsonDictionary items;
-  if (ItemCarousel* carousel = ItemCarousel::Instance()) {
-    for (const CarouselItem& slot : carousel->entries) items.Add(slot.item.id, slot.item.locked);
+  ProgressScreens* screens = ProgressScreens::Current();
+  if (std::optional<JsonDictionary> carousel = screens ? screens->CarouselItems() : std::nullopt) {
+    items = std::move(*carousel);
   } else {
     items = lastItems_;  // not loaded here: the items as last received
   }
@@ -175,9 +172,8 @@ void CloudProgressSync::Send(const std::string& text) {
 
 void CloudProgressSync::CollectMapItems() {
   if (MapItems) return;
-  MapItemList found;
-  for (UnlockableMapItem* item : Object::FindObjectsOfType<UnlockableMapItem>()) found.push_back(item);
-  MapItems = std::move(found);
+  ProgressScreens* screens = ProgressScreens::Current();
+  MapItems = screens ? screens->FindMapItems() : MapItemList();
 }
 
 void CloudProgressSync::Pull() {
@@ -245,34 +241,24 @@ void CloudProgressSync::ApplyPayload(const std::string& text) {
   // flushed once for all of them.
   FileSystem::FolderSyncBatch batch;
 
-  if (LevelDatabase* catalogue = LevelDatabase::Instance()) {
-    // A level's entry that is no dictionary is skipped; the other levels merge.
-    const auto entryOf = [&](const LevelDatabase::LevelPtr& level) -> const JsonDictionary* {
-      const JsonValue* entry = level && level->Record ? levels.Find(level->Name) : nullptr;
-      if (!entry) return nullptr;
-      if (const JsonDictionary* d = entry->TryGetDictionary()) return d;
-      Debug::LogWarning(fmt::format(fmt::runtime(msg::kCloudLevelSkipped), level->Name,
-                                    ProgressMerge::KindName(entry->kind())));
-      return nullptr;
-    };
-    for (const LevelDatabase::LevelPtr& level : std::vector(catalogue->Levels)) {
-      const JsonDictionary* entry = entryOf(level);
-      if (!entry) continue;
-      level->Record->MergeFrom(*entry);
-      catalogue->SaveLevelRecord(level->Name, level->Record);
-    }
-    for (const LevelDatabase::LevelPtr& level : std::vector(catalogue->ObjectiveLevels)) {
-      const JsonDictionary* entry = entryOf(level);
-      if (!entry) continue;
-      level->Record->MergeFrom(*entry);
-      catalogue->SaveObjectiveRecord(level->Name, level->Record);
-    }
+  if (LevelRecords* catalogue = LevelRecords::Current()) {
+    // A level's entry that is no dictionary is skipped; the other levels merge and are saved.
+    catalogue->Merge([&](const std::string& name, const LevelRecords::RecordPtr& record) {
+      const JsonValue* entry = levels.Find(name);
+      if (!entry) return false;
+      const JsonDictionary* d = entry->TryGetDictionary();
+      if (!d) {
+        Debug::LogWarning(
+            fmt::format(fmt::runtime(msg::kCloudLevelSkipped), name, ProgressMerge::KindName(entry->kind())));
+        return false;
+      }
+      record->MergeFrom(*d);
+      return true;
+    });
   }
 
-  if (LevelPathBuilder* builder = Object::FindObjectOfType<LevelPathBuilder>()) {
-    builder->SetupAllNodes();
-    builder->UpdateScrollLimit();
-  }
+  ProgressScreens* screens = ProgressScreens::Current();
+  if (screens) screens->RefreshPath();
 
   if (const JsonValue* items = root.Find(cloud::kItemsMember)) {
     if (const JsonDictionary* d = items->TryGetDictionary()) {
@@ -295,11 +281,9 @@ void CloudProgressSync::ApplyPayload(const std::string& text) {
   const JsonDictionary received = CappedPickups(pickups);
   PendingPickups = received;
   RememberPickups(received, true);
-  if (!received.empty()) {
-    MenuScreen* menu = MenuScreen::Instance();
-    LevelMapMenu* map = menu ? menu->currentMap.get() : nullptr;
-    if (map) {
-      MapItems = map->items;
+  if (!received.empty() && screens) {
+    if (std::optional<MapItemList> mapItems = screens->CurrentMapItems()) {
+      MapItems = std::move(*mapItems);
       ApplyPendingFlags(*MapItems);
     }
   }
@@ -313,7 +297,7 @@ void CloudProgressSync::ApplyPayload(const std::string& text) {
     }
   }
 
-  const std::string lastKey = flow_config::kLastLevelKey;
+  const std::string lastKey = save_keys::kLastLevelKey;
   if (const JsonValue* last = root.Find(lastKey)) {
     if (const std::optional<std::string> refusal = LastLevelRefusal(*last)) {
       Debug::LogWarning(fmt::format(fmt::runtime(msg::kCloudLastLevelRefused), *refusal));
@@ -340,28 +324,23 @@ JsonDictionary CloudProgressSync::CappedPickups(const JsonDictionary& pickups) {
 void CloudProgressSync::ApplyPendingFlags(const MapItemList& items) {
   MapItems = items;
 
-  ItemCarousel* carousel = ItemCarousel::Instance();
-  if (PendingItems && !PendingItems->empty() && carousel) {
-    for (CarouselItem& slot : carousel->entries) {
-      ItemModelApplier::Entry& entry = slot.item;
-      const JsonValue* flag = PendingItems->Find(entry.id);
-      if (!flag) continue;
-      if (FlagOf(*flag, entry.id) == false && entry.locked) {
-        entry.locked = false;
-        ProgressSave::Save<bool>(false,
-                                 ItemCarousel::FlagKey(entry.id));  // as the carousel saves a bought item
-      }
-    }
-    PendingItems->Clear();
+  ProgressScreens* screens = ProgressScreens::Current();
+  if (PendingItems && !PendingItems->empty() && screens) {
+    // An item received as bought (false: not locked) is unlocked in the carousel.
+    const bool carousel = screens->UnlockCarouselItems([&](const std::string& id) {
+      const JsonValue* flag = PendingItems->Find(id);
+      return flag && FlagOf(*flag, id) == false;
+    });
+    if (carousel) PendingItems->Clear();
   }
 
   if (items.empty() || !PendingPickups || PendingPickups->empty()) return;
   int carouselItems = 0;
-  for (const Ref<UnlockableMapItem>& item : items) {
+  for (const Ref<SyncedMapItem>& item : items) {
     if (!item) continue;
     for (const auto& [key, flag] : *PendingPickups) {
-      if (!item->MatchesKey(key) || FlagOf(flag, key) != true) continue;
-      if (item->Unlock(false, true) && item->kind == UnlockableMapItem::kCarouselKind) ++carouselItems;
+      if (!item->MatchesSyncKey(key) || FlagOf(flag, key) != true) continue;
+      if (item->UnlockFromSync() && item->IsCarouselReward()) ++carouselItems;
     }
   }
   if (carouselItems > 0) {
@@ -381,11 +360,11 @@ void CloudProgressSync::SetOwed(int owed) {
 
 void CloudProgressSync::PayOwedCarouselItems() {
   if (owedCarouselItems_ <= 0) return;
-  SecondaryItemCarousel* secondary = Object::FindObjectOfType<SecondaryItemCarousel>();
-  if (!secondary) return;
+  ProgressScreens* screens = ProgressScreens::Current();
+  if (!screens || !screens->HasSecondaryCarousel()) return;
   const int owed = owedCarouselItems_;
   SetOwed(0);
-  for (int i = 0; i < owed; ++i) secondary->UnlockNext();
+  screens->UnlockSecondaryItems(owed);
 }
 
 void CloudProgressSync::Update() { PayOwedCarouselItems(); }

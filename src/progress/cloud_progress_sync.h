@@ -26,13 +26,13 @@
 
 namespace trackway {
 
-class UnlockableMapItem;
+class SyncedMapItem;
 
 class CloudProgressSync : public MonoBehaviour {
   TRACKWAY_COMPONENT(CloudProgressSync, MonoBehaviour)
 
  public:
-  using MapItemList = std::vector<Ref<UnlockableMapItem>>;
+  using MapItemList = std::vector<Ref<SyncedMapItem>>;
 
   // The component that woke last, or null.
   static CloudProgressSync* Instance() { return instance_.get(); }

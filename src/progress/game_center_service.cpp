@@ -4,12 +4,12 @@
 #include <cmath>
 #include <exception>
 
-#include "flow/screens/game_flow_manager.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
 #include "progress/achievement_manager.h"
+#include "progress/run_facts.h"
 
 namespace trackway {
 
@@ -227,8 +227,8 @@ void GameCenterService::StartPass() {
 }
 
 void GameCenterService::FixedUpdate() {
-  GameFlowManager* flow = GameFlowManager::Instance();
-  if (!IsAuthenticated || !flow) return;
+  RunFacts* flow = RunFacts::Current();
+  if (!IsAuthenticated || !flow || !flow->HasFlow()) return;
   if (PassDue) {
     if (flow->NotInGamePanel()) StartPass();
     return;

@@ -6,16 +6,14 @@
 #include <limits>
 #include <stdexcept>
 
-#include "flow/flow_config.h"
-#include "flow/run/lives_counter.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "progress/progress_config.h"
 #include "progress/progress_save.h"
-#include "ui/menu/panel_base.h"
-#include "ui/shop/secondary_item_carousel.h"
-#include "ui/text/localized_text_manager.h"
+#include "progress/progress_screens.h"
+#include "progress/run_facts.h"
+#include "progress/save_keys.h"
 
 namespace trackway {
 
@@ -25,7 +23,7 @@ std::string GoalEntry::KeyOf(int kind) {
   const std::string name = kind >= 0 && kind < static_cast<int>(std::size(config::kKindNames))
                                ? std::string(config::kKindNames[kind])
                                : fmt::format("{}{}", config::kOtherKindName, kind);
-  return flow_config::SaveKey(name, config::kKeySuffix);
+  return save_keys::SaveKey(name, config::kKeySuffix);
 }
 
 void GoalTracker::Awake() {
@@ -47,21 +45,19 @@ void GoalTracker::Awake() {
 
 void GoalTracker::Start() {
   RefreshLabels();
-  if (SecondaryItemCarousel* carousel = gameObject()->GetComponentInChildren<SecondaryItemCarousel>(true))
-    carousel->ApplySelection();
+  if (ProgressScreens* screens = ProgressScreens::Current()) screens->ApplyCarouselSelection(*gameObject());
 }
 
 void GoalTracker::WriteLabel(GoalEntry& entry) {
   if (!entry.Label) return;
-  if (LocalizedTextManager* l10n = LocalizedTextManager::Instance())
-    l10n->SetText(entry.Label.get(), entry.TextKey);
+  if (ProgressScreens* screens = ProgressScreens::Current()) screens->Localize(*entry.Label, entry.TextKey);
   entry.Label->setText(fmt::format(fmt::runtime(config::kLabelFormat), entry.Label->text(), entry.Count));
 }
 
 void GoalTracker::WriteLives(GoalEntry& entry) {
-  LivesCounter* lives = LivesCounter::Instance();
-  if (entry.Label && lives)
-    entry.Label->setText(fmt::format(fmt::runtime(config::kNumberFormat), lives->Lives()));
+  RunFacts* run = RunFacts::Current();
+  if (entry.Label && run && run->HasLives())
+    entry.Label->setText(fmt::format(fmt::runtime(config::kNumberFormat), run->Lives()));
 }
 
 void GoalTracker::RefreshLabels() {
@@ -72,11 +68,12 @@ void GoalTracker::RefreshLabels() {
 }
 
 void GoalTracker::ApplyReward(GoalEntry& entry) {
-  LivesCounter* lives = LivesCounter::Instance();
+  RunFacts* run = RunFacts::Current();
+  const bool lives = run && run->HasLives();
   switch (entry.Id) {
     case GoalEntry::kLives: WriteLives(entry); break;
     case GoalEntry::kMinimumLives:
-      if (lives) lives->SetMinimum(entry.Count, false);
+      if (lives) run->SetMinimumLives(entry.Count, false);
       for (GoalEntry& other : Goals)
         if (other.Id == GoalEntry::kLives) {
           WriteLives(other);
@@ -84,7 +81,7 @@ void GoalTracker::ApplyReward(GoalEntry& entry) {
         }
       break;
     case GoalEntry::kContinues:
-      if (lives) lives->SetContinues(entry.Count);
+      if (lives) run->SetContinues(entry.Count);
       break;
     default: break;
   }
@@ -95,7 +92,7 @@ void GoalTracker::Increment(int kind) {
     if (Goals[i].Id != kind) continue;
     GoalEntry& entry = Goals[i];
     if (kind == GoalEntry::kLives) {
-      if (LivesCounter* lives = LivesCounter::Instance()) lives->AddLife(true);
+      if (RunFacts* run = RunFacts::Current(); run && run->HasLives()) run->AddLife(true);
     } else {
       if (entry.Count < std::numeric_limits<int>::max()) ++entry.Count;
       ProgressSave::Save<int>(entry.Count, GoalEntry::KeyOf(entry.Id));
@@ -128,20 +125,19 @@ int GoalTracker::GetCount(int kind) const {
 void GoalTracker::TogglePanel() {
   if (GuardTimer > 0.0f) return;
   IsOpen = !IsOpen;
-  PanelBase* panel = GetComponent<PanelBase>();
+  ProgressScreens* screens = ProgressScreens::Current();
   if (IsOpen) {
     gameObject()->SetActive(true);
     if (Panel) Panel->SetActive(true);
     RefreshLabels();
-    if (panel) panel->SetVisible(true);
-  } else if (panel) {
-    panel->SetVisible(false);
+    if (screens) screens->SetPanelVisible(*gameObject(), true);
+  } else if (screens) {
+    screens->SetPanelVisible(*gameObject(), false);
   }
   GuardTimer = config::kToggleGuardSeconds;
   if (PanelSound) PanelSound->Play();
   if (PanelAnimator) PanelAnimator->Play(IsOpen ? config::kOpenState : config::kCloseState, -1, 1.0f);
-  if (SecondaryItemCarousel* carousel = gameObject()->GetComponentInChildren<SecondaryItemCarousel>(true))
-    carousel->RefreshButtons();
+  if (ProgressScreens* screens = ProgressScreens::Current()) screens->RefreshCarouselButtons(*gameObject());
 }
 
 void GoalTracker::FixedUpdate() {

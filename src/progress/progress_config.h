@@ -110,7 +110,7 @@ inline constexpr std::string_view kDocumentKey = "trackway_progress";
 inline constexpr std::string_view kLevelsMember = "levels";
 inline constexpr std::string_view kPickupsMember = "pickups";
 inline constexpr std::string_view kStatisticsMember = "statistics";
-// The last-level member is the level catalogue's last-level save key (flow_config::kLastLevelKey).
+// The last-level member is the level catalogue's last-level save key (save_keys::kLastLevelKey).
 inline constexpr std::string_view kItemsMember = "items";
 // The last level of a device that has played none.
 inline constexpr std::string_view kDefaultLastLevel = "none";

@@ -1,6 +1,7 @@
 #include "ui/ui_components.h"
 #include "ui/hud/dialogue_sequence.h"
 #include "ui/hud/hazard_hud_link.h"
+#include "ui/progress_screens_link.h"
 
 #include "flow/craft/item_model_applier.h"
 #include "platform/core/component_registry.h"
@@ -73,6 +74,8 @@ namespace trackway {
 void RegisterUiComponents(ComponentRegistry& registry) {
   // The hazards reach the HUD through this.
   HazardHudLink::InstallShared();
+  // The records reach the popup, the goal panel, the level map and the carousels through this.
+  ProgressScreensLink::InstallShared();
   registry.Register<SharePanel>();
   registry.Register<RatePrompt>();
   registry.Register<PromoBanner>();

@@ -103,7 +103,8 @@ void LevelMapMenu::Start() {
     items.push_back(item);
   }
   if (gameObject()->name() == ui_config::kSyncedLevelMapName)
-    if (CloudProgressSync* cloud = CloudProgressSync::Instance()) cloud->ApplyPendingFlags(items);
+    if (CloudProgressSync* cloud = CloudProgressSync::Instance())
+      cloud->ApplyPendingFlags(CloudProgressSync::MapItemList(items.begin(), items.end()));
   unlockedCount = 0;
   paidTotal = 0;
   for (const Ref<UnlockableMapItem>& item : items) {

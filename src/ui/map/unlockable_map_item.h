@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/mono_behaviour.h"
 #include "platform/math/vector3.h"
+#include "progress/synced_map_item.h"
 
 namespace trackway {
 
@@ -17,8 +17,8 @@ class ItemActivatorById;
 class PriceTag;
 class TutorialTrigger;
 
-class UnlockableMapItem : public MonoBehaviour {
-  TRACKWAY_COMPONENT(UnlockableMapItem, MonoBehaviour)
+class UnlockableMapItem : public SyncedMapItem {
+  TRACKWAY_COMPONENT(UnlockableMapItem, SyncedMapItem)
 
  public:
   // The item kinds: what an unlock does.
@@ -75,6 +75,14 @@ class UnlockableMapItem : public MonoBehaviour {
   bool MatchesKey(const std::string& key) const;
   void PlayUnlockEffect();
   PriceTag* PriceTagOf() const { return priceTag.get(); }
+
+  // As the cloud sync sees the item: its save key and flag, its key test, an unlock not made by the player
+  // that pushes nothing, and the carousel kind.
+  const std::string& SyncKey() const override { return saveKey; }
+  bool SyncUnlocked() const override { return unlocked; }
+  bool MatchesSyncKey(const std::string& key) const override { return MatchesKey(key); }
+  bool UnlockFromSync() override { return Unlock(false, true); }
+  bool IsCarouselReward() const override { return kind == kCarouselKind; }
 
   void Awake() override;
   void Start() override { Initialise(); }
