@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Keeps the layers of the source tree: the engine layer (src/platform) includes nothing of the game, and the
 # save storage (src/storage) and the particle framework (src/particles) include only the engine layer and
-# themselves; inside the game the track (src/track) includes nothing of the screens (src/ui). Includes are
+# themselves; inside the game the records (src/progress) include nothing of the run (src/flow), the track
+# (src/track) or the screens (src/ui), and the track includes nothing of the screens. Includes are
 # rooted at src/, so the first folder of a quoted include names its layer. Prints every include that breaks a
 # rule and fails when there is one.
 set -euo pipefail
@@ -46,5 +47,6 @@ check platform platform
 check storage storage platform
 check particles particles platform
 forbid track ui
+forbid progress flow track ui
 if [ $status -eq 0 ]; then echo "layering: ok"; fi
 exit $status
