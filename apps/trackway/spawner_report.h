@@ -1,8 +1,9 @@
 #pragma once
 // What the player prints about the objects that spawn from pools or place copies of prefabs: a scatter
 // spawner releasing a copy (with the copies it has left), an impact finding the ground, a spline emitter or
-// emitting mover dropping a copy beside its path, a spline beam's first sway, and what each child placer or
-// spawner has placed (once, after its start).
+// emitting mover dropping a copy beside its path, a spline beam's first sway, a pattern spawner picking an
+// element, running a pattern and ending it, and what each child placer or spawner has placed (once, after its
+// start).
 #include <fmt/format.h>
 
 #include <cstddef>
@@ -16,9 +17,11 @@
 #include "run_report.h"
 #include "track/spawners/child_placers.h"
 #include "track/spawners/pooled_spawners.h"
+#include "track/spline/pattern_element.h"
 #include "track/spline/spline_beam_emitter.h"
 #include "track/spline/spline_emitter_controller.h"
 #include "track/spline/spline_emitter_mover.h"
+#include "track/spline/spline_pattern_spawner.h"
 #include "watched_objects.h"
 
 namespace trackway {
@@ -58,6 +61,7 @@ class SpawnerReport {
           return ActSignature{end.x, end.y, end.z};
         },
         [this] { return fmt::format("x {:.1f}", x_); });
+    SayPatterns();
     SayPlaced(namedPlacers_);
     SayPlaced(plainPlacers_);
     SayPlaced(pairedPlacers_);
@@ -65,6 +69,26 @@ class SpawnerReport {
   }
 
  private:
+  // A pattern spawner's phases: the element picked after a pause, the pattern it runs, and its end.
+  void SayPatterns() {
+    patterns_.Refresh([](const SplinePatternSpawner& p) { return p.Phase; });
+    for (auto& w : patterns_.entries()) {
+      const SplinePatternSpawner* p = w.object;
+      if (p->Phase == w.seen) continue;
+      const std::string element = p->Current ? p->Current->name() : "none";
+      if (p->Phase == SplinePatternSpawner::kChoose)
+        run_report_detail::Say(
+            fmt::format("pattern spawner {} picks {} at x {:.1f}", p->name(), element, x_));
+      else if (p->Phase == SplinePatternSpawner::kRun)
+        run_report_detail::Say(fmt::format("pattern spawner {} runs a kind {} pattern of {} at x {:.1f}",
+                                           p->name(), p->ChosenKind, element, x_));
+      else if (w.seen == SplinePatternSpawner::kRun)
+        run_report_detail::Say(
+            fmt::format("pattern spawner {} ends its pattern of {} at x {:.1f}", p->name(), element, x_));
+      w.seen = p->Phase;
+    }
+  }
+
   // Each drop of a copy from an emitter's pool (a reset fills the pool again).
   template <class T>
   void SayDrops(WatchedObjects<T, int>& list) {
@@ -98,6 +122,7 @@ class SpawnerReport {
   float x_ = 0.0f;
   WatchedObjects<PooledScatterSpawner, size_t> scatters_;
   WatchedObjects<RaycastImpact, bool> impacts_;
+  WatchedObjects<SplinePatternSpawner, int> patterns_;
   WatchedObjects<SplineEmitterController, int> emitters_;
   WatchedObjects<SplineEmitterMover, int> emitMovers_;
   WatchedObjects<SplineBeamEmitter, FirstActSeen> beams_;
