@@ -13,6 +13,9 @@
 #include "flow/run/run_stats.h"
 #include "flow/screens/game_flow_manager.h"
 #include "platform/analytics/analytics.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "player_session.h"
 #include "progress/achievement_manager.h"
@@ -24,6 +27,7 @@
 #include "ui/hud/rate_prompt.h"
 #include "ui/hud/share_panel.h"
 #include "ui/menu/leaderboard_button.h"
+#include "ui/menu/small_widgets.h"
 #include "ui/results/level_record_display.h"
 
 namespace trackway::testing {
@@ -189,6 +193,44 @@ TEST(HudPanelsRoadTest, TheDemoLevelsStartHintsShowTheSteerAndLinkHintsInTurn) {
   ASSERT_GE(shown.size(), 2u);
   EXPECT_EQ(shown[0], "Tap left or right to steer 1");
   EXPECT_EQ(shown[1], "Hold both sides to take a link 2");
+}
+
+TEST(HudPanelsRoadTest, PausedOnTheDistanceLevelTheSharePanelRecordsTheRunWithItsLightLit) {
+  TempDir data;
+  PlayerOptions options = Options(data);
+  options.scene = "demo_loop";
+  PlayerSession session(options);
+  ASSERT_FALSE(session.Boot());
+  RunController* run = nullptr;
+  while (session.Running() && !(run && run->HudState == RunController::kHudRunning)) {
+    session.Step();
+    run = RunController::Instance();
+  }
+  ASSERT_TRUE(run && run->HudLayout && run->HudLayout->sharePanel);
+  SharePanel* share = run->HudLayout->sharePanel.get();
+  auto* light = share->GetComponentInChildren<SpriteSwap>();
+  ASSERT_TRUE(light && light->image);
+  Sprite* idle = light->image->sprite();
+  ASSERT_TRUE(idle);
+  auto pauseAndPress = [&](GameObject* button) {
+    run->Pause();
+    for (int i = 0; i < 3; ++i) session.Step();
+    ASSERT_TRUE(share->Visible);
+    ASSERT_TRUE(button->activeInHierarchy()) << button->name();
+    button->GetComponent<Button>()->onClick().Invoke();
+    session.Step();
+    run->Resume();
+    for (int i = 0; i < 3; ++i) session.Step();
+  };
+  pauseAndPress(share->RecordButton.get());
+  ASSERT_TRUE(ReplayRecorder::Instance() && ReplayRecorder::Instance()->IsRecording());
+  EXPECT_TRUE(light->swapped());
+  EXPECT_NE(light->image->sprite(), idle);
+  pauseAndPress(share->StopButton.get());
+  EXPECT_FALSE(ReplayRecorder::Instance()->IsRecording());
+  EXPECT_FALSE(light->swapped());
+  EXPECT_EQ(light->image->sprite(), idle);
+  session.Finish();
 }
 
 }  // namespace

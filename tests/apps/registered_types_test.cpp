@@ -94,7 +94,6 @@ const std::set<std::string> kNotYetPlaced = {
     "SlowMotionMeshEffect",
     "SplineDrifter",
     "SplineWalkerWithSound",
-    "SpriteSwap",
     "TagActivationTrigger",
     "TapRaycastTarget",
     "ThemeMaterialLoader",
