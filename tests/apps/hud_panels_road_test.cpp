@@ -1,8 +1,10 @@
-// The HUD's panels and the services around a run, met on the default boot: the share panel opens on each
-// level's run-over screen with its post buttons beside the leaderboard button, the recorder's buttons stay
-// hidden on these item levels (they are offered on distance and objective levels only), every level load and
-// run result reaches the analytics, an unlock during a run shows the achievement popup, the pause screen
-// shows the level's records and goal, and the distance results show the distance level's records.
+// The HUD's panels and the services around a run: the share panel opens on each level's run-over screen with
+// its post buttons beside the leaderboard button, the recorder's buttons stay hidden on the item levels (they
+// are offered on distance and objective levels only), every level load and run result reaches the analytics,
+// an unlock during a run shows the achievement popup (and the screens' toast its notices), the pause screen
+// shows the level's records and goal, the distance results show the distance level's records, the demo
+// level's start hints show while its runner waits for the first steer, and on the distance level the paused
+// share panel records the run with its light lit.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +26,7 @@
 #include "ui/hud/achievement_popup.h"
 #include "ui/hud/hud_mode_layout.h"
 #include "ui/hud/message_screen.h"
+#include "ui/hud/popup_text.h"
 #include "ui/hud/rate_prompt.h"
 #include "ui/hud/share_panel.h"
 #include "ui/menu/leaderboard_button.h"
@@ -120,6 +123,13 @@ TEST(HudPanelsRoadTest, AnUnlockDuringARunShowsTheAchievementPopupWithItsText) {
   EXPECT_GT(popup->Timer, 0.0f);
   EXPECT_TRUE(popup->PopupAnimator->GetCurrentAnimatorStateInfo(0).IsName("AchievementShow"));
   EXPECT_EQ(popup->GetComponentInChildren<Text>()->text(), "ACHIEVEMENT UNLOCKED!");
+  // The screens' toast shows short notices over the run too.
+  ToastMessage* toast = ToastMessage::Instance();
+  ASSERT_TRUE(toast && toast->label && toast->animator);
+  toast->Show("Saved");
+  session.Step();
+  EXPECT_EQ(toast->label->text(), "Saved");
+  EXPECT_TRUE(toast->animator->GetCurrentAnimatorStateInfo(0).IsName("Popup"));
   session.Finish();
 }
 

@@ -97,7 +97,6 @@ const std::set<std::string> kNotYetPlaced = {
     "TagActivationTrigger",
     "TapRaycastTarget",
     "ThemeMaterialLoader",
-    "ToastMessage",
     "TrackObjectMarker",
     "TriggerAnimationPlayer",
     "TweenedCollectible",
