@@ -6,6 +6,7 @@
 
 #include "demo_components.h"
 #include "flow/game_components.h"
+#include "particles/particle_manager.h"
 #include "platform/engine.h"
 #include "platform/engine_areas.h"
 #include "platform/l10n/locale_language.h"
@@ -190,6 +191,10 @@ float PlayerSession::Step() {
   float dt = 1.0f / static_cast<float>(fps);
   if (menu_) menu_->Step(events_.Done());
   driver_->Step();
+  // The player runs its frames faster than real time, so a particle job could outlive any number of them:
+  // each frame waits for its particle jobs, as a frame at the target rate lets them end, and the run is the
+  // same on any number of workers.
+  if (ParticleManager* particles = ParticleManager::Instance.get()) particles->waitForJobsEachFrame = true;
   engine_->Frame(dt);
   if (frames_ == 0 && throughCatalogue_) SelectCatalogueLevel(level_);
   if (frames_ == 0 && !menu_ && !throughCatalogue_) BeginLevelRun();

@@ -1,6 +1,6 @@
 // The shipped particle manager calculates on worker threads: the demo level, loaded through the catalogue as
-// the player loads it, runs its particle jobs on the pool's workers, and with each frame waiting for its jobs
-// its particle arrays and the player's lines are those of the same ride calculated in place.
+// the player loads it, runs its particle jobs on the pool's workers, and with each of the player's frames
+// waiting for its jobs its particle arrays and the player's lines are those of the same ride in place.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -41,7 +41,7 @@ void CountRun(void* context, int, bool begins) {
   if (begins) static_cast<std::atomic<std::int64_t>*>(context)->fetch_add(1);
 }
 
-// Rides the demo level for some seconds from the given content folder, each frame waiting for its jobs.
+// Rides the demo level for some seconds from the given content folder, as the player rides it.
 Ride RideDemo(const std::string& contentDir) {
   Ride ride;
   TempDir data;
@@ -62,7 +62,6 @@ Ride RideDemo(const std::string& contentDir) {
       if (ParticleManager* m = ParticleManager::Instance.get(); m && m != watched) {
         watched = m;
         ride.firstDispatch = m->dispatchCounter;
-        m->waitForJobsEachFrame = true;
         m->pool().setRunObserver(&observer);
         ride.poolThreads = m->pool().threadCount();
       }
@@ -77,7 +76,10 @@ Ride RideDemo(const std::string& contentDir) {
           }
       ride.frames.push_back(h);
     }
-    if (watched) watched->pool().setRunObserver(nullptr);
+    if (watched) {
+      EXPECT_TRUE(watched->waitForJobsEachFrame);  // the player's own
+      watched->pool().setRunObserver(nullptr);
+    }
     session.Finish();
   }
   ride.lines = ::testing::internal::GetCapturedStdout();
