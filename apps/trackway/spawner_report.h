@@ -2,8 +2,9 @@
 // What the player prints about the objects that spawn from pools or place copies of prefabs: a scatter
 // spawner releasing a copy (with the copies it has left), an impact finding the ground, a spline emitter or
 // emitting mover dropping a copy beside its path, a spline beam's first sway, a pattern spawner picking an
-// element, running a pattern and ending it, and what each child placer or spawner has placed (once, after its
-// start).
+// element, running a pattern and ending it, what each child placer or spawner has placed (once, after its
+// start), and the first effect a pooled spawner starts at a particle's event, the first particles a hook
+// removes and the first burst a listener answers with.
 #include <fmt/format.h>
 
 #include <cstddef>
@@ -22,6 +23,7 @@
 #include "track/spline/spline_emitter_controller.h"
 #include "track/spline/spline_emitter_mover.h"
 #include "track/spline/spline_pattern_spawner.h"
+#include "track/visuals/particle_hooks.h"
 #include "watched_objects.h"
 
 namespace trackway {
@@ -62,6 +64,14 @@ class SpawnerReport {
         },
         [this] { return fmt::format("x {:.1f}", x_); });
     SayPatterns();
+    const auto at = [this] { return fmt::format("x {:.1f}", x_); };
+    SayFirstActs(
+        pooled_, [](const PooledSpawner& p) { return ActSignature{static_cast<float>(p.Next)}; }, at);
+    SayFirstActs(
+        hooks_, [](const ParticleHook& h) { return ActSignature{static_cast<float>(h.Caught())}; }, at);
+    SayFirstActs(
+        listeners_,
+        [](const ParticleEventListener& l) { return ActSignature{static_cast<float>(l.Bursts())}; }, at);
     SayPlaced(namedPlacers_);
     SayPlaced(plainPlacers_);
     SayPlaced(pairedPlacers_);
@@ -123,6 +133,9 @@ class SpawnerReport {
   WatchedObjects<PooledScatterSpawner, size_t> scatters_;
   WatchedObjects<RaycastImpact, bool> impacts_;
   WatchedObjects<SplinePatternSpawner, int> patterns_;
+  WatchedObjects<PooledSpawner, FirstActSeen> pooled_;
+  WatchedObjects<ParticleHook, FirstActSeen> hooks_;
+  WatchedObjects<ParticleEventListener, FirstActSeen> listeners_;
   WatchedObjects<SplineEmitterController, int> emitters_;
   WatchedObjects<SplineEmitterMover, int> emitMovers_;
   WatchedObjects<SplineBeamEmitter, FirstActSeen> beams_;

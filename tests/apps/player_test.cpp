@@ -51,7 +51,7 @@ TEST(PlayerTest, TheWorksLevelRidesThroughTheTrackObjects) {
        {"trap Trap armed", "trap Trap struck", "brake mode on", "brake mode off", "launch from pad LaunchPad",
         "link offered: LinkObstacle", "link obstacle LinkObstacle broken", "follower ride starts",
         "follower ride ends at fraction 1.00", "warp to Upper at fraction 0.60", "finish at x",
-        "particle steps simulated in 6 systems"})
+        "particle steps simulated in 14 systems"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_EQ(out.find("crash at"), std::string::npos) << out;
 }
@@ -164,7 +164,8 @@ TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsRe
         "LocalPositionFollower HookShadow acts", "height switch LampSwitch turns LowerLamps on at x 0.0",
         "height switch LampSwitch turns LowerLamps off at x 421.2, height 20.5",
         "audio switch Siren turns its light off with its sound at x 421.2",
-        "StartBanner switches itself off at x 135.8 after 8.0 s"}},
+        "StartBanner switches itself off at x 135.8 after 8.0 s", "PooledSpawner Embers acts",
+        "ParticleHook Magnet acts", "ParticleEventListener SmokePuffs acts"}},
   };
   const std::vector<std::string> levels = CatalogueLevels();
   ASSERT_GE(levels.size(), 10u);

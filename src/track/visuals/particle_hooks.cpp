@@ -22,6 +22,7 @@ struct ParticleHook::Shared {
   Vector3 position;
   float radius = 1.0f;
   Ref<ParticleSimulator> system;
+  int caught = 0;
 };
 
 ParticleHook::ParticleHook() : shared_(std::make_shared<Shared>()) {}
@@ -36,6 +37,11 @@ void ParticleHook::Reflect(Fields& f) {
 Vector3 ParticleHook::CachedPosition() const {
   std::lock_guard guard(shared_->lock);
   return shared_->position;
+}
+
+int ParticleHook::Caught() const {
+  std::lock_guard guard(shared_->lock);
+  return shared_->caught;
 }
 
 void ParticleHook::Start() {
@@ -59,6 +65,8 @@ void ParticleHook::Start() {
     }
     if (Vector3::Distance(data.position, position) > radius) return;
     if (ParticleSimulator* s = shared->system.get()) s->KillParticleQuietly(data.index);
+    std::lock_guard guard(shared->lock);
+    ++shared->caught;
   });
 }
 
@@ -86,11 +94,14 @@ void ParticleEventListener::Start() {
   ParticleEventSettings* events = source ? ParticleManager::GetEvent(0, *source) : nullptr;
   if (!events) return;
   // The handler keeps copies of the settings: it never reads this component.
-  subscription_ = events->OnEvent.Subscribe([target = Target, count = Count, colour = Colour,
-                                             low = VelocityMin, high = VelocityMax](ParticleData& d) {
-    if (ParticleSimulator* t = target.get())
-      t->EmitBurstKeepSource(count, d.sourcePosition, low, high, colour);
-  });
+  subscription_ =
+      events->OnEvent.Subscribe([target = Target, count = Count, colour = Colour, low = VelocityMin,
+                                 high = VelocityMax, bursts = bursts_](ParticleData& d) {
+        if (ParticleSimulator* t = target.get()) {
+          t->EmitBurstKeepSource(count, d.sourcePosition, low, high, colour);
+          bursts->fetch_add(1, std::memory_order_relaxed);
+        }
+      });
 }
 
 void ParticleEventListener::OnDestroy() { subscription_.reset(); }

@@ -3,6 +3,7 @@
 // handlers run on whatever thread raises the event (a calculating worker for births, deaths and times): they
 // read only state shared with the main thread under a lock, touch no engine object, and are unsubscribed when
 // their component goes, so the framework never calls into a destroyed component.
+#include <atomic>
 #include <memory>
 
 #include "platform/core/event.h"
@@ -36,6 +37,8 @@ class ParticleHook : public MonoBehaviour {
   void OnDestroy() override;
   // The position the event handler measures against (published each frame).
   Vector3 CachedPosition() const;
+  // The particles the hook has removed so far.
+  int Caught() const;
 
   struct Shared;
 
@@ -60,9 +63,12 @@ class ParticleEventListener : public MonoBehaviour {
   void Reflect(Fields& f) override;
   void Start() override;
   void OnDestroy() override;
+  // The bursts emitted so far.
+  int Bursts() const { return bursts_->load(std::memory_order_relaxed); }
 
  private:
   EventSubscription subscription_;
+  std::shared_ptr<std::atomic<int>> bursts_ = std::make_shared<std::atomic<int>>(0);
 };
 
 // Logs, each frame, the index of every particle of the system inside the chosen manipulator.

@@ -238,6 +238,9 @@ TEST_F(PooledSpawnersTest, AHookKillsAtItsRadiusAndTheListenerBurstsAtTheSourceU
   }
   EXPECT_EQ((target->emitIndex - emitted + 20) % 20, 15 % 20);
   EXPECT_EQ(target->cache->positions[emitted % 20], Vector3(0, 7, 0));
+  // What each has done so far: the two particles within reach, and a burst for every report.
+  EXPECT_EQ(hook->Caught(), 2);
+  EXPECT_EQ(listener->Bursts(), 3);
   go->transform()->setPosition(Vector3(10, 0, 0));
   RunFrames(1);
   EXPECT_EQ(hook->CachedPosition(), Vector3(10, 0, 0));
