@@ -1,7 +1,8 @@
 // The menu pieces a player reaches by hand after the default boot's road: the extras page's achievements
 // screen with a row per achievement and the lifetime statistics, and the settings page's two links and its
 // special-level button, the controller's back on the music picker, the main page's notice, shown until it
-// is closed once, the 3-D music player that keeps the turn it was spun to and that a controller works, and
+// is closed once, the map item paid for with the coin payment display from the item's popup, the 3-D music
+// player that keeps the turn it was spun to and that a controller works, and
 // the stage, whose visit sets the landmark flag.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,10 @@
 #include "progress/player_progress.h"
 #include "storage/save_kit_settings.h"
 #include "support/scene_fixture.h"
+#include "ui/map/coin_payment_display.h"
+#include "ui/map/level_map_menu.h"
+#include "ui/map/price_tag.h"
+#include "ui/map/unlockable_map_item.h"
 #include "ui/menu/achievements_screen.h"
 #include "ui/menu/menu_navigator.h"
 #include "ui/menu/menu_screen.h"
@@ -216,6 +221,30 @@ TEST_F(MenuExtrasRoadTest, AControllerWorksTheMusicPlayerFromTheExtrasPage) {
   ASSERT_EQ(selected(), "MusicPlayButton");
   tap(ui_config::kMenuSubmitButton);
   EXPECT_FALSE(audio->MusicOff);
+}
+
+// A tapped price tag opens the item's popup, whose pay button pays the coins into the item with the payment
+// display until it unlocks.
+TEST_F(MenuExtrasRoadTest, ThePopupsPayButtonPaysTheCoinsIntoTheSelectedMapItem) {
+  LevelMapMenu* map = menu->currentMap.get();
+  ASSERT_TRUE(map);
+  UnlockableMapItem* heart = nullptr;
+  for (const Ref<UnlockableMapItem>& item : map->Items())
+    if (item && item->gameObject()->name() == "Heart") heart = item.get();
+  ASSERT_TRUE(heart && !heart->unlocked && heart->PriceTagOf());
+  PlayerProgress* progress = PlayerProgress::Instance();
+  const int coins = progress->GetCoins();
+  const int price = heart->price;
+  ASSERT_GE(coins, price);
+  map->SelectPriceTag(heart->PriceTagOf());
+  Settle();
+  Press("PayButton");
+  auto* display = map->gameObject()->GetComponentInChildren<CoinPaymentDisplay>();
+  ASSERT_TRUE(display);
+  for (int i = 0; i < 5 && (display->IsBusy() || !heart->unlocked); ++i) Settle();
+  EXPECT_TRUE(heart->unlocked);
+  EXPECT_EQ(progress->GetCoins(), coins - price);
+  EXPECT_FALSE(display->IsBusy());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text_mesh.h"
 #include "progress/player_progress.h"
+#include "ui/map/level_map_menu.h"
 #include "ui/map/price_tag.h"
 #include "ui/map/unlockable_map_item.h"
 #include "ui/ui_config.h"
@@ -196,8 +197,15 @@ void CoinPaymentDisplay::Update() {
 }
 
 bool CoinPaymentDisplay::OnMessage(const std::string& name, const std::any& arg) {
-  if (name != "Close") return Super::OnMessage(name, arg);
-  Open(false, nullptr);
+  if (name == "Close") {
+    Open(false, nullptr);
+  } else if (name == "OpenOnSelected") {
+    const LevelMapMenu* map = GetComponentInParent<LevelMapMenu>();
+    const PriceTag* tag = map ? map->selectedTag.get() : nullptr;
+    if (!IsBusy() && tag) Open(true, tag->item.get());
+  } else {
+    return Super::OnMessage(name, arg);
+  }
   return true;
 }
 

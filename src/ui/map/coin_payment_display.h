@@ -53,7 +53,8 @@ class CoinPaymentDisplay : public MonoBehaviour {
 
   void Start() override;
   void Update() override;
-  // Scene events: "Close".
+  // Scene events: "Close", and "OpenOnSelected": opens on the item of the price tag selected on the map that
+  // holds the display (nothing while the display is busy or no tag is selected).
   bool OnMessage(const std::string& name, const std::any& arg) override;
   void Reflect(Fields& f) override;
 
