@@ -5,8 +5,8 @@
 // the main camera, a collectible taken with the variant it shows, and the lane traffic: a vehicle driving in
 // ahead of the runner and one the runner has left behind, and a camera effect of the view switched on or
 // off. Of the sounds: a mixer zone moving the mix to its
-// snapshot, a sound zone playing its sound, and a side-push surface the craft rides onto, with the rider's
-// lean.
+// snapshot, a sound zone playing its sound, an event sound player playing its sound, a Doppler level set on
+// the sources of its object, and a side-push surface the craft rides onto, with the rider's lean.
 #include <fmt/format.h>
 
 #include <cmath>
@@ -202,6 +202,23 @@ class SceneryReport {
                         zone->Snapshot ? zone->Snapshot->name() : "none", zone->TransitionTime));
       w.seen.fired = fired;
     }
+    eventSounds_.Refresh([](const EventSoundPlayer&) { return 0.0f; });
+    for (auto& w : eventSounds_.entries()) {
+      const EventSoundPlayer* player = w.object;
+      // Each play starts the cooldown again.
+      if (player->Cooldown > w.seen + 1e-4f)
+        Say(fmt::format("event sound {} plays sound {} at x {:.1f}", player->name(), player->SoundId, x_));
+      w.seen = player->Cooldown;
+    }
+    dopplers_.Refresh([](const DopplerLevelSetter&) { return false; });
+    for (auto& w : dopplers_.entries()) {
+      const AudioSource* source = w.object->GetComponent<AudioSource>();
+      // It sets the level at its start, which may come frames after the level's objects are found.
+      if (w.seen || !source || source->dopplerLevel() != w.object->DopplerLevel) continue;
+      w.seen = true;
+      Say(fmt::format("doppler setter {} sets its sources' level to {:.2f} at x {:.1f}", w.object->name(),
+                      w.object->DopplerLevel, x_));
+    }
     soundZones_.Refresh([](const SoundTriggerZone&) { return ZoneSeen{}; });
     for (auto& w : soundZones_.entries()) {
       const SoundTriggerZone* zone = w.object;
@@ -258,6 +275,8 @@ class SceneryReport {
   WatchedObjects<CameraGroupItem, bool> cameraEffects_;
   WatchedObjects<MixerSnapshotZone, ZoneSeen> mixerZones_;
   WatchedObjects<SoundTriggerZone, ZoneSeen> soundZones_;
+  WatchedObjects<EventSoundPlayer, float> eventSounds_;
+  WatchedObjects<DopplerLevelSetter, bool> dopplers_;
   WatchedObjects<SidePushSurface, bool> pushSurfaces_;
   std::string pushName_;
   float pushFrom_ = 0.0f;
