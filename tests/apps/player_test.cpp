@@ -51,7 +51,7 @@ TEST(PlayerTest, TheWorksLevelRidesThroughTheTrackObjects) {
        {"trap Trap armed", "trap Trap struck", "brake mode on", "brake mode off", "launch from pad LaunchPad",
         "link offered: LinkObstacle", "link obstacle LinkObstacle broken", "follower ride starts",
         "follower ride ends at fraction 1.00", "warp to Upper at fraction 0.60", "finish at x",
-        "particle steps simulated in 14 systems"})
+        "particle steps simulated in 10 systems"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_EQ(out.find("crash at"), std::string::npos) << out;
 }
