@@ -66,6 +66,9 @@ class SceneryMotionReport {
           fmt::format("text copier {} shows \"{}\" at x {:.1f}", w.object->name(), mesh->text(), x_));
     }
     Watch(scrollers_, [](const UvScroller& s) { return ActSignature{s.Offset.x, s.Offset.y}; });
+    Watch(fadingScrollers_, [](const FadingTextureScroller& s) {
+      return ActSignature{s.Offset.x, s.Offset.y};
+    });
     Watch(timedScrollers_, [](const TimedOffsetScroller& s) {
       return ActSignature{s.Current.x, s.Current.y};
     });
@@ -99,6 +102,7 @@ class SceneryMotionReport {
   WatchedObjects<TextMeshStyleCopier, bool> copiers_;
   WatchedObjects<UvScroller, FirstActSeen> scrollers_;
   WatchedObjects<TimedOffsetScroller, FirstActSeen> timedScrollers_;
+  WatchedObjects<FadingTextureScroller, FirstActSeen> fadingScrollers_;
   WatchedObjects<MaterialPulse, FirstActSeen> materialPulses_;
   WatchedObjects<RandomBlink, FirstActSeen> blinks_;
 };

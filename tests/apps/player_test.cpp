@@ -145,7 +145,7 @@ TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsRe
        {"colour zone EveningSky entered at x 150.0", "window Sea (WindowWaveMesh) opens",
         "window Sea (WindowEaser) opens", "UvScroller Foam acts", "TimedOffsetScroller Clouds acts",
         "MaterialPulse Lighthouse acts", "RandomBlink HarbourLight acts", "pattern spawner BuoyLayer picks",
-        "pattern spawner BuoyLayer runs a kind"}},
+        "FadingTextureScroller SeaSpray acts", "pattern spawner BuoyLayer runs a kind"}},
       {"demo_loop",
        {"collectible Gem1 taken", "collectible Gem3 taken", "items 3", "Spinner Moon acts",
         "Bobbing BuoyA acts", "side push surface Gust ridden from x -16.6 to -40.1: lean 0.18 to 3.27"}},

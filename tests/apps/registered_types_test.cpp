@@ -57,7 +57,6 @@ const std::set<std::string> kNotYetPlaced = {
     "ClickToggleObject",
     "CloneBuilderRefresher",
     "DragCamera",
-    "FadingTextureScroller",
     "FlyInMarker",
     "FogToggle",
     "GroundDropSnapper",
