@@ -1,7 +1,8 @@
 #pragma once
 // What the player prints about the switches beside the track, one line when each acts: a height switch or a
 // child audio switch turning its target on or off as the craft comes down near or rises clear of its height,
-// and an object switching itself off once its delay has run out.
+// an object switching itself off once its delay has run out, and a blinker starting and stopping its lamp as
+// the craft enters and leaves its zone.
 #include <fmt/format.h>
 
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "run_report.h"
+#include "track/triggers/trigger_activators.h"
 #include "watched_objects.h"
 
 namespace trackway {
@@ -40,6 +42,14 @@ class SwitchReport {
                         s->name(), s->On ? "on" : "off", x_, y));
       w.seen = s->On;
     }
+    blinkers_.Refresh([](const SineBlinker&) { return false; });
+    for (auto& w : blinkers_.entries()) {
+      const SineBlinker* b = w.object;
+      if (b->Blinking != w.seen)
+        Say(fmt::format("blinker {} {} {} at x {:.1f}", b->name(), b->Blinking ? "starts" : "stops",
+                        b->Target ? b->Target->name() : "nothing", x_));
+      w.seen = b->Blinking;
+    }
     // An object that switches itself off leaves the active objects: it is kept here until it has.
     if (autoDisables_.Refresh([](const AutoDisable&) { return true; }))
       for (auto& w : autoDisables_.entries())
@@ -60,6 +70,7 @@ class SwitchReport {
   WatchedObjects<HeightSwitch, bool> heights_;
   WatchedObjects<ChildAudioSwitch, bool> audioSwitches_;
   WatchedObjects<AutoDisable, bool> autoDisables_;
+  WatchedObjects<SineBlinker, bool> blinkers_;
   std::vector<Ref<AutoDisable>> counting_;
 };
 

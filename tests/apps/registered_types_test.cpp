@@ -84,7 +84,6 @@ const std::set<std::string> kNotYetPlaced = {
     "RunSpeedRelay",
     "RunnerMeshWindow",
     "SelfDeactivate",
-    "SineBlinker",
     "SlowMotionMeshEffect",
     "SplineDrifter",
     "SplineWalkerWithSound",
