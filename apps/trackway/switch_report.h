@@ -1,8 +1,8 @@
 #pragma once
 // What the player prints about the switches beside the track, one line when each acts: a height switch or a
 // child audio switch turning its target on or off as the craft comes down near or rises clear of its height,
-// an object switching itself off once its delay has run out, and a blinker starting and stopping its lamp as
-// the craft enters and leaves its zone.
+// an object switching itself off once its delay has run out, a blinker starting and stopping its lamp as
+// the craft enters and leaves its zone, and a zone letting its bodies fall as the craft enters it.
 #include <fmt/format.h>
 
 #include <vector>
@@ -11,6 +11,7 @@
 #include "flow/screens/scene_switches.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/rigidbody.h"
 #include "run_report.h"
 #include "track/triggers/trigger_activators.h"
 #include "watched_objects.h"
@@ -50,6 +51,16 @@ class SwitchReport {
                         b->Target ? b->Target->name() : "nothing", x_));
       w.seen = b->Blinking;
     }
+    releases_.Refresh([](const KinematicOnTag&) { return false; });
+    for (auto& w : releases_.entries()) {
+      int released = 0;
+      for (const Ref<Rigidbody>& body : w.object->Bodies)
+        if (body && !body->isKinematic()) ++released;
+      if (w.seen || released == 0) continue;
+      w.seen = true;
+      Say(fmt::format("zone {} lets {} of {} bodies fall at x {:.1f}", w.object->name(), released,
+                      w.object->Bodies.size(), x_));
+    }
     // An object that switches itself off leaves the active objects: it is kept here until it has.
     if (autoDisables_.Refresh([](const AutoDisable&) { return true; }))
       for (auto& w : autoDisables_.entries())
@@ -71,6 +82,7 @@ class SwitchReport {
   WatchedObjects<ChildAudioSwitch, bool> audioSwitches_;
   WatchedObjects<AutoDisable, bool> autoDisables_;
   WatchedObjects<SineBlinker, bool> blinkers_;
+  WatchedObjects<KinematicOnTag, bool> releases_;
   std::vector<Ref<AutoDisable>> counting_;
 };
 

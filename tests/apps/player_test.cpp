@@ -129,7 +129,7 @@ TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsRe
         "window Lookout (DistanceWindowScaler) opens", "Wobble PineA acts", "LookAtTarget Eagle acts",
         "SlerpFollow Kite acts", "SmoothFollowCamera Drone acts", "CameraTilt CloudCards acts",
         "LocalRotationLerp BarrierArm acts", "scatter spawner Rockslide releases a copy at x 36.7, 2 left",
-        "impact Pooled 2 hits the ground at x 66.7"}},
+        "impact Pooled 2 hits the ground at x 66.7", "zone LooseScree lets 2 of 2 bodies fall at x 199.6"}},
       {"demo_canyon",
        {"camera zone NarrowsCamera entered at x 80.1: view point LowView", "far clip zone OpenView entered",
         "camera shake of", "mixer zone NarrowsEcho entered at x 99.1: snapshot Narrows",

@@ -63,7 +63,6 @@ const std::set<std::string> kNotYetPlaced = {
     "GroundGlider",
     "GroundShadowMarker",
     "GroundWalker",
-    "KinematicOnTag",
     "LevelOffsetAdjuster",
     "MaterialColorFlicker",
     "MaterialOffsetScroller",
