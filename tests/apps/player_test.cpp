@@ -168,7 +168,8 @@ TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsRe
         "height switch LampSwitch turns LowerLamps off at x 421.2, height 20.5",
         "audio switch Siren turns its light off with its sound at x 421.2",
         "StartBanner switches itself off at x 135.8 after 8.0 s", "PooledSpawner Embers acts",
-        "ParticleHook Magnet acts", "ParticleEventListener SmokePuffs acts"}},
+        "ParticleHook Magnet acts", "ParticleEventListener SmokePuffs acts", "fog off at x 189.8",
+        "fog on at x 259.8"}},
   };
   const std::vector<std::string> levels = CatalogueLevels();
   ASSERT_GE(levels.size(), 10u);

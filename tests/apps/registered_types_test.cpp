@@ -58,7 +58,6 @@ const std::set<std::string> kNotYetPlaced = {
     "CloneBuilderRefresher",
     "DragCamera",
     "FlyInMarker",
-    "FogToggle",
     "GroundDropSnapper",
     "GroundGlider",
     "GroundShadowMarker",
