@@ -165,25 +165,10 @@ void ParticleSimulator::PushFinishedStep() {
 
 void ParticleSimulator::ApplyDeferredEdits() {
   if (EditsWait()) return;
-  if (destroyDeferred_) {
-    destroyDeferred_ = clearDeferred_ = false;
-    DestroySystem(*this);
-    return;
-  }
-  while (!deferredEventEdits_.empty()) {
-    ApplyEventEdit(deferredEventEdits_.front());
-    deferredEventEdits_.pop_front();
-  }
-  ApplyJobEventEdits();
-  if (clearDeferred_) {
-    clearDeferred_ = false;
-    Clear(*this);
-  }
-  if (deferredCount_ >= 0) {
-    const int count = deferredCount_;
-    deferredCount_ = -1;
-    SetParticleCount(*this, count);
-  }
+  deferredEdits_.Land(
+      JobEventEditEnded, [this] { DestroySystem(*this); },
+      [this](ParticleDeferredEdits::EntryEdit& edit) { ApplyEventEdit(edit); }, [this] { Clear(*this); },
+      [this](int count) { SetParticleCount(*this, count); });
 }
 
 // ---- the manager's side ----

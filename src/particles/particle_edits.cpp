@@ -104,7 +104,7 @@ void ParticleSimulator::SetMaterial(ParticleSimulator& s, Material* material) {
 void ParticleSimulator::DestroySystem(ParticleSimulator& s) {
   if (s.EditsWait()) {
     // A job still works on the system: the manager destroys it once the job has ended.
-    s.destroyDeferred_ = true;
+    s.deferredEdits_.Destroy();
     return;
   }
   Clear(s);

@@ -146,8 +146,8 @@ ParticleEventSettings& ParticleSimulator::AddEventEntry() {
   if (ParticleSimulator* source = JobSource()) return AddJobEventEdit(*source, false, 0).entry;
   // A step iterates the entries (its own on the main thread too, in place): the list changes only when no
   // job of the system is in flight and no earlier edit waits.
-  if (!EditsWait() && deferredEventEdits_.empty()) return events.emplace_back();
-  return deferredEventEdits_.emplace_back().entry;
+  if (!EditsWait() && !deferredEdits_.HasEntryEdits()) return events.emplace_back();
+  return deferredEdits_.AddEntry();
 }
 
 void ParticleSimulator::RemoveEventEntry(int index) {
@@ -155,43 +155,32 @@ void ParticleSimulator::RemoveEventEntry(int index) {
     AddJobEventEdit(*source, true, index);
     return;
   }
-  if (!EditsWait() && deferredEventEdits_.empty()) {
+  if (!EditsWait() && !deferredEdits_.HasEntryEdits()) {
     RemoveEventEntryNow(index);
     return;
   }
-  DeferredEventEdit& edit = deferredEventEdits_.emplace_back();
-  edit.remove = true;
-  edit.index = index;
+  deferredEdits_.RemoveEntry(index);
 }
 
 int ParticleSimulator::EventEntryCount() const {
-  int count = static_cast<int>(events.size());
-  auto apply = [&count](bool remove) { count += remove ? (count > 0 ? -1 : 0) : 1; };
-  for (const DeferredEventEdit& edit : deferredEventEdits_) apply(edit.remove);
-  if (jobEventEditCount_.load(std::memory_order_acquire) > 0) {
-    std::lock_guard<std::mutex> lock(jobEventEditsMutex_);
-    for (const JobEventEdit& edit : jobEventEdits_) apply(edit.remove);
-  }
-  return count;
+  return deferredEdits_.EntryCountAfter(static_cast<int>(events.size()));
 }
 
-ParticleSimulator::JobEventEdit& ParticleSimulator::AddJobEventEdit(ParticleSimulator& source, bool remove,
-                                                                    int index) {
+ParticleDeferredEdits::JobEntryEdit& ParticleSimulator::AddJobEventEdit(ParticleSimulator& source,
+                                                                        bool remove, int index) {
   // The source's counters are its step's or job's own, which runs on this thread.
-  std::lock_guard<std::mutex> lock(jobEventEditsMutex_);
-  JobEventEdit& edit = jobEventEdits_.emplace_back();
-  edit.frame = source.stepFrame;
-  edit.source = source.systemIndex;
-  edit.sequence = source.commandSequence_++;
-  edit.inStep = ParticleCommandQueue::CurrentStep() == &source;
-  edit.publication = source.publishes_.load(std::memory_order_relaxed);
-  edit.remove = remove;
-  edit.index = index;
-  jobEventEditCount_.fetch_add(1, std::memory_order_release);
-  return edit;
+  ParticleDeferredEdits::JobEntryEdit key;
+  key.frame = source.stepFrame;
+  key.source = source.systemIndex;
+  key.sequence = source.commandSequence_++;
+  key.inStep = ParticleCommandQueue::CurrentStep() == &source;
+  key.publication = source.publishes_.load(std::memory_order_relaxed);
+  key.remove = remove;
+  key.index = index;
+  return deferredEdits_.AddJobEdit(key);
 }
 
-bool ParticleSimulator::JobEventEditEnded(const JobEventEdit& edit) {
+bool ParticleSimulator::JobEventEditEnded(const ParticleDeferredEdits::JobEntryEdit& edit) {
   // A system that is gone had its jobs end first.
   const ParticleSimulator* source = ParticleManager::GetSystemById(edit.source);
   if (!source) return true;
@@ -200,29 +189,7 @@ bool ParticleSimulator::JobEventEditEnded(const JobEventEdit& edit) {
   return !source->HasOutstandingWork() && !source->IsCalculating();
 }
 
-bool ParticleSimulator::JobEventEditsLand() const {
-  if (jobEventEditCount_.load(std::memory_order_acquire) == 0) return false;
-  std::lock_guard<std::mutex> lock(jobEventEditsMutex_);
-  return std::any_of(jobEventEdits_.begin(), jobEventEdits_.end(), JobEventEditEnded);
-}
-
-void ParticleSimulator::ApplyJobEventEdits() {
-  if (jobEventEditCount_.load(std::memory_order_acquire) == 0) return;
-  std::list<JobEventEdit> landing;
-  {
-    std::lock_guard<std::mutex> lock(jobEventEditsMutex_);
-    for (auto it = jobEventEdits_.begin(); it != jobEventEdits_.end();) {
-      const auto next = std::next(it);
-      if (JobEventEditEnded(*it)) landing.splice(landing.end(), jobEventEdits_, it);
-      it = next;
-    }
-  }
-  jobEventEditCount_.fetch_sub(static_cast<int>(landing.size()), std::memory_order_relaxed);
-  landing.sort(ParticleCommandQueue::Before<JobEventEdit>);
-  for (JobEventEdit& edit : landing) ApplyEventEdit(edit);
-}
-
-void ParticleSimulator::ApplyEventEdit(DeferredEventEdit& edit) {
+void ParticleSimulator::ApplyEventEdit(ParticleDeferredEdits::EntryEdit& edit) {
   if (edit.remove)
     RemoveEventEntryNow(edit.index);
   else

@@ -270,7 +270,7 @@ bool ParticleSimulator::PrepareSource() {
 void ParticleSimulator::SetParticleCount(ParticleSimulator& s, int count) {
   if (s.EditsWait()) {
     // A job works on the arrays: the change lands once it has ended (the main thread does not wait).
-    s.deferredCount_ = std::max(count, 0);
+    s.deferredEdits_.SetCount(count);
     return;
   }
   if (s.cacheRebuildPending || s.paused) return;
@@ -381,7 +381,7 @@ void ParticleSimulator::ResetParticles(ParticleSimulator& s, bool push, Vector3 
 void ParticleSimulator::Clear(ParticleSimulator& s) {
   if (s.EditsWait()) {
     // A job works on the arrays: they go once it has ended (the main thread does not wait).
-    s.clearDeferred_ = true;
+    s.deferredEdits_.Clear();
     return;
   }
   s.busy = false;

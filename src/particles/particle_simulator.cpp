@@ -22,7 +22,7 @@ ParticleSimulator::~ParticleSimulator() {
   // A system torn down with the scene while a job still works on it: the teardown waits for the jobs (the
   // framework's own destroy is deferred instead, see DestroySystem).
   // A handler in another system's job may still fill an entry it added to this one.
-  if (HasOutstandingWork() || IsCalculating() || jobEventEditCount_.load(std::memory_order_acquire) > 0)
+  if (HasOutstandingWork() || IsCalculating() || deferredEdits_.HasJobEdits())
     if (ParticleManager* m = ParticleManager::Instance.get()) m->WaitForJobs();
 }
 

@@ -7,10 +7,8 @@
 // engine runs on the main thread (PrepareFrame, ApplyToEngine and the life-cycle messages).
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <limits>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +18,7 @@
 #include "particles/particle_cache.h"
 #include "particles/particle_command_queue.h"
 #include "particles/particle_data.h"
+#include "particles/particle_deferred_edits.h"
 #include "particles/particle_dispatch_job.h"
 #include "particles/particle_one_off_job.h"
 #include "particles/particle_random.h"
@@ -171,10 +170,7 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   float clockTime = 0.0f;
   // Applies a count change, a clear or a destroy that was asked for while a job was in flight (main thread).
   void ApplyDeferredEdits();
-  bool HasDeferredEdits() const {
-    return deferredCount_ >= 0 || destroyDeferred_ || clearDeferred_ || !deferredEventEdits_.empty() ||
-           JobEventEditsLand();
-  }
+  bool HasDeferredEdits() const { return deferredEdits_.Waiting(JobEventEditEnded); }
   // Event entries from game code (main thread): at once while no job of the system is in flight, else with
   // the deferred edits once it has ended, in call order. The added entry's reference stays good until the
   // next edit of the system's entries (a deferred one: until it lands). Inside a step or job (an event
@@ -588,43 +584,18 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // The front published array equals the working array: set by a publication, cleared by a write of the
   // working array outside a step.
   std::atomic<bool> publishedMatchesWorking_{false};
-  // A count change and a destroy asked for while a job was in flight, applied when the system is idle.
-  int deferredCount_ = -1;
-  bool destroyDeferred_ = false;
-  bool clearDeferred_ = false;
+  // A destroy, a clear, a count change and event entry edits asked for while work was in flight, applied
+  // when the system is idle.
+  ParticleDeferredEdits deferredEdits_;
   bool recolorPending_ = false;
-  // Event entries added or removed while a job was in flight, in call order (a deque: an added entry stays
-  // where AddEventEntry's reference points until it lands).
-  struct DeferredEventEdit {
-    bool remove = false;
-    int index = 0;
-    ParticleEventSettings entry;
-  };
-  std::deque<DeferredEventEdit> deferredEventEdits_;
   void RemoveEventEntryNow(int index);
   // Removes the edit's entry, or appends (moves) its new one.
-  void ApplyEventEdit(DeferredEventEdit& edit);
-  // Event entry edits made inside a step or job, from any thread (a list: an added entry stays where
-  // AddEventEntry's reference points while others are added and land).
-  struct JobEventEdit : DeferredEventEdit {
-    int frame = 0;
-    int source = 0;
-    std::uint64_t sequence = 0;
-    // Made inside the source's step, when it had published this many times: a later publication ends it.
-    bool inStep = false;
-    std::uint64_t publication = 0;
-  };
-  mutable std::mutex jobEventEditsMutex_;
-  std::list<JobEventEdit> jobEventEdits_;
-  std::atomic<int> jobEventEditCount_{0};
+  void ApplyEventEdit(ParticleDeferredEdits::EntryEdit& edit);
   // The system whose step or job this thread runs (an event handler's caller), or null.
   static ParticleSimulator* JobSource();
-  JobEventEdit& AddJobEventEdit(ParticleSimulator& source, bool remove, int index);
-  // Some edit made in a job may land now: that job has ended (main thread).
-  bool JobEventEditsLand() const;
-  static bool JobEventEditEnded(const JobEventEdit& edit);
-  // Applies the edits made in jobs that have ended (main thread, the system idle).
-  void ApplyJobEventEdits();
+  ParticleDeferredEdits::JobEntryEdit& AddJobEventEdit(ParticleSimulator& source, bool remove, int index);
+  // The step or job that made the edit has ended (main thread).
+  static bool JobEventEditEnded(const ParticleDeferredEdits::JobEntryEdit& edit);
   // The frozen flags of the two published arrays' slots (1 frozen), filled while publishFrozen_ is set.
   std::atomic<bool> publishFrozen_{false};
   std::vector<std::uint8_t> publishedFrozen_[2];
