@@ -102,10 +102,8 @@ void ParticleSimulator::RunTurbulence(int first, int end) {
 }
 
 void ParticleSimulator::PublishParticles() {
-  const std::uint64_t count = publishes_.load(std::memory_order_relaxed);
-  const size_t back = count & 1;
-  std::vector<Particle>& out = published_[back];
-  std::vector<Vector3>& positions = publishedPositions_[back];
+  std::vector<Particle>& out = publication_.BackArray();
+  std::vector<Vector3>& positions = publication_.BackPositions();
   // The step may have filled the back arrays slot by slot already. The same count every frame: both arrays
   // keep their storage.
   if (!stepFilledPublication_ || out.size() != particles.size() || positions.size() != particles.size()) {
@@ -114,53 +112,28 @@ void ParticleSimulator::PublishParticles() {
     for (size_t i = 0; i < particles.size(); ++i) positions[i] = particles[i].position;
   }
   stepFilledPublication_ = false;
-  if (publishFrozen_.load(std::memory_order_acquire) && cache) {
-    std::vector<std::uint8_t>& frozen = publishedFrozen_[back];
+  if (publication_.PublishesFrozen() && cache) {
+    std::vector<std::uint8_t>& frozen = publication_.BackFrozen();
     const int n = std::min(static_cast<int>(particles.size()), cache->count());
     frozen.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) frozen[static_cast<size_t>(i)] = cache->Has(i, kSlotFrozen) ? 1 : 0;
   }
-  publishedMatchesWorking_.store(true, std::memory_order_relaxed);
-  publishes_.store(count + 1, std::memory_order_release);
+  publication_.Publish();
 }
 
 const std::vector<Vector3>* ParticleSimulator::PublishedPositions() const {
-  const std::uint64_t count = ReadablePublications();
-  return count == 0 ? nullptr : &publishedPositions_[(count - 1) & 1];
+  return publication_.Positions(ReadablePublications());
 }
 
 void ParticleSimulator::PushPublished() {
   if (busy || paused || !inView) return;
-  const std::uint64_t count = publishes_.load(std::memory_order_acquire);
-  // Nothing finished yet, or the engine was handed this publication already.
-  if (count == 0 || count == handedOver_) return;
-  std::vector<Particle>& shown = published_[(count - 1) & 1];
-  // Finished for a count the system no longer has.
-  if (shown.empty() || shown.size() != particles.size()) return;
-  if (ParticleSystem* es = engineSystem.get()) {
-    es->ExchangeParticles(shown);
-    handedOver_ = count;
-  }
+  if (ParticleSystem* es = engineSystem.get()) publication_.HandOverLast(*es, particles.size());
 }
 
 void ParticleSimulator::PushFinishedStep() {
   ParticleSystem* es = engineSystem.get();
   if (!es) return;
-  const std::uint64_t count = publishes_.load(std::memory_order_acquire);
-  // A step of this frame published the array, nothing has written the working array since, and the engine
-  // has not been handed it yet.
-  if (count > publishesAtPrepare_ && count > handedOver_ &&
-      publishedMatchesWorking_.load(std::memory_order_relaxed)) {
-    std::vector<Particle>& front = published_[(count - 1) & 1];
-    if (front.size() == particles.size()) {
-      es->ExchangeParticles(front);
-      handedOver_ = count;
-      // The front array holds the engine's previous particles now.
-      NoteWorkingArrayEdit();
-      return;
-    }
-  }
-  PushArray();
+  if (!publication_.HandOverStep(*es, particles.size())) PushArray();
 }
 
 void ParticleSimulator::ApplyDeferredEdits() {

@@ -568,11 +568,8 @@ bool ParticleSimulator::IsParticleFrozen(int p) const {
   CheckSlot(*this, p);
   if (CacheReadable()) return cache->Has(p, kSlotFrozen);
   // A job writes the flags: the flag as the last finished step left it (none frozen before any was).
-  if (!publishFrozen_.load(std::memory_order_acquire)) return false;
-  const std::uint64_t count = ReadablePublications();
-  if (count == 0) return false;
-  const std::vector<std::uint8_t>& frozen = publishedFrozen_[(count - 1) & 1];
-  return p < static_cast<int>(frozen.size()) && frozen[static_cast<size_t>(p)] != 0;
+  const std::vector<std::uint8_t>* frozen = publication_.Frozen(ReadablePublications());
+  return frozen && p < static_cast<int>(frozen->size()) && (*frozen)[static_cast<size_t>(p)] != 0;
 }
 
 Vector3 ParticleSimulator::TranslateParticle(int p, Vector3 delta) {

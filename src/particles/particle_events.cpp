@@ -75,17 +75,9 @@ struct ParticleSimulator::LastPublication {
 
   explicit LastPublication(const ParticleSimulator& s) {
     const std::uint64_t count = s.ReadablePublications();
-    if (count == 0) return;
-    const size_t front = (count - 1) & 1;
-    positions = &s.publishedPositions_[front];
-    const ParticleSystem* es = s.engineSystem.get();
-    shown = &s.published_[front];
-    if (count == s.handedOver_)
-      shown = es ? &es->particles() : nullptr;
-    else if (count < s.handedOver_ && count == s.handedOverAtPrepare_)
-      // The engine held this publication and gave it back in exchange for the later one the push handed it.
-      shown = &s.published_[count & 1];
-    if (s.publishFrozen_.load(std::memory_order_acquire)) frozen = &s.publishedFrozen_[front];
+    positions = s.publication_.Positions(count);
+    shown = s.publication_.Shown(count, s.engineSystem.get());
+    frozen = s.publication_.Frozen(count);
   }
   int count(int particleCount) const {
     return positions ? std::min(particleCount, static_cast<int>(positions->size())) : 0;
@@ -174,7 +166,7 @@ ParticleDeferredEdits::JobEntryEdit& ParticleSimulator::AddJobEventEdit(Particle
   key.source = source.systemIndex;
   key.sequence = source.commandSequence_++;
   key.inStep = ParticleCommandQueue::CurrentStep() == &source;
-  key.publication = source.publishes_.load(std::memory_order_relaxed);
+  key.publication = source.publication_.Count();
   key.remove = remove;
   key.index = index;
   return deferredEdits_.AddJobEdit(key);
@@ -185,7 +177,7 @@ bool ParticleSimulator::JobEventEditEnded(const ParticleDeferredEdits::JobEntryE
   const ParticleSimulator* source = ParticleManager::GetSystemById(edit.source);
   if (!source) return true;
   // The step publishes after its last handler has run; the acquire makes the handler's writes visible.
-  if (edit.inStep && source->publishes_.load(std::memory_order_acquire) > edit.publication) return true;
+  if (edit.inStep && source->publication_.Count() > edit.publication) return true;
   return !source->HasOutstandingWork() && !source->IsCalculating();
 }
 

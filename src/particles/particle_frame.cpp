@@ -16,8 +16,7 @@ namespace trackway {
 bool ParticleSimulator::PrepareFrame(ParticleSimulator& s) {
   if (!s.enabled()) return false;
   // No job of the system is in flight: a publication past this count comes from this frame's step.
-  s.publishesAtPrepare_ = s.publishes_.load(std::memory_order_acquire);
-  s.handedOverAtPrepare_ = s.handedOver_;
+  s.publication_.NotePrepare();
   bool comingIntoView = !s.inView;
   if (s.cullByCamera) {
     comingIntoView = false;

@@ -41,9 +41,9 @@ bool ParticleSimulator::CacheReadable() const {
 }
 
 std::uint64_t ParticleSimulator::ReadablePublications() const {
-  const std::uint64_t count = publishes_.load(std::memory_order_acquire);
+  const std::uint64_t count = publication_.Count();
   if (ParticleCommandQueue::CurrentStep() || RunningOwnJob()) return count;
-  return editWindow_.load(std::memory_order_relaxed) ? std::min(count, publishesAtPrepare_) : count;
+  return editWindow_.load(std::memory_order_relaxed) ? std::min(count, publication_.AtPrepare()) : count;
 }
 
 void ParticleSimulator::EditOrQueue(ParticleCommandQueue::Command edit, bool shared) {

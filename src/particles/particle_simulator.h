@@ -21,6 +21,7 @@
 #include "particles/particle_deferred_edits.h"
 #include "particles/particle_dispatch_job.h"
 #include "particles/particle_one_off_job.h"
+#include "particles/particle_publication.h"
 #include "particles/particle_random.h"
 #include "particles/particle_settings.h"
 #include "particles/particle_snapshot.h"
@@ -184,7 +185,7 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   int EventEntryCount() const;
   // From now on each step publishes the slots' frozen flags with its particles, so IsParticleFrozen can
   // answer while a job writes them (a slot of this system may be frozen).
-  void PublishFrozenFlags() { publishFrozen_.store(true, std::memory_order_release); }
+  void PublishFrozenFlags() { publication_.PublishFrozenFlags(); }
 
   // ---- snapshots ----
   // The saved states of this system, in the order they were saved.
@@ -475,7 +476,7 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // copied.
   void PushFinishedStep();
   // The working engine array was written outside a step: the published array no longer equals it.
-  void NoteWorkingArrayEdit() { publishedMatchesWorking_.store(false, std::memory_order_relaxed); }
+  void NoteWorkingArrayEdit() { publication_.NoteWorkingArrayEdit(); }
   // Hands the engine array to the engine unless this thread runs a step.
   void PushOutsideStep();
   // The per-frame refresh of the current source; false when the system must skip this frame.
@@ -567,23 +568,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // A record per turbulence chunk (particle_config::kTurbulenceChunkSlots slots), grown with the count.
   std::vector<std::unique_ptr<ParticleJob>> turbulenceJobs_;
   std::atomic<bool> calculating_{false};
-  // Two published engine arrays: a step fills the back one (publishes_ & 1) and then counts its publication
-  // (release store), which makes it the front one ((publishes_ - 1) & 1). A push hands the front array to the
-  // engine by exchanging it with the engine's array, so the engine's previous storage becomes a buffer again
-  // and nothing is copied on the main thread.
-  std::vector<Particle> published_[2];
-  // The slots' positions of each publication, for readers on any thread (the push exchanges the arrays above
-  // under them).
-  std::vector<Vector3> publishedPositions_[2];
-  std::atomic<std::uint64_t> publishes_{0};
-  // Main thread: the publication last handed to the engine, and the count when this frame's preparation
-  // began.
-  std::uint64_t handedOver_ = 0, publishesAtPrepare_ = 0;
-  // The publication handed to the engine when this frame's preparation began.
-  std::uint64_t handedOverAtPrepare_ = 0;
-  // The front published array equals the working array: set by a publication, cleared by a write of the
-  // working array outside a step.
-  std::atomic<bool> publishedMatchesWorking_{false};
+  // The hand-off of finished steps to the engine and to readers on any thread.
+  ParticlePublication publication_;
   // A destroy, a clear, a count change and event entry edits asked for while work was in flight, applied
   // when the system is idle.
   ParticleDeferredEdits deferredEdits_;
@@ -596,9 +582,6 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   ParticleDeferredEdits::JobEntryEdit& AddJobEventEdit(ParticleSimulator& source, bool remove, int index);
   // The step or job that made the edit has ended (main thread).
   static bool JobEventEditEnded(const ParticleDeferredEdits::JobEntryEdit& edit);
-  // The frozen flags of the two published arrays' slots (1 frozen), filled while publishFrozen_ is set.
-  std::atomic<bool> publishFrozen_{false};
-  std::vector<std::uint8_t> publishedFrozen_[2];
   std::atomic<bool> prewarmRunning_{false};
   // This step applies the turbulence inside the motion.
   bool stepTurbulenceInline_ = false;

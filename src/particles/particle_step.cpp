@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "particles/particle_color.h"
 #include "particles/bezier_spline.h"
+#include "particles/particle_color.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
 #include "particles/tracking_manipulators.h"
@@ -87,11 +87,10 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
   Vector3* publishedPositions = nullptr;
   if (!s.fadeByIndex && s.events.empty() && !s.hasEvents && !s.hasLocalTracking && !s.hasGlobalTracking &&
       s.manipulators.empty() && !s.globalManipulatorHit && !s.timeEventDue) {
-    const size_t back = s.publishes_.load(std::memory_order_relaxed) & 1;
-    s.published_[back].resize(static_cast<size_t>(n));
-    s.publishedPositions_[back].resize(static_cast<size_t>(n));
-    published = s.published_[back].data();
-    publishedPositions = s.publishedPositions_[back].data();
+    s.publication_.BackArray().resize(static_cast<size_t>(n));
+    s.publication_.BackPositions().resize(static_cast<size_t>(n));
+    published = s.publication_.BackArray().data();
+    publishedPositions = s.publication_.BackPositions().data();
   }
   auto publish = [&](int k) {
     published[k] = engine[k];
