@@ -95,10 +95,9 @@ void ParticleSimulator::RunTurbulence(int first, int end) {
   if (!cache) return;
   const int n = std::min({particleCount, cache->count(), end});
   const float scale = velocityScale != 0.0f ? turbulenceScale / velocityScale : turbulenceScale;
-  for (int i = std::max(first, 0); i < n; ++i)
-    if (!cache->Has(i, kSlotFrozen))
-      ApplyTurbulence(*this, simplexNoise.get(), i, turbulenceType, false, calcDeltaTime, turbulenceTimeScale,
-                      scale, turbulenceStrength);
+  ParticleTurbulence::Run(
+      *cache, first, n,
+      TurbulencePass(turbulenceType, calcDeltaTime, turbulenceTimeScale, scale, turbulenceStrength));
 }
 
 void ParticleSimulator::PublishParticles() {
@@ -502,16 +501,14 @@ void ParticleManager::QueueTurbulenceJob(ParticleSimulator& s) {
   constexpr int chunk = particle_config::kTurbulenceChunkSlots;
   // The slots RunTurbulence goes through: the cache's, at most the count.
   const int slots = s.cache ? std::min(s.particleCount, s.cache->count()) : 0;
-  const int chunks = std::max(1, (slots + chunk - 1) / chunk);
-  // No chunk of the system is in flight (the system had no work in flight when its step or this dispatch
-  // began), so the records may grow.
-  while (static_cast<int>(s.turbulenceJobs_.size()) < chunks)
-    s.turbulenceJobs_.push_back(std::make_unique<ParticleJob>());
+  const int chunks = ParticleTurbulence::Chunks(slots);
   constexpr size_t kBatch = 64;
   std::array<WorkerPool::Task*, kBatch> batch{};
   size_t batched = 0;
   for (int k = 0; k < chunks; ++k) {
-    ParticleJob& job = TakeRecord(*s.turbulenceJobs_[static_cast<size_t>(k)], kJobTurbulence, &s);
+    // No chunk of the system is in flight (the system had no work in flight when its step or this dispatch
+    // began), so the records may grow.
+    ParticleJob& job = TakeRecord(s.turbulence_.ChunkRecord(k), kJobTurbulence, &s);
     job.firstSlot = k * chunk;
     job.endSlot = (k + 1) * chunk;  // RunTurbulence stops at the last slot
     s.BeginFrameJob();

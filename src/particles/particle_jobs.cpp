@@ -91,10 +91,12 @@ void ParticleSimulator::PrewarmStep(int steps, float fraction) {
   deltaTime = calcDeltaTime = dt;
   systemTime += dt;
   CalculateParticles(*this);
-  if (IsTurbulenceEligible() && stepTurbulenceMode_ == kThreadOneForAll)
+  if (IsTurbulenceEligible() && stepTurbulenceMode_ == kThreadOneForAll) {
+    const ParticleTurbulence::Pass pass =
+        TurbulencePass(turbulenceType, dt, turbulenceTimeScale, turbulenceScale, turbulenceStrength);
     for (int i = 0; i < particleCount && cache && i < cache->count(); ++i)
-      ApplyTurbulence(*this, simplexNoise.get(), i, turbulenceType, false, dt, turbulenceTimeScale,
-                      turbulenceScale, turbulenceStrength);
+      ParticleTurbulence::Apply(*cache, i, pass);
+  }
 }
 
 void ParticleSimulator::StartPrewarm(int steps, float fraction) {

@@ -254,8 +254,9 @@ void ParticleSimulator::ApplyManipulator(ParticleSimulator& S, ParticleManipulat
       break;
     case kPropertyTurbulence:
       if (free && p.turbulenceType != kTurbulenceNone && Qd > 0.0f)
-        ApplyTurbulence(S, p.noise.get(), i, p.turbulenceType, false, dt / k, p.turbulenceTimeScale,
-                        p.turbulenceScale, w * s / Qd);
+        ParticleTurbulence::Apply(
+            c, i,
+            S.TurbulencePass(p.turbulenceType, dt / k, p.turbulenceTimeScale, p.turbulenceScale, w * s / Qd));
       break;
     case kPropertyTargets:
     case kPropertyMeshTarget:

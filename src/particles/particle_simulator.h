@@ -25,6 +25,7 @@
 #include "particles/particle_random.h"
 #include "particles/particle_settings.h"
 #include "particles/particle_snapshot.h"
+#include "particles/particle_turbulence.h"
 #include "particles/simplex_noise.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/mono_behaviour.h"
@@ -258,8 +259,10 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   Vector3 StartVelocity(int i) const;
   void ClearParticles();
   Color32 ParticleColor(int i, float t, float indexFraction) const;
-  static void ApplyTurbulence(ParticleSimulator& s, const SimplexNoise* noise, int i, int noiseType,
-                              bool flag, float dt, float timeScale, float scale, float strength);
+  // A turbulence pass over this system's slots with these values and the system's clock, lifetime weight
+  // and axis locks.
+  ParticleTurbulence::Pass TurbulencePass(int type, float dt, float timeScale, float scale,
+                                          float strength) const;
 
   // ---- manipulators (the calculating thread) ----
   // Slot i against every local manipulator, then the global ones that select this system's layer.
@@ -565,8 +568,8 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   std::uint64_t ReadablePublications() const;
   // The records of this system's own jobs, queued again every frame.
   ParticleJob calculateJob_, skinJob_;
-  // A record per turbulence chunk (particle_config::kTurbulenceChunkSlots slots), grown with the count.
-  std::vector<std::unique_ptr<ParticleJob>> turbulenceJobs_;
+  // The records of the turbulence chunk jobs, grown with the count.
+  ParticleTurbulence turbulence_;
   std::atomic<bool> calculating_{false};
   // The hand-off of finished steps to the engine and to readers on any thread.
   ParticlePublication publication_;

@@ -366,9 +366,11 @@ void ParticleSimulator::MoveParticle(int i, float t, float w, float dt, float L)
     if (velocityOverLifetime) v += velocityOverLifetimeCurve.Evaluate(t, velocityOverLifetimeScale) * dt;
     if (stepTurbulenceInline_ && !(fl & kSlotFrozen)) {
       c.velocities[i] = v;
-      ApplyTurbulence(*this, simplexNoise.get(), i, turbulenceType, false, dt, turbulenceTimeScale,
-                      velocityScale != 0.0f ? turbulenceScale / velocityScale : turbulenceScale,
-                      turbulenceStrength);
+      ParticleTurbulence::Apply(
+          c, i,
+          TurbulencePass(turbulenceType, dt, turbulenceTimeScale,
+                         velocityScale != 0.0f ? turbulenceScale / velocityScale : turbulenceScale,
+                         turbulenceStrength));
       v = c.velocities[i];
     }
     if (v.sqrMagnitude() > maxSpeed * maxSpeed) v = Vector3::ClampMagnitude(v, maxSpeed);
@@ -518,48 +520,19 @@ void ParticleSimulator::ClearParticles() {
       es->SetParticles(particles, static_cast<int>(particles.size()));
 }
 
-void ParticleSimulator::ApplyTurbulence(ParticleSimulator& s, const SimplexNoise* /*noise*/, int i, int type,
-                                        bool /*flag*/, float dt, float timeScale, float scale,
-                                        float strength) {
-  ParticleCache& c = *s.cache;
-  if (!c.Has(i, kSlotInUse)) return;
-  const Vector3 P = c.positions[i];
-  if (P.y == kParkingY) return;
-  Vector3& V = c.velocities[i];
-  const float T = s.systemTime;
-  auto weight = [&](float& h) {
-    h = 1.0f;
-    if (!s.turbulenceOverLifetime) return true;
-    const float L = c.deathTimes[i] - c.birthTimes[i] - c.lifetimeCuts[i];
-    h = s.turbulenceLifetimeCurve.Evaluate(L > 0.0f ? Mathf::Clamp01(c.ages[i] / L) : 1.0f);
-    return h > 0.0f;
-  };
-  const ParticleAxisLock& lock = s.axisLock;
-  if (type == kTurbulenceSimplex) {
-    const double x = (static_cast<double>(P.x) + 1.0) * scale, y = (static_cast<double>(P.y) + 2.0) * scale,
-                 z = (static_cast<double>(P.z) + 3.0) * scale;
-    if (timeScale > 0.0f) {
-      float h;
-      if (!weight(h)) return;
-      const double tau = static_cast<double>(T) * timeScale;
-      if (!lock.lockX) V.x += h * static_cast<float>(SimplexNoise::Noise4(x, y, z, tau) * strength * dt);
-      if (!lock.lockY) V.y += h * static_cast<float>(SimplexNoise::Noise4(y, x, z, tau) * strength * dt);
-      if (!lock.lockZ) V.z += h * static_cast<float>(SimplexNoise::Noise4(z, x, y, tau) * strength * dt);
-    } else {
-      if (!lock.lockX) V.x += static_cast<float>(SimplexNoise::Noise3(x, y, z) * strength * dt);
-      if (!lock.lockY) V.y += static_cast<float>(SimplexNoise::Noise3(y, x, z) * strength * dt);
-      if (!lock.lockZ) V.z += static_cast<float>(SimplexNoise::Noise3(z, x, y) * strength * dt);
-    }
-    return;
-  }
-  if (type == kTurbulenceNone) return;
-  float h;
-  if (!weight(h)) return;
-  if (!(s.turbulenceStrength > 0.0f)) return;
-  const float ts = T * timeScale;
-  if (!lock.lockX) V.x += h * ((Mathf::PerlinNoise(ts, P.z * scale) - 0.5f) * strength * dt);
-  if (!lock.lockY) V.y += h * ((Mathf::PerlinNoise(ts, P.x * scale) - 0.5f) * strength * dt);
-  if (!lock.lockZ) V.z += h * ((Mathf::PerlinNoise(ts, P.y * scale) - 0.5f) * strength * dt);
+ParticleTurbulence::Pass ParticleSimulator::TurbulencePass(int type, float dt, float timeScale, float scale,
+                                                           float strength) const {
+  ParticleTurbulence::Pass pass;
+  pass.type = type;
+  pass.dt = dt;
+  pass.timeScale = timeScale;
+  pass.scale = scale;
+  pass.strength = strength;
+  pass.time = systemTime;
+  pass.systemStrength = turbulenceStrength;
+  pass.lifetimeCurve = turbulenceOverLifetime ? &turbulenceLifetimeCurve : nullptr;
+  pass.lock = axisLock;
+  return pass;
 }
 
 }  // namespace trackway
