@@ -3,7 +3,8 @@
 // spawner releasing a copy (with the copies it has left), an impact finding the ground, a spline emitter or
 // emitting mover dropping a copy beside its path, a spline beam's first sway, a pattern spawner picking an
 // element, running a pattern and ending it, what each child placer or spawner has placed (once, after its
-// start), and the first effect a pooled spawner starts at a particle's event, the first particles a hook
+// start), the child a random enabler shows, the turn a random orientation gives, where a relocator put
+// itself, and the first effect a pooled spawner starts at a particle's event, the first particles a hook
 // removes and the first burst a listener answers with.
 #include <fmt/format.h>
 
@@ -18,6 +19,7 @@
 #include "run_report.h"
 #include "track/spawners/child_placers.h"
 #include "track/spawners/pooled_spawners.h"
+#include "track/spawners/random_placement.h"
 #include "track/spline/pattern_element.h"
 #include "track/spline/spline_beam_emitter.h"
 #include "track/spline/spline_emitter_controller.h"
@@ -72,6 +74,7 @@ class SpawnerReport {
     SayFirstActs(
         listeners_,
         [](const ParticleEventListener& l) { return ActSignature{static_cast<float>(l.Bursts())}; }, at);
+    SayRandomPlacements();
     SayPlaced(namedPlacers_);
     SayPlaced(plainPlacers_);
     SayPlaced(pairedPlacers_);
@@ -112,6 +115,39 @@ class SpawnerReport {
     }
   }
 
+  // What each random placement chose at its start, once it has.
+  void SayRandomPlacements() {
+    using run_report_detail::Say;
+    enablers_.Refresh([](const RandomChildEnabler&) { return false; });
+    for (auto& w : enablers_.entries()) {
+      const GameObject* parent = w.object->Parent.get();
+      if (w.seen || !parent) continue;
+      const Transform* p = parent->transform();
+      for (int i = 0; i < p->childCount(); ++i)
+        if (p->GetChild(i)->gameObject()->activeSelf()) {
+          w.seen = true;
+          Say(fmt::format("random child enabler {} shows {} of {}", w.object->name(),
+                          p->GetChild(i)->gameObject()->name(), p->childCount()));
+        }
+    }
+    orientations_.Refresh([](const RandomOrientation&) { return false; });
+    for (auto& w : orientations_.entries()) {
+      const RandomOrientation* o = w.object;
+      if (w.seen || !o->ShowObject || !o->ShowObject->activeSelf() || !o->Target) continue;
+      w.seen = true;
+      Say(fmt::format("random orientation {} turns {} to yaw {:.0f} and shows {}", o->name(),
+                      o->Target->name(), o->Target->transform()->eulerAngles().y, o->ShowObject->name()));
+    }
+    relocators_.Refresh([](const RandomRelocator& r) { return r.transform()->position(); });
+    for (auto& w : relocators_.entries()) {
+      const Vector3 at = w.object->transform()->position();
+      if (at == w.seen) continue;
+      w.seen = at;
+      Say(fmt::format("relocator {} moves itself to {:.1f}, {:.1f}, {:.1f}", w.object->name(), at.x, at.y,
+                      at.z));
+    }
+  }
+
   // The children of each placer, named once it has placed them.
   template <class T>
   void SayPlaced(WatchedObjects<T, bool>& list) {
@@ -139,6 +175,9 @@ class SpawnerReport {
   WatchedObjects<SplineEmitterController, int> emitters_;
   WatchedObjects<SplineEmitterMover, int> emitMovers_;
   WatchedObjects<SplineBeamEmitter, FirstActSeen> beams_;
+  WatchedObjects<RandomChildEnabler, bool> enablers_;
+  WatchedObjects<RandomOrientation, bool> orientations_;
+  WatchedObjects<RandomRelocator, Vector3> relocators_;
   WatchedObjects<NamedChildPlacer, bool> namedPlacers_;
   WatchedObjects<PlainChildPlacer, bool> plainPlacers_;
   WatchedObjects<PairedChildPlacer, bool> pairedPlacers_;
