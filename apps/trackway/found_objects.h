@@ -22,7 +22,7 @@ class FoundObjects {
     looked_ = true;
     engine_ = e;
     version_ = version;
-    objects_ = Object::FindObjectsOfType<T>();
+    Object::FindObjectsOfType(objects_);
     return true;
   }
   const std::vector<T*>& objects() const { return objects_; }

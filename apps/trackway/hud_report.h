@@ -8,7 +8,9 @@
 // distance results' records.
 #include <fmt/format.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "flow/craft/craft_controller.h"
 #include "flow/run/game_state.h"
@@ -119,12 +121,18 @@ class HudReport {
     CoinCounter* coins = Object::FindObjectOfType<CoinCounter>();
     CounterText* lives = Object::FindObjectOfType<CounterText>();
     if (!coins && !lives) return;
-    const std::string shown =
-        fmt::format("coins {}, lives {}", coins ? std::to_string(coins->shownValue) : std::string("-"),
-                    lives && lives->livesText ? lives->livesText->text() : std::string("-"));
-    if (!counting_ || shown != counters_)
-      Say(fmt::format("hud counters {}: {} at {:.2f} s", counting_ ? "change" : "at the run's start", shown,
-                      now));
+    // What they show, written into the buffer's own storage: a frame in which it stays the same allocates
+    // nothing.
+    fmt::memory_buffer line;
+    auto out = std::back_inserter(line);
+    out = coins ? fmt::format_to(out, "coins {}", coins->shownValue) : fmt::format_to(out, "coins -");
+    fmt::format_to(
+        out, ", lives {}",
+        lives && lives->livesText ? std::string_view(lives->livesText->text()) : std::string_view("-"));
+    const std::string_view shown(line.data(), line.size());
+    if (counting_ && shown == counters_) return;
+    Say(fmt::format("hud counters {}: {} at {:.2f} s", counting_ ? "change" : "at the run's start", shown,
+                    now));
     counting_ = true;
     counters_ = shown;
   }

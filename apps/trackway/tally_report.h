@@ -4,12 +4,15 @@
 // a map node's award badge when the map shows it on the return from a run.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "flow/run/level_database.h"
 #include "flow/run/level_definition.h"
 #include "flow/run/run_stats.h"
+#include "found_objects.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
@@ -74,18 +77,19 @@ class TallyReport {
 
   void PollTallies() {
     using run_report_detail::Say;
-    std::map<int, bool> shown;
-    for (TallyBase* tally : Object::FindObjectsOfType<TallyBase>()) {
-      // A tally shows its counts once it has prepared them (its machine no longer idle).
-      if (!tally->isActiveAndEnabled() ||
-          (tally->state == TallyBase::kIdle && !shown_.count(tally->GetInstanceID())))
-        continue;
+    // The lists keep their memory from frame to frame: a frame in which no tally opens allocates nothing.
+    tallies_.Refresh();
+    showing_.clear();
+    for (TallyBase* tally : tallies_.objects()) {
       const int id = tally->GetInstanceID();
-      shown[id] = true;
-      if (!shown_.count(id))
+      const bool before = std::find(shown_.begin(), shown_.end(), id) != shown_.end();
+      // A tally shows its counts once it has prepared them (its machine no longer idle).
+      if (!tally->isActiveAndEnabled() || (tally->state == TallyBase::kIdle && !before)) continue;
+      showing_.push_back(id);
+      if (!before)
         Say(fmt::format("results tally of {} at {:.2f} s: {}", LevelName(), Time::time(), Describe(tally)));
     }
-    shown_ = std::move(shown);
+    shown_.swap(showing_);
   }
 
   void PollBadges() {
@@ -104,8 +108,11 @@ class TallyReport {
     badges_ = std::move(shown);
   }
 
-  // The tallies and award badges shown after the frame before, by instance id.
-  std::map<int, bool> shown_;
+  FoundObjects<TallyBase> tallies_;
+  // The tallies shown after the frame before and after this one, by instance id.
+  std::vector<int> shown_;
+  std::vector<int> showing_;
+  // The award badges shown after the frame before, by instance id.
   std::map<int, bool> badges_;
 };
 

@@ -34,7 +34,14 @@ void AchievementManager::Awake() {
 }
 
 void AchievementManager::Update() {
-  for (const auto& check : std::vector(Checks)) check();
+  // The actions there as the frame's checks begin (one added meanwhile waits for the next frame), each copied
+  // before its call so that one that changes the list does not end itself while it runs; an action that
+  // holds a pointer or two is copied without an allocation.
+  const size_t count = Checks.size();
+  for (size_t i = 0; i < count && i < Checks.size(); ++i) {
+    const std::function<void()> check = Checks[i];
+    check();
+  }
 }
 
 void AchievementManager::DefineAchievements() {
@@ -76,11 +83,10 @@ void AchievementManager::EvaluateAll() {
       Value(p->GetMarkerReached()),
   };
   static_assert(std::size(values) == std::size(config::kDefinitions));
-  for (size_t i = 0; i < std::size(values); ++i)
-    UpdateProgress(std::string(config::kDefinitions[i].id), values[i]);
+  for (size_t i = 0; i < std::size(values); ++i) UpdateProgress(config::kDefinitions[i].id, values[i]);
 }
 
-void AchievementManager::UpdateProgress(const std::string& id, float value) {
+void AchievementManager::UpdateProgress(std::string_view id, float value) {
   Achievement* a = FindById(id);
   if (!a) return;
   a->Progress = value;
@@ -118,13 +124,13 @@ void AchievementManager::SyncWithGameCenter(const NativeResult& result) {
   }
 }
 
-Achievement* AchievementManager::FindById(const std::string& id) {
+Achievement* AchievementManager::FindById(std::string_view id) {
   for (Achievement& a : Achievements)
     if (a.Id == id) return &a;
   return nullptr;
 }
 
-Achievement* AchievementManager::FindByGameCenterId(const std::string& id) {
+Achievement* AchievementManager::FindByGameCenterId(std::string_view id) {
   for (Achievement& a : Achievements)
     if (a.GameCenterId == id) return &a;
   return nullptr;

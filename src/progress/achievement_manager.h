@@ -9,6 +9,7 @@
 // after the next sign-in); a frame in which one of the value sources is absent evaluates nothing.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/mono_behaviour.h"
@@ -44,7 +45,7 @@ class AchievementManager : public MonoBehaviour {
   // Every achievement's value from its source, in definition order.
   void EvaluateAll();
   // Sets the achievement's progress and unlocks it when it reaches the target.
-  void UpdateProgress(const std::string& id, float value);
+  void UpdateProgress(std::string_view id, float value);
   // Reports the achievement as complete; skipped without the leaderboard service.
   static void ReportAchievement(const Achievement& achievement);
   void SaveUnlockedFlags();
@@ -52,8 +53,8 @@ class AchievementManager : public MonoBehaviour {
   void ResetAll();
   // Re-reports the locally unlocked achievements that Game Center holds below 100 percent.
   void SyncWithGameCenter(const NativeResult& result);
-  Achievement* FindById(const std::string& id);
-  Achievement* FindByGameCenterId(const std::string& id);
+  Achievement* FindById(std::string_view id);
+  Achievement* FindByGameCenterId(std::string_view id);
 
   void Awake() override;
   void Update() override;

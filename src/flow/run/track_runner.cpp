@@ -1,6 +1,6 @@
 #include "flow/run/track_runner.h"
 
-#include <sstream>
+#include <algorithm>
 
 #include "flow/camera/camera_fov_easer.h"
 #include "flow/camera/follow_camera.h"
@@ -106,6 +106,7 @@ void TrackRunner::Update() {
           StateTimer = 0.0f;
           Speed = 0.0f;
           Halted = false;
+          JunctionTags();  // made now, not in the ride's first move
           state->SetState(GameState::kRunning);
         }
       }
@@ -175,10 +176,21 @@ const std::vector<std::string>& TrackRunner::JunctionTags() const {
   tagsSpline_ = spline;
   tagsFar_ = far;
   tagsName_ = name;
-  tags_.clear();
-  std::istringstream in(name + flow_config::kJunctionMiddle +
-                        (far ? flow_config::kJunctionFarSide : flow_config::kJunctionNearSide));
-  for (std::string tag; in >> tag;) tags_.push_back(tag);
+  // The words of the name and the side, written over the last tags in their memory (made with room for a
+  // usual name), so that a craft changing sides or splines allocates nothing.
+  if (tagsText_.capacity() < kTagRoom) tagsText_.reserve(kTagRoom);
+  tagsText_.assign(name).append(flow_config::kJunctionMiddle);
+  tagsText_.append(far ? flow_config::kJunctionFarSide : flow_config::kJunctionNearSide);
+  constexpr const char* kSpaces = " \t\n\v\f\r";
+  size_t count = 0;
+  for (size_t at = tagsText_.find_first_not_of(kSpaces); at != std::string::npos;
+       at = tagsText_.find_first_not_of(kSpaces, at)) {
+    const size_t end = std::min(tagsText_.find_first_of(kSpaces, at), tagsText_.size());
+    if (count == tags_.size()) tags_.emplace_back().reserve(kTagRoom);
+    tags_[count++].assign(tagsText_, at, end - at);
+    at = end;
+  }
+  tags_.resize(count);
   return tags_;
 }
 
@@ -225,6 +237,8 @@ void TrackRunner::StartRun() {
   RunState = kAccelerate;
   StateTimer = 0.0f;
   Halted = false;
+  // The junction tags of the spline the run starts on are made now, not in the ride's first move.
+  JunctionTags();
   if (GameState* state = GameState::Instance()) state->SetState(GameState::kRunning);
 }
 

@@ -114,6 +114,9 @@ class TrackRunner : public TrackObject {
   mutable std::vector<std::string> tags_;
   mutable const TrackSpline* tagsSpline_ = nullptr;
   mutable std::string tagsName_;
+  // The name and side the tags are split from, and the room each text is made with.
+  mutable std::string tagsText_;
+  static constexpr size_t kTagRoom = 64;
   mutable bool tagsFar_ = false;
 };
 

@@ -42,6 +42,9 @@ std::string AbsoluteFolder(const std::string& folder) {
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   previous_ = current;
   current = this;
+  // Room for the destroys a usual frame asks for, so that the first of them allocate nothing mid-run.
+  delayedDestroys_.reserve(kDestroysReserved);
+  pendingDestroys_.reserve(kDestroysReserved);
   dataDir_ = AbsoluteFolder(options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir);
   app_.platform = options_.platform;
   random_ = RandomGenerator(static_cast<int>(options_.seed));

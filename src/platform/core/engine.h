@@ -370,6 +370,8 @@ class Engine {
     Ref<Object> target;
     double at;
   };
+  // The destroys waiting for their time and for the frame's end, with room reserved for a usual frame's.
+  static constexpr size_t kDestroysReserved = 64;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Ref<Object>> pendingDestroys_;
 
@@ -450,8 +452,15 @@ T* Object::FindObjectOfType() {
 template <class T>
 std::vector<T*> Object::FindObjectsOfType() {
   std::vector<T*> out;
+  FindObjectsOfType(out);
+  return out;
+}
+
+template <class T>
+void Object::FindObjectsOfType(std::vector<T*>& out) {
+  out.clear();
   Engine* e = Engine::CurrentOrNull();
-  if (!e) return out;
+  if (!e) return;
   if constexpr (std::is_same_v<T, GameObject>) {
     e->ForEachSceneObject([&](GameObject* go) {
       if (go->activeInHierarchy()) out.push_back(go);
@@ -461,7 +470,6 @@ std::vector<T*> Object::FindObjectsOfType() {
       if (entry.component && Engine::Findable(entry.component))
         out.push_back(static_cast<T*>(entry.component));
   }
-  return out;
 }
 
 }  // namespace trackway

@@ -68,6 +68,10 @@ class Object {
   static T* FindObjectOfType();
   template <class T>
   static std::vector<T*> FindObjectsOfType();
+  // The same into a list the caller keeps (emptied first), whose memory is reused from one lookup to the
+  // next.
+  template <class T>
+  static void FindObjectsOfType(std::vector<T*>& out);
 
   // Looks up a live object by instance id (null when destroyed).
   static Object* FindByInstanceID(int id);

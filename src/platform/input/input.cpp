@@ -1,18 +1,20 @@
 #include "platform/input/input.h"
 
+#include <utility>
+
 #include "platform/core/engine.h"
 
 namespace trackway {
 
 bool Input::multiTouchEnabled = true;
 
-InputState ScriptedInput::Sample(double unscaledTime, int) {
+void ScriptedInput::Sample(double unscaledTime, int, InputState& state) {
   while (!script_.empty() && script_.begin()->first <= unscaledTime + 1e-9) {
     auto change = std::move(script_.begin()->second);
     script_.erase(script_.begin());
     change(*this);
   }
-  return state_;
+  state = state_;
 }
 
 void ScriptedInput::SetButton(const std::string& name, bool down) {
@@ -45,8 +47,12 @@ void ScriptedInput::HoldButton(const std::string& name, double from, double to) 
 }
 
 void InputFrames::Sample(double unscaledTime, int frame) {
-  previous = std::move(current);
-  current = source ? source->Sample(unscaledTime, frame) : InputState{};
+  // The state of the frame before last takes the new one, in its own memory.
+  std::swap(previous, current);
+  if (source)
+    source->Sample(unscaledTime, frame, current);
+  else
+    current = InputState{};
 }
 
 namespace {

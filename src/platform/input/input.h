@@ -52,14 +52,15 @@ struct InputState {
 class InputSource {
  public:
   virtual ~InputSource() = default;
-  // The state for the frame that starts at this unscaled time.
-  virtual InputState Sample(double unscaledTime, int frame) = 0;
+  // Writes the state for the frame that starts at this unscaled time into `state`, which holds the state of
+  // an earlier frame: assigning over it reuses its memory, so a frame like the last allocates nothing.
+  virtual void Sample(double unscaledTime, int frame, InputState& state) = 0;
 };
 
 // A source driven by code: set values directly, or schedule changes at points of unscaled time.
 class ScriptedInput : public InputSource {
  public:
-  InputState Sample(double unscaledTime, int frame) override;
+  void Sample(double unscaledTime, int frame, InputState& state) override;
 
   InputState& state() { return state_; }
   void SetButton(const std::string& name, bool down);

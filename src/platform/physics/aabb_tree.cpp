@@ -64,7 +64,8 @@ bool AabbTree::RebuildIfWorthwhile() {
 void AabbTree::Rebuild() {
   changesSinceRebuild_ = 0;
   if (root_ == kNull) return;
-  std::vector<int> leaves;
+  std::vector<int>& leaves = rebuildLeaves_;
+  leaves.clear();
   leaves.reserve(static_cast<size_t>(proxyCount_));
   for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
     if (N(i).height < 0) continue;

@@ -68,6 +68,8 @@ class AabbTree {
   int freeList_ = kNull;
   int proxyCount_ = 0;
   int changesSinceRebuild_ = 0;
+  // The leaves a rebuild sorts, kept so that a rebuild reuses their memory.
+  std::vector<int> rebuildLeaves_;
   float margin_;
 };
 

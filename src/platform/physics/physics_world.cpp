@@ -37,7 +37,12 @@ bool BeingDestroyed(const Collider* c) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+  // Room for the pairs and messages of a usual step, so that the first touches allocate nothing mid-run.
+  pairs_.reserve(kTriggerPairsReserved);
+  currentPairs_.reserve(kTriggerPairsReserved);
+  triggerEvents_.reserve(2 * kTriggerPairsReserved);
+}
 
 PhysicsWorld::~PhysicsWorld() {
   for (Collider* c : colliders_) c->world_ = nullptr;

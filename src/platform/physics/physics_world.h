@@ -113,6 +113,7 @@ class PhysicsWorld final : public EngineModule {
   // The trigger pairs in touch after the last fixed step, and the lists each step reuses (the pairs it
   // finds, the messages it sends, the receivers of the messages being sent, nested sends above outer ones),
   // so that a step of bodies resting in triggers makes no allocation.
+  static constexpr size_t kTriggerPairsReserved = 64;
   std::vector<KeyedPair> pairs_;
   std::vector<KeyedPair> currentPairs_;
   std::vector<TriggerEvent> triggerEvents_;

@@ -1,6 +1,7 @@
 #pragma once
 // A UI text: the text, its font and size.
 #include <string>
+#include <string_view>
 
 #include "platform/ui/font.h"
 #include "platform/ui/graphic.h"
@@ -13,6 +14,8 @@ class Text : public Graphic {
  public:
   const std::string& text() const { return text_; }
   void setText(std::string text) { text_ = std::move(text); }
+  // The same, copied into the text's own memory (no allocation while it has room).
+  void assignText(std::string_view text) { text_.assign(text); }
   Font* font() const { return font_.get(); }
   void setFont(Font* font) { font_ = font; }
   int fontSize() const { return fontSize_; }

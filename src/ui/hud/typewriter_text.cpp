@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+#include <string_view>
+
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/time.h"
@@ -17,7 +20,7 @@ namespace trackway {
 namespace {
 
 // The first n characters (code points) of a UTF-8 text.
-std::string Prefix(const std::string& text, int n) {
+std::string_view Prefix(std::string_view text, int n) {
   size_t at = 0;
   for (int i = 0; i < n && at < text.size(); ++i) {
     const int len = Utf::SequenceLength(static_cast<uint8_t>(text[at]));
@@ -57,8 +60,9 @@ void TypewriterText::Start() {
   lastRealtime = Time::realtimeSinceStartup();
 }
 
-void TypewriterText::Write(const std::string& s) {
-  if (textTarget) textTarget->setText(s);
+void TypewriterText::Write(std::string_view s) {
+  // The same text again changes nothing, and a new one reuses the text's memory.
+  if (textTarget && textTarget->text() != s) textTarget->assignText(s);
 }
 
 void TypewriterText::SetTalk(int value) {
@@ -136,8 +140,10 @@ void TypewriterText::Update() {
     }
     return;
   }
-  const std::string shown = fmt::format(fmt::runtime(ui_config::kTypewriterIdleFormat), fullText);
-  if (textTarget && textTarget->text() != shown) Write(shown);
+  // Written into the buffer's own storage, so that a frame that shows the same text allocates nothing.
+  fmt::memory_buffer shown;
+  fmt::format_to(std::back_inserter(shown), fmt::runtime(ui_config::kTypewriterIdleFormat), fullText);
+  Write(std::string_view(shown.data(), shown.size()));
 }
 
 }  // namespace trackway

@@ -3,6 +3,7 @@
 // with a blinking cursor, 26 characters a second with a looping voice, then the whole text. An optional
 // Animator (the speaking character) gets the talk parameter while typing.
 #include <string>
+#include <string_view>
 
 #include "platform/core/fields.h"
 #include "platform/core/mono_behaviour.h"
@@ -61,7 +62,7 @@ class TypewriterText : public MonoBehaviour {
   void Update() override;
 
  private:
-  void Write(const std::string& s);
+  void Write(std::string_view s);
   void StartVoice();
 };
 
