@@ -96,7 +96,11 @@ TEST(AtomicReplaceTest, DataIsFlushedBeforeTheRenameAndABatchFlushesEachFolderOn
   const std::string a = dir.file("a"), b = dir.file("b");
   std::filesystem::create_directories(a);
   ReplaceSteps steps;
-  auto write = [](const std::string& path) { FileSystem::WriteAllTextAtomic(path, "x"); };
+  // Each store writes bytes of its own: a store of the bytes a file holds already makes no step.
+  int stores = 0;
+  auto write = [&stores](const std::string& path) {
+    FileSystem::WriteAllTextAtomic(path, "x" + std::to_string(stores++));
+  };
 
   // Alone: each replace flushes its data, renames, then flushes its folder.
   write(a + "/one");
@@ -121,7 +125,7 @@ TEST(AtomicReplaceTest, DataIsFlushedBeforeTheRenameAndABatchFlushesEachFolderOn
     }
     write(a + "/x");
     EXPECT_TRUE(steps.Of(Step::FlushFolder).empty());
-    EXPECT_EQ(Text(a + "/y"), "x");  // in place before the batch ends
+    EXPECT_EQ(Text(a + "/y"), "x3");  // in place before the batch ends
   }
   EXPECT_EQ(steps.Of(Step::FlushFolder),
             (std::vector<std::string>{ReplaceSteps::Normal(a), ReplaceSteps::Normal(b)}));
@@ -138,6 +142,44 @@ TEST(AtomicReplaceTest, DataIsFlushedBeforeTheRenameAndABatchFlushesEachFolderOn
   steps.Clear();
   write(b + "/z");
   EXPECT_EQ(steps.entries().back().step, Step::FlushFolder);
+}
+
+TEST(AtomicReplaceTest, AStoreOfTheBytesTheFileHoldsMakesNoStepAndAnyOtherReplacesIt) {
+  const std::string block(5000, 'b');  // longer than a block of the comparison
+  struct Case {
+    const char* what;
+    std::string held;
+    std::string stored;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"the same bytes", "abc", "abc", false},
+      {"both empty", "", "", false},
+      {"the same long bytes", block, block, false},
+      {"other bytes of the same size", "abc", "abd", true},
+      {"a longer text", "ab", "abc", true},
+      {"a shorter text", "abcd", "abc", true},
+      {"a long text that differs in its last byte", block, block.substr(1) + "c", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.file("f");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.held;
+    const FileSystem::SyncCounts before = FileSystem::syncCounts();
+    ReplaceSteps steps;
+    FileSystem::WriteAllTextAtomic(path, c.stored);
+    EXPECT_EQ(Text(path), c.stored);
+    EXPECT_EQ(steps.Of(Step::Rename).size(), c.replaced ? 1u : 0u);
+    EXPECT_EQ(FileSystem::syncCounts().data - before.data, c.replaced ? 1 : 0);
+    EXPECT_EQ(FileSystem::syncCounts().folders - before.folders, c.replaced ? 1 : 0);
+  }
+  // A missing file is written.
+  TempDir dir;
+  ReplaceSteps steps;
+  FileSystem::WriteAllTextAtomic(dir.file("new"), "");
+  EXPECT_EQ(steps.Of(Step::Rename).size(), 1u);
+  EXPECT_TRUE(FileSystem::FileExists(dir.file("new")));
 }
 
 }  // namespace

@@ -25,9 +25,36 @@ namespace trackway {
 namespace {
 // The read past the size a file told, which finds its end (or what it grew by since).
 constexpr size_t kEndProbeBytes = 4096;
+// The blocks in which a file is compared with the bytes a store would put there.
+constexpr size_t kCompareBlockBytes = 4096;
 
 std::atomic<std::int64_t> dataSyncs{0};
 std::atomic<std::int64_t> folderSyncs{0};
+
+// Whether the regular file at the path holds exactly these bytes: read in blocks on the stack, compared as
+// they come and given up at the first difference (a size that differs reads nothing).
+bool HoldsBytes(const std::string& path, const uint8_t* data, size_t size) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == size;
+  std::array<uint8_t, kCompareBlockBytes> block;
+  size_t at = 0;
+  while (same) {
+    const ssize_t n = ::read(fd, block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      same = n == 0 && at == size;
+      break;
+    }
+    const size_t got = static_cast<size_t>(n);
+    same = got <= size - at && std::memcmp(block.data(), data + at, got) == 0;
+    at += got;
+  }
+  ::close(fd);
+  return same;
+}
+
 }  // namespace
 
 FileSystem::SyncCounts FileSystem::syncCounts() {
@@ -166,6 +193,9 @@ void FileSystem::WriteAllBytesAtomic(const std::string& path, const Bytes& bytes
 }
 
 void FileSystem::WriteAllBytesAtomic(const std::string& path, const uint8_t* data, size_t size) {
+  // A file that holds these bytes already stays as it is: the replace would change nothing on the disk and
+  // cost its flushes.
+  if (HoldsBytes(path, data, size)) return;
   const fs::path target(path);
   const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
   const std::vector<std::string> created =

@@ -31,7 +31,7 @@ class FileSystem {
   // flush of the folder (at once, or at the end of the open FolderSyncBatch). Throws IOError on failure and
   // leaves the old file untouched. Creates missing parent folders, and removes the ones it created when it
   // fails. Temporary files that stores killed earlier left in that folder are removed by the first store
-  // into it.
+  // into it. A file that holds these bytes already is left as it is (no step is made).
   static void WriteAllBytesAtomic(const std::string& path, const Bytes& bytes);
   static void WriteAllBytesAtomic(const std::string& path, const uint8_t* data, size_t size);
   static void WriteAllTextAtomic(const std::string& path, const std::string& text);
