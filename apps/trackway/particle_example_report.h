@@ -1,10 +1,12 @@
 #pragma once
 // What the player prints about the particle framework's example scenes: one line for each example script the
 // first time it acts (a mover's pose, the particles a burst or a timed emitter has emitted, the setting of
-// its system it drives, the overlay's first statistics), naming its kind and the time it acted.
+// its system it drives, the overlay's first statistics), naming its kind and the time it acted; and in the
+// presentation scene each shot the presentation director changes to.
 #include <fmt/format.h>
 
 #include "first_acts.h"
+#include "flow/tools/presentation_director.h"
 #include "particles/examples/particle_example_emitters.h"
 #include "particles/examples/particle_example_movers.h"
 #include "particles/examples/particle_example_panels.h"
@@ -45,9 +47,25 @@ class ParticleExampleReport {
       return Setting(t, [](const ParticleSimulator& s) { return ActSignature{s.emit ? 1.0f : 0.0f}; });
     });
     Watch(overlays_, [](const ExampleOverlay& o) { return ActSignature{o.header.empty() ? 0.0f : 1.0f}; });
+    PollShots();
   }
 
  private:
+  void PollShots() {
+    directors_.Refresh([](const PresentationDirector& d) { return d.ShotIndex; });
+    for (auto& w : directors_.entries()) {
+      const PresentationDirector* d = w.object;
+      const int shot = d->ShotIndex;
+      if (shot != w.seen && shot >= 0 && shot < static_cast<int>(d->Shots.size())) {
+        const ParticleSimulator* system = d->Shots[static_cast<size_t>(shot)].System.get();
+        run_report_detail::Say(fmt::format("presentation director {} shows shot {} of {}: {} at {:.1f} s",
+                                           d->name(), shot + 1, d->Shots.size(),
+                                           system ? system->gameObject()->name() : "nothing", Time::time()));
+      }
+      w.seen = shot;
+    }
+  }
+
   // What a driver's system shows of the setting it drives; nothing before it has taken its system.
   template <class Driver, class Read>
   static ActSignature Setting(const Driver& d, Read read) {
@@ -71,6 +89,7 @@ class ParticleExampleReport {
   WatchedObjects<SplineOffsetPanel, FirstActSeen> splineOffsets_;
   WatchedObjects<ParticleTargetEmitter, FirstActSeen> targets_;
   WatchedObjects<ExampleOverlay, FirstActSeen> overlays_;
+  WatchedObjects<PresentationDirector, int> directors_;
 };
 
 }  // namespace trackway

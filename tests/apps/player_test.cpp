@@ -134,8 +134,8 @@ TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsRe
        {"camera zone NarrowsCamera entered at x 80.1: view point LowView", "far clip zone OpenView entered",
         "camera shake of", "mixer zone NarrowsEcho entered at x 99.1: snapshot Narrows",
         "mixer zone OpenAir entered at x 255.4: snapshot Gameplay", "sound zone FallsRoar plays",
-        "camera effect NarrowsDust (item 1) on at x 80.1",
-        "camera effect ValleyHaze (item 2) off at x 80.1", "event sound RapidsBell plays sound 1 at x 199.7",
+        "camera effect NarrowsDust (item 1) on at x 80.1", "camera effect ValleyHaze (item 2) off at x 80.1",
+        "event sound RapidsBell plays sound 1 at x 199.7",
         "doppler setter FallsRoar sets its sources' level to 0.40"}},
       {"demo_chase",
        {"vehicle Coupe drives in ahead", "vehicle Coupe left behind", "vehicle Truck drives in",
@@ -218,6 +218,23 @@ TEST(PlayerTest, TheParticleExampleScenesBootAndTheirScriptsAct) {
     EXPECT_EQ(out.find("warning"), std::string::npos) << scene << ": " << out;
     EXPECT_EQ(out.find(" 0 particle steps"), std::string::npos) << scene << ": " << out;
   }
+}
+
+// The presentation scene runs by itself: the intro, then a shot every 8 s from 15.5 s on, through all three
+// and round to the first again.
+TEST(PlayerTest, ThePresentationSceneChangesItsShotsByItself) {
+  TempDir data;
+  auto [code, out] = RunPlayerProcess("--scene tool_presentation --seconds 42 --data-dir " + data.path());
+  EXPECT_EQ(code, 0) << out;
+  size_t at = 0;
+  for (const char* line : {"shows shot 1 of 3: Fountain at 15.", "shows shot 2 of 3: Rising at 23.",
+                           "shows shot 3 of 3: Swirl at 31.", "shows shot 1 of 3: Fountain at 39."}) {
+    at = out.find(line, at);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << out;
+    if (at == std::string::npos) break;
+  }
+  EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+  EXPECT_EQ(out.find(" 0 particle steps"), std::string::npos) << out;
 }
 
 TEST(PlayerTest, TheSavedBestsLineTellsWhatEarlierRunsSaved) {

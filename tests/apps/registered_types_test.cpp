@@ -67,7 +67,6 @@ const std::set<std::string> kNotYetPlaced = {
     "MaterialOffsetScroller",
     "ObjectActivator",
     "PersistentObject",
-    "PresentationDirector",
     "PromoBanner",
     "PromoFeed",
     "ProximityColorSwitch",
