@@ -9,38 +9,41 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 status=0
 
+# includes FOLDER MODE FOLDERS...: the quoted includes of the files under src/FOLDER that start with one of
+# FOLDERS (MODE "in") or with none of them (MODE "out").
+includes() {
+  local folder=$1 mode=$2
+  shift 2
+  local listed
+  listed=$(printf '%s/\\|' "$@")
+  listed=${listed%\\|}
+  local invert=()
+  [ "$mode" = out ] && invert=(-v)
+  (cd "$root" && grep -rn --include='*.h' --include='*.cpp' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
+    "src/$folder" | grep "${invert[@]}" "#[[:space:]]*include[[:space:]]*\"\\($listed\\)" || true)
+}
+
+# report RULE BAD: prints a broken rule with the includes that break it.
+report() {
+  if [ -n "$2" ]; then
+    echo "$1"
+    echo "$2"
+    status=1
+  fi
+}
+
 # check FOLDER ALLOWED...: every quoted include of the files under src/FOLDER starts with an allowed folder.
 check() {
   local folder=$1
   shift
-  local allowed
-  allowed=$(printf '%s/\\|' "$@")
-  allowed=${allowed%\\|}
-  local bad
-  bad=$(cd "$root" && grep -rn --include='*.h' --include='*.cpp' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
-    "src/$folder" | grep -v "#[[:space:]]*include[[:space:]]*\"\\($allowed\\)" || true)
-  if [ -n "$bad" ]; then
-    echo "layering: src/$folder may include only $*:"
-    echo "$bad"
-    status=1
-  fi
+  report "layering: src/$folder may include only $*:" "$(includes "$folder" out "$@")"
 }
 
 # forbid FOLDER DENIED...: no quoted include of the files under src/FOLDER starts with a denied folder.
 forbid() {
   local folder=$1
   shift
-  local denied
-  denied=$(printf '%s/\\|' "$@")
-  denied=${denied%\\|}
-  local bad
-  bad=$(cd "$root" && grep -rn --include='*.h' --include='*.cpp' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
-    "src/$folder" | grep "#[[:space:]]*include[[:space:]]*\"\\($denied\\)" || true)
-  if [ -n "$bad" ]; then
-    echo "layering: src/$folder may include nothing of $*:"
-    echo "$bad"
-    status=1
-  fi
+  report "layering: src/$folder may include nothing of $*:" "$(includes "$folder" in "$@")"
 }
 
 check platform platform
