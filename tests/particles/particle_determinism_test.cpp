@@ -98,6 +98,24 @@ class ParticleDeterminismTest : public ParticleFixture {
     return r;
   }
 
+  // Each death of a shell's particle emits one into the target at that particle's position and velocity.
+  static void ChainDeathsInto(ParticleSimulator& shell, ParticleSimulator* target) {
+    ParticleEventSettings& e = ParticleManager::AddEvent(shell);
+    e.eventType = kEventDeath;
+    e.sendMode = kSendEmit;
+    e.target = target;
+    e.positionMode = kEventPositionParticle;
+    e.velocityMode = kEventVelocityParticle;
+  }
+
+  // 90 frames, the main thread emitting into the target at the start of every fifth.
+  void RunEmittingInto(ParticleSimulator* target) {
+    for (int frame = 0; frame < 90; ++frame) {
+      if (frame % 5 == 0) target->Emit(Vector3(0, static_cast<float>(frame), 0), Vector3(0, 1, 0));
+      RunFrames(1);
+    }
+  }
+
   Result RunTurbulent(const Frame& f, int systems, int count, int frames) {
     ParticleManager& m = FreshManager(f);
     for (int k = 0; k < systems; ++k) {
@@ -185,17 +203,9 @@ class TrackingAndChainsTest : public ParticleDeterminismTest {
         p.turbulenceStrength = 0.0f;
         p.lifetime = 0.4f + 0.05f * static_cast<float>(k);
       });
-      ParticleEventSettings& e = ParticleManager::AddEvent(*shells);
-      e.eventType = kEventDeath;
-      e.sendMode = kSendEmit;
-      e.target = sparks;
-      e.positionMode = kEventPositionParticle;
-      e.velocityMode = kEventVelocityParticle;
+      ChainDeathsInto(*shells, sparks);
     }
-    for (int frame = 0; frame < 90; ++frame) {
-      if (frame % 5 == 0) sparks->Emit(Vector3(0, static_cast<float>(frame), 0), Vector3(0, 1, 0));
-      RunFrames(1);
-    }
+    RunEmittingInto(sparks);
     Result r = Collect(m);
     r.events = *events;
     EXPECT_FALSE(r.events.empty());
@@ -235,18 +245,8 @@ class ChainsInSeparateJobsTest : public ParticleDeterminismTest {
           p.SetRandomSeed(3);
         },
         "Sparks");
-    for (ParticleSimulator* shell : shells) {
-      ParticleEventSettings& e = ParticleManager::AddEvent(*shell);
-      e.eventType = kEventDeath;
-      e.sendMode = kSendEmit;
-      e.target = sparks;
-      e.positionMode = kEventPositionParticle;
-      e.velocityMode = kEventVelocityParticle;
-    }
-    for (int frame = 0; frame < 90; ++frame) {
-      if (frame % 5 == 0) sparks->Emit(Vector3(0, static_cast<float>(frame), 0), Vector3(0, 1, 0));
-      RunFrames(1);
-    }
+    for (ParticleSimulator* shell : shells) ChainDeathsInto(*shell, sparks);
+    RunEmittingInto(sparks);
     return Collect(m);
   }
 };
