@@ -23,12 +23,14 @@
 #include "support/scene_fixture.h"
 #include "ui/map/coin_payment_display.h"
 #include "ui/map/level_map_menu.h"
+#include "ui/map/map_scroller.h"
 #include "ui/map/price_tag.h"
 #include "ui/map/unlockable_map_item.h"
 #include "ui/menu/achievements_screen.h"
 #include "ui/menu/menu_navigator.h"
 #include "ui/menu/menu_screen.h"
 #include "ui/menu/music_picker.h"
+#include "ui/menu/panel_base.h"
 #include "ui/text/menu_labels.h"
 #include "ui/ui_config.h"
 
@@ -245,6 +247,20 @@ TEST_F(MenuExtrasRoadTest, ThePopupsPayButtonPaysTheCoinsIntoTheSelectedMapItem)
   EXPECT_TRUE(heart->unlocked);
   EXPECT_EQ(progress->GetCoins(), coins - price);
   EXPECT_FALSE(display->IsBusy());
+}
+
+// The map's back button leaves a map scrolled away from the start: the camera rides back to the main-menu
+// view and the main page stays, where the scroll would otherwise reopen the map the next frame.
+TEST_F(MenuExtrasRoadTest, TheMapsBackButtonLeavesAScrolledMapForTheMainPage) {
+  LevelMapMenu* map = menu->currentMap.get();
+  ASSERT_TRUE(map && map->scroller);
+  ASSERT_EQ(menu->Mode(), MenuScreen::kLevelMapMode);
+  ASSERT_GT(map->scroller->Position(), MapScroller::kBackThreshold);
+  Press("MapBackButton");
+  for (int i = 0; i < 5; ++i) Settle();
+  EXPECT_EQ(menu->Mode(), MenuScreen::kMainMode);
+  EXPECT_LE(map->scroller->Position(), MapScroller::kBackThreshold);
+  EXPECT_TRUE(menu->mainPage->GetComponent<PanelBase>()->content->activeSelf());
 }
 
 }  // namespace

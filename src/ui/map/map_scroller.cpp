@@ -166,8 +166,10 @@ void MapScroller::MoveTo(const Vector3& point, float duration) {
   autoSpeed = kMoveSpeedBase - kMoveSpeedPerSecond * duration;
 }
 
+bool MapScroller::Away() const { return backControl ? backControl->enabled() : position > kBackThreshold; }
+
 void MapScroller::ReturnToStart(float mode) {
-  if (!backControl || !backControl->enabled()) return;
+  if (!Away()) return;
   if (mode == kReturnAlongLayer) {
     const Vector2 anchor = layerA ? layerA->anchoredPosition : Vector2();
     MoveTo(Vector3(anchor.x, anchor.y, 0.0f), kReturnDuration);

@@ -60,6 +60,8 @@ class MapScroller : public MonoBehaviour {
   Ref<TrackSpline> spline;
   float startPosition = 0.0f;
   float velocity = 0.0f;
+  // On while the rig is away from the start; without one (a map's prefab cannot point at the menu's back
+  // button) the position alone tells.
   Ref<Behaviour> backControl;
   Ref<RectTransform> layerA;
   Ref<RectTransform> layerB;
@@ -88,7 +90,9 @@ class MapScroller : public MonoBehaviour {
 
   // An automatic move to the spline point nearest to the point, over the duration.
   void MoveTo(const Vector3& point, float duration);
-  // Back to the start (only while the back control is on): kReturnAlongLayer moves towards the first layer's
+  // Whether the rig is away from the start: the back control's state, or without one the position.
+  bool Away() const;
+  // Back to the start (only while away): kReturnAlongLayer moves towards the first layer's
   // anchored position in 1 s; any other mode runs the return to position 0. Presses cannot interrupt it.
   void ReturnToStart(float mode);
   // The forward limit: just before the spline point nearest to the point.
