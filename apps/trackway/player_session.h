@@ -16,6 +16,7 @@
 #include "demo_driver.h"
 #include "flow_report.h"
 #include "hud_report.h"
+#include "level_dressing_report.h"
 #include "menu_report.h"
 #include "menu_script.h"
 #include "message_report.h"
@@ -88,6 +89,7 @@ class PlayerSession {
   SceneryMotionReport motion_;
   SpawnerReport spawners_;
   SwitchReport switches_;
+  LevelDressingReport dressing_;
   RunEvents events_;
   HudReport hud_;
   TallyReport tallies_;
