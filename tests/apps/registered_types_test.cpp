@@ -40,15 +40,11 @@ const std::set<std::string> kBaseTypes = {
 };
 // Engine-kit types that no piece of the game places.
 const std::set<std::string> kUnusedKitTypes = {
-    "Animation", "BoxCollider2D", "CapsuleCollider", "CircleCollider2D",
-    "RawImage",  "Rigidbody2D",   "SplineGroup",     "SplineMeshBuilder",
+    "BoxCollider2D", "CapsuleCollider", "CircleCollider2D", "RawImage",
+    "Rigidbody2D",   "SplineGroup",     "SplineMeshBuilder",
 };
 // Types the shipped content does not place yet; each leaves this list when a scene or prefab places it.
 const std::set<std::string> kNotYetPlaced = {
-    "AnimatedTriggerObstacle",
-    "AnimationSpeedSetter",
-    "AnimatorFloatDriver",
-    "AnimatorSpeedRandomizer",
     "AnimatorToggle",
     "AutoSteerDriver",
     "CameraZoom",
@@ -81,7 +77,6 @@ const std::set<std::string> kNotYetPlaced = {
     "TapRaycastTarget",
     "ThemeMaterialLoader",
     "TrackObjectMarker",
-    "TriggerAnimationPlayer",
     "TweenedCollectible",
     "VariantAnchor",
 };
