@@ -182,6 +182,7 @@ void PlayerSession::BeginLevelReports() {
   motion_ = SceneryMotionReport{};
   spawners_ = SpawnerReport{};
   switches_ = SwitchReport{};
+  movers_ = MoverReport{};
   dressing_ = LevelDressingReport{};
   events_ = RunEvents{};
   hud_ = HudReport{};
@@ -212,6 +213,7 @@ float PlayerSession::Step() {
   motion_.Poll();
   spawners_.Poll();
   switches_.Poll();
+  movers_.Poll();
   dressing_.Poll();
   events_.Poll();
   hud_.Poll();

@@ -20,6 +20,7 @@
 #include "menu_report.h"
 #include "menu_script.h"
 #include "message_report.h"
+#include "mover_report.h"
 #include "particle_example_report.h"
 #include "particle_report.h"
 #include "player_options.h"
@@ -89,6 +90,7 @@ class PlayerSession {
   SceneryMotionReport motion_;
   SpawnerReport spawners_;
   SwitchReport switches_;
+  MoverReport movers_;
   LevelDressingReport dressing_;
   RunEvents events_;
   HudReport hud_;

@@ -2,9 +2,12 @@
 // What the player prints about the switches beside the track, one line when each acts: a height switch or a
 // child audio switch turning its target on or off as the craft comes down near or rises clear of its height,
 // an object switching itself off once its delay has run out, a blinker starting and stopping its lamp as
-// the craft enters and leaves its zone, and a zone letting its bodies fall as the craft enters it.
+// the craft enters and leaves its zone, a zone letting its bodies fall as the craft enters it, and a zone
+// showing the hidden objects it names.
 #include <fmt/format.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/craft/craft_controller.h"
@@ -61,6 +64,13 @@ class SwitchReport {
       Say(fmt::format("zone {} lets {} of {} bodies fall at x {:.1f}", w.object->name(), released,
                       w.object->Bodies.size(), x_));
     }
+    activations_.Refresh([](const TagActivationTrigger& t) { return ActiveTargets(t).second; });
+    for (auto& w : activations_.entries()) {
+      const auto [names, active] = ActiveTargets(*w.object);
+      if (active > w.seen)
+        Say(fmt::format("tag activation {} shows {} at x {:.1f}", w.object->name(), names, x_));
+      w.seen = active;
+    }
     // An object that switches itself off leaves the active objects: it is kept here until it has.
     if (autoDisables_.Refresh([](const AutoDisable&) { return true; }))
       for (auto& w : autoDisables_.entries())
@@ -76,6 +86,17 @@ class SwitchReport {
   }
 
  private:
+  // The names of a trigger's active targets and how many they are.
+  static std::pair<std::string, int> ActiveTargets(const TagActivationTrigger& t) {
+    std::string names;
+    int active = 0;
+    for (const Ref<Component>& target : t.Targets) {
+      if (!target || !target->gameObject()->activeSelf()) continue;
+      names += (active++ ? ", " : "") + target->gameObject()->name();
+    }
+    return {names, active};
+  }
+
   Ref<CraftController> craft_;
   float x_ = 0.0f;
   WatchedObjects<HeightSwitch, bool> heights_;
@@ -83,6 +104,7 @@ class SwitchReport {
   WatchedObjects<AutoDisable, bool> autoDisables_;
   WatchedObjects<SineBlinker, bool> blinkers_;
   WatchedObjects<KinematicOnTag, bool> releases_;
+  WatchedObjects<TagActivationTrigger, int> activations_;
   std::vector<Ref<AutoDisable>> counting_;
 };
 

@@ -40,8 +40,7 @@ const std::set<std::string> kBaseTypes = {
 };
 // Engine-kit types that no piece of the game places.
 const std::set<std::string> kUnusedKitTypes = {
-    "BoxCollider2D", "CapsuleCollider", "CircleCollider2D", "RawImage",
-    "Rigidbody2D",   "SplineGroup",     "SplineMeshBuilder",
+    "BoxCollider2D", "CapsuleCollider", "CircleCollider2D", "RawImage", "Rigidbody2D", "SplineGroup",
 };
 // Types the shipped content does not place yet; each leaves this list when a scene or prefab places it.
 const std::set<std::string> kNotYetPlaced = {
@@ -55,7 +54,6 @@ const std::set<std::string> kNotYetPlaced = {
     "DragCamera",
     "FlyInMarker",
     "GroundWalker",
-    "LevelOffsetAdjuster",
     "MaterialColorFlicker",
     "ObjectActivator",
     "PersistentObject",
@@ -64,16 +62,10 @@ const std::set<std::string> kNotYetPlaced = {
     "ProximityColorSwitch",
     "RandomObjectSpawner",
     "RemoteTextureLoader",
-    "RunSpeedRelay",
-    "RunnerMeshWindow",
     "SelfDeactivate",
     "SlowMotionMeshEffect",
-    "SplineDrifter",
-    "SplineWalkerWithSound",
-    "TagActivationTrigger",
     "TapRaycastTarget",
     "ThemeMaterialLoader",
-    "TrackObjectMarker",
     "TweenedCollectible",
     "VariantAnchor",
 };
