@@ -1,8 +1,8 @@
 #pragma once
 // What the player prints about the menus, one line each: the logo, every page of the main menu as it shows
 // (the level maps by their number) with its button labels as they read when it shows, the achievements screen
-// with its texts when it opens, the main page's notice while it is not closed, and every map item bought with
-// coins.
+// with its texts when it opens, the main page's notice while it is not closed, every map item bought with
+// coins, and the promoted entry that the map's banner or the extras page's display shows.
 #include <fmt/format.h>
 
 #include <map>
@@ -13,9 +13,11 @@
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "progress/player_progress.h"
+#include "progress/promo_feed.h"
 #include "run_report.h"
 #include "shown_texts.h"
 #include "ui/map/level_map_menu.h"
+#include "ui/map/promo_banner.h"
 #include "ui/map/unlockable_map_item.h"
 #include "ui/menu/achievements_screen.h"
 #include "ui/menu/menu_screen.h"
@@ -63,6 +65,7 @@ class MenuReport {
       if (menu->Mode() == MenuScreen::kMainMode) SayNotice(*menu);
     }
     PollAchievements(now);
+    PollPromo(now);
     if (LevelMapMenu* map = menu->currentMap.get()) PollPurchases(*map, now);
   }
 
@@ -109,6 +112,24 @@ class MenuReport {
     achievementsShown_ = shown;
   }
 
+  // The banner's entry while its image shows, the display's while its objects show.
+  void PollPromo(float now) {
+    PromoBanner* banner = Object::FindObjectOfType<PromoBanner>();
+    const PromoFeedEntry* bannerEntry =
+        banner && banner->BannerImage && banner->BannerImage->enabled() ? banner->Current.get() : nullptr;
+    SayPromo("banner", bannerEntry, bannerShown_, now);
+    PromoFeed* feed = PromoFeed::Instance();
+    const bool displayShown = feed && !feed->DisplayObjects.empty() && feed->DisplayObjects[0] &&
+                              feed->DisplayObjects[0]->activeInHierarchy();
+    SayPromo("display", displayShown ? feed->Current.get() : nullptr, displayShown_, now);
+  }
+  static void SayPromo(const char* where, const PromoFeedEntry* entry, std::string& shownId, float now) {
+    const std::string id = entry ? entry->Id : std::string();
+    if (entry && id != shownId)
+      run_report_detail::Say(fmt::format("promo {} shows {} ({}) at {:.2f} s", where, id, entry->Url, now));
+    shownId = id;
+  }
+
   void PollPurchases(const LevelMapMenu& map, float now) {
     using run_report_detail::Say;
     for (const Ref<UnlockableMapItem>& item : map.Items()) {
@@ -124,6 +145,9 @@ class MenuReport {
   }
 
   bool achievementsShown_ = false;
+  // The id of the promoted entry last seen on the banner and on the display ("" while hidden).
+  std::string bannerShown_;
+  std::string displayShown_;
   int logoStep_ = -1;
   std::string page_;
   // The unlocked flag of each map item last seen, by instance id.

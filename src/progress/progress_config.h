@@ -218,6 +218,10 @@ inline constexpr std::string_view kAddressFormat = "{0}://{1}/{2}{3}";
 inline constexpr std::string_view kAddressScheme = "https";
 inline constexpr std::string_view kAddressHost = "promo.trackway.example/feeds";
 inline constexpr std::string_view kAddressSuffix = ".json";
+// A feed address without a scheme names a document shipped in the game's resources, read from the disk and
+// never over the network; its image addresses are resource paths of PNG files too.
+inline constexpr std::string_view kSchemeMark = ":";
+inline constexpr std::string_view kShippedImageExtension = ".png";
 inline constexpr std::string_view kHeaderMethod = "HEAD";
 inline constexpr std::string_view kHeaderName = "ETag";
 inline constexpr std::string_view kCacheKey = "promo_feed_cache";
@@ -298,8 +302,16 @@ inline constexpr std::string_view kFeedCacheUnreadable = "Promo feed: the feed d
 inline constexpr std::string_view kFeedEntrySkipped = "Promo feed: entry {} skipped: {}";
 inline constexpr std::string_view kFeedImageFailed = "Promo feed: the image of {} was not stored: {}";
 inline constexpr std::string_view kFeedStartFailed = "Promo feed: the download could not start: {}";
+// A request that got no answer (offline, a server that is down) is one info line: the feed goes on with
+// what it has.
 inline constexpr std::string_view kFeedHeaderFailed =
     "Promo feed: the header request failed ({}); the cached document is used.";
+inline constexpr std::string_view kFeedDocumentUnreachable =
+    "Promo feed: the document could not be downloaded ({}); the cached document is used.";
+inline constexpr std::string_view kFeedImageUnreachable =
+    "Promo feed: the image of {} could not be downloaded ({}); it is tried again on the next start.";
+inline constexpr std::string_view kFeedShippedMissing =
+    "Promo feed: the shipped document {} is missing; the cached document is used.";
 inline constexpr std::string_view kFeedEntriesCut =
     "Promo feed: the document holds {} entries; only the first {} are read.";
 }  // namespace msg

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "platform/core/application.h"
@@ -95,6 +96,18 @@ bool PromoFeed::IsSafeAddress(const std::string& url, std::string_view scheme) {
   });
 }
 
+bool PromoFeed::IsShippedAddress(const std::string& address) {
+  return !address.empty() && address.find(promo::kSchemeMark) == std::string::npos;
+}
+
+bool PromoFeed::IsSafeShippedImage(const std::string& path) {
+  const std::string_view extension = promo::kShippedImageExtension;
+  if (!IsShippedAddress(path) || path.size() <= extension.size() ||
+      path.compare(path.size() - extension.size(), extension.size(), extension) != 0)
+    return false;
+  return Resources::Locate(path).has_value();
+}
+
 bool PromoFeed::IsValidId(const std::string& id) {
   if (id.empty() || id.size() > promo::kMaxIdLength) return false;
   return std::all_of(id.begin(), id.end(), [](char c) {
@@ -129,7 +142,9 @@ void PromoFeed::Start() {
     TextAsset* shipped = Resources::Load<TextAsset>(Str(promo::kFeedName));
     if (shipped && !shipped->text().empty()) ProgressSave::Save(shipped->text(), cacheKey);
   }
-  if (Application::internetReachability() != NetworkReachability::NotReachable)
+  // A shipped document is read from the disk, with or without a network.
+  if (IsShippedAddress(AddressInUse()) ||
+      Application::internetReachability() != NetworkReachability::NotReachable)
     StartTimer = promo::kStartDelay;
 }
 
@@ -160,49 +175,77 @@ void PromoFeed::Update() {
 
 std::string PromoFeed::AddressInUse() const { return Address.empty() ? FeedAddress() : Address; }
 
-Coroutine PromoFeed::DownloadRoutine() {
-  const std::string address = AddressInUse();
-  if (!StartsWithIgnoreCase(address, "https:")) Debug::LogWarning(Format(msg::kFeedPlainAddress, address));
-  WebRequestLimits limits;
-  limits.timeoutMs = RequestTimeoutMs();
-  limits.maxBytes = promo::kMaxDocumentBytes;
-  const std::string cacheKey = Str(promo::kCacheKey);
-  const std::string headerKey = HeaderKey();
+std::shared_ptr<WebRequest> PromoFeed::Fetch(const std::string& address, bool shipped,
+                                             const WebRequestLimits& limits) {
+  if (!shipped) return WebRequest::Get(address, limits);
+  std::optional<std::string> file = Resources::Locate(address);
+  std::error_code error;
+  std::string path = file ? std::filesystem::absolute(*file, error).string() : std::string();
+  return WebRequest::ReadLocalFile(path, limits);
+}
 
+void PromoFeed::CacheChecked(const std::string& text, const std::optional<std::string>& watched) {
+  JsonParseResult parsed = JsonCodec::TryDeserialize(text);
+  std::string shape = parsed.ok() ? ShapeError(parsed.value) : parsed.error;
+  if (!shape.empty()) {
+    Debug::LogWarning(Format(msg::kFeedDocumentRefused, shape));
+    return;
+  }
+  ProgressSave::Save(text, Str(promo::kCacheKey));
+  if (watched) ProgressSave::Save(*watched, HeaderKey());
+}
+
+Coroutine PromoFeed::RefreshFromShipped(std::string address, WebRequestLimits limits) {
+  if (!Resources::Locate(address)) {
+    Debug::Log(Format(msg::kFeedShippedMissing, address));
+    co_return;
+  }
+  auto read = Fetch(address, true, limits);
+  co_await read->Send();
+  if (read->succeeded())
+    CacheChecked(read->text(), std::nullopt);
+  else
+    Debug::Log(Format(msg::kFeedDocumentUnreachable, read->error()));
+}
+
+Coroutine PromoFeed::RefreshFromServer(std::string address, WebRequestLimits limits) {
+  if (!StartsWithIgnoreCase(address, "https:")) Debug::LogWarning(Format(msg::kFeedPlainAddress, address));
+  const std::string headerKey = HeaderKey();
   auto head = WebRequest::Create(address, Str(promo::kHeaderMethod), limits);
   co_await head->Send();
   std::optional<std::string> watched = head->GetResponseHeader(Str(promo::kHeaderName));
-  bool current = false;
-  if (head->error().empty() && head->isDone() && !head->responseHeaders().empty()) {
-    current =
-        watched && ProgressSave::Exists(headerKey) && ProgressSave::Load<std::string>(headerKey) == *watched;
-  } else {
-    current = true;  // no answer: the cached document is used
+  if (!head->error().empty() || !head->isDone() || head->responseHeaders().empty()) {
+    // No answer: the cached document is used.
     std::string reason = head->error();
     if (reason.empty())
       reason = head->isDone() ? std::string("no headers in the answer") : std::string("no answer");
-    Debug::LogWarning(Format(msg::kFeedHeaderFailed, reason));
+    Debug::Log(Format(msg::kFeedHeaderFailed, reason));
+    co_return;
   }
-  if (!current) {
-    auto body = WebRequest::Get(address, limits);
-    co_await body->Send();
-    if (!body->succeeded()) {
-      Debug::LogWarning(Format(msg::kFeedDocumentRefused, body->error().empty()
-                                                              ? Format("status {}", body->responseCode())
-                                                              : body->error()));
-    } else {
-      std::string text = body->text();
-      JsonParseResult parsed = JsonCodec::TryDeserialize(text);
-      std::string shape = parsed.ok() ? ShapeError(parsed.value) : parsed.error;
-      if (!shape.empty()) {
-        Debug::LogWarning(Format(msg::kFeedDocumentRefused, shape));
-      } else {
-        ProgressSave::Save(text, cacheKey);
-        if (watched) ProgressSave::Save(*watched, headerKey);
-      }
-    }
-  }
+  if (watched && ProgressSave::Exists(headerKey) && ProgressSave::Load<std::string>(headerKey) == *watched)
+    co_return;  // the cached document is current
+  auto body = Fetch(address, false, limits);
+  co_await body->Send();
+  if (!body->error().empty())
+    Debug::Log(Format(msg::kFeedDocumentUnreachable, body->error()));
+  else if (!body->succeeded())
+    Debug::LogWarning(Format(msg::kFeedDocumentRefused, Format("status {}", body->responseCode())));
+  else
+    CacheChecked(body->text(), watched);
+}
 
+Coroutine PromoFeed::DownloadRoutine() {
+  const std::string address = AddressInUse();
+  const bool shipped = IsShippedAddress(address);
+  WebRequestLimits limits;
+  limits.timeoutMs = RequestTimeoutMs();
+  limits.maxBytes = promo::kMaxDocumentBytes;
+  if (shipped)
+    co_await StartCoroutine(RefreshFromShipped(address, limits));
+  else
+    co_await StartCoroutine(RefreshFromServer(address, limits));
+
+  const std::string cacheKey = Str(promo::kCacheKey);
   if (!ProgressSave::Exists(cacheKey)) {
     Debug::LogError(Format(msg::kFeedCacheUnreadable, "nothing is cached"));
     co_return;
@@ -230,7 +273,13 @@ void PromoFeed::ReadEntries(const JsonValue& root) {
   }
   Entries.emplace();
   std::set<std::string> seen;
-  const bool plainFeed = !StartsWithIgnoreCase(AddressInUse(), "https:");
+  const bool shippedFeed = IsShippedAddress(AddressInUse());
+  const bool plainFeed = !shippedFeed && !StartsWithIgnoreCase(AddressInUse(), "https:");
+  // The images are fetched by the game itself: a shipped PNG file passes under any feed; a web address
+  // passes the link rule before any request, and never under a shipped document.
+  auto safeImage = [&](const std::string& address) {
+    return IsSafeShippedImage(address) || (!shippedFeed && IsSafeImageAddress(address, plainFeed));
+  };
   const std::string own = Application::bundleIdentifier();
   if (list->size() > promo::kMaxEntries)
     Debug::LogWarning(Format(msg::kFeedEntriesCut, list->size(), promo::kMaxEntries));
@@ -257,9 +306,9 @@ void PromoFeed::ReadEntries(const JsonValue& root) {
       skip("the link is not an absolute https address");
       continue;
     }
-    // The images are fetched by the game itself: their addresses pass the link rule before any request.
-    if (!IsSafeImageAddress(*image, plainFeed) || (second && !IsSafeImageAddress(*second, plainFeed))) {
-      skip("an image address is not an absolute https address");
+    if (!safeImage(*image) || (second && !safeImage(*second))) {
+      skip(shippedFeed ? "an image is not a shipped PNG file"
+                       : "an image address is not an absolute https address");
       continue;
     }
     if (!seen.insert(*id).second) {
@@ -315,16 +364,17 @@ Coroutine PromoFeed::ImageRoutine(ImageJob job) {
   WebRequestLimits limits;
   limits.timeoutMs = RequestTimeoutMs();
   limits.maxBytes = promo::kMaxImageBytes;
-  auto request = WebRequest::Get(job.url, limits);
+  auto request = Fetch(job.url, IsShippedAddress(job.url), limits);
   co_await request->Send();
   --imagesInFlight_;
   if (request->succeeded()) {
     downloadedImages_.push_back({std::move(job), request->bytes()});
     co_return;
   }
-  Debug::LogWarning(
-      Format(msg::kFeedImageFailed, job.id,
-             request->error().empty() ? Format("status {}", request->responseCode()) : request->error()));
+  if (!request->error().empty())
+    Debug::Log(Format(msg::kFeedImageUnreachable, job.id, request->error()));
+  else
+    Debug::LogWarning(Format(msg::kFeedImageFailed, job.id, Format("status {}", request->responseCode())));
   FinishPendingImage();
 }
 

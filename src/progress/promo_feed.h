@@ -5,6 +5,11 @@
 // files in the data folder, and the feed is ready the frame after the last image. Opening an entry opens its
 // link, marks it visited and sends an analytics event.
 //
+// The feed's address is a setting: a web address, or a resource path naming a document shipped with the game,
+// which is read from the disk (never over the network, so also offline) with the same checks, its images
+// being shipped PNG files named by resource paths. A request that gets no answer is one info line; the feed
+// goes on with its cached (or shipped) document.
+//
 // Everything from the server is untrusted: the document and each image have byte caps, a document must parse
 // and have the feed's shape before it replaces the cache, an entry needs a strict id and an absolute https
 // link (others are skipped), image addresses pass the same rule before they are requested, and an image must
@@ -13,12 +18,14 @@
 // that a large document never stalls the game.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/mono_behaviour.h"
+#include "platform/net/web_request.h"
 #include "platform/ui/raw_image.h"
 #include "progress/promo_feed_entry.h"
 
@@ -44,7 +51,8 @@ class PromoFeed : public MonoBehaviour {
   bool Ready = false;
   PromoEntryPtr Current;
   float StartTimer = 0.0f;
-  // The feed's address ("" for the configured one); an http address is allowed and logged.
+  // The feed's address ("" for the configured one): a web address (an http one is allowed and logged) or
+  // the resource path of a shipped document.
   std::string Address;
   float RequestTimeout = 0.0f;  // seconds; 0 for the configured timeout
 
@@ -72,6 +80,10 @@ class PromoFeed : public MonoBehaviour {
   // An image address passes the link rule; under a feed read from a plain http address (a developer's server,
   // logged as such) an http address of the same form passes too.
   static bool IsSafeImageAddress(const std::string& url, bool plainFeed);
+  // A resource path of a shipped document: an address without a scheme.
+  static bool IsShippedAddress(const std::string& address);
+  // A shipped image: a resource path of an existing PNG file inside the resources folder.
+  static bool IsSafeShippedImage(const std::string& path);
   // Letters, digits, '.', '-' and '_', at most the configured length.
   static bool IsValidId(const std::string& id);
   // Why a document does not have the feed's shape ("" when it has).
@@ -102,6 +114,15 @@ class PromoFeed : public MonoBehaviour {
   bool TakeStoredImage(PromoFeedEntry& entry, bool second);
   void CountPendingImage();
   int RequestTimeoutMs() const;
+  // A download of a web address, or the read of a shipped file from the disk.
+  static std::shared_ptr<WebRequest> Fetch(const std::string& address, bool shipped,
+                                           const WebRequestLimits& limits);
+  // The cached document after a header request and, when the header changed, a download.
+  Coroutine RefreshFromServer(std::string address, WebRequestLimits limits);
+  // The shipped document, checked and cached.
+  Coroutine RefreshFromShipped(std::string address, WebRequestLimits limits);
+  // Caches a downloaded document when it has the feed's shape (and its header, when sent).
+  static void CacheChecked(const std::string& text, const std::optional<std::string>& watched);
   std::string AddressInUse() const;
   // An absolute address of the scheme ("https://" in any case of letters) with a host and no spaces or
   // control characters.

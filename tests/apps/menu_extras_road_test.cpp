@@ -2,14 +2,16 @@
 // screen with a row per achievement and the lifetime statistics, and the settings page's two links and its
 // special-level button, the controller's back on the music picker, the main page's notice, shown until it
 // is closed once, the map item paid for with the coin payment display from the item's popup, the 3-D music
-// player that keeps the turn it was spun to and that a controller works, and
-// the stage, whose visit sets the landmark flag.
+// player that keeps the turn it was spun to and that a controller works, the stage, whose visit sets the
+// landmark flag, the map's back button, and the promoted entries of the shipped feed on the map's banner and
+// the extras page's display.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "flow/audio/audio_manager.h"
 #include "flow/flow_config.h"
+#include "flow/run/game_state.h"
 #include "flow/screens/game_flow_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/transform.h"
@@ -19,12 +21,14 @@
 #include "player_session.h"
 #include "progress/achievement_manager.h"
 #include "progress/player_progress.h"
+#include "progress/promo_feed.h"
 #include "storage/save_kit_settings.h"
 #include "support/scene_fixture.h"
 #include "ui/map/coin_payment_display.h"
 #include "ui/map/level_map_menu.h"
 #include "ui/map/map_scroller.h"
 #include "ui/map/price_tag.h"
+#include "ui/map/promo_banner.h"
 #include "ui/map/unlockable_map_item.h"
 #include "ui/menu/achievements_screen.h"
 #include "ui/menu/menu_navigator.h"
@@ -261,6 +265,34 @@ TEST_F(MenuExtrasRoadTest, TheMapsBackButtonLeavesAScrolledMapForTheMainPage) {
   EXPECT_EQ(menu->Mode(), MenuScreen::kMainMode);
   EXPECT_LE(map->scroller->Position(), MapScroller::kBackThreshold);
   EXPECT_TRUE(menu->mainPage->GetComponent<PanelBase>()->content->activeSelf());
+}
+
+// The map's banner shows an entry of the shipped feed 10 s into the map with no server behind it, the player
+// prints it, and its tap opens the entry's link and marks it visited; the extras page's display then shows
+// the other entry.
+TEST_F(MenuExtrasRoadTest, TheMapsBannerShowsAShippedEntryAndTheExtrasPageTheOther) {
+  auto* banner = Object::FindObjectOfType<PromoBanner>();
+  PromoFeed* feed = PromoFeed::Instance();
+  ASSERT_TRUE(banner && feed && feed->Ready);
+  ASSERT_EQ(menu->Mode(), MenuScreen::kLevelMapMode);
+  ::testing::internal::CaptureStdout();
+  for (int i = 0; i < 12; ++i) Settle();
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(banner->BannerImage->enabled() && banner->BannerObject->activeInHierarchy());
+  ASSERT_TRUE(banner->Current && banner->Current->SecondImage);
+  EXPECT_EQ(banner->BannerImage->texture(), banner->Current->SecondImage);
+  const std::string shown = banner->Current->Id;
+  const std::string link = banner->Current->Url;
+  EXPECT_NE(printed.find("promo banner shows " + shown + " (" + link + ")"), std::string::npos) << printed;
+  Press("PromoBannerButton");
+  ASSERT_FALSE(Application::openedURLs().empty());
+  EXPECT_EQ(Application::openedURLs().back(), link);
+  EXPECT_TRUE(GameState::SaveExists(PromoFeed::VisitedKey(shown)));
+
+  PressOnMainPage("ExtrasButton");
+  ASSERT_TRUE(feed->Current);
+  EXPECT_NE(feed->Current->Id, shown) << "a visited entry is not shown again";
+  EXPECT_TRUE(GameObject::Find("PromoDisplayFrame")->activeInHierarchy());
 }
 
 }  // namespace

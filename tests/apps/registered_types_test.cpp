@@ -40,7 +40,7 @@ const std::set<std::string> kBaseTypes = {
 };
 // Engine-kit types that no piece of the game places.
 const std::set<std::string> kUnusedKitTypes = {
-    "BoxCollider2D", "CapsuleCollider", "CircleCollider2D", "RawImage", "Rigidbody2D", "SplineGroup",
+    "BoxCollider2D", "CapsuleCollider", "CircleCollider2D", "Rigidbody2D", "SplineGroup",
 };
 // Types the shipped content does not place yet; each leaves this list when a scene or prefab places it.
 const std::set<std::string> kNotYetPlaced = {
@@ -57,8 +57,6 @@ const std::set<std::string> kNotYetPlaced = {
     "MaterialColorFlicker",
     "ObjectActivator",
     "PersistentObject",
-    "PromoBanner",
-    "PromoFeed",
     "ProximityColorSwitch",
     "RandomObjectSpawner",
     "RemoteTextureLoader",

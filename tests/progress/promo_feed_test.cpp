@@ -235,7 +235,9 @@ TEST_F(PromoFeedTest, FailedImagesSaveNothingCountDownAndAreRetried) {
   EXPECT_FALSE(FileExists("com.a.one", true));
   EXPECT_FALSE(FileExists("com.b.two", false));
   EXPECT_FALSE((*feed->Entries)[0]->Image);
-  EXPECT_EQ(log().Count(LogType::Warning, "was not stored"), 3);
+  // A refused answer is a warning; no answer at all (the hang's timeout) is one info line.
+  EXPECT_EQ(log().Count(LogType::Warning, "was not stored"), 2);
+  EXPECT_EQ(log().Count(LogType::Log, "could not be downloaded"), 1);
 
   RestartEngine();
   server.Route("/img/a1.png", {200, {}, Png(8, 8)});
@@ -304,8 +306,9 @@ TEST_F(PromoFeedTest, LargeFeedsAreCutQueuedAndStoredOneImagePerFrame) {
   EXPECT_EQ(log().Count(LogType::Warning, "only the first"), 1);
 }
 
-// A header request that fails falls back to the cached document with one log line.
-TEST_F(PromoFeedTest, AFailedHeaderRequestIsLoggedOnce) {
+// A header request that fails falls back to the cached document with one info line, and no warning or error
+// beyond the plain address's.
+TEST_F(PromoFeedTest, AFailedHeaderRequestIsOneInfoLine) {
   server.Handle("/feed", [](const HttpTestServer::Received&) {
     HttpTestServer::Response redirect{302, {{"Location", "/feed"}}, ""};
     return redirect;
@@ -314,7 +317,9 @@ TEST_F(PromoFeedTest, AFailedHeaderRequestIsLoggedOnce) {
   RunSeconds(2.1f);
   ASSERT_TRUE(RunUntilRealtime([&] { return log().Contains("header request failed"); }));
   RunSeconds(1.0f);
-  EXPECT_EQ(log().Count(LogType::Warning, "header request failed"), 1);
+  EXPECT_EQ(log().Count(LogType::Log, "header request failed"), 1);
+  EXPECT_EQ(log().Count(LogType::Warning), log().Count(LogType::Warning, "is not https"));
+  EXPECT_EQ(log().Count(LogType::Error), 0);
   EXPECT_EQ(server.Count("GET", "/feed"), 0);
 }
 
@@ -388,6 +393,34 @@ TEST_F(PromoFeedTest, OfflineSendsNothingAndEmptyArraysNeverBecomeReady) {
   EXPECT_FALSE(feed->Ready);
 }
 
+// The shipped document: read from the game's resources also with no network at all, its entries and their
+// images in place, nothing requested and nothing but info lines logged; a later start reads the stored
+// images.
+TEST_F(PromoFeedTest, AShippedDocumentIsReadOfflineWithItsShippedImages) {
+  for (int start = 0; start < 2; ++start) {
+    if (start > 0) RestartEngine();
+    Application::SetInternetReachability(NetworkReachability::NotReachable);
+    auto* go = Create("Feed");
+    go->SetActive(false);
+    feed = go->AddComponent<PromoFeed>();
+    feed->Address = std::string(promo::kFeedName);
+    go->SetActive(true);
+    RunSeconds(2.1f);
+    ASSERT_TRUE(RunUntilRealtime([&] { return feed->Ready; })) << feed->PendingImages;
+    ASSERT_TRUE(feed->Entries);
+    ASSERT_EQ(feed->Entries->size(), 2u) << start;
+    for (const PromoEntryPtr& entry : *feed->Entries) {
+      EXPECT_TRUE(PromoFeed::IsSafeLink(entry->Url)) << entry->Id;
+      ASSERT_TRUE(entry->Image && entry->SecondImage) << entry->Id;
+      EXPECT_GT(entry->SecondImage->width(), entry->SecondImage->height()) << "a banner is wide";
+      EXPECT_TRUE(FileExists(entry->Id, true)) << entry->Id;
+    }
+    EXPECT_TRUE(server.received().empty());
+    EXPECT_EQ(log().Count(LogType::Warning), 0) << start;
+    EXPECT_EQ(log().Count(LogType::Error), 0) << start;
+  }
+}
+
 TEST_F(PromoFeedTest, LinkAndIdChecks) {
   for (const char* ok : {"https://a.example/x?y=1", "HTTPS://A.EXAMPLE", "https://a.example:8443/p#f"})
     EXPECT_TRUE(PromoFeed::IsSafeLink(ok)) << ok;
@@ -402,6 +435,12 @@ TEST_F(PromoFeedTest, LinkAndIdChecks) {
   for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "/a.png", "http://u@i.example/",
                           "http://i.example/a b.png"})
     EXPECT_FALSE(PromoFeed::IsSafeImageAddress(bad, true)) << bad;
+  // A shipped image is an existing PNG file named by a resource path that stays inside the resources.
+  EXPECT_TRUE(PromoFeed::IsSafeShippedImage("progress/promo/skyline_icon.png"));
+  for (const char* bad :
+       {"progress/promo/missing.png", "promo_feed", "../content/resources/promo_feed.json",
+        "progress/../../x.png", "/etc/x.png", "file:///x.png", "https://i.example/a.png", ""})
+    EXPECT_FALSE(PromoFeed::IsSafeShippedImage(bad)) << bad;
   for (const char* ok : {"com.a.b", "A-b_c.9"}) EXPECT_TRUE(PromoFeed::IsValidId(ok)) << ok;
   for (const std::string& bad :
        {std::string(), std::string("a/b"), std::string("a?tag=x"), std::string("a b"), std::string("ä"),
