@@ -48,7 +48,6 @@ const std::set<std::string> kNotYetPlaced = {
     "AutoSteerDriver",
     "CameraZoom",
     "CharacterAnimator",
-    "ChildMeshMerger",
     "ClickToggleObject",
     "CloneBuilderRefresher",
     "DragCamera",
@@ -63,9 +62,7 @@ const std::set<std::string> kNotYetPlaced = {
     "SelfDeactivate",
     "SlowMotionMeshEffect",
     "TapRaycastTarget",
-    "ThemeMaterialLoader",
     "TweenedCollectible",
-    "VariantAnchor",
 };
 
 // The type of every component entry in the shipped scenes and prefabs.
