@@ -6,6 +6,7 @@
 //    second the machine streams; at the bytes a particle-step touches (kBytesPerParticleStep, the published
 //    copy included) that is the least a step can cost (floor fraction = floor / framework, 1 would be the
 //    machine's limit).
+// The machine may be shared: each case also gives the load average at its start (`load`).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -111,6 +112,7 @@ struct PlainLoop {
 };
 
 void BM_ParticleStep(benchmark::State& state) {
+  state.counters["load"] = bench::MachineLoad();
   const int n = static_cast<int>(state.range(0));
   const bool turbulence = state.range(1) != 0;
   Bench bench(n, turbulence);

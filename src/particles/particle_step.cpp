@@ -6,6 +6,7 @@
 #include "particles/particle_color.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
+#include "particles/particle_steady_step.h"
 #include "particles/tracking_manipulators.h"
 #include "platform/math/matrix4x4.h"
 
@@ -17,6 +18,51 @@ constexpr float kParkingY = particle_config::kParkingPosition.y;
 
 Vector3 Rotate(const Matrix4x4& m, const Quaternion& q, bool useMatrix, Vector3 v) {
   return useMatrix ? m.MultiplyPoint3x4(v) : q * v;
+}
+
+// Whether the system's set-up is the one the steady slots' loop knows: emitting from one transform without
+// laps or oriented vectors, moving freely (no path, attachment, reflection, velocity curve, attraction,
+// stretching or rotation towards the movement), coloured by a gradient over the lifetime, its arrays the
+// step's own (no main-thread finishing pass).
+bool SteadyStepApplies(const ParticleSimulator& s, bool gradientInKeyForm) {
+  return s.emit && !s.applyOnMainThread && !s.attachToSource && !s.followPath &&
+         s.source == kSourceTransform && s.transformSnapshots.size() == 1 && !s.transformsInBlocks &&
+         !s.hasOverflowOffset && !s.initialLocalVelocity && !(s.localSpace && s.followSourceMovement) &&
+         s.colorMode == kColorGradient && s.gradientTime == kGradientAtLifetime && gradientInKeyForm &&
+         !s.reflectForce && !s.velocityOverLifetime && !s.attractToSource &&
+         !(s.stretchRender && s.scaledTimeScale > 0.0f) && !s.rotateTowardsMovement && !s.timeEventDue;
+}
+
+// The settings of the steady slots' loop, as the general turn reads them for a slot of the transform source.
+ParticleSteadyStep::Settings SteadyStepSettings(const ParticleSimulator& s,
+                                                const ParticleTurbulence::Pass& turbulence) {
+  ParticleSteadyStep::Settings st;
+  st.systemTime = s.systemTime;
+  st.dt = s.calcDeltaTime;
+  st.count = s.particleCount;
+  // The slot's transform is the first (the only one): gravity turns with it in local space unless it is the
+  // system's own.
+  st.gravity = s.gravity;
+  constexpr int kTransform = 0;
+  if (s.localSpace && kTransform != s.transformSnapshotIndex)
+    st.gravity = s.transformSnapshots[kTransform].rotation * s.gravity;
+  st.maxSpeed = s.maxSpeed;
+  st.damping = s.damping;
+  st.velocityScale = s.velocityScale;
+  st.lock = s.axisLock;
+  st.sourcePosition = s.transformSnapshots[kTransform].position;
+  st.scatter = s.scatterSource;
+  st.scatterScale = s.scatterScale;
+  st.gradient = &s.colorGradient;
+  st.sizeOverLifetime = s.sizeOverLifetime ? &s.sizeOverLifetimeCurve : nullptr;
+  st.sizeByIndex = s.sizeByIndex ? &s.sizeByIndexCurve : nullptr;
+  st.sizeMultiplier = s.sizeMultiplier;
+  st.minRemainingLifetime = s.minRemainingLifetime;
+  st.cutDies = s.lifetimeMode == kLifetimeCutDies;
+  st.turbulence = turbulence.type != kTurbulenceNone;
+  st.turbulencePass = turbulence;
+  st.parking = ParticleManager::ParkingPosition;
+  return st;
 }
 
 }  // namespace
@@ -97,19 +143,20 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
     publishedPositions[k] = engine[k].position;
   };
 
-  for (int i = 0; i < s.particleCount; ++i) {
-    if (published && i > 0) publish(i - 1);  // slot i - 1's turn is over, whichever way it ended
-    if (static_cast<int>(s.particles.size()) != n || s.starting) {
-      s.firstStep = false;
-      s.calculated = true;
-      s.allDead = false;
-      return;
-    }
+  // Something a slot's turn called (a handler, a death) changed the system under the step.
+  auto changed = [&] { return static_cast<int>(s.particles.size()) != n || s.starting; };
+  auto stop = [&s] {
+    s.firstStep = false;
+    s.calculated = true;
+    s.allDead = false;
+  };
+  // One slot's turn.
+  auto turn = [&](int i) {
     std::uint32_t& fl = c.flags[i];
     Particle& ep = engine[i];
     if (!(fl & kSlotInUse)) {
       if ((fl & kSlotEmitted) && s.loop) s.ResetSlot(i);
-      continue;
+      return;
     }
     fl &= ~kSlotCalculatedThisStep;
     const float full = c.deathTimes[i] - c.birthTimes[i];
@@ -233,7 +280,7 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
             s.source == kSourceScript || !s.emit) {
           s.ResetSlot(i);
           idle = false;
-          continue;
+          return;
         }
         if ((fl & kSlotKilled) && s.systemTime <= c.deathTimes[i]) {
           ep.velocity = Vector3::zero();
@@ -256,6 +303,41 @@ void ParticleSimulator::CalculateParticles(ParticleSimulator& s) {
     if (!s.applyOnMainThread) ep.position = c.positions[i];
     fl |= kSlotCalculatedThisStep;
     idle = false;
+  };
+
+  if (published && ParticleSteadyStep::Enabled() && SteadyStepApplies(s, s.stepGradientInKeyForm_)) {
+    // The steady slots a block at a time, the others in order by the general turn; each block goes to the
+    // back published array while it is in cache.
+    const ParticleSteadyStep::Settings steady = SteadyStepSettings(
+        s, s.stepTurbulenceInline_
+               ? s.TurbulencePass(
+                     s.turbulenceType, dt, s.turbulenceTimeScale,
+                     s.velocityScale != 0.0f ? s.turbulenceScale / s.velocityScale : s.turbulenceScale,
+                     s.turbulenceStrength)
+               : ParticleTurbulence::Pass{});
+    int others[ParticleSteadyStep::kBlockSlots];
+    for (int first = 0; first < n && s.particleCount == n; first += ParticleSteadyStep::kBlockSlots) {
+      const int end = std::min(n, first + ParticleSteadyStep::kBlockSlots);
+      const int count = ParticleSteadyStep::RunBlock(steady, c, engine, first, end, others);
+      if (count < end - first) {
+        // The transform source's turn of an emitted slot picks its one transform.
+        s.activeTransform = 0;
+        idle = false;
+      }
+      for (int k = 0; k < count && s.particleCount == n; ++k) {
+        if (changed()) return stop();
+        turn(others[k]);
+      }
+      if (changed()) return stop();
+      std::copy(engine + first, engine + end, published + first);
+      for (int k = first; k < end; ++k) publishedPositions[k] = engine[k].position;
+    }
+  } else {
+    for (int i = 0; i < s.particleCount; ++i) {
+      if (published && i > 0) publish(i - 1);  // slot i - 1's turn is over, whichever way it ended
+      if (changed()) return stop();
+      turn(i);
+    }
   }
   if (published && s.particleCount == n) {
     publish(n - 1);

@@ -1,0 +1,67 @@
+#pragma once
+// The step of a system's steady slots in the usual set-up, a block of slots at a time: a slot in use, in
+// the middle of its life (born, not newborn, not at its end, not parked, frozen or dead), of a system that
+// emits from one transform without laps, moves freely and colours by a gradient over the lifetime. Every
+// setting the step would check per slot is read once per step, and the block's arithmetic runs slot after
+// slot without them; each slot gets the same floating-point operations, in the same order, as the general
+// step gives it, so both give the same bits. The other slots of a block are left to the general step.
+#include <atomic>
+#include <cstdint>
+
+#include "particles/particle_cache.h"
+#include "particles/particle_turbulence.h"
+#include "platform/math/animation_curve.h"
+#include "platform/math/gradient.h"
+#include "platform/math/vector3.h"
+#include "platform/render/particle_system.h"
+
+namespace trackway {
+
+class ParticleSteadyStep {
+ public:
+  // Slots a block holds: its arrays stay in the first-level cache between the block's passes.
+  static constexpr int kBlockSlots = 64;
+
+  // What the step reads of its system, once per step.
+  struct Settings {
+    float systemTime = 0.0f, dt = 0.0f;
+    // The system's slot count (the size by index divides by it).
+    int count = 0;
+    // The gravity as the slot's transform turns it, and the speed limit, damping and velocity scale.
+    Vector3 gravity;
+    float maxSpeed = 0.0f, damping = 0.0f, velocityScale = 1.0f;
+    ParticleAxisLock lock;
+    // The source: the transform's position, and the scatter scale when scattering.
+    Vector3 sourcePosition;
+    bool scatter = false;
+    Vector3 scatterScale;
+    // The colour over the lifetime (keys in SetKeys' form).
+    const Gradient* gradient = nullptr;
+    // The size curves, null when off.
+    const AnimationCurve* sizeOverLifetime = nullptr;
+    const AnimationCurve* sizeByIndex = nullptr;
+    float sizeMultiplier = 1.0f;
+    float minRemainingLifetime = 0.0f;
+    // A slot past its cut lifetime dies.
+    bool cutDies = false;
+    // The turbulence runs inline in the step.
+    bool turbulence = false;
+    ParticleTurbulence::Pass turbulencePass;
+    Vector3 parking;
+  };
+
+  // Steps the steady slots from first up to (not including) end, at most kBlockSlots of them; writes the
+  // other slots' indices, in order, to others and returns their number (the general step takes them).
+  static int RunBlock(const Settings& settings, ParticleCache& c, ParticleSystem::Particle* engine, int first,
+                      int end, int* others);
+
+  // Whether steps use the steady slots' loop (on by default; off, every slot takes the general step: the
+  // reference both must agree with).
+  static bool Enabled() { return enabled_.load(std::memory_order_relaxed); }
+  static void SetEnabled(bool on) { enabled_.store(on, std::memory_order_relaxed); }
+
+ private:
+  static std::atomic<bool> enabled_;
+};
+
+}  // namespace trackway
