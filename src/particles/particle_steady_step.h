@@ -22,6 +22,24 @@ class ParticleSteadyStep {
   // Slots a block holds: its arrays stay in the first-level cache between the block's passes.
   static constexpr int kBlockSlots = 64;
 
+  // A gradient's keys as the block's colour pass reads them: at most Gradient::kMaxKeys of each kind, no
+  // colour keys as one white key, no alpha keys as one key of 1 (the values an empty list gives).
+  struct GradientKeys {
+    int colours = 0, alphas = 0;
+    bool fixed = false;
+    float colourTimes[Gradient::kMaxKeys] = {}, r[Gradient::kMaxKeys] = {}, g[Gradient::kMaxKeys] = {},
+          b[Gradient::kMaxKeys] = {};
+    float alphaTimes[Gradient::kMaxKeys] = {}, a[Gradient::kMaxKeys] = {};
+  };
+
+  // A curve of two keys in order whose segment is a plain cubic (no weights, no steps), as the block's size
+  // pass reads it; `plain` false for any other curve, which the pass evaluates as it is.
+  struct PlainCurve {
+    bool plain = false;
+    float firstTime = 0.0f, lastTime = 0.0f, span = 0.0f;
+    float firstValue = 0.0f, lastValue = 0.0f, firstTangent = 0.0f, lastTangent = 0.0f;
+  };
+
   // What the step reads of its system, once per step.
   struct Settings {
     float systemTime = 0.0f, dt = 0.0f;
@@ -35,10 +53,13 @@ class ParticleSteadyStep {
     Vector3 sourcePosition;
     bool scatter = false;
     Vector3 scatterScale;
-    // The colour over the lifetime (keys in SetKeys' form).
+    // The colour over the lifetime (keys in SetKeys' form), and its keys as the colour pass reads them
+    // (Prepare fills them).
     const Gradient* gradient = nullptr;
+    GradientKeys keys;
     // The size curves, null when off.
     const AnimationCurve* sizeOverLifetime = nullptr;
+    PlainCurve sizeCurve;
     const AnimationCurve* sizeByIndex = nullptr;
     float sizeMultiplier = 1.0f;
     float minRemainingLifetime = 0.0f;
@@ -49,6 +70,9 @@ class ParticleSteadyStep {
     ParticleTurbulence::Pass turbulencePass;
     Vector3 parking;
   };
+
+  // Fills the settings' tables from the settings they are read from (once per step).
+  static void Prepare(Settings& settings);
 
   // Steps the steady slots from first up to (not including) end, at most kBlockSlots of them; writes the
   // other slots' indices, in order, to others and returns their number (the general step takes them).

@@ -62,6 +62,7 @@ ParticleSteadyStep::Settings SteadyStepSettings(const ParticleSimulator& s,
   st.turbulence = turbulence.type != kTurbulenceNone;
   st.turbulencePass = turbulence;
   st.parking = ParticleManager::ParkingPosition;
+  ParticleSteadyStep::Prepare(st);
   return st;
 }
 
