@@ -38,7 +38,7 @@ __m128i Select(__m128 mask, __m128i yes, __m128i no) {
 }
 
 // values[index] in each lane (0 <= index < n).
-__m128 Pick(const float* values, int n, __m128i index) {
+inline __attribute__((always_inline)) __m128 Pick(const float* values, int n, __m128i index) {
   __m128 v = _mm_setzero_ps();
   for (int j = 0; j < n; ++j)
     v = _mm_or_ps(
@@ -47,7 +47,8 @@ __m128 Pick(const float* values, int n, __m128i index) {
 }
 
 // gradient_detail::Locate for four times t at once, each in [0, 1].
-void Locate(const float* times, int n, bool fixed, __m128 t, __m128i& a, __m128i& b, __m128& f) {
+inline __attribute__((always_inline)) void Locate(const float* times, int n, bool fixed, __m128 t, __m128i& a,
+                                                  __m128i& b, __m128& f) {
   const __m128 low = _mm_cmple_ps(t, _mm_set1_ps(times[0]));
   const __m128 high = _mm_cmpge_ps(t, _mm_set1_ps(times[n - 1]));
   // Inside the keys: the inner keys before t, counted.
@@ -70,7 +71,8 @@ void Locate(const float* times, int n, bool fixed, __m128 t, __m128i& a, __m128i
 }
 
 // The channel at the located keys: ka + (kb - ka) * f.
-__m128 Channel(const float* values, int n, __m128i a, __m128i b, __m128 f) {
+inline __attribute__((always_inline)) __m128 Channel(const float* values, int n, __m128i a, __m128i b,
+                                                     __m128 f) {
   const __m128 ka = Pick(values, n, a), kb = Pick(values, n, b);
   return _mm_add_ps(ka, _mm_mul_ps(_mm_sub_ps(kb, ka), f));
 }
