@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "flow/camera/follow_camera.h"
 #include "flow/craft/craft_controller.h"
 #include "flow/run/game_state.h"
 #include "flow/run/lives_counter.h"
@@ -60,6 +61,7 @@ class HudReport {
       Say(fmt::format("finish prompt shown after {:.2f} units of coasting", rc->FinishClock));
     prompt_ = rc->FinishPrompt && rc->FinishPrompt->activeSelf();
     PollCraft(now);
+    PollFlyIn();
     PollCounters(*rc, now);
     PollPanels(*rc, now);
   }
@@ -86,6 +88,19 @@ class HudReport {
     if (left <= 0) return;
     rc.UseContinue();
     Say(fmt::format("continue taken: lives {}", lives->Lives()));
+  }
+
+  // The object the follow camera shows while it flies back after a respawn.
+  void PollFlyIn() {
+    using run_report_detail::Say;
+    const FollowCamera* camera = Object::FindObjectOfType<FollowCamera>();
+    const GameObject* shown = camera ? camera->FlyInObject.get() : nullptr;
+    const bool active = shown && shown->activeSelf();
+    if (active && !flyInShown_)
+      Say(fmt::format("fly-in object {} shows as the camera flies back", shown->name()));
+    if (!active && flyInShown_ && shown)
+      Say(fmt::format("fly-in object {} hides as the camera arrives", shown->name()));
+    flyInShown_ = active;
   }
 
   void PollCraft(float now) {
@@ -183,6 +198,7 @@ class HudReport {
   int state_ = -1;
   float crashAt_ = -1.0f;
   float flyInAt_ = -1.0f;
+  bool flyInShown_ = false;
   bool prompt_ = false;
   bool linked_ = false;
   bool held_ = false;

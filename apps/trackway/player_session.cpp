@@ -183,6 +183,7 @@ void PlayerSession::BeginLevelReports() {
   spawners_ = SpawnerReport{};
   switches_ = SwitchReport{};
   movers_ = MoverReport{};
+  figures_ = FigureReport{};
   dressing_ = LevelDressingReport{};
   events_ = RunEvents{};
   hud_ = HudReport{};
@@ -214,6 +215,7 @@ float PlayerSession::Step() {
   spawners_.Poll();
   switches_.Poll();
   movers_.Poll();
+  figures_.Poll();
   dressing_.Poll();
   events_.Poll();
   hud_.Poll();

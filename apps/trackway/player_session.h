@@ -13,6 +13,7 @@
 #include <string>
 
 #include "craft_report.h"
+#include "figure_report.h"
 #include "demo_driver.h"
 #include "flow_report.h"
 #include "hud_report.h"
@@ -91,6 +92,7 @@ class PlayerSession {
   SpawnerReport spawners_;
   SwitchReport switches_;
   MoverReport movers_;
+  FigureReport figures_;
   LevelDressingReport dressing_;
   RunEvents events_;
   HudReport hud_;
