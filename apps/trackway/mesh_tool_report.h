@@ -1,15 +1,20 @@
 #pragma once
-// What the player prints about the objects that build their meshes when the level starts: a mesh merger
-// (how many meshes it merged into how many, one per material) and a theme loader (the theme object it made
-// and where it put it).
+// What the player prints about the objects that build their meshes: a mesh merger (how many meshes it merged
+// into how many, one per material) and a theme loader (the theme object it made and where it put it) as the
+// level starts, and a slow-motion mesh showing over its stretch of the track while slow motion is on and
+// hiding again after.
 #include <fmt/format.h>
 
 #include <string>
 
+#include "flow/craft/craft_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/render/renderer.h"
+#include "platform/spline/spline_mesh_builder.h"
 #include "run_report.h"
 #include "track/visuals/child_mesh_merger.h"
+#include "track/visuals/slow_motion_mesh_effect.h"
 #include "track/visuals/theme_material_loader.h"
 #include "watched_objects.h"
 
@@ -44,6 +49,20 @@ class MeshToolReport {
       Say(fmt::format("theme loader {} makes {} at {:.1f}, {:.1f}, {:.1f}", t->name(), t->Instance->name(),
                       at.x, at.y, at.z));
     }
+    if (!craft_) craft_ = Object::FindObjectOfType<CraftController>();
+    if (!craft_) return;
+    const float x = craft_->transform()->position().x;
+    slowMeshes_.Refresh([](const SlowMotionMeshEffect&) { return false; });
+    for (auto& w : slowMeshes_.entries()) {
+      const SlowMotionMeshEffect* m = w.object;
+      const bool shown = m->Renderer && m->Renderer->enabled();
+      if (shown && !w.seen && m->Builder)
+        Say(fmt::format("slow motion mesh {} shows over {:.2f} to {:.2f} of the track at x {:.1f}", m->name(),
+                        m->Builder->FromFraction, m->Builder->ToFraction, x));
+      else if (!shown && w.seen)
+        Say(fmt::format("slow motion mesh {} hides at x {:.1f}", m->name(), x));
+      w.seen = shown;
+    }
   }
 
  private:
@@ -52,8 +71,10 @@ class MeshToolReport {
   static constexpr int kStarted = 1;
   static constexpr int kSaid = 2;
 
+  Ref<CraftController> craft_;
   WatchedObjects<ChildMeshMerger, bool> mergers_;
   WatchedObjects<ThemeMaterialLoader, int> themes_;
+  WatchedObjects<SlowMotionMeshEffect, bool> slowMeshes_;
 };
 
 }  // namespace trackway

@@ -55,7 +55,6 @@ const std::set<std::string> kNotYetPlaced = {
     "ProximityColorSwitch",
     "RemoteTextureLoader",
     "SelfDeactivate",
-    "SlowMotionMeshEffect",
     "TapRaycastTarget",
     "TweenedCollectible",
 };
