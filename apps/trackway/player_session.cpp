@@ -184,6 +184,7 @@ void PlayerSession::BeginLevelReports() {
   switches_ = SwitchReport{};
   movers_ = MoverReport{};
   figures_ = FigureReport{};
+  autoSteer_ = SteeringReport{};
   dressing_ = LevelDressingReport{};
   events_ = RunEvents{};
   hud_ = HudReport{};
@@ -216,6 +217,7 @@ float PlayerSession::Step() {
   switches_.Poll();
   movers_.Poll();
   figures_.Poll();
+  autoSteer_.Poll();
   dressing_.Poll();
   events_.Poll();
   hud_.Poll();

@@ -30,6 +30,7 @@
 #include "scenery_motion_report.h"
 #include "scenery_report.h"
 #include "spawner_report.h"
+#include "steering_report.h"
 #include "switch_report.h"
 #include "tally_report.h"
 #include "track_object_report.h"
@@ -93,6 +94,7 @@ class PlayerSession {
   SwitchReport switches_;
   MoverReport movers_;
   FigureReport figures_;
+  SteeringReport autoSteer_;
   LevelDressingReport dressing_;
   RunEvents events_;
   HudReport hud_;

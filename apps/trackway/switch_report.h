@@ -3,7 +3,7 @@
 // child audio switch turning its target on or off as the craft comes down near or rises clear of its height,
 // an object switching itself off once its delay has run out, a blinker starting and stopping its lamp as
 // the craft enters and leaves its zone, a zone letting its bodies fall as the craft enters it, and a zone
-// showing the hidden objects it names.
+// showing the hidden objects it names; and an object kept across scene loads.
 #include <fmt/format.h>
 
 #include <string>
@@ -14,6 +14,7 @@
 #include "flow/screens/scene_switches.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/physics/rigidbody.h"
 #include "run_report.h"
 #include "track/triggers/trigger_activators.h"
@@ -71,6 +72,14 @@ class SwitchReport {
         Say(fmt::format("tag activation {} shows {} at x {:.1f}", w.object->name(), names, x_));
       w.seen = active;
     }
+    persistents_.Refresh([](const PersistentObject&) { return false; });
+    for (auto& w : persistents_.entries()) {
+      const Scene* scene = w.object->gameObject()->scene();
+      if (w.seen || !scene || scene->name() != kKeptScene) continue;
+      w.seen = true;
+      Say(fmt::format("persistent object {} is kept across scene loads{}", w.object->name(),
+                      PersistentObject::Instance() == w.object ? ", the one published" : ""));
+    }
     // An object that switches itself off leaves the active objects: it is kept here until it has.
     if (autoDisables_.Refresh([](const AutoDisable&) { return true; }))
       for (auto& w : autoDisables_.entries())
@@ -86,6 +95,9 @@ class SwitchReport {
   }
 
  private:
+  // The name of the engine's scene of the objects kept across scene loads.
+  static constexpr const char* kKeptScene = "DontDestroyOnLoad";
+
   // The names of a trigger's active targets and how many they are.
   static std::pair<std::string, int> ActiveTargets(const TagActivationTrigger& t) {
     std::string names;
@@ -105,6 +117,7 @@ class SwitchReport {
   WatchedObjects<SineBlinker, bool> blinkers_;
   WatchedObjects<KinematicOnTag, bool> releases_;
   WatchedObjects<TagActivationTrigger, int> activations_;
+  WatchedObjects<PersistentObject, bool> persistents_;
   std::vector<Ref<AutoDisable>> counting_;
 };
 

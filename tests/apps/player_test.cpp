@@ -156,21 +156,29 @@ TEST_F(PlayerCatalogueTest, EveryLevelLoadsThroughTheCatalogueAndIsRiddenToItsRe
         "speed relay TurbineDrive drives Turbine's Speed", "Spinner Turbine acts",
         "speed relay TurbineDrive sets Turbine's Speed back to 0 at x 344.8"}},
       {"demo_cruise",
-       {"colour zone EveningSky entered at x 150.0", "window Sea (WindowWaveMesh) opens",
-        "window Sea (WindowEaser) opens", "UvScroller Foam acts", "TimedOffsetScroller Clouds acts",
-        "MaterialPulse Lighthouse acts", "RandomBlink HarbourLight acts", "pattern spawner BuoyLayer picks",
-        "FadingTextureScroller SeaSpray acts", "pattern spawner BuoyLayer runs a kind",
+       {"colour zone EveningSky entered at x 150.0",
+        "window Sea (WindowWaveMesh) opens",
+        "window Sea (WindowEaser) opens",
+        "UvScroller Foam acts",
+        "TimedOffsetScroller Clouds acts",
+        "MaterialPulse Lighthouse acts",
+        "RandomBlink HarbourLight acts",
+        "pattern spawner BuoyLayer picks",
+        "FadingTextureScroller SeaSpray acts",
+        "pattern spawner BuoyLayer runs a kind",
         "offset scroller Tide holds its texture at offset 0.25, 0.50",
         "texture switcher HarbourBoard shows harbour_board_tide (2 of 3)",
         "render queue setter SeaHaze puts its materials at queue 3100",
-        "renderer hider BuoyLaneGuide hides its renderer", "window GullFlock (WindowAnimator) opens",
+        "renderer hider BuoyLaneGuide hides its renderer",
+        "window GullFlock (WindowAnimator) opens",
         "animator speed randomiser GullA runs its animator at speed 1 from phase",
         "animator speed randomiser GullB runs its animator at speed 1 from phase",
         "mesh merger HarbourWall merges 6 meshes into 2, one per material",
         "theme loader Dunes makes Theme_dunes at 60.0, 0.1, 24.0",
         "clone refresher Pier builds 10 segments and shows the first 6",
         "clone refresher Pier shows segment 8 of 10 and hides segment 1 at x 30.0",
-        "random object spawner PierBayA(Clone) shows", "random object spawner PierBayB(Clone) shows"}},
+        "random object spawner PierBayA(Clone) shows",
+        "random object spawner PierBayB(Clone) shows"}},
       {"demo_loop",
        {"collectible Gem1 taken", "collectible Gem3 taken", "items 3", "Spinner Moon acts",
         "Bobbing BuoyA acts", "side push surface Gust ridden from x -16.6 to -40.1: lean 0.18 to 3.27",
@@ -253,6 +261,27 @@ TEST(PlayerTest, TheParticleExampleScenesBootAndTheirScriptsAct) {
     EXPECT_EQ(out.find("warning"), std::string::npos) << scene << ": " << out;
     EXPECT_EQ(out.find(" 0 particle steps"), std::string::npos) << scene << ": " << out;
   }
+}
+
+// The attract ride steers itself once a tap has started it: its driver takes the steering after a second of
+// running and weaves the craft from side to side down to the finish, which ends the session.
+TEST(PlayerTest, TheAttractRideSteersItselfToItsFinish) {
+  TempDir data;
+  auto [code, out] = RunPlayerProcess("--scene attract_ride --data-dir " + data.path());
+  EXPECT_EQ(code, 0) << out;
+  size_t at = 0;
+  for (const char* line :
+       {"auto-steer driver Autopilot takes the steering, holding right",
+        "auto-steer driver Autopilot swings left at a drift of", "auto-steer driver Autopilot swings right",
+        "auto-steer driver Autopilot swings left", "finish at", "run over"}) {
+    at = out.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << out;
+  }
+  for (const char* line : {"auto-steer driver Autopilot drops Balloons back to its start",
+                           "persistent object AttractMusic is kept across scene loads, the one published"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  EXPECT_EQ(out.find("2700 frames"), std::string::npos) << out;
+  EXPECT_EQ(out.find("warning"), std::string::npos) << out;
 }
 
 // The presentation scene runs by itself: the intro, then a shot every 8 s from 15.5 s on, through all three

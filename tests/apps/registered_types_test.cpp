@@ -45,13 +45,11 @@ const std::set<std::string> kUnusedKitTypes = {
 // Types the shipped content does not place yet; each leaves this list when a scene or prefab places it.
 const std::set<std::string> kNotYetPlaced = {
     "AnimatorToggle",
-    "AutoSteerDriver",
     "CameraZoom",
     "ClickToggleObject",
     "DragCamera",
     "MaterialColorFlicker",
     "ObjectActivator",
-    "PersistentObject",
     "ProximityColorSwitch",
     "RemoteTextureLoader",
     "SelfDeactivate",
