@@ -1,8 +1,8 @@
 #pragma once
 // What the player prints about the material and renderer effects that set a look once or change it now and
-// then, one line each when it shows: an offset scroller holding its texture at its two settings, a texture
-// switcher's first switch (naming the texture it shows), the render queues a setter gave its materials, and
-// a renderer hider hiding its renderer.
+// then, one line each when it shows: a colour flicker started by a scene event (with its mode), an offset
+// scroller holding its texture at its two settings, a texture switcher's first switch (naming the texture it
+// shows), the render queues a setter gave its materials, and a renderer hider hiding its renderer.
 #include <fmt/format.h>
 
 #include <string>
@@ -27,6 +27,13 @@ class MaterialEffectReport {
   // After each frame.
   void Poll() {
     using run_report_detail::Say;
+    // Flickers light up on menus too, with no craft about.
+    flickers_.Refresh([](const MaterialColorFlicker& f) { return f.Active; });
+    for (auto& w : flickers_.entries()) {
+      const MaterialColorFlicker* f = w.object;
+      if (f->Active && !w.seen) Say(fmt::format("colour flicker {} starts in mode {}", f->name(), f->Mode));
+      w.seen = f->Active;
+    }
     if (!craft_) craft_ = Object::FindObjectOfType<CraftController>();
     if (!craft_) return;
     x_ = craft_->transform()->position().x;
@@ -77,6 +84,7 @@ class MaterialEffectReport {
 
   Ref<CraftController> craft_;
   float x_ = 0.0f;
+  WatchedObjects<MaterialColorFlicker, bool> flickers_;
   WatchedObjects<MaterialOffsetScroller, bool> offsets_;
   WatchedObjects<RandomTextureSwitcher, int> switchers_;
   WatchedObjects<RenderQueueSetter, bool> queues_;

@@ -72,6 +72,7 @@ TEST(PlayerTest, BootsTheStartScenesAndReachesTheDemoLevelThroughTheMenu) {
                            "menu main page",
                            "main menu buttons: PLAY | Map 2 | OPTIONS",
                            "menu level map 1",
+                           "colour flicker PlayLamp starts in mode 12",
                            "bought Bench for 5 coins",
                            "level load of demo: phase 1 (waiting)",
                            "level load of demo: phase 2 (loading)",

@@ -48,7 +48,6 @@ const std::set<std::string> kNotYetPlaced = {
     "CameraZoom",
     "ClickToggleObject",
     "DragCamera",
-    "MaterialColorFlicker",
     "ObjectActivator",
     "ProximityColorSwitch",
     "RemoteTextureLoader",

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flow/device_settings.h"
+#include "platform/core/debug.h"
 #include "platform/core/fields.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
@@ -53,6 +54,15 @@ void MaterialColorFlicker::Play(int mode) {
   Active = true;
   Mode = mode;
   Timer = kStartDelay;
+}
+
+bool MaterialColorFlicker::OnMessage(const std::string& name, const std::any& arg) {
+  if (name != kPlayMessage) return Super::OnMessage(name, arg);
+  if (const int* mode = std::any_cast<int>(&arg))
+    Play(*mode);
+  else
+    Debug::LogWarning("MaterialColorFlicker {}: {} needs an int mode; not started", this->name(), name);
+  return true;
 }
 
 void MaterialColorFlicker::Update() {

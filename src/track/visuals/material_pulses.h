@@ -3,6 +3,8 @@
 // main colour that flickers between a rest and a glow colour by mode after Play, a main texture that cycles
 // or is picked at random at an interval, and a renderer that blinks by a sine of time at an optionally
 // re-drawn rate.
+#include <any>
+#include <string>
 #include <vector>
 
 #include "platform/core/mono_behaviour.h"
@@ -47,6 +49,7 @@ class MaterialColorFlicker : public MonoBehaviour {
   static constexpr float kFlickerInterval = 0.1f;
   static constexpr int kFlickerDraws = 10;
   static constexpr int kFlickerHits = 2;  // draws of this or less fall back (three in ten)
+  static constexpr const char* kPlayMessage = "Play";
 
   Color RestColour;
   Color GlowColour;
@@ -59,6 +62,9 @@ class MaterialColorFlicker : public MonoBehaviour {
   void Start() override;
   void Update() override;
   void Play(int mode);
+  // A scene event's call of Play by name, with the mode as its int argument; without one it is refused
+  // with a warning.
+  bool OnMessage(const std::string& name, const std::any& arg) override;
 };
 
 class RandomTextureSwitcher : public MonoBehaviour {

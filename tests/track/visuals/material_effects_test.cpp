@@ -5,6 +5,7 @@
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture_2d.h"
+#include "platform/ui/ui_event.h"
 #include "track/track_config.h"
 #include "track/track_level.h"
 #include "track/visuals/material_flash.h"
@@ -135,6 +136,24 @@ TEST_F(MaterialEffectsTest, PulseAndFlickerLeaveTheMaterialAloneUntilAllowedOrPl
   RunFrames(10);
   EXPECT_NE(m->color(), main);
   EXPECT_LT(m->color().g, m->color().r);
+}
+
+// A scene event starts the flicker by name with its int argument as the mode; a call without one starts
+// nothing.
+TEST_F(MaterialEffectsTest, ASceneEventStartsTheFlickerInTheModeItPasses) {
+  auto* flicker = Rendered("Lamp")->AddComponent<MaterialColorFlicker>();
+  RunFrames(1);
+  PersistentCall call;
+  call.target = flicker;
+  call.method = MaterialColorFlicker::kPlayMessage;
+  call.Call({});
+  EXPECT_FALSE(flicker->Active);
+  call.mode = PersistentCall::kIntArgument;
+  call.intArgument = 12;
+  call.Call({});
+  EXPECT_TRUE(flicker->Active);
+  EXPECT_EQ(flicker->Mode, 12);
+  EXPECT_EQ(flicker->Timer, MaterialColorFlicker::kStartDelay);
 }
 
 TEST_F(MaterialEffectsTest, RenderQueuesGoToAsManyMaterialsAsBothListsHave) {
