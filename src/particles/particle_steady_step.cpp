@@ -25,7 +25,23 @@ constexpr std::uint32_t kSteadyOff = kSlotColorLocked | kSlotColorBlended;
 constexpr std::uint32_t kMovingOff = kSteadyOff | kSlotFrozen | kSlotDead;
 
 // What a block slot's turn is.
-enum SlotTurn : std::uint8_t { kTurnGeneral = 0, kTurnMoving = 1, kTurnParked = 2 };
+enum SlotTurn : std::uint8_t { kTurnGeneral = 0, kTurnMoving = 1, kTurnParked = 2, kTurnDone = 3 };
+
+// The turn of the moving and parked slots, as the block's loops read it.
+struct Motion {
+  float T = 0.0f, dt = 0.0f;
+  Vector3 gravityStep;
+  float maxSpeed = 0.0f, maxSpeedSq = 0.0f, move = 0.0f;
+  bool damp = false;
+  // The damping's lerp fraction, clamped as the lerp clamps it.
+  float dampingStep = 0.0f;
+  Vector3 parking, sourcePosition, scatterScale;
+  bool scatter = false, sizeOverLifetime = false, turbulence = false, cutDies = false, rotate = false;
+  ParticleAxisLock lock;
+  float sizeMultiplier = 1.0f, minRemaining = 0.0f;
+  const AnimationCurve* sizeByIndex = nullptr;
+  float slotCount = 0.0f;
+};
 
 #if defined(__SSE2__)
 // Four lanes of one float each, side by side: lane by lane the scalar operations, in their order.
@@ -160,6 +176,182 @@ void BlockSizeFactors(const ParticleSteadyStep::Settings& s, const float* fracti
   for (int k = 0; k < count; ++k) factors[k] = s.sizeOverLifetime->Evaluate(fractions[k]);
 }
 
+#if defined(__SSE2__)
+// Four Vector3 side by side as the x, y and z of four lanes.
+struct Lanes3 {
+  __m128 x, y, z;
+};
+
+// v[0..3], reading no float outside them.
+Lanes3 Load3(const Vector3* v) {
+  const float* f = &v[0].x;
+  __m128 r0 = _mm_loadu_ps(f), r1 = _mm_loadu_ps(f + 3), r2 = _mm_loadu_ps(f + 6);
+  const __m128 last = _mm_loadu_ps(f + 8);  // z2 x3 y3 z3
+  __m128 r3 = _mm_shuffle_ps(last, last, _MM_SHUFFLE(0, 3, 2, 1));
+  _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+  return {r0, r1, r2};
+}
+
+// v[0..3] = lanes, writing no float outside them.
+void Store3(Vector3* v, Lanes3 l) {
+  float* f = &v[0].x;
+  __m128 r0 = l.x, r1 = l.y, r2 = l.z, r3 = _mm_setzero_ps();
+  _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+  // Slots 0 to 2, each also writing the float after it (its successor's x, written again next), then slot 3
+  // from z2 on.
+  _mm_storeu_ps(f, r0);
+  _mm_storeu_ps(f + 3, r1);
+  _mm_storeu_ps(f + 6, r2);
+  const __m128 t = _mm_shuffle_ps(r2, r3, _MM_SHUFFLE(0, 0, 2, 2));
+  _mm_storeu_ps(f + 8, _mm_shuffle_ps(t, r3, _MM_SHUFFLE(2, 1, 2, 0)));
+}
+
+Lanes3 Select(__m128 mask, const Lanes3& yes, const Lanes3& no) {
+  return {Select(mask, yes.x, no.x), Select(mask, yes.y, no.y), Select(mask, yes.z, no.z)};
+}
+Lanes3 Broadcast(Vector3 v) { return {_mm_set1_ps(v.x), _mm_set1_ps(v.y), _mm_set1_ps(v.z)}; }
+
+// The lanes whose bit is set in bits.
+__m128 LaneMask(int bits) {
+  const __m128i lane = _mm_setr_epi32(1, 2, 4, 8);
+  return _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(bits), lane), lane));
+}
+
+// The turn of four slots from i, each moving (its bit in moving) or parked: lane by lane the scalar loop's
+// operations in its order. k is slot i's place in the block's tables.
+void StepFour(const Motion& m, const ParticleSteadyStep::Settings& s, ParticleCache& c,
+              ParticleSystem::Particle* engine, int i, int k, int moving, const float* lifetimes,
+              const Color32* colours, const float* sizeFactors) {
+  const __m128 movingMask = LaneMask(moving);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128i fl = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.flags + i));
+  const __m128 L = _mm_loadu_ps(lifetimes + k);
+  const __m128 birth = _mm_loadu_ps(c.birthTimes + i);
+  const __m128 full = _mm_sub_ps(_mm_loadu_ps(c.deathTimes + i), birth);
+
+  _mm_storeu_ps(c.visibility + i, _mm_set1_ps(1.0f));
+  std::memcpy(c.colors + i, colours + k, 4 * sizeof(Color32));
+
+  const Lanes3 lastSource = Load3(c.sourcePositions + i);
+  Lanes3 source = Broadcast(m.sourcePosition);
+  if (m.scatter) {
+    const Lanes3 offset = Load3(c.scatterOffsets + i);
+    source = {_mm_add_ps(source.x, _mm_mul_ps(offset.x, _mm_set1_ps(m.scatterScale.x))),
+              _mm_add_ps(source.y, _mm_mul_ps(offset.y, _mm_set1_ps(m.scatterScale.y))),
+              _mm_add_ps(source.z, _mm_mul_ps(offset.z, _mm_set1_ps(m.scatterScale.z)))};
+  }
+  Store3(c.sourcePositions + i, source);
+  Store3(c.lastSourcePositions + i, Select(movingMask, source, lastSource));
+
+  // Size: moving slots whose size is not locked.
+  const __m128 oldSize = _mm_loadu_ps(c.currentSizes + i);
+  const __m128 sizeFree = _mm_andnot_ps(
+      _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(fl, _mm_set1_epi32(static_cast<int>(kSlotSizeLocked))),
+                                       _mm_set1_epi32(static_cast<int>(kSlotSizeLocked)))),
+      movingMask);
+  __m128 size = _mm_loadu_ps(c.sizes + i);
+  if (m.sizeOverLifetime) size = _mm_mul_ps(size, _mm_loadu_ps(sizeFactors + k));
+  if (m.sizeByIndex) {
+    alignas(16) float byIndex[4];
+    for (int j = 0; j < 4; ++j) byIndex[j] = m.sizeByIndex->Evaluate(static_cast<float>(i + j) / m.slotCount);
+    size = _mm_mul_ps(size, _mm_load_ps(byIndex));
+  }
+  const __m128 currentSize = Select(sizeFree, _mm_mul_ps(size, _mm_set1_ps(m.sizeMultiplier)), oldSize);
+  _mm_storeu_ps(c.currentSizes + i, currentSize);
+
+  // Velocity.
+  const Lanes3 oldVelocity = Load3(c.velocities + i);
+  Lanes3 v = {_mm_sub_ps(oldVelocity.x, _mm_set1_ps(m.gravityStep.x)),
+              _mm_sub_ps(oldVelocity.y, _mm_set1_ps(m.gravityStep.y)),
+              _mm_sub_ps(oldVelocity.z, _mm_set1_ps(m.gravityStep.z))};
+  Lanes3 kept = oldVelocity;
+  if (m.turbulence) {
+    Store3(c.velocities + i, Select(movingMask, v, oldVelocity));
+    for (int j = 0; j < 4; ++j)
+      if (moving & (1 << j)) ParticleTurbulence::Apply(c, i + j, s.turbulencePass);
+    v = kept = Load3(c.velocities + i);
+  }
+  const __m128 sq = _mm_add_ps(_mm_add_ps(_mm_mul_ps(v.x, v.x), _mm_mul_ps(v.y, v.y)), _mm_mul_ps(v.z, v.z));
+  const __m128 mag = _mm_sqrt_ps(sq);
+  const __m128 maxSpeed = _mm_set1_ps(m.maxSpeed);
+  const __m128 over = _mm_cmpgt_ps(sq, _mm_set1_ps(m.maxSpeedSq));
+  v = Select(over,
+             Lanes3{_mm_mul_ps(_mm_div_ps(v.x, mag), maxSpeed), _mm_mul_ps(_mm_div_ps(v.y, mag), maxSpeed),
+                    _mm_mul_ps(_mm_div_ps(v.z, mag), maxSpeed)},
+             v);
+  if (m.damp) {
+    const __m128 f = _mm_set1_ps(m.dampingStep);
+    v = {_mm_add_ps(v.x, _mm_mul_ps(_mm_sub_ps(zero, v.x), f)),
+         _mm_add_ps(v.y, _mm_mul_ps(_mm_sub_ps(zero, v.y), f)),
+         _mm_add_ps(v.z, _mm_mul_ps(_mm_sub_ps(zero, v.z), f))};
+  }
+  if (m.lock.lockX) v.x = zero;
+  if (m.lock.lockY) v.y = zero;
+  if (m.lock.lockZ) v.z = zero;
+  Store3(c.velocities + i, Select(movingMask, v, kept));
+
+  // Position.
+  const Lanes3 oldPosition = Load3(c.positions + i);
+  const __m128 move = _mm_set1_ps(m.move);
+  const Lanes3 moved = {_mm_add_ps(oldPosition.x, _mm_mul_ps(v.x, move)),
+                        _mm_add_ps(oldPosition.y, _mm_mul_ps(v.y, move)),
+                        _mm_add_ps(oldPosition.z, _mm_mul_ps(v.z, move))};
+  if (moving == 0xF) {
+    Store3(c.preMovePositions + i, oldPosition);
+    Store3(c.lastPositions + i, moved);
+  } else {
+    Store3(c.preMovePositions + i, Select(movingMask, oldPosition, Load3(c.preMovePositions + i)));
+    Store3(c.lastPositions + i, Select(movingMask, moved, Load3(c.lastPositions + i)));
+  }
+
+  // Rotation.
+  __m128 rotation = _mm_loadu_ps(c.currentRotations + i);
+  if (m.rotate) {
+    rotation = Select(movingMask,
+                      _mm_add_ps(rotation, _mm_mul_ps(_mm_set1_ps(m.dt), _mm_loadu_ps(c.rotationSpeeds + i))),
+                      rotation);
+    _mm_storeu_ps(c.currentRotations + i, rotation);
+  }
+
+  // Age and remaining lifetime.
+  const __m128 T = _mm_set1_ps(m.T);
+  const __m128 F = Select(_mm_cmpgt_ps(L, zero), _mm_div_ps(_mm_sub_ps(T, birth), L), _mm_set1_ps(3.0f));
+  const __m128 age = _mm_sub_ps(T, birth);
+  _mm_storeu_ps(c.ages + i, age);
+  const __m128 minRemaining = _mm_set1_ps(m.minRemaining);
+  const __m128 maxRemaining = Select(_mm_cmplt_ps(full, minRemaining), minRemaining, full);
+  const __m128 value = _mm_mul_ps(L, _mm_sub_ps(_mm_set1_ps(1.0f), F));
+  const __m128 remaining = Select(_mm_cmplt_ps(value, minRemaining), minRemaining,
+                                  Select(_mm_cmpgt_ps(value, maxRemaining), maxRemaining, value));
+  const __m128 dies = m.cutDies ? _mm_cmpgt_ps(age, L) : zero;
+  const Lanes3 parking = Broadcast(m.parking);
+  const Lanes3 position = Select(_mm_andnot_ps(dies, movingMask), moved, parking);
+  Store3(c.positions + i, position);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(c.flags + i),
+                   _mm_or_si128(_mm_andnot_si128(_mm_set1_epi32(static_cast<int>(kSlotHidden)), fl),
+                                _mm_set1_epi32(static_cast<int>(kSlotCalculatedThisStep))));
+
+  // The engine's particles.
+  alignas(16) float px[4], py[4], pz[4], sizes[4], lives[4], radians[4];
+  _mm_store_ps(px, position.x);
+  _mm_store_ps(py, position.y);
+  _mm_store_ps(pz, position.z);
+  _mm_store_ps(sizes, currentSize);
+  _mm_store_ps(lives, remaining);
+  _mm_store_ps(radians, _mm_mul_ps(rotation, _mm_set1_ps(0.0174532925f)));
+  const int dying = _mm_movemask_ps(dies);
+  for (int j = 0; j < 4; ++j) {
+    ParticleSystem::Particle& ep = engine[i + j];
+    ep.startColor = colours[k + j];
+    if (moving & (1 << j)) ep.rotationRadians = radians[j];
+    ep.remainingLifetime = lives[j];
+    if (dying & (1 << j)) ep.velocity = Vector3::zero();
+    ep.startSize = ep.position.y == m.parking.y ? 0.0f : sizes[j];
+    ep.position = Vector3(px[j], py[j], pz[j]);
+  }
+}
+#endif
+
 }  // namespace
 
 void ParticleSteadyStep::Prepare(Settings& s) {
@@ -243,23 +435,59 @@ int ParticleSteadyStep::RunBlock(const Settings& s, ParticleCache& c, ParticleSy
   if (s.sizeOverLifetime) BlockSizeFactors(s, fractions, padded, sizeFactors);
 
   // The settings as locals: the slots' arrays, written below, cannot then be taken to alias them.
-  const float dt = s.dt;
-  const Vector3 gravityStep = s.gravity * dt;
-  const float maxSpeed = s.maxSpeed, maxSpeedSq = maxSpeed * maxSpeed;
-  const float move = s.velocityScale * dt;
-  const bool damp = s.damping > 0.0f;
-  const float dampingStep = dt * s.damping;
-  const Vector3 parking = s.parking, sourcePosition = s.sourcePosition, scatterScale = s.scatterScale;
-  const bool scatter = s.scatter, sizeOverLifetime = s.sizeOverLifetime != nullptr, turbulence = s.turbulence;
-  const bool cutDies = s.cutDies, rotate = dt != 0.0f;
-  const ParticleAxisLock lock = s.lock;
-  const float sizeMultiplier = s.sizeMultiplier, minRemaining = s.minRemainingLifetime;
-  const AnimationCurve* sizeByIndex = s.sizeByIndex;
-  const float slotCount = static_cast<float>(s.count);
+  Motion m;
+  m.T = T;
+  m.dt = s.dt;
+  m.gravityStep = s.gravity * s.dt;
+  m.maxSpeed = s.maxSpeed;
+  m.maxSpeedSq = s.maxSpeed * s.maxSpeed;
+  m.move = s.velocityScale * s.dt;
+  m.damp = s.damping > 0.0f;
+  m.dampingStep = Mathf::Clamp01(s.dt * s.damping);
+  m.parking = s.parking;
+  m.sourcePosition = s.sourcePosition;
+  m.scatterScale = s.scatterScale;
+  m.scatter = s.scatter;
+  m.sizeOverLifetime = s.sizeOverLifetime != nullptr;
+  m.turbulence = s.turbulence;
+  m.cutDies = s.cutDies;
+  m.rotate = s.dt != 0.0f;
+  m.lock = s.lock;
+  m.sizeMultiplier = s.sizeMultiplier;
+  m.minRemaining = s.minRemainingLifetime;
+  m.sizeByIndex = s.sizeByIndex;
+  m.slotCount = static_cast<float>(s.count);
+#if defined(__SSE2__)
+  // Four steady slots at a time; a four with a slot for the general step goes slot by slot below.
+  for (int k = 0; k + 4 <= n; k += 4) {
+    int steady = 0, moving = 0;
+    for (int j = 0; j < 4; ++j) {
+      steady |= (turns[k + j] != kTurnGeneral ? 1 : 0) << j;
+      moving |= (turns[k + j] == kTurnMoving ? 1 : 0) << j;
+    }
+    if (steady != 0xF) continue;
+    StepFour(m, s, c, engine, first + k, k, moving, lifetimes, colours, sizeFactors);
+    for (int j = 0; j < 4; ++j) turns[k + j] = kTurnDone;
+  }
+#endif
+  const float dt = m.dt;
+  const Vector3 gravityStep = m.gravityStep;
+  const float maxSpeed = m.maxSpeed, maxSpeedSq = m.maxSpeedSq;
+  const float move = m.move;
+  const bool damp = m.damp;
+  const float dampingStep = m.dampingStep;
+  const Vector3 parking = m.parking, sourcePosition = m.sourcePosition, scatterScale = m.scatterScale;
+  const bool scatter = m.scatter, sizeOverLifetime = m.sizeOverLifetime, turbulence = m.turbulence;
+  const bool cutDies = m.cutDies, rotate = m.rotate;
+  const ParticleAxisLock lock = m.lock;
+  const float sizeMultiplier = m.sizeMultiplier, minRemaining = m.minRemaining;
+  const AnimationCurve* sizeByIndex = m.sizeByIndex;
+  const float slotCount = m.slotCount;
   int count = 0;
   for (int k = 0; k < n; ++k) {
     const int i = first + k;
     const std::uint8_t turn = turns[k];
+    if (turn == kTurnDone) continue;
     if (turn == kTurnGeneral) {
       others[count++] = i;
       continue;

@@ -130,8 +130,9 @@ TEST_F(ParticleSteadyStepTest, EverySetUpGivesTheBitsOfTheGeneralStep) {
          p.axisLock.lockZ = true;
        },
        nullptr},
-      {"scatter, size by index, lifetime cuts that kill",
+      {"scatter, size by index, lifetime cuts that kill, a last block not of whole fours",
        [](ParticleSimulator& p) {
+         p.particleCount = 701;
          p.scatterSource = true;
          p.scatterMin = {-1.0f, -1.0f, -1.0f};
          p.scatterMax = {1.0f, 1.0f, 1.0f};
