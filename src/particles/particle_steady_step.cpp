@@ -410,7 +410,45 @@ int ParticleSteadyStep::RunBlock(const Settings& s, ParticleCache& c, ParticleSy
   const float T = s.systemTime;
   // The lifetime fraction and the sort: the general step's tests, each as it words them, so a slot whose
   // values make any of them go the other way (NaN included) goes to the general step.
-  for (int k = 0; k < n; ++k) {
+  int k = 0;
+#if defined(__SSE2__)
+  {
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), time = _mm_set1_ps(T);
+    const __m128i on = _mm_set1_epi32(static_cast<int>(kSteadyOn));
+    const __m128i off = _mm_set1_epi32(static_cast<int>(kSteadyOff));
+    const __m128i movingOff = _mm_set1_epi32(static_cast<int>(kMovingOff));
+    const __m128i dead = _mm_set1_epi32(static_cast<int>(kSlotDead));
+    const __m128i none = _mm_setzero_si128();
+    for (; k + 4 <= n; k += 4) {
+      const int i = first + k;
+      const __m128i fl = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.flags + i));
+      const __m128 age = _mm_loadu_ps(c.ages + i), birth = _mm_loadu_ps(c.birthTimes + i);
+      const __m128 full = _mm_sub_ps(_mm_loadu_ps(c.deathTimes + i), birth);
+      const __m128 L = _mm_sub_ps(full, _mm_loadu_ps(c.lifetimeCuts + i));
+      const __m128 q = _mm_div_ps(age, L);
+      const __m128 clamped = Select(_mm_cmplt_ps(q, zero), zero, Select(_mm_cmpgt_ps(q, one), one, q));
+      _mm_storeu_ps(fractions + k, Select(_mm_cmpgt_ps(L, zero), clamped, one));
+      _mm_storeu_ps(lifetimes + k, L);
+      const __m128 flagsOk = _mm_castsi128_ps(_mm_and_si128(_mm_cmpeq_epi32(_mm_and_si128(fl, on), on),
+                                                            _mm_cmpeq_epi32(_mm_and_si128(fl, off), none)));
+      __m128 steady = _mm_and_ps(flagsOk, _mm_cmpnle_ps(age, zero));
+      steady = _mm_and_ps(steady, _mm_cmpngt_ps(birth, time));
+      steady = _mm_and_ps(steady, _mm_cmpnle_ps(L, zero));
+      steady = _mm_and_ps(steady, _mm_cmpngt_ps(_mm_add_ps(birth, age), _mm_add_ps(time, L)));
+      steady = _mm_and_ps(steady, _mm_cmplt_ps(age, full));
+      const int steadyBits = _mm_movemask_ps(steady);
+      const int movingBits =
+          steadyBits & _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(fl, movingOff), none)));
+      const int deadBits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(fl, dead), dead)));
+      const int parkedBits = steadyBits & ~movingBits & deadBits;
+      for (int j = 0; j < 4; ++j)
+        turns[k + j] = (movingBits >> j) & 1   ? kTurnMoving
+                       : (parkedBits >> j) & 1 ? kTurnParked
+                                               : kTurnGeneral;
+    }
+  }
+#endif
+  for (; k < n; ++k) {
     const int i = first + k;
     const std::uint32_t fl = c.flags[i];
     const float age = c.ages[i], birth = c.birthTimes[i];
