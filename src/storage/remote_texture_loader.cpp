@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
+#include "storage/save_kit_errors.h"
 
 namespace trackway {
 
@@ -36,10 +37,19 @@ Material* RemoteTextureLoader::TargetMaterial() const {
 }
 
 void RemoteTextureLoader::LogFailure(const SaveKitWeb& w) {
-  Debug::LogError(w.ErrorCode + std::string(web::msg::kLoaderErrorSeparator) + w.Error);
+  const std::string line = w.ErrorCode + std::string(web::msg::kLoaderErrorSeparator) + w.Error;
+  // No answer at all (offline, an endpoint that is down) is an info line; an endpoint's refusal is an error.
+  if (w.ErrorCode == web::kTransportErrorCode)
+    Debug::Log(line);
+  else
+    Debug::LogError(line);
 }
 
 void RemoteTextureLoader::Start() {
+  if (Url.empty()) {
+    Debug::Log(std::string(web::msg::kLoaderNoEndpoint));
+    return;
+  }
   if (DownloadMode) {
     StartCoroutine(DownloadRoutine());
     return;
@@ -69,7 +79,19 @@ Coroutine RemoteTextureLoader::DownloadRoutine() {
     if (w->ErrorCode != web::kNothingStoredCode) LogFailure(*w);
     co_return;
   }
-  TexturePtr texture = w->Load<std::shared_ptr<Texture2D>>(Tag);
+  // The answer is checked before it reaches the material: the request's byte cap, the record's header and
+  // a PNG body that decodes within the texture size limit.
+  TexturePtr texture;
+  try {
+    texture = w->Load<std::shared_ptr<Texture2D>>(Tag);
+  } catch (const std::exception& e) {
+    Debug::LogWarning(storage_detail::Format(web::msg::kLoaderRefused, e.what()));
+    co_return;
+  }
+  if (!texture) {
+    Debug::LogWarning(storage_detail::Format(web::msg::kLoaderRefused, "no texture"));
+    co_return;
+  }
   if (Material* material = TargetMaterial())
     material->SetTexture(storage_config::kMaterialTextureProperties[0], texture);
   else

@@ -1,7 +1,9 @@
 #pragma once
 // A sample of web transfer: when it starts it uploads the main texture of its object's material to Url (or,
-// in DownloadMode, downloads it, shows it on the material and removes it from the endpoint). Nothing of the
-// game starts it; a scene that places it gives it the endpoint, the file name, the tag and the web account.
+// in DownloadMode, downloads it, shows it on the material and removes it from the endpoint). A scene that
+// places it gives it the endpoint, the file name, the tag and the web account; without an endpoint (the
+// default) it transfers nothing. A downloaded texture that does not read as a record of a decodable image is
+// refused and the material keeps its texture; a request that gets no answer is an info line.
 #include <string>
 
 #include "platform/core/coroutine.h"

@@ -301,10 +301,15 @@ inline constexpr std::string_view kLoaderErrorSeparator = ": ";
 inline constexpr std::string_view kLoaderUploaded = "Remote texture loader: the texture was uploaded.";
 inline constexpr std::string_view kLoaderDownloaded =
     "Remote texture loader: the texture was downloaded and removed from the endpoint.";
+inline constexpr std::string_view kLoaderNoEndpoint =
+    "Remote texture loader: no endpoint is set; the material keeps its texture.";
+inline constexpr std::string_view kLoaderRefused =
+    "Remote texture loader: the downloaded texture is refused ({}); the material keeps its texture.";
 }  // namespace msg
 
-// Defaults of the sample texture loader (no user name or password: those come from scene data).
-inline constexpr std::string_view kLoaderDefaultUrl = "https://localhost/savekit";
+// Defaults of the sample texture loader (no user name or password: those come from scene data). Without an
+// endpoint address the loader transfers nothing.
+inline constexpr std::string_view kLoaderDefaultUrl = "";
 inline constexpr std::string_view kLoaderDefaultFilename = "texture.dat";
 inline constexpr std::string_view kLoaderDefaultTag = "texture";
 }  // namespace trackway::storage_config::web

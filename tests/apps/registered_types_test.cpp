@@ -50,7 +50,6 @@ const std::set<std::string> kNotYetPlaced = {
     "DragCamera",
     "ObjectActivator",
     "ProximityColorSwitch",
-    "RemoteTextureLoader",
     "SelfDeactivate",
     "TapRaycastTarget",
     "TweenedCollectible",
