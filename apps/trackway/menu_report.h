@@ -112,11 +112,13 @@ class MenuReport {
     achievementsShown_ = shown;
   }
 
-  // The banner's entry while its image shows, the display's while its objects show.
+  // The banner's entry while its image and frame show, the display's while its objects show; and when each
+  // hides (the map left, a close button pressed, an entry opened).
   void PollPromo(float now) {
     PromoBanner* banner = Object::FindObjectOfType<PromoBanner>();
-    const PromoFeedEntry* bannerEntry =
-        banner && banner->BannerImage && banner->BannerImage->enabled() ? banner->Current.get() : nullptr;
+    const bool bannerShown = banner && banner->BannerImage && banner->BannerImage->enabled() &&
+                             (!banner->BannerObject || banner->BannerObject->activeInHierarchy());
+    const PromoFeedEntry* bannerEntry = bannerShown ? banner->Current.get() : nullptr;
     SayPromo("banner", bannerEntry, bannerShown_, now);
     PromoFeed* feed = PromoFeed::Instance();
     const bool displayShown = feed && !feed->DisplayObjects.empty() && feed->DisplayObjects[0] &&
@@ -127,6 +129,8 @@ class MenuReport {
     const std::string id = entry ? entry->Id : std::string();
     if (entry && id != shownId)
       run_report_detail::Say(fmt::format("promo {} shows {} ({}) at {:.2f} s", where, id, entry->Url, now));
+    if (!entry && !shownId.empty())
+      run_report_detail::Say(fmt::format("promo {} hides at {:.2f} s", where, now));
     shownId = id;
   }
 

@@ -16,6 +16,7 @@
 #include "platform/core/application.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "player_session.h"
@@ -24,6 +25,7 @@
 #include "progress/promo_feed.h"
 #include "storage/save_kit_settings.h"
 #include "support/scene_fixture.h"
+#include "track/visuals/collider_renderer_toggle.h"
 #include "ui/map/coin_payment_display.h"
 #include "ui/map/level_map_menu.h"
 #include "ui/map/map_scroller.h"
@@ -293,6 +295,78 @@ TEST_F(MenuExtrasRoadTest, TheMapsBannerShowsAShippedEntryAndTheExtrasPageTheOth
   ASSERT_TRUE(feed->Current);
   EXPECT_NE(feed->Current->Id, shown) << "a visited entry is not shown again";
   EXPECT_TRUE(GameObject::Find("PromoDisplayFrame")->activeInHierarchy());
+}
+
+// The controller opens the 3-D music player's track rack from the extras page, its track buttons show while
+// the rack is open, and one of them takes its track out of the rack, as a tap on it does: the rack closes and
+// that track plays next.
+TEST_F(MenuExtrasRoadTest, AControllerPicksATrackFromTheMusicPlayersRack) {
+  PressOnMainPage("ExtrasButton");
+  auto input = std::dynamic_pointer_cast<ScriptedInput>(Input::source());
+  MenuNavigator* navigator = MenuNavigator::Instance();
+  AudioManager* audio = AudioManager::Instance();
+  auto* player = Object::FindObjectOfType<MusicControl3D>();
+  ASSERT_TRUE(input && navigator && audio && player && player->rackControls);
+  EXPECT_FALSE(player->rackControls->activeInHierarchy());
+  auto selected = [navigator] {
+    const auto& items = navigator->current.items;
+    const size_t i = static_cast<size_t>(navigator->selectedIndex);
+    return i < items.size() && items[i] ? items[i]->name() : std::string();
+  };
+  auto walkTo = [&](const std::string& name) {
+    for (int i = 0; i < 15 && selected() != name; ++i) {
+      input->SetAxis(ui_config::kMenuVerticalAxis, -1.0f);
+      session->Step();
+      input->SetAxis(ui_config::kMenuVerticalAxis, 0.0f);
+      session->Step();
+    }
+    return selected() == name;
+  };
+  auto submit = [&] {
+    input->SetButton(ui_config::kMenuSubmitButton, true);
+    session->Step();
+    input->SetButton(ui_config::kMenuSubmitButton, false);
+    Settle();
+  };
+  ASSERT_TRUE(walkTo("MusicRackButton"));
+  submit();
+  EXPECT_TRUE(player->rackOpen);
+  EXPECT_TRUE(player->rackControls->activeInHierarchy());
+  const int picked = (audio->TrackIndex() + 2) % 4;
+  const std::string button = "MusicTrackButton" + std::to_string(picked + 1);
+  ASSERT_TRUE(walkTo(button));
+  submit();
+  EXPECT_FALSE(player->rackOpen);
+  EXPECT_FALSE(player->rackControls->activeInHierarchy());
+  EXPECT_EQ(audio->TrackIndex(), picked);
+  // The picked track is out of the rack, the others are back in it.
+  for (ColliderRendererToggle* track : Object::FindObjectsOfType<ColliderRendererToggle>())
+    EXPECT_EQ(track->GetComponent<Renderer>()->enabled(), track->TrackIndex != picked)
+        << track->gameObject()->name();
+}
+
+// The close buttons of the banner and of the display hide them without opening or marking anything, and the
+// player prints each hiding.
+TEST_F(MenuExtrasRoadTest, TheBannersAndTheDisplaysCloseButtonsHideThemUnopened) {
+  auto* banner = Object::FindObjectOfType<PromoBanner>();
+  PromoFeed* feed = PromoFeed::Instance();
+  ASSERT_TRUE(banner && feed);
+  for (int i = 0; i < 12; ++i) Settle();
+  ASSERT_TRUE(banner->Current && banner->BannerObject->activeInHierarchy());
+  const size_t opened = Application::openedURLs().size();
+  ::testing::internal::CaptureStdout();
+  Press("PromoBannerClose");
+  EXPECT_FALSE(banner->BannerObject->activeInHierarchy());
+  PressOnMainPage("ExtrasButton");
+  ASSERT_TRUE(GameObject::Find("PromoDisplayFrame"));
+  Press("PromoDisplayClose");
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(GameObject::Find("PromoDisplayFrame"), nullptr) << "the display's frame is hidden";
+  EXPECT_EQ(Application::openedURLs().size(), opened);
+  for (const PromoEntryPtr& entry : *feed->Entries)
+    EXPECT_FALSE(GameState::SaveExists(PromoFeed::VisitedKey(entry->Id))) << entry->Id;
+  EXPECT_NE(printed.find("promo banner hides"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("promo display hides"), std::string::npos) << printed;
 }
 
 }  // namespace

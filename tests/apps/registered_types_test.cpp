@@ -48,9 +48,7 @@ const std::set<std::string> kNotYetPlaced = {
     "CameraZoom",
     "ClickToggleObject",
     "DragCamera",
-    "ObjectActivator",
     "ProximityColorSwitch",
-    "SelfDeactivate",
     "TapRaycastTarget",
     "TweenedCollectible",
 };

@@ -86,6 +86,7 @@ void MusicControl3D::Start() {
   PlayState(rackButton.get(), stateOff);
   PlayState(playButton.get(), stateOff);
   PlayState(rackAnimator.get(), rackClosedState);
+  if (rackControls) rackControls->SetActive(false);
   trackObjects.clear();
   for (ColliderRendererToggle* toggle : Object::FindObjectsOfType<ColliderRendererToggle>())
     trackObjects.emplace_back(toggle);
@@ -113,6 +114,16 @@ void MusicControl3D::SetMode(int m, float seconds) {
 }
 
 bool MusicControl3D::OnMessage(const std::string& name, const std::any& arg) {
+  if (name == "PickTrack") {
+    const int* index = std::any_cast<int>(&arg);
+    if (!index || mode != kIdle || !rackOpen) return true;
+    for (const Ref<ColliderRendererToggle>& track : trackObjects)
+      if (track && track->TrackIndex == *index) {
+        PickTrack(*track);
+        break;
+      }
+    return true;
+  }
   if (name != "SetMode") return Super::OnMessage(name, arg);
   const int* action = std::any_cast<int>(&arg);
   if (!action || *action < kPlay || *action > kCloseRack || mode != kIdle) return true;
@@ -152,6 +163,7 @@ void MusicControl3D::RunAction() {
       PlayState(rackButton.get(), stateOn);
       PlayState(rackAnimator.get(), rackOpenState);
       SetButtonColliders(false);
+      if (rackControls) rackControls->SetActive(true);
       break;
     case kCloseRack:
       SetButtonColliders(true);
@@ -159,6 +171,7 @@ void MusicControl3D::RunAction() {
       PlayState(playButton.get(), stateOff);
       PlayState(stopButton.get(), stateOff);
       PlayState(rackButton.get(), stateOff);
+      if (rackControls) rackControls->SetActive(false);
       rackOpen = false;
       break;
     default: break;
@@ -214,16 +227,21 @@ void MusicControl3D::ReadInput() {
     spinAxis = Vector3(0.0f, Vector3::Cross(pressPoint, dragPoint).y, 0.0f);
     spinSpeed = Vector3::Angle(pressPoint, dragPoint) * spinFactor;
   } else if (rackOpen) {
-    SetMode(kCloseRack, kActionSeconds);
-    AudioManager* audio = AudioManager::Instance();
-    ColliderRendererToggle* picked = part->GetComponent<ColliderRendererToggle>();
-    if (audio && picked) {
-      for (const Ref<ColliderRendererToggle>& track : trackObjects)
-        if (track) track->Set(false);
-      picked->Set(true);
-      audio->SetTrackIndex(picked->TrackIndex);
-    }
+    if (ColliderRendererToggle* picked = part->GetComponent<ColliderRendererToggle>())
+      PickTrack(*picked);
+    else
+      SetMode(kCloseRack, kActionSeconds);
   }
+}
+
+void MusicControl3D::PickTrack(ColliderRendererToggle& picked) {
+  SetMode(kCloseRack, kActionSeconds);
+  AudioManager* audio = AudioManager::Instance();
+  if (!audio) return;
+  for (const Ref<ColliderRendererToggle>& track : trackObjects)
+    if (track) track->Set(false);
+  picked.Set(true);
+  audio->SetTrackIndex(picked.TrackIndex);
 }
 
 }  // namespace trackway

@@ -69,6 +69,8 @@ class MusicControl3D : public MonoBehaviour {
   Ref<Animator> stopButton;
   Ref<Animator> rackButton;
   Ref<Animator> rackAnimator;
+  // The buttons that pick a track without a pointer (a controller's), shown while the rack is open.
+  Ref<GameObject> rackControls;
   Vector3 pressPoint;
   Vector3 dragPoint;
   bool pressed = false;
@@ -91,8 +93,11 @@ class MusicControl3D : public MonoBehaviour {
   void Start() override;
   void OnEnable() override;
   void Update() override;
-  // Scene event of the buttons that work the player without a pointer (a controller's): "SetMode" (int), the
-  // action of the part a tap would hit; taken only while the player reads input, as a tap is.
+  // Takes the track out of the open rack, as a tap on it does: the rack closes and the track plays next.
+  void PickTrack(ColliderRendererToggle& picked);
+  // Scene events of the buttons that work the player without a pointer (a controller's): "SetMode" (int), the
+  // action of the part a tap would hit, and "PickTrack" (int), the track of the index taken from the open
+  // rack; taken only while the player reads input, as a tap is.
   bool OnMessage(const std::string& name, const std::any& arg) override;
   void Reflect(Fields& f) override {
     Super::Reflect(f);
@@ -103,6 +108,7 @@ class MusicControl3D : public MonoBehaviour {
     f("stopButton", stopButton);
     f("rackButton", rackButton);
     f("rackAnimator", rackAnimator);
+    f("rackControls", rackControls);
   }
 
  private:
