@@ -146,6 +146,8 @@ std::optional<std::string> PlayerSession::Boot() {
   steering_ = std::make_shared<ScriptedInput>();
   driver_ = std::make_unique<DemoDriver>(*steering_, DemoSteering(level_));
   if (fromStart) menu_ = std::make_unique<MenuScript>(*steering_, level_);
+  // A scene booted on its own gets the hands of a viewer: its drag and zoom views are scrolled and turned.
+  if (!mainScene) view_ = std::make_unique<ViewScript>(*steering_);
   engine_->input().source = steering_;
   ReportSavedOnce();
   return std::nullopt;
@@ -194,6 +196,7 @@ float PlayerSession::Step() {
   int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 30;
   float dt = 1.0f / static_cast<float>(fps);
   if (menu_) menu_->Step(events_.Done());
+  if (view_) view_->Step();
   driver_->Step();
   // The player runs its frames faster than real time, so a particle job could outlive any number of them:
   // each frame waits for its particle jobs, as a frame at the target rate lets them end, and the run is the
@@ -218,6 +221,7 @@ float PlayerSession::Step() {
   movers_.Poll();
   figures_.Poll();
   autoSteer_.Poll();
+  views_.Poll();
   dressing_.Poll();
   events_.Poll();
   hud_.Poll();

@@ -34,6 +34,8 @@
 #include "switch_report.h"
 #include "tally_report.h"
 #include "track_object_report.h"
+#include "view_report.h"
+#include "view_script.h"
 
 namespace trackway {
 
@@ -74,6 +76,7 @@ class PlayerSession {
   std::shared_ptr<ScriptedInput> steering_;
   std::unique_ptr<DemoDriver> driver_;
   std::unique_ptr<MenuScript> menu_;
+  std::unique_ptr<ViewScript> view_;
   // The game state of the level the steering and the run's reports follow.
   Ref<GameState> levelState_;
   FlowReport flow_;
@@ -95,6 +98,7 @@ class PlayerSession {
   MoverReport movers_;
   FigureReport figures_;
   SteeringReport autoSteer_;
+  ViewReport views_;
   LevelDressingReport dressing_;
   RunEvents events_;
   HudReport hud_;

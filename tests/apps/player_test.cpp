@@ -285,6 +285,28 @@ TEST(PlayerTest, TheAttractRideSteersItselfToItsFinish) {
   EXPECT_EQ(out.find("warning"), std::string::npos) << out;
 }
 
+// The gallery is scrolled by the player's hands until its drag camera finishes by itself and hands over to
+// the podium stage, where a tap places a copy where its ray hits, passed over by the stage, and the held
+// pointer turns the zoom rig before the wheel zooms it.
+TEST(PlayerTest, TheGalleryScrollsToItsPodiumWhereATapPlacesACopyAndTheRigTurnsAndZooms) {
+  TempDir data;
+  auto [code, out] = RunPlayerProcess("--scene gallery --seconds 30 --data-dir " + data.path());
+  EXPECT_EQ(code, 0) << out;
+  size_t at = 0;
+  for (const char* line : {"drag camera HallCamera sets off from local x",
+                           "drag camera HallCamera begins its finish at local x 2",
+                           "drag camera HallCamera hands over to its stage sequence at local x 24.",
+                           "stage sequence Gallery shows stage 2 of 2 (Podium)",
+                           "tap target PodiumFloor places Post(Clone) at 0.0, 0.0, 3.2",
+                           "camera zoom PodiumRig turns its rig to yaw",
+                           "camera zoom PodiumRig zooms its camera to a field of view of"}) {
+    at = out.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << out;
+  }
+  EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+  EXPECT_EQ(out.find("error"), std::string::npos) << out;
+}
+
 // The presentation scene runs by itself: the intro, then a shot every 8 s from 15.5 s on, through all three
 // and round to the first again.
 TEST(PlayerTest, ThePresentationSceneChangesItsShotsByItself) {

@@ -45,11 +45,8 @@ const std::set<std::string> kUnusedKitTypes = {
 // Types the shipped content does not place yet; each leaves this list when a scene or prefab places it.
 const std::set<std::string> kNotYetPlaced = {
     "AnimatorToggle",
-    "CameraZoom",
     "ClickToggleObject",
-    "DragCamera",
     "ProximityColorSwitch",
-    "TapRaycastTarget",
     "TweenedCollectible",
 };
 
