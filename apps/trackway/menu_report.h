@@ -2,7 +2,8 @@
 // What the player prints about the menus, one line each: the logo, every page of the main menu as it shows
 // (the level maps by their number) with its button labels as they read when it shows, the achievements screen
 // with its texts when it opens, the main page's notice while it is not closed, every map item bought with
-// coins, and the promoted entry that the map's banner or the extras page's display shows.
+// coins, the promoted entry that the map's banner or the extras page's display shows, and what a toggle shows
+// when it flips (the map's key by its button, the extras page's hint by any click).
 #include <fmt/format.h>
 
 #include <map>
@@ -17,10 +18,12 @@
 #include "run_report.h"
 #include "shown_texts.h"
 #include "ui/map/level_map_menu.h"
+#include "ui/map/map_markers.h"
 #include "ui/map/promo_banner.h"
 #include "ui/map/unlockable_map_item.h"
 #include "ui/menu/achievements_screen.h"
 #include "ui/menu/menu_screen.h"
+#include "ui/menu/small_widgets.h"
 #include "ui/menu/start_sequence.h"
 #include "ui/text/menu_labels.h"
 
@@ -66,6 +69,7 @@ class MenuReport {
     }
     PollAchievements(now);
     PollPromo(now);
+    PollToggles(now);
     if (LevelMapMenu* map = menu->currentMap.get()) PollPurchases(*map, now);
   }
 
@@ -134,6 +138,24 @@ class MenuReport {
     shownId = id;
   }
 
+  // A shown toggle's flip: an animator toggle's state, a click toggle's target.
+  void PollToggles(float now) {
+    for (AnimatorToggle* toggle : Object::FindObjectsOfType<AnimatorToggle>())
+      if (toggle->gameObject()->activeInHierarchy())
+        SayFlip(*toggle->gameObject(), toggle->GetInstanceID(), toggle->on, now);
+    for (ClickToggleObject* toggle : Object::FindObjectsOfType<ClickToggleObject>())
+      if (toggle->gameObject()->activeInHierarchy() && toggle->target)
+        SayFlip(*toggle->target, toggle->GetInstanceID(), toggle->target->activeSelf(), now);
+  }
+  void SayFlip(const GameObject& shown, int id, bool on, float now) {
+    auto [it, firstSeen] = toggles_.try_emplace(id, on);
+    if (!firstSeen && it->second != on)
+      run_report_detail::Say(
+          on ? fmt::format("{} shows: {} at {:.2f} s", shown.name(), ShownTexts(&shown, " | "), now)
+             : fmt::format("{} hides at {:.2f} s", shown.name(), now));
+    it->second = on;
+  }
+
   void PollPurchases(const LevelMapMenu& map, float now) {
     using run_report_detail::Say;
     for (const Ref<UnlockableMapItem>& item : map.Items()) {
@@ -154,6 +176,8 @@ class MenuReport {
   std::string displayShown_;
   int logoStep_ = -1;
   std::string page_;
+  // The state of each toggle last seen, by instance id.
+  std::map<int, bool> toggles_;
   // The unlocked flag of each map item last seen, by instance id.
   std::map<int, bool> unlocked_;
 };

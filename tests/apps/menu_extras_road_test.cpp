@@ -23,11 +23,13 @@
 #include "progress/achievement_manager.h"
 #include "progress/player_progress.h"
 #include "progress/promo_feed.h"
+#include "shown_texts.h"
 #include "storage/save_kit_settings.h"
 #include "support/scene_fixture.h"
 #include "track/visuals/collider_renderer_toggle.h"
 #include "ui/map/coin_payment_display.h"
 #include "ui/map/level_map_menu.h"
+#include "ui/map/map_markers.h"
 #include "ui/map/map_scroller.h"
 #include "ui/map/price_tag.h"
 #include "ui/map/promo_banner.h"
@@ -367,6 +369,50 @@ TEST_F(MenuExtrasRoadTest, TheBannersAndTheDisplaysCloseButtonsHideThemUnopened)
     EXPECT_FALSE(GameState::SaveExists(PromoFeed::VisitedKey(entry->Id))) << entry->Id;
   EXPECT_NE(printed.find("promo banner hides"), std::string::npos) << printed;
   EXPECT_NE(printed.find("promo display hides"), std::string::npos) << printed;
+}
+
+// The map's key button flips the key between its two animator states, and the player prints the key's texts
+// when it turns on.
+TEST_F(MenuExtrasRoadTest, TheMapsKeyButtonTurnsTheKeyOnAndOff) {
+  auto* key = Object::FindObjectOfType<AnimatorToggle>();
+  ASSERT_TRUE(key && key->animator && key->gameObject()->activeInHierarchy());
+  ASSERT_FALSE(key->on);
+  ::testing::internal::CaptureStdout();
+  Press("MapKeyButton");
+  EXPECT_TRUE(key->on);
+  EXPECT_TRUE(key->animator->GetCurrentAnimatorStateInfo(0).IsName(ui_config::map::kToggleOn));
+  Press("MapKeyButton");
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(key->on);
+  EXPECT_TRUE(key->animator->GetCurrentAnimatorStateInfo(0).IsName(ui_config::map::kToggleOff));
+  // The key's two rows, localised.
+  const std::string rows = ShownTexts(key->gameObject(), " | ");
+  EXPECT_EQ(rows, "PRICE TAG: TAP TO BUY | LEVEL: TAP TO PLAY");
+  EXPECT_NE(printed.find("MapKey shows: " + rows), std::string::npos) << printed;
+  EXPECT_NE(printed.find("MapKey hides"), std::string::npos) << printed;
+}
+
+// On the extras page any click flips the music player's hint: the first hides it, the next shows it again.
+TEST_F(MenuExtrasRoadTest, AnyClickOnTheExtrasPageFlipsTheMusicHint) {
+  PressOnMainPage("ExtrasButton");
+  GameObject* hint = GameObject::Find("txt_music_hint");
+  ASSERT_TRUE(hint);
+  auto input = std::dynamic_pointer_cast<ScriptedInput>(Input::source());
+  ASSERT_TRUE(input);
+  auto click = [&] {
+    input->SetMouseButton(0, true);
+    session->Step();
+    input->SetMouseButton(0, false);
+    session->Step();
+  };
+  ::testing::internal::CaptureStdout();
+  click();
+  EXPECT_FALSE(hint->activeSelf());
+  click();
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(hint->activeSelf());
+  EXPECT_NE(printed.find("txt_music_hint hides"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("txt_music_hint shows: DRAG THE PLAYER TO SPIN IT"), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -44,8 +44,6 @@ const std::set<std::string> kUnusedKitTypes = {
 };
 // Types the shipped content does not place yet; each leaves this list when a scene or prefab places it.
 const std::set<std::string> kNotYetPlaced = {
-    "AnimatorToggle",
-    "ClickToggleObject",
     "ProximityColorSwitch",
     "TweenedCollectible",
 };
