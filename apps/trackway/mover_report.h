@@ -6,7 +6,11 @@
 // the level it stands in.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <string>
+
 #include "flow/craft/craft_controller.h"
+#include "flow/run/game_state.h"
 #include "flow/run/track_runner.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -14,6 +18,8 @@
 #include "platform/core/game_object.h"
 #include "platform/spline/spline_mesh_builder.h"
 #include "run_report.h"
+#include "track/pickups/pickup.h"
+#include "track/pickups/tweened_collectible.h"
 #include "track/scenery/spline_drifter.h"
 #include "track/spline/level_offset_adjuster.h"
 #include "track/spline/run_speed_relay.h"
@@ -68,6 +74,7 @@ class MoverReport {
                       window->Inside ? "swells" : "lets go of", window->MeshBuilder->name(), x_,
                       window->MeshBuilder->refreshCount()));
     }
+    PollScatterers();
     offsets_.Refresh([](const LevelOffsetAdjuster&) { return false; });
     for (auto& w : offsets_.entries()) {
       const LevelOffsetAdjuster* a = w.object;
@@ -89,6 +96,12 @@ class MoverReport {
   static constexpr int kRelayDriving = 1;
   static constexpr int kRelayReleased = 2;
   static constexpr float kSamePlace = 0.001f;
+
+  // The copies a scatterer was seen to have flown and landed.
+  struct ScatterSeen {
+    int flown = 0;
+    int landed = 0;
+  };
 
   // What is seen of a drifter: its fraction at the last frame, and a reappearance waiting for its lane.
   struct DrifterSeen {
@@ -112,6 +125,31 @@ class MoverReport {
     }
   }
 
+  // A scatterer's copies fly under the game state's object, hidden until they land.
+  void PollScatterers() {
+    scatterers_.Refresh([](const TweenedCollectible&) { return ScatterSeen{}; });
+    const GameState* state = GameState::Instance();
+    if (!state) return;
+    int flying = 0;
+    int landed = 0;
+    for (const Pickup* p : state->GetComponentsInChildren<Pickup>(false)) {
+      if (!p->SpawnedAtRunTime) continue;
+      ++(p->Hidden ? flying : landed);
+    }
+    for (auto& w : scatterers_.entries()) {
+      if (flying + landed > w.seen.flown)
+        run_report_detail::Say(fmt::format("tweened collectible {} flies {} out of the craft at x {:.1f}",
+                                           w.object->name(), Copies(flying + landed - w.seen.flown), x_));
+      if (landed > w.seen.landed)
+        run_report_detail::Say(fmt::format("tweened collectible {}: {} landed as pickups on the track",
+                                           w.object->name(), Copies(landed)));
+      w.seen = {std::max(w.seen.flown, flying + landed), std::max(w.seen.landed, landed)};
+    }
+  }
+
+  // "1 copy", "2 copies".
+  static std::string Copies(int n) { return fmt::format("{} {}", n, n == 1 ? "copy" : "copies"); }
+
   // The float setting a relay writes, when its target has one of that name.
   static const float* TargetValue(const RunSpeedRelay& relay) {
     if (!relay.Target) return nullptr;
@@ -127,6 +165,7 @@ class MoverReport {
   WatchedObjects<RunSpeedRelay, int> relays_;
   WatchedObjects<RunnerMeshWindow, bool> meshWindows_;
   WatchedObjects<LevelOffsetAdjuster, bool> offsets_;
+  WatchedObjects<TweenedCollectible, ScatterSeen> scatterers_;
 };
 
 }  // namespace trackway

@@ -3,14 +3,18 @@
 // its view it holds the scroll axis until the camera starts its own finish; once a zoom rig's camera shows,
 // it taps the middle of the screen once, turns the rig with the pointer held and the pointer's sideways
 // axis, and then zooms with the wheel. Each press lasts its own stretch and is let go before the next one,
-// so the scene sees every press end.
+// so the scene sees every press end. On a ride that shows a cheer button, it taps the button once the ride
+// has reached its finish.
 #include "flow/camera/drag_camera.h"
 #include "flow/flow_config.h"
+#include "flow/run/game_state.h"
+#include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
+#include "platform/ui/rect_transform.h"
 #include "track/scenery/camera_steering_components.h"
 #include "track/track_config.h"
 
@@ -29,10 +33,14 @@ class ViewScript {
 
   explicit ViewScript(ScriptedInput& input) : input_(input) {}
 
+  // The name of the button a ride shows for its finish.
+  static constexpr const char* kCheerButton = "CheerButton";
+
   // Decides the input of the coming frame.
   void Step() {
     const float now = Time::time();
     StepScroll();
+    if (StepCheer()) return;
     const CameraZoom* zoom = Object::FindObjectOfType<CameraZoom>();
     if (!zoom || !zoom->Camera || !zoom->Camera->isActiveAndEnabled()) return;
     if (shownAt_ < 0.0f) shownAt_ = now;
@@ -73,6 +81,28 @@ class ViewScript {
 
  private:
   enum StepCode : int { kLookFirst = 0, kTapped, kTurning, kZooming, kDone };
+  enum CheerCode : int { kCheerWaiting = 0, kCheerPressed, kCheerReleased };
+
+  // Presses the cheer button once the ride has finished and lets go the next frame (a click is the press's
+  // end); true while it does.
+  bool StepCheer() {
+    if (cheer_ == kCheerReleased) return false;
+    if (cheer_ == kCheerPressed) {
+      input_.SetMouseButton(0, false);
+      cheer_ = kCheerReleased;
+      return true;
+    }
+    const GameState* state = GameState::Instance();
+    if (!state || state->State != GameState::kFinished) return false;
+    GameObject* go = GameObject::Find(kCheerButton);
+    const RectTransform* rect = go && go->activeInHierarchy() ? go->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return false;
+    const Vector2 at = rect->screenRect().center();
+    input_.SetMousePosition(Vector3(at.x, at.y, 0.0f));
+    input_.SetMouseButton(0, true);
+    cheer_ = kCheerPressed;
+    return true;
+  }
 
   // The scroll is held while a drag camera shows its view and has not begun its finish.
   void StepScroll() {
@@ -85,6 +115,7 @@ class ViewScript {
 
   ScriptedInput& input_;
   bool scrolling_ = false;
+  int cheer_ = kCheerWaiting;
   int step_ = kLookFirst;
   float shownAt_ = -1.0f;
   float stepAt_ = 0.0f;

@@ -278,8 +278,11 @@ TEST(PlayerTest, TheAttractRideSteersItselfToItsFinish) {
     at = out.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << out;
   }
+  // At the finish the viewer taps the cheer button: one item flies out of the craft and lands on the track.
   for (const char* line : {"auto-steer driver Autopilot drops Balloons back to its start",
-                           "persistent object AttractMusic is kept across scene loads, the one published"})
+                           "persistent object AttractMusic is kept across scene loads, the one published",
+                           "tweened collectible Scatterer flies 1 copy out of the craft",
+                           "tweened collectible Scatterer: 1 copy landed as pickups on the track"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_EQ(out.find("2700 frames"), std::string::npos) << out;
   EXPECT_EQ(out.find("warning"), std::string::npos) << out;

@@ -45,7 +45,6 @@ const std::set<std::string> kUnusedKitTypes = {
 // Types the shipped content does not place yet; each leaves this list when a scene or prefab places it.
 const std::set<std::string> kNotYetPlaced = {
     "ProximityColorSwitch",
-    "TweenedCollectible",
 };
 
 // The type of every component entry in the shipped scenes and prefabs.

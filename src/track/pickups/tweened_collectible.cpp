@@ -80,6 +80,13 @@ void TweenedCollectible::Scatter(bool single) {
   Refill();
 }
 
+bool TweenedCollectible::OnMessage(const std::string& name, const std::any& arg) {
+  if (name != kScatterMessage) return Super::OnMessage(name, arg);
+  const bool* single = std::any_cast<bool>(&arg);
+  Scatter(single && *single);
+  return true;
+}
+
 void TweenedCollectible::OnLanded(GameObject* copy) {
   if (!copy) return;
   if (auto* pickup = copy->GetComponent<Pickup>()) pickup->Hidden = false;
