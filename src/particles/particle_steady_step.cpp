@@ -53,61 +53,65 @@ __m128i Select(__m128 mask, __m128i yes, __m128i no) {
   return _mm_or_si128(_mm_and_si128(m, yes), _mm_andnot_si128(m, no));
 }
 
-// values[index] in each lane (0 <= index < n).
+// values[index] in each lane (0 <= index < N; N of 0 reads the count from n).
+template <int N>
 inline __attribute__((always_inline)) __m128 Pick(const float* values, int n, __m128i index) {
+  const int count = N > 0 ? N : n;
   __m128 v = _mm_setzero_ps();
-  for (int j = 0; j < n; ++j)
+  for (int j = 0; j < count; ++j)
     v = _mm_or_ps(
         v, _mm_and_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(index, _mm_set1_epi32(j))), _mm_set1_ps(values[j])));
   return v;
 }
 
-// gradient_detail::Locate for four times t at once, each in [0, 1].
+// gradient_detail::Locate for four times t at once, each in [0, 1], over N keys (N of 0: n keys).
+template <int N>
 inline __attribute__((always_inline)) void Locate(const float* times, int n, bool fixed, __m128 t, __m128i& a,
                                                   __m128i& b, __m128& f) {
+  const int count = N > 0 ? N : n;
   const __m128 low = _mm_cmple_ps(t, _mm_set1_ps(times[0]));
-  const __m128 high = _mm_cmpge_ps(t, _mm_set1_ps(times[n - 1]));
+  const __m128 high = _mm_cmpge_ps(t, _mm_set1_ps(times[count - 1]));
   // Inside the keys: the inner keys before t, counted.
   __m128i i = _mm_set1_epi32(1);
-  for (int k = 1; k + 1 < n; ++k)
+  for (int k = 1; k + 1 < count; ++k)
     i = _mm_sub_epi32(i, _mm_castps_si128(_mm_cmplt_ps(_mm_set1_ps(times[k]), t)));
   a = fixed ? i : _mm_sub_epi32(i, _mm_set1_epi32(1));
   b = i;
-  const __m128i last = _mm_set1_epi32(n - 1), zero = _mm_setzero_si128();
+  const __m128i last = _mm_set1_epi32(count - 1), zero = _mm_setzero_si128();
   a = Select(low, zero, Select(high, last, a));
   b = Select(low, zero, Select(high, last, b));
   if (fixed) {
     f = _mm_setzero_ps();
     return;
   }
-  const __m128 ta = Pick(times, n, a), tb = Pick(times, n, b);
+  const __m128 ta = Pick<N>(times, n, a), tb = Pick<N>(times, n, b);
   const __m128 span = _mm_sub_ps(tb, ta);
   f = Select(_mm_cmpgt_ps(span, _mm_setzero_ps()), _mm_div_ps(_mm_sub_ps(t, ta), span), _mm_set1_ps(1.0f));
   f = _mm_andnot_ps(_mm_or_ps(low, high), f);
 }
 
 // The channel at the located keys: ka + (kb - ka) * f.
+template <int N>
 inline __attribute__((always_inline)) __m128 Channel(const float* values, int n, __m128i a, __m128i b,
                                                      __m128 f) {
-  const __m128 ka = Pick(values, n, a), kb = Pick(values, n, b);
+  const __m128 ka = Pick<N>(values, n, a), kb = Pick<N>(values, n, b);
   return _mm_add_ps(ka, _mm_mul_ps(_mm_sub_ps(kb, ka), f));
 }
 
 // ParticleColorByte of each lane, as a whole number.
-__m128i ColorBytes(__m128 channel) {
+inline __attribute__((always_inline)) __m128i ColorBytes(__m128 channel) {
   const __m128 positive = _mm_cmpgt_ps(channel, _mm_setzero_ps());
   const __m128i whole =
       _mm_cvttps_epi32(_mm_mul_ps(_mm_min_ps(channel, _mm_set1_ps(1.0f)), _mm_set1_ps(255.0f)));
   return _mm_and_si128(_mm_castps_si128(positive), whole);
 }
-#endif
 
-// The colours of a block's count lifetime fractions (count a multiple of four), as
-// ParticleColor32(gradient.EvaluateInKeyForm(t)) gives them.
-void BlockColours(const ParticleSteadyStep::Settings& s, const float* fractions, int count,
-                  Color32* colours) {
-#if defined(__SSE2__)
-  const ParticleSteadyStep::GradientKeys& keys = s.keys;
+// BlockColours over NC colour and NA alpha keys (0: the keys' own counts).
+template <int NC, int NA>
+void ColoursOfKeys(const ParticleSteadyStep::GradientKeys& shared, const float* fractions, int count,
+                   Color32* colours) {
+  // A copy the colours written cannot be taken to alias.
+  const ParticleSteadyStep::GradientKeys keys = shared;
   for (int k = 0; k < count; k += 4) {
     __m128 t = _mm_loadu_ps(fractions + k);
     t = _mm_andnot_ps(_mm_cmpunord_ps(t, t), t);  // NaN gives 0
@@ -115,20 +119,40 @@ void BlockColours(const ParticleSteadyStep::Settings& s, const float* fractions,
     t = Select(_mm_cmpgt_ps(t, _mm_set1_ps(1.0f)), _mm_set1_ps(1.0f), t);
     __m128i a, b;
     __m128 f;
-    Locate(keys.colourTimes, keys.colours, keys.fixed, t, a, b, f);
-    const __m128i r = ColorBytes(Channel(keys.r, keys.colours, a, b, f));
-    const __m128i g = ColorBytes(Channel(keys.g, keys.colours, a, b, f));
-    const __m128i bl = ColorBytes(Channel(keys.b, keys.colours, a, b, f));
-    Locate(keys.alphaTimes, keys.alphas, keys.fixed, t, a, b, f);
-    const __m128i al = ColorBytes(Channel(keys.a, keys.alphas, a, b, f));
-    const __m128i words = _mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)),
-                                       _mm_or_si128(_mm_slli_epi32(bl, 16), _mm_slli_epi32(al, 24)));
-    std::uint32_t lanes[4];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), words);
-    for (int j = 0; j < 4; ++j)
-      colours[k + j] =
-          Color32(static_cast<std::uint8_t>(lanes[j]), static_cast<std::uint8_t>(lanes[j] >> 8),
-                  static_cast<std::uint8_t>(lanes[j] >> 16), static_cast<std::uint8_t>(lanes[j] >> 24));
+    Locate<NC>(keys.colourTimes, keys.colours, keys.fixed, t, a, b, f);
+    const __m128i r = ColorBytes(Channel<NC>(keys.r, keys.colours, a, b, f));
+    const __m128i g = ColorBytes(Channel<NC>(keys.g, keys.colours, a, b, f));
+    const __m128i bl = ColorBytes(Channel<NC>(keys.b, keys.colours, a, b, f));
+    Locate<NA>(keys.alphaTimes, keys.alphas, keys.fixed, t, a, b, f);
+    const __m128i al = ColorBytes(Channel<NA>(keys.a, keys.alphas, a, b, f));
+    // Color32 holds r, g, b and a in that order: the bytes of a little-endian word.
+    static_assert(sizeof(Color32) == 4);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + k),
+                     _mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)),
+                                  _mm_or_si128(_mm_slli_epi32(bl, 16), _mm_slli_epi32(al, 24))));
+  }
+}
+
+template <int NC>
+void ColoursOfAlphaKeys(const ParticleSteadyStep::GradientKeys& keys, const float* fractions, int count,
+                        Color32* colours) {
+  switch (keys.alphas) {
+    case 2: return ColoursOfKeys<NC, 2>(keys, fractions, count, colours);
+    case 3: return ColoursOfKeys<NC, 3>(keys, fractions, count, colours);
+    default: return ColoursOfKeys<NC, 0>(keys, fractions, count, colours);
+  }
+}
+#endif
+
+// The colours of a block's count lifetime fractions (count a multiple of four), as
+// ParticleColor32(gradient.EvaluateInKeyForm(t)) gives them. The usual key counts have loops of their own.
+void BlockColours(const ParticleSteadyStep::Settings& s, const float* fractions, int count,
+                  Color32* colours) {
+#if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  switch (s.keys.colours) {
+    case 2: return ColoursOfAlphaKeys<2>(s.keys, fractions, count, colours);
+    case 3: return ColoursOfAlphaKeys<3>(s.keys, fractions, count, colours);
+    default: return ColoursOfAlphaKeys<0>(s.keys, fractions, count, colours);
   }
 #else
   for (int k = 0; k < count; ++k) colours[k] = ParticleColor32(s.gradient->EvaluateInKeyForm(fractions[k]));

@@ -152,6 +152,26 @@ TEST_F(ParticleSteadyStepTest, EverySetUpGivesTheBitsOfTheGeneralStep) {
        [](ParticleSimulator& s) {
          s.engineSystem->setSimulationSpace(ParticleSystemSimulationSpace::Local);
        }},
+      {"a fixed gradient of two colours and four alphas, a size curve of three keys",
+       [](ParticleSimulator& p) {
+         p.colorGradient.SetKeys({{Color(1, 0, 0, 1), 0.2f}, {Color(0, 0, 1, 1), 0.8f}},
+                                 {{1.0f, 0.0f}, {0.5f, 0.3f}, {0.8f, 0.6f}, {0.0f, 1.0f}});
+         p.colorGradient.mode = GradientMode::Fixed;
+         p.sizeOverLifetimeCurve =
+             AnimationCurve({Keyframe{0.0f, 0.2f}, Keyframe{0.5f, 1.0f}, Keyframe{1.0f, 0.0f}});
+       },
+       nullptr},
+      {"a blended gradient of five colours, a size curve over a shorter span",
+       [](ParticleSimulator& p) {
+         p.colorGradient.SetKeys({{Color(1, 0, 0, 1), 0.0f},
+                                  {Color(0, 1, 0, 1), 0.25f},
+                                  {Color(0, 0, 1, 1), 0.5f},
+                                  {Color(1, 1, 0, 1), 0.75f},
+                                  {Color(0, 1, 1, 1), 1.0f}},
+                                 {{1.0f, 0.0f}, {0.0f, 1.0f}});
+         p.sizeOverLifetimeCurve = AnimationCurve::Linear(0.2f, 1.0f, 0.7f, 0.5f);
+       },
+       nullptr},
       {"one round of births, no loop",
        [](ParticleSimulator& p) {
          p.loop = false;
