@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <optional>
 
-#include "flow/craft/craft_controller.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
@@ -21,12 +21,11 @@ namespace trackway {
 
 class AnimationReport {
  public:
-  // After each frame.
-  void Poll() {
+  // After each frame, with the craft's x (none while there is no craft).
+  void Poll(std::optional<float> craftX) {
     using run_report_detail::Say;
-    if (!craft_) craft_ = Object::FindObjectOfType<CraftController>();
-    if (!craft_) return;
-    x_ = craft_->transform()->position().x;
+    if (!craftX) return;
+    x_ = *craftX;
     obstacles_.Refresh([](const AnimatedTriggerObstacle& o) { return o.Triggered; });
     for (auto& w : obstacles_.entries()) {
       const AnimatedTriggerObstacle* o = w.object;
@@ -75,7 +74,6 @@ class AnimationReport {
   }
 
  private:
-  Ref<CraftController> craft_;
   float x_ = 0.0f;
   WatchedObjects<AnimatedTriggerObstacle, bool> obstacles_;
   WatchedObjects<AnimatorFloatDriver, float> drivers_;

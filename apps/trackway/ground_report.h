@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <optional>
 
-#include "flow/craft/craft_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
@@ -20,12 +20,11 @@ namespace trackway {
 
 class GroundReport {
  public:
-  // After each frame.
-  void Poll() {
+  // After each frame, with the craft's x (none while there is no craft).
+  void Poll(std::optional<float> craftX) {
     using run_report_detail::Say;
-    if (!craft_) craft_ = Object::FindObjectOfType<CraftController>();
-    if (!craft_) return;
-    x_ = craft_->transform()->position().x;
+    if (!craftX) return;
+    x_ = *craftX;
     snappers_.Refresh([](const GroundDropSnapper&) { return false; });
     for (auto& w : snappers_.entries()) {
       const GroundDropSnapper* s = w.object;
@@ -67,7 +66,6 @@ class GroundReport {
  private:
   static constexpr float kSettled = 0.05f;  // how near its ground point a glider has settled
 
-  Ref<CraftController> craft_;
   float x_ = 0.0f;
   WatchedObjects<GroundDropSnapper, bool> snappers_;
   WatchedObjects<GroundGlider, bool> gliders_;

@@ -5,10 +5,10 @@
 // shows), the render queues a setter gave its materials, and a renderer hider hiding its renderer.
 #include <fmt/format.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "flow/craft/craft_controller.h"
 #include "platform/core/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
@@ -24,8 +24,8 @@ namespace trackway {
 
 class MaterialEffectReport {
  public:
-  // After each frame.
-  void Poll() {
+  // After each frame, with the craft's x (none while there is no craft).
+  void Poll(std::optional<float> craftX) {
     using run_report_detail::Say;
     // Flickers light up on menus too, with no craft about.
     flickers_.Refresh([](const MaterialColorFlicker& f) { return f.Active; });
@@ -34,9 +34,8 @@ class MaterialEffectReport {
       if (f->Active && !w.seen) Say(fmt::format("colour flicker {} starts in mode {}", f->name(), f->Mode));
       w.seen = f->Active;
     }
-    if (!craft_) craft_ = Object::FindObjectOfType<CraftController>();
-    if (!craft_) return;
-    x_ = craft_->transform()->position().x;
+    if (!craftX) return;
+    x_ = *craftX;
     offsets_.Refresh([](const MaterialOffsetScroller&) { return false; });
     for (auto& w : offsets_.entries()) {
       const MaterialOffsetScroller* s = w.object;
@@ -82,7 +81,6 @@ class MaterialEffectReport {
   static constexpr const char* kMainTexture = "_MainTex";
   static constexpr int kSaid = -1;  // a switcher's first switch was told
 
-  Ref<CraftController> craft_;
   float x_ = 0.0f;
   WatchedObjects<MaterialColorFlicker, bool> flickers_;
   WatchedObjects<MaterialOffsetScroller, bool> offsets_;

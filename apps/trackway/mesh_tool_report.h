@@ -5,9 +5,9 @@
 // hiding again after.
 #include <fmt/format.h>
 
+#include <optional>
 #include <string>
 
-#include "flow/craft/craft_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
@@ -22,8 +22,8 @@ namespace trackway {
 
 class MeshToolReport {
  public:
-  // After each frame.
-  void Poll() {
+  // After each frame, with the craft's x (none while there is no craft).
+  void Poll(std::optional<float> craftX) {
     using run_report_detail::Say;
     mergers_.Refresh([](const ChildMeshMerger&) { return false; });
     for (auto& w : mergers_.entries()) {
@@ -49,9 +49,8 @@ class MeshToolReport {
       Say(fmt::format("theme loader {} makes {} at {:.1f}, {:.1f}, {:.1f}", t->name(), t->Instance->name(),
                       at.x, at.y, at.z));
     }
-    if (!craft_) craft_ = Object::FindObjectOfType<CraftController>();
-    if (!craft_) return;
-    const float x = craft_->transform()->position().x;
+    if (!craftX) return;
+    const float x = *craftX;
     slowMeshes_.Refresh([](const SlowMotionMeshEffect&) { return false; });
     for (auto& w : slowMeshes_.entries()) {
       const SlowMotionMeshEffect* m = w.object;
@@ -71,7 +70,6 @@ class MeshToolReport {
   static constexpr int kStarted = 1;
   static constexpr int kSaid = 2;
 
-  Ref<CraftController> craft_;
   WatchedObjects<ChildMeshMerger, bool> mergers_;
   WatchedObjects<ThemeMaterialLoader, int> themes_;
   WatchedObjects<SlowMotionMeshEffect, bool> slowMeshes_;

@@ -6,11 +6,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "first_acts.h"
-#include "flow/craft/craft_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "run_report.h"
@@ -25,12 +25,11 @@ namespace trackway {
 
 class SegmentReport {
  public:
-  // After each frame.
-  void Poll() {
+  // After each frame, with the craft's x (none while there is no craft).
+  void Poll(std::optional<float> craftX) {
     using run_report_detail::Say;
-    if (!craft_) craft_ = Object::FindObjectOfType<CraftController>();
-    if (!craft_) return;
-    x_ = craft_->transform()->position().x;
+    if (!craftX) return;
+    x_ = *craftX;
     anchors_.Refresh([](const VariantAnchor& a) { return FirstActSeen{PoseOf(a), false}; });
     for (auto& w : anchors_.entries()) {
       const VariantAnchor* a = w.object;
@@ -95,7 +94,6 @@ class SegmentReport {
     }
   }
 
-  Ref<CraftController> craft_;
   float x_ = 0.0f;
   WatchedObjects<VariantAnchor, FirstActSeen> anchors_;
   WatchedObjects<CloneBuilderRefresher, std::pair<size_t, int>> refreshers_;
