@@ -1,6 +1,6 @@
-// Collisions of a system's particles with planes and with the physics colliders, by a ray along each
-// particle's last movement: a hit puts the particle back where it was before the step and bounces it.
-// Main thread only (the physics is queried), before the frame's calculation.
+// The collisions of a system's particles, and the refresh and fields of its collision planes.
+#include "particles/particle_collisions.h"
+
 #include <algorithm>
 
 #include "particles/collision_plane.h"
@@ -28,38 +28,39 @@ void CollisionPlane::Reflect(Fields& f) {
   f("offset", offset);
 }
 
-Vector3 ParticleSimulator::Bounce(int i, Vector3 normal) {
-  ParticleCache& c = *cache;
+Vector3 ParticleCollisions::Bounce(ParticleSimulator& s, int i, Vector3 normal) {
+  ParticleCache& c = *s.cache;
   const Vector3 vb = c.velocities[i];
-  const Vector3 r = RandomVector3(random, bounceRandomMin, bounceRandomMax);
-  c.velocities[i] = Vector3::Reflect(vb, normal + r) * bounciness;
-  if (lifetimeLoss >= 1.0f) {
+  const Vector3 r = ParticleRandomShapes::RandomVector3(s.random, s.bounceRandomMin, s.bounceRandomMax);
+  c.velocities[i] = Vector3::Reflect(vb, normal + r) * s.bounciness;
+  if (s.lifetimeLoss >= 1.0f) {
     // The whole life is lost: the particle ends at once.
     c.ages[i] = c.deathTimes[i] - c.birthTimes[i];
     c.Set(i, kSlotKilled, true);
-  } else if (lifetimeLoss > 0.0f) {
-    c.birthTimes[i] -= c.ages[i] / (1.0f - lifetimeLoss);
+  } else if (s.lifetimeLoss > 0.0f) {
+    c.birthTimes[i] -= c.ages[i] / (1.0f - s.lifetimeLoss);
     c.Set(i, kSlotKilled, true);
   }
   return vb;
 }
 
-void ParticleSimulator::RaiseManipulatorCollisions(int i, Collider* collider, Collider2D* collider2D,
-                                                   Vector3 point, Transform* hitTransform) {
+void ParticleCollisions::RaiseManipulatorCollisions(ParticleSimulator& s, int i, Collider* collider,
+                                                    Collider2D* collider2D, Vector3 point,
+                                                    Transform* hitTransform) {
   auto raise = [&](ParticleManipulator& m) {
     if (!m.trackParticles || !m.sendCollisionEvents) return;
-    if (!m.Contains(cache->positions[i], m.transformSnapshot.position)) return;
-    GetParticleData(m.eventData, i);
+    if (!m.Contains(s.cache->positions[i], m.transformSnapshot.position)) return;
+    s.GetParticleData(m.eventData, i);
     m.eventData.collider = collider;
     m.eventData.collider2D = collider2D;
     m.eventData.preMovePosition = point;
     m.eventData.collisionTransform = hitTransform;
     m.RaiseCollided();
   };
-  ForEachTrackingManipulator(*this, raise);
+  ForEachTrackingManipulator(s, raise);
 }
 
-void ParticleSimulator::ResolveCollisions(ParticleSimulator& s) {
+void ParticleCollisions::ResolveCollisions(ParticleSimulator& s) {
   if (s.attachToSource || s.followPath || !(s.collisionRadius > 0.0f)) return;
   if (!s.cache || s.cache->count() != s.particleCount) return;
   const bool ignoring = !s.ignoredColliders.empty();
@@ -77,7 +78,7 @@ void ParticleSimulator::ResolveCollisions(ParticleSimulator& s) {
       float enter;
       if (p.plane.Raycast(Ray(c.positions[i], p.plane.normal), enter))
         c.positions[i] += p.plane.normal * enter;
-      const Vector3 vb = s.Bounce(i, p.plane.normal);
+      const Vector3 vb = Bounce(s, i, p.plane.normal);
       if (sending) s.SendParticleEvent(kEventCollision, i, vb, p.transform.get());
     }
     if (!(c.velocities[i].magnitude() > ParticleManager::MinimumCollisionSpeed)) {
@@ -118,7 +119,7 @@ void ParticleSimulator::ResolveCollisions(ParticleSimulator& s) {
         continue;
     }
     c.positions[i] = A;
-    const Vector3 vb = s.Bounce(i, normal);
+    const Vector3 vb = Bounce(s, i, normal);
     if (s.collisionForces) {
       const Vector3 F = vb * (s.invertCollisionForce ? -s.collisionForceScale : s.collisionForceScale);
       if (collider) {
@@ -128,7 +129,7 @@ void ParticleSimulator::ResolveCollisions(ParticleSimulator& s) {
       }
     }
     if (sending) s.SendParticleEvent(kEventCollision, i, vb, hitTransform, collider, collider2D);
-    s.RaiseManipulatorCollisions(i, collider, collider2D, point, hitTransform);
+    RaiseManipulatorCollisions(s, i, collider, collider2D, point, hitTransform);
   }
 }
 

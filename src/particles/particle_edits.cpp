@@ -1,4 +1,6 @@
 // Creating systems and the edits that change every particle of a system at once (main thread).
+#include "particles/particle_edits.h"
+
 #include <algorithm>
 
 #include "particles/particle_color.h"
@@ -9,15 +11,15 @@
 
 namespace trackway {
 
-ParticleSimulator* ParticleSimulator::CreateSystemObject(const std::string& name, Material* material,
-                                                         Vector3 position, Quaternion rotation) {
+ParticleSimulator* ParticleEdits::CreateSystemObject(const std::string& name, Material* material,
+                                                     Vector3 position, Quaternion rotation) {
   GameObject* go = ParticleManager::CreateFromResource(particle_config::kSystemResource);
   return go ? SetUpSystemObject(*go, name, material, position, rotation) : nullptr;
 }
 
-ParticleSimulator* ParticleSimulator::SetUpSystemObject(GameObject& go, const std::string& name,
-                                                        Material* material, Vector3 position,
-                                                        Quaternion rotation) {
+ParticleSimulator* ParticleEdits::SetUpSystemObject(GameObject& go, const std::string& name,
+                                                    Material* material, Vector3 position,
+                                                    Quaternion rotation) {
   ParticleSimulator* s = go.GetComponent<ParticleSimulator>();
   if (!s) return nullptr;
   s->gameObjectRef = &go;
@@ -37,7 +39,7 @@ ParticleSimulator* ParticleSimulator::SetUpSystemObject(GameObject& go, const st
   return s;
 }
 
-void ParticleSimulator::InitNewSystem(ParticleSimulator& s) {
+void ParticleEdits::InitNewSystem(ParticleSimulator& s) {
   s.cache = std::make_shared<ParticleCache>(0);
   s.paintSource = std::make_shared<PaintSource>();
   s.projectionSource = std::make_shared<ProjectionSource>();
@@ -46,7 +48,7 @@ void ParticleSimulator::InitNewSystem(ParticleSimulator& s) {
   s.projectionSource->projectorTransform = s.transformRef;
   s.appliedParticleCount = s.particleCount;
   s.sizeOverLifetimeCurve = AnimationCurve({Keyframe(0.0f, 1.0f), Keyframe(1.0f, 1.0f)});
-  SetParticleCount(s, s.particleCount);
+  ParticleSimulator::SetParticleCount(s, s.particleCount);
   if (ParticleManager* manager = ParticleManager::Instance.get()) {
     const bool known = std::any_of(manager->systems.begin(), manager->systems.end(),
                                    [&s](const Ref<ParticleSimulator>& r) { return r.get() == &s; });
@@ -58,7 +60,7 @@ void ParticleSimulator::InitNewSystem(ParticleSimulator& s) {
   }
 }
 
-void ParticleSimulator::ApplyStateColors(ParticleSimulator& s, int stateIndex) {
+void ParticleEdits::ApplyStateColors(ParticleSimulator& s, int stateIndex) {
   s.states.at(static_cast<size_t>(stateIndex));  // an index outside the states fails here, at the call
   s.EditOrQueue([stateIndex](ParticleSimulator& sys) {
     if (stateIndex >= static_cast<int>(sys.states.size())) return;
@@ -68,21 +70,21 @@ void ParticleSimulator::ApplyStateColors(ParticleSimulator& s, int stateIndex) {
   });
 }
 
-void ParticleSimulator::SetAllColors(ParticleSimulator& s, Color colour) {
+void ParticleEdits::SetAllColors(ParticleSimulator& s, Color colour) {
   const Color32 c = ParticleColor32(colour);
   s.EditOrQueue([c](ParticleSimulator& sys) {
     for (auto& p : sys.particles) p.startColor = c;
   });
 }
 
-void ParticleSimulator::SetAllAlpha(ParticleSimulator& s, float alpha) {
+void ParticleEdits::SetAllAlpha(ParticleSimulator& s, float alpha) {
   const std::uint8_t a = ParticleColorByte(alpha);
   s.EditOrQueue([a](ParticleSimulator& sys) {
     for (auto& p : sys.particles) p.startColor.a = a;
   });
 }
 
-void ParticleSimulator::SetAllSizes(ParticleSimulator& s, float size) {
+void ParticleEdits::SetAllSizes(ParticleSimulator& s, float size) {
   s.EditOrQueue([size](ParticleSimulator& sys) {
     for (size_t i = 0; i < sys.particles.size(); ++i) {
       if (sys.cache && static_cast<int>(i) < sys.cache->count()) sys.cache->sizes[i] = size;
@@ -91,31 +93,31 @@ void ParticleSimulator::SetAllSizes(ParticleSimulator& s, float size) {
   });
 }
 
-void ParticleSimulator::TranslateAll(ParticleSimulator& s, Vector3 offset) {
+void ParticleEdits::TranslateAll(ParticleSimulator& s, Vector3 offset) {
   s.EditOrQueue([offset](ParticleSimulator& sys) {
     for (auto& p : sys.particles) p.position += offset;
   });
 }
 
-void ParticleSimulator::SetMaterial(ParticleSimulator& s, Material* material) {
+void ParticleEdits::SetMaterial(ParticleSimulator& s, Material* material) {
   if (Renderer* r = s.rendererRef.get()) r->setSharedMaterial(material);
 }
 
-void ParticleSimulator::DestroySystem(ParticleSimulator& s) {
+void ParticleEdits::DestroySystem(ParticleSimulator& s) {
   if (s.EditsWait()) {
     // A job still works on the system: the manager destroys it once the job has ended.
     s.deferredEdits_.Destroy();
     return;
   }
-  Clear(s);
+  ParticleSimulator::Clear(s);
   if (GameObject* go = s.gameObjectRef.get()) Object::DestroyImmediate(go);
 }
 
-Color32 ParticleSimulator::ColorAtTime(const ParticleSimulator& s, float time) {
+Color32 ParticleEdits::ColorAtTime(const ParticleSimulator& s, float time) {
   return ParticleColor32(s.colorGradient.Evaluate(s.lifetime > 0.0f ? time / s.lifetime : 1.0f));
 }
 
-void ParticleSimulator::SetAllColorsAtTime(ParticleSimulator& s, float time) {
+void ParticleEdits::SetAllColorsAtTime(ParticleSimulator& s, float time) {
   const Color32 c = ColorAtTime(s, time);
   s.EditOrQueue([c](ParticleSimulator& sys) {
     for (int i = 0; i < std::min(sys.particleCount, static_cast<int>(sys.particles.size())); ++i)
@@ -129,8 +131,8 @@ void ParticleSimulator::PushOutsideStep() {
   if (!ParticleCommandQueue::CurrentStep()) PushArray();
 }
 
-void ParticleSimulator::RecolorByAge(ParticleSimulator& s) {
-  QueueEmissionSchedule(s, s.emissionPattern, s.lifetime);
+void ParticleEdits::RecolorByAge(ParticleSimulator& s) {
+  ParticleSimulator::QueueEmissionSchedule(s, s.emissionPattern, s.lifetime);
   if (s.scheduleJobPending) {
     // A schedule is still to run: recolour once it has laid out the new ages.
     if (!s.recolorPending_) {
@@ -159,9 +161,8 @@ Coroutine ParticleSimulator::RecolorAfterSchedule() {
   RecolorNow();
 }
 
-ParticleManipulator& ParticleSimulator::CreateManipulator(int type, int layerMask, Transform* transform,
-                                                          ParticleSimulator* system, float size,
-                                                          float strength) {
+ParticleManipulator& ParticleEdits::CreateManipulator(int type, int layerMask, Transform* transform,
+                                                      ParticleSimulator* system, float size, float strength) {
   ParticleManipulator m;
   m.type = type;
   m.layerMask = layerMask;

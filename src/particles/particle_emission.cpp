@@ -9,7 +9,6 @@
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
 #include "particles/source_points.h"
-#include "particles/tracking_manipulators.h"
 
 namespace trackway {
 
@@ -25,52 +24,6 @@ void CheckSlot(const ParticleSimulator& s, int p) {
 }
 
 }  // namespace
-
-Vector3 ParticleSimulator::RandomVector3(ParticleRandom& random, Vector3 min, Vector3 max) {
-  const float r1 = random.NextFloat();
-  const float r2 = random.NextFloat();
-  const float r3 = random.NextFloat();
-  return Vector3(min.x + (max.x - min.x) * r1, min.y + (max.y - min.y) * r2, min.z + (max.z - min.z) * r3);
-}
-
-namespace {
-
-// A point at azimuth 2·pi·azimuth·r1 and latitude asin(2·height·r2 - 1) (height 1: the whole sphere) at
-// distance m, or at a distance drawn between min and max (r3) when drawDistance is set.
-Vector3 SpherePoint(ParticleRandom& random, float azimuth, float height, float m, bool drawDistance,
-                    float min, float max) {
-  const float phi = 2.0f * Mathf::PI * azimuth * random.NextFloat();
-  const float lambda =
-      std::asin(Mathf::Clamp(2.0f * std::max(height, 0.0f) * random.NextFloat() - 1.0f, -1.0f, 1.0f));
-  if (drawDistance) m = min + (max - min) * random.NextFloat();
-  return Vector3(std::cos(lambda) * std::sin(phi) * m, std::cos(lambda) * std::cos(phi) * m,
-                 std::sin(lambda) * m);
-}
-
-}  // namespace
-
-Vector3 ParticleSimulator::RandomInSphere(ParticleRandom& random, float min, float max) {
-  return SpherePoint(random, 1.0f, 1.0f, 0.0f, true, min, max);
-}
-
-Vector3 ParticleSimulator::RandomInSphereLinear(ParticleRandom& random, float min, float max, float t) {
-  return SpherePoint(random, 1.0f, 1.0f, Mathf::Lerp(min, max, t), false, min, max);
-}
-
-Vector3 ParticleSimulator::RandomInSphereSector(ParticleRandom& random, float min, float max, float azimuth,
-                                                float height) {
-  return SpherePoint(random, azimuth, height, 0.0f, true, min, max);
-}
-
-Vector3 ParticleSimulator::RandomInSphereSectorLinear(ParticleRandom& random, float min, float max,
-                                                      float azimuth, float height, float t) {
-  return SpherePoint(random, azimuth, height, Mathf::Lerp(min, max, t), false, min, max);
-}
-
-Vector3 ParticleSimulator::OffsetAlongNormal(int p, int pointCount, Vector3 offset, Vector3 normal) {
-  const float k = pointCount > 0 ? static_cast<float>(p / pointCount) : 0.0f;
-  return Vector3(offset.x * normal.x * k, offset.y * normal.y * k, offset.z * normal.z * k);
-}
 
 void ParticleSimulator::UpdateSourcePosition(int p) {
   ParticleCache& c = *cache;
@@ -362,17 +315,7 @@ void ParticleSimulator::InitParticleFromSource(ParticleSimulator& s, int p, Part
       ApplyManipulators(s, m, p, s.localSpace, s.calcDeltaTime, c.ages[p], c.positions[p],
                         s.ManipulatorPosition(m));
   if (!s.events.empty() && emitted) s.RaiseParticleEvent(kEventBirth, p);
-  s.NotifyManipulatorsOfBirth(p);
-}
-
-void ParticleSimulator::NotifyManipulatorsOfBirth(int p) {
-  auto raise = [&](ParticleManipulator& m) {
-    if (!m.trackParticles || !m.sendBirthEvents) return;
-    if (!m.Contains(cache->sourcePositions[p], m.transformSnapshot.position)) return;
-    GetParticleData(m.eventData, p);
-    m.RaiseBorn();
-  };
-  ForEachTrackingManipulator(*this, raise);
+  NotifyManipulatorsOfBirth(s, p);
 }
 
 int ParticleSimulator::ReserveEmitSlot() {

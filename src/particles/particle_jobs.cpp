@@ -7,7 +7,7 @@
 
 namespace trackway {
 
-void ParticleSimulator::RunEmissionSchedule(ParticleSimulator& s, int pattern, float newLifetime) {
+void ParticleSetup::RunEmissionSchedule(ParticleSimulator& s, int pattern, float newLifetime) {
   // Whatever happens below, the pending mark goes.
   struct Release {
     ParticleSimulator& s;
@@ -75,7 +75,7 @@ void ParticleSimulator::RunEmissionSchedule(ParticleSimulator& s, int pattern, f
   s.systemTime = s.lastManagerTime = ParticleManager::Now();
 }
 
-void ParticleSimulator::RunSlotRevival(ParticleSimulator& s, bool reschedule) {
+void ParticleSetup::RunSlotRevival(ParticleSimulator& s, bool reschedule) {
   if (!s.cache) return;
   ParticleCache& c = *s.cache;
   for (int i = 0; i < c.count(); ++i) {

@@ -5,8 +5,10 @@
 #include "particles/bezier_spline.h"
 #include "particles/particle_color.h"
 #include "particles/particle_manager.h"
+#include "particles/particle_manipulation.h"
 #include "particles/particle_simulator.h"
 #include "particles/source_points.h"
+#include "particles/tracking_manipulators.h"
 
 namespace trackway {
 
@@ -75,8 +77,8 @@ void ParticleSimulator::ApplyAllManipulators(int i, float dt) {
         ApplyManipulators(*this, m, i, localSpace, dt, c.ages[i], c.positions[i], ManipulatorPosition(m));
 }
 
-void ParticleSimulator::ApplyManipulators(ParticleSimulator& S, ParticleManipulator& m, int i,
-                                          bool localSpace, float dt, float age, Vector3 P, Vector3 M) {
+void ParticleManipulation::ApplyManipulators(ParticleSimulator& S, ParticleManipulator& m, int i,
+                                             bool localSpace, float dt, float age, Vector3 P, Vector3 M) {
   if (!m.enabled || !m.transformSnapshot.valid || m.strength == 0.0f) return;
   if (!m.PassesLifetimeFilter(age, S.lifetime) || !m.PassesIndexFilter(i, S.particleCount)) return;
   ParticleCache& c = *S.cache;
@@ -130,9 +132,10 @@ bool IsTargetType(int type) {
 
 }  // namespace
 
-bool ParticleSimulator::PropertyTarget(const ParticleManipulator& m, ManipulatorProperty& p, int i,
-                                       bool localSpace, Vector3 M, Vector3& T) const {
-  const ParticleCache& c = *cache;
+bool ParticleManipulation::PropertyTarget(const ParticleSimulator& S, const ParticleManipulator& m,
+                                          ManipulatorProperty& p, int i, bool localSpace, Vector3 M,
+                                          Vector3& T) {
+  const ParticleCache& c = *S.cache;
   const int slot = c.targetSlots[i];
   switch (p.type) {
     case kPropertyTargets: {
@@ -161,9 +164,9 @@ bool ParticleSimulator::PropertyTarget(const ParticleManipulator& m, Manipulator
     }
     case kPropertySplineTarget: {
       if (!p.splineReady) return false;
-      const float x = p.splineByLifetime && lifetime != 0.0f
-                          ? (c.ages[i] + c.lifetimeCuts[i]) / lifetime + p.splineOffset
-                          : p.splineOffset + static_cast<float>(i) / static_cast<float>(particleCount);
+      const float x = p.splineByLifetime && S.lifetime != 0.0f
+                          ? (c.ages[i] + c.lifetimeCuts[i]) / S.lifetime + p.splineOffset
+                          : p.splineOffset + static_cast<float>(i) / static_cast<float>(S.particleCount);
       T = p.splineSnapshot.GetPoint(x);
       return !p.onlyInside || m.Contains(T, M);
     }
@@ -171,13 +174,13 @@ bool ParticleSimulator::PropertyTarget(const ParticleManipulator& m, Manipulator
   }
 }
 
-void ParticleSimulator::ApplyManipulator(ParticleSimulator& S, ParticleManipulator& m, ManipulatorProperty& p,
-                                         int i, bool localSpace, bool inside, float dt, Vector3 P, Vector3 M,
-                                         float Qs) {
+void ParticleManipulation::ApplyManipulator(ParticleSimulator& S, ParticleManipulator& m,
+                                            ManipulatorProperty& p, int i, bool localSpace, bool inside,
+                                            float dt, Vector3 P, Vector3 M, float Qs) {
   ParticleCache& c = *S.cache;
   Vector3& V = c.velocities[i];
   Vector3& pos = c.positions[i];
-  Particle& ep = S.particles[static_cast<size_t>(i)];
+  ParticleSystem::Particle& ep = S.particles[static_cast<size_t>(i)];
   const float w = p.strength, s = m.strength, k = m.inertia;
   const Vector3 D = p.useWorldDirection ? p.worldDirection : p.direction;
   const float f = Over(w * dt * s, Qs * k);
@@ -203,7 +206,7 @@ void ParticleSimulator::ApplyManipulator(ParticleSimulator& S, ParticleManipulat
         IsTargetType(p.type) && p.type != kPropertySplineTarget) {
       Vector3 T;
       if (p.type == kPropertyTargets && !c.Has(i, kSlotPositionLocked)) return;
-      if (!S.PropertyTarget(m, p, i, localSpace, M, T)) return;
+      if (!PropertyTarget(S, m, p, i, localSpace, M, T)) return;
       const float rate = p.type == kPropertyTargets ? w * s * dt / k : f;
       pos =
           p.transition == kTransitionLerp ? Vector3::Lerp(pos, T, rate) : Vector3::MoveTowards(pos, T, rate);
@@ -262,16 +265,16 @@ void ParticleSimulator::ApplyManipulator(ParticleSimulator& S, ParticleManipulat
     case kPropertyMeshTarget:
     case kPropertySkinnedMeshTarget:
     case kPropertyStateTarget:
-    case kPropertySplineTarget: S.FollowTarget(m, p, i, localSpace, dt, M, f); break;
+    case kPropertySplineTarget: FollowTarget(S, m, p, i, localSpace, dt, M, f); break;
     default: break;
   }
   c.Set(i, kSlotManipulated, true);
 }
 
-void ParticleSimulator::FollowTarget(ParticleManipulator& m, ManipulatorProperty& p, int i, bool localSpace,
-                                     float dt, Vector3 M, float f) {
-  ParticleCache& c = *cache;
-  if (p.type != kPropertyTargets && attachToSource) return;
+void ParticleManipulation::FollowTarget(ParticleSimulator& S, ParticleManipulator& m, ManipulatorProperty& p,
+                                        int i, bool localSpace, float dt, Vector3 M, float f) {
+  ParticleCache& c = *S.cache;
+  if (p.type != kPropertyTargets && S.attachToSource) return;
   // Hand-out of the next target point to a particle that does not follow this manipulator yet.
   if (c.targetOwners[i] != m.transformId) {
     if (p.type == kPropertyTargets) {
@@ -293,7 +296,7 @@ void ParticleSimulator::FollowTarget(ParticleManipulator& m, ManipulatorProperty
     c.targetOwners[i] = m.transformId;
   }
   Vector3 T;
-  if (!PropertyTarget(m, p, i, localSpace, M, T)) return;
+  if (!PropertyTarget(S, m, p, i, localSpace, M, T)) return;
   Vector3& pos = c.positions[i];
   Vector3& V = c.velocities[i];
   switch (p.transition) {
@@ -308,6 +311,25 @@ void ParticleSimulator::FollowTarget(ParticleManipulator& m, ManipulatorProperty
   if (p.transition != kTransitionSet && p.targetDamping > 0.0f)
     V = Vector3::Lerp(V, Vector3::zero(), p.targetDamping * dt);
   c.Set(i, kSlotPositionLocked, true);
+}
+
+void ParticleManipulation::NotifyManipulatorsOfBirth(ParticleSimulator& s, int p) {
+  auto raise = [&](ParticleManipulator& m) {
+    if (!m.trackParticles || !m.sendBirthEvents) return;
+    if (!m.Contains(s.cache->sourcePositions[p], m.transformSnapshot.position)) return;
+    s.GetParticleData(m.eventData, p);
+    m.RaiseBorn();
+  };
+  ForEachTrackingManipulator(s, raise);
+}
+
+void ParticleManipulation::NotifyManipulatorsOfDeath(ParticleSimulator& s, int i) {
+  auto untrack = [&](ParticleManipulator& m) {
+    if (!m.trackParticles || !m.RemoveTrackedParticle(s.systemIndex, i) || !m.sendDeathEvents) return;
+    s.GetParticleData(m.eventData, i);
+    m.RaiseDied();
+  };
+  ForEachTrackingManipulator(s, untrack);
 }
 
 }  // namespace trackway

@@ -1,4 +1,6 @@
 // Per-slot values drawn when a setting is applied, the emission flags and the emission clock.
+#include "particles/particle_setup.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -30,40 +32,36 @@ int Slots(const ParticleSimulator& s) {
 
 }  // namespace
 
-void ParticleSimulator::RandomValues(float* out, int count, ParticleRandom& random, float min, float max) {
-  for (int i = 0; i < count; ++i) out[i] = min + (max - min) * random.NextFloat();
-}
-
-void ParticleSimulator::SetSizes(ParticleSimulator& s, float min, float max) {
-  RandomValues(s.cache->sizes, Slots(s), s.random, min, max);
+void ParticleSetup::SetSizes(ParticleSimulator& s, float min, float max) {
+  ParticleRandomShapes::RandomValues(s.cache->sizes, Slots(s), s.random, min, max);
   s.sizeMin = s.appliedSizeMin = min;
   s.sizeMax = s.appliedSizeMax = max;
 }
 
-void ParticleSimulator::SetInitialRotations(ParticleSimulator& s, float min, float max) {
+void ParticleSetup::SetInitialRotations(ParticleSimulator& s, float min, float max) {
   const int n = Slots(s);
-  RandomValues(s.cache->initialRotations, n, s.random, min, max);
+  ParticleRandomShapes::RandomValues(s.cache->initialRotations, n, s.random, min, max);
   std::copy(s.cache->initialRotations, s.cache->initialRotations + n, s.cache->currentRotations);
   s.rotationMin = s.appliedRotationMin = min;
   s.rotationMax = s.appliedRotationMax = max;
 }
 
-void ParticleSimulator::SetRotationSpeeds(ParticleSimulator& s, float min, float max) {
+void ParticleSetup::SetRotationSpeeds(ParticleSimulator& s, float min, float max) {
   const int n = Slots(s);
-  RandomValues(s.cache->rotationSpeeds, n, s.random, min, max);
+  ParticleRandomShapes::RandomValues(s.cache->rotationSpeeds, n, s.random, min, max);
   std::copy(s.cache->initialRotations, s.cache->initialRotations + n, s.cache->currentRotations);
   s.rotationSpeedMin = s.appliedRotationSpeedMin = min;
   s.rotationSpeedMax = s.appliedRotationSpeedMax = max;
 }
 
-void ParticleSimulator::SetInitialVelocities(ParticleSimulator& s, Vector3 min, Vector3 max) {
+void ParticleSetup::SetInitialVelocities(ParticleSimulator& s, Vector3 min, Vector3 max) {
   DrawVectors(s, s.initialVelocityMethod, min, max, s.cache->initialVelocities);
   s.initialVelocityMin = s.appliedInitialVelocityMin = min;
   s.initialVelocityMax = s.appliedInitialVelocityMax = max;
   s.appliedInitialVelocityMethod = s.initialVelocityMethod;
 }
 
-void ParticleSimulator::SetInitialLocalVelocities(ParticleSimulator& s, Vector3 min, Vector3 max) {
+void ParticleSetup::SetInitialLocalVelocities(ParticleSimulator& s, Vector3 min, Vector3 max) {
   DrawVectors(s, s.initialLocalVelocityMethod, min, max, s.cache->initialLocalVelocities);
   s.initialLocalVelocityMin = s.appliedInitialLocalVelocityMin = min;
   s.initialLocalVelocityMax = s.appliedInitialLocalVelocityMax = max;
@@ -91,7 +89,7 @@ void ParticleSimulator::FillScatterOffsets() {
   }
 }
 
-void ParticleSimulator::SetLifetimeCuts(ParticleSimulator& s) {
+void ParticleSetup::SetLifetimeCuts(ParticleSimulator& s) {
   ParticleCache& c = *s.cache;
   for (int i = 0; i < c.count(); ++i)
     c.lifetimeCuts[i] =
@@ -100,7 +98,7 @@ void ParticleSimulator::SetLifetimeCuts(ParticleSimulator& s) {
   s.appliedLifetimeMode = s.lifetimeMode;
 }
 
-void ParticleSimulator::SetEmissionFlags(ParticleSimulator& s) {
+void ParticleSetup::SetEmissionFlags(ParticleSimulator& s) {
   if (!s.cache) return;
   ParticleCache& c = *s.cache;
   const int n = c.count();
@@ -124,7 +122,7 @@ void ParticleSimulator::SetEmissionFlags(ParticleSimulator& s) {
   s.allDead = false;
 }
 
-void ParticleSimulator::RestartEmissionClock(ParticleSimulator& s) {
+void ParticleSetup::RestartEmissionClock(ParticleSimulator& s) {
   if (!s.cache || s.cache->count() != s.particleCount || s.source == kSourceScript) return;
   s.NoteWorkingArrayEdit();
   ParticleCache& c = *s.cache;
@@ -151,7 +149,7 @@ void ParticleSimulator::RestartEmissionClock(ParticleSimulator& s) {
   s.allDead = false;
 }
 
-void ParticleSimulator::ResumeEmissionClock(ParticleSimulator& s) {
+void ParticleSetup::ResumeEmissionClock(ParticleSimulator& s) {
   const float d = s.systemTime - s.stopTime;
   if (s.loop && d > 0.0f && d < s.lifetime && s.cache) {
     s.firstStep = true;
@@ -167,12 +165,14 @@ void ParticleSimulator::ResumeEmissionClock(ParticleSimulator& s) {
   RestartEmissionClock(s);
 }
 
-void ParticleSimulator::QueueEmissionSchedule(ParticleSimulator& s, int pattern, float lifetime) {
+void ParticleSetup::QueueEmissionSchedule(ParticleSimulator& s, int pattern, float lifetime) {
   if (!s.enabled() || s.scheduleJobPending || s.cacheRebuildPending) return;
   s.scheduleJobPending = true;
   s.EditApart([pattern, lifetime](ParticleSimulator& sys) {
     sys.RunOrQueueOwnJob(
-        [pattern, lifetime](ParticleSimulator& j) { RunEmissionSchedule(j, pattern, lifetime); },
+        [pattern, lifetime](ParticleSimulator& j) {
+          ParticleSimulator::RunEmissionSchedule(j, pattern, lifetime);
+        },
         "emission schedule");
   });
 }

@@ -43,7 +43,7 @@ bool ParticleSimulator::CacheReadable() const {
 std::uint64_t ParticleSimulator::ReadablePublications() const {
   const std::uint64_t count = publication_.Count();
   if (ParticleCommandQueue::CurrentStep() || RunningOwnJob()) return count;
-  return editWindow_.load(std::memory_order_relaxed) ? std::min(count, publication_.AtPrepare()) : count;
+  return EditWindowOpen() ? std::min(count, publication_.AtPrepare()) : count;
 }
 
 void ParticleSimulator::EditOrQueue(ParticleCommandQueue::Command edit, bool shared) {

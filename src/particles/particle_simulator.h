@@ -1,153 +1,66 @@
 #pragma once
-// One particle effect: its settings (ParticleSettings), its run-time state and its per-slot cache, and the
-// engine particle array it hands to the engine's particle system. Slots are never allocated or freed during a
-// run: each is born, lives for its lifetime and is born again in place, on the schedule that the emission
-// clock lays out. The calculation of one step (CalculateParticles) touches only this system's settings and
-// cache, the manager's clock and parking position, so it may run on any thread; everything that needs the
-// engine runs on the main thread (PrepareFrame, ApplyToEngine and the life-cycle messages).
-#include <atomic>
+// One particle effect: its settings (ParticleSettings), its run-time state (ParticleRunState) and its
+// per-slot cache, and the engine particle array it hands to the engine's particle system. Slots are never
+// allocated or freed during a run: each is born, lives for its lifetime and is born again in place, on the
+// schedule that the emission clock lays out. The calculation of one step (CalculateParticles) touches only
+// this system's settings and cache, the manager's clock and parking position, so it may run on any thread;
+// everything that needs the engine runs on the main thread (PrepareFrame, ApplyToEngine and the life-cycle
+// messages). Its work in flight and edit window (ParticleWorkInFlight), and the functions that make its
+// sources and states, set up its slots, draw its random shapes and edit it as a whole, are bases of their
+// own, reached through the system as before.
 #include <cstdint>
-#include <functional>
 #include <limits>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "particles/bezier_spline.h"
-#include "particles/particle_cache.h"
+#include "particles/particle_collisions.h"
 #include "particles/particle_command_queue.h"
 #include "particles/particle_data.h"
 #include "particles/particle_deferred_edits.h"
 #include "particles/particle_dispatch_job.h"
+#include "particles/particle_edits.h"
+#include "particles/particle_manipulation.h"
 #include "particles/particle_one_off_job.h"
 #include "particles/particle_publication.h"
-#include "particles/particle_random.h"
+#include "particles/particle_random_shapes.h"
+#include "particles/particle_run_state.h"
 #include "particles/particle_settings.h"
-#include "particles/particle_snapshot.h"
+#include "particles/particle_setup.h"
+#include "particles/particle_snapshots.h"
+#include "particles/particle_sources.h"
+#include "particles/particle_state_builder.h"
 #include "particles/particle_turbulence.h"
-#include "particles/simplex_noise.h"
+#include "particles/particle_work_in_flight.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/mono_behaviour.h"
-#include "platform/math/color.h"
 #include "platform/math/matrix4x4.h"
-#include "platform/math/quaternion.h"
-#include "platform/render/particle_system.h"
 
 namespace trackway {
 
-class ParticleManager;
-class Material;
 class Collider;
 class Collider2D;
-class Texture2D;
-class Mesh;
 
-class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
+class ParticleSimulator : public MonoBehaviour,
+                          public ParticleSettings,
+                          public ParticleRunState,
+                          public ParticleWorkInFlight,
+                          public ParticleSnapshots,
+                          public ParticleSources,
+                          public ParticleStateBuilder,
+                          public ParticleSetup,
+                          public ParticleRandomShapes,
+                          public ParticleEdits,
+                          public ParticleManipulation,
+                          public ParticleCollisions {
   TRACKWAY_COMPONENT(ParticleSimulator, MonoBehaviour)
 
  public:
-  using Particle = ParticleSystem::Particle;
+  using ParticleRunState::started;
 
   ParticleSimulator();
   ~ParticleSimulator() override;
 
-  // ---- run-time state (not copied between systems) ----
-  std::shared_ptr<ParticleCache> cache;
-  std::vector<Particle> particles;
-  Ref<ParticleSystem> engineSystem;
-  Ref<GameObject> gameObjectRef;
-  Ref<Transform> transformRef;
-  Ref<Renderer> rendererRef;
-  Ref<ParticleSystemRenderer> engineRenderer;
-  Ref<ParticleSimulator> self;
-  ParticleRandom random;
-  std::unique_ptr<SimplexNoise> simplexNoise;
-  std::vector<Ref<ParticleSimulator>> eventSenders;
-  // The splines as this frame's calculation reads them (taken by the frame preparation).
-  std::vector<SplineSnapshot> splineSnapshots;
-  // The record every event of this system is sent with (handlers copy what they keep).
-  ParticleData eventData;
-  bool isSnapshotHolder = false;
-  Color emitColor = Color::white();
-  float emitLifetime = 0.0f;
-
-  float systemTime = 0.0f, deltaTime = 0.0f, calcDeltaTime = 0.0f, lastManagerTime = 0.0f;
-  float startTime = 0.0f, stopTime = 0.0f, scaledTimeScale = 1.0f;
-
-  int systemIndex = 0, layer = 0;
-  bool ready = false, started = false, starting = false, prepared = false, active = true;
-  // The hand-off flag of the calculation: cleared by the main thread when it queues the system, set by the
-  // calculation when it ends (read and written across threads).
-  std::atomic<bool> calculated{true};
-  bool allDead = false, sleeping = false, paused = false, busy = false, transitionStopPending = false;
-  bool restartPending = false, firstStep = true, emissionFinished = false;
-  int lastParticle = -1;
-  // Set by the main thread when the job is queued, cleared by the job when it ends.
-  std::atomic<bool> cacheRebuildPending{false}, scheduleJobPending{false};
-  bool savingSnapshot = false, loadingSnapshot = false;
-  bool stretchRender = false, localSpace = false, hasOverflowOffset = false, skinnedReady = false;
-  bool stateHasPositions = false, hasEvents = false, timeEventDue = false, hasLocalTracking = false;
-  bool hasGlobalTracking = false, severalTracking = false, globalManipulatorHit = false;
-  int trackingCount = 0, gradientCounter = 0, currentSpline = 0, activeTransform = 0;
-  int transformSnapshotIndex = -1;
-  bool sourceIsOwnTransform = false;
-  int lagCheckCountdown = 100;
-  bool lagging = false;
-
-  Quaternion rotation = Quaternion::identity(), negatedRotation = Quaternion::identity();
-  Quaternion sourceRotation = Quaternion::identity();
-  Vector3 overflowOffsetRotated, originPosition, manipulatorOffset{0.0f, 0.0001f, 0.0f};
-
-  // The applied copies: the values a setting had when it was last applied.
-  int appliedParticleCount = -1;
-  float appliedEmissionRate = 1.0f;
-  float appliedSizeMin = 0.0f, appliedSizeMax = 0.0f, appliedRotationMin = 0.0f, appliedRotationMax = 0.0f;
-  float appliedRotationSpeedMin = 0.0f, appliedRotationSpeedMax = 0.0f;
-  Vector3 appliedInitialVelocityMin, appliedInitialVelocityMax;
-  Vector3 appliedInitialLocalVelocityMin, appliedInitialLocalVelocityMax;
-  int appliedInitialLocalVelocityMethod = 0, appliedInitialVelocityMethod = 0;
-  int appliedEmissionPattern = 0, appliedDistanceOriginParticle = 0, appliedDistanceOrigin = 0;
-  Vector3 appliedDistanceOriginPoint;
-  Ref<Transform> appliedDistanceOriginTransform;
-  int appliedFadeOrderMode = 0, appliedLifetimeMode = 0;
-  float appliedLifetime = 0.0f, appliedLifetimeMin = 0.0f, appliedEmissionSpread = 0.0f;
-  bool emitState = true, loopState = false;
-  int appliedActiveState = 0, appliedSource = 0;
-
-  // Jobs of this system that failed (each failure is logged once per system, see NoteJobFailure).
-  std::atomic<int> jobFailures{0};
-
   // ---- work in flight (any thread) ----
-  // The system has a queued or running job (its step, a turbulence or skinning job, a cache rebuild): the
-  // main thread then neither prepares, collides, recalculates nor edits it, and pushes its last finished
-  // particles instead.
-  bool HasOutstandingWork() const { return outstandingJobs_.load(std::memory_order_acquire) > 0; }
-  // Counts a job that covers this system (main thread, when queueing); EndJob (the job, when done with the
-  // system) publishes everything the job wrote.
-  void BeginJob() { outstandingJobs_.fetch_add(1, std::memory_order_relaxed); }
-  void EndJob() { outstandingJobs_.fetch_sub(1, std::memory_order_release); }
-  // The one rule for edits of a system calculated by jobs: from the dispatch of a job of its frame (its
-  // calculation, turbulence or skinning) to the frame's collection point (the manager's late update) its
-  // edits wait and game code's reads take the publication from before the dispatch, even when the job has
-  // already ended; a job still running at the collection point keeps them so until a later collection point
-  // finds it ended. Other work in flight (a one-off job) holds them while it runs.
-  bool EditsWait() const {
-    return editWindow_.load(std::memory_order_relaxed) || HasOutstandingWork() || IsCalculating();
-  }
-  // Counts a job of the system's frame (as BeginJob) and opens its edit window.
-  void BeginFrameJob() {
-    editWindow_.store(true, std::memory_order_relaxed);
-    BeginJob();
-  }
-  // The in-flight claim of the calculation: true for the one caller that may calculate the system now.
-  bool ClaimCalculation() {
-    bool expected = false;
-    return calculating_.compare_exchange_strong(expected, true, std::memory_order_acquire,
-                                                std::memory_order_relaxed);
-  }
-  void ReleaseCalculation() { calculating_.store(false, std::memory_order_release); }
-  bool IsCalculating() const { return calculating_.load(std::memory_order_acquire); }
   // One claimed step and the publication of its particles; false (nothing done) when another job holds the
   // claim.
   static bool RunClaimedCalculation(ParticleSimulator& system);
@@ -166,10 +79,6 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   ParticleCommandQueue commands;
   // The step's turbulence for every unfrozen slot from first up to (not including) end (the turbulence jobs).
   void RunTurbulence(int first = 0, int end = std::numeric_limits<int>::max());
-  // The frame of the system's last preparation, and the manager clock and modes it read then: a step reads
-  // these, never the manager's live values, so a job that runs late sees the frame it was queued in.
-  int stepFrame = 0;
-  float clockTime = 0.0f;
   // Applies a count change, a clear or a destroy that was asked for while a job was in flight (main thread).
   void ApplyDeferredEdits();
   bool HasDeferredEdits() const { return deferredEdits_.Waiting(JobEventEditEnded); }
@@ -187,16 +96,6 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // From now on each step publishes the slots' frozen flags with its particles, so IsParticleFrozen can
   // answer while a job writes them (a slot of this system may be frozen).
   void PublishFrozenFlags() { publication_.PublishFrozenFlags(); }
-
-  // ---- snapshots ----
-  // The saved states of this system, in the order they were saved.
-  std::vector<std::shared_ptr<ParticleSnapshot>> snapshots;
-  // A holder's saved particles and the system clock at its save.
-  std::shared_ptr<ParticleCache> savedCache;
-  float savedTime = 0.0f;
-  // Snapshot copy jobs of this system that are queued or running; the manager does not dispatch the system
-  // while any is.
-  std::atomic<int> snapshotJobs{0};
 
   // ---- engine messages and life cycle (main thread) ----
   void Awake() override;
@@ -267,19 +166,10 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // ---- manipulators (the calculating thread) ----
   // Slot i against every local manipulator, then the global ones that select this system's layer.
   void ApplyAllManipulators(int i, float dt);
-  // One particle against one manipulator; M is the manipulator's position in the simulation space.
-  static void ApplyManipulators(ParticleSimulator& system, ParticleManipulator& m, int i, bool localSpace,
-                                float dt, float age, Vector3 particlePosition, Vector3 manipulatorPosition);
-  // One property of a property manipulator; Qs is the squared-distance fall-off.
-  static void ApplyManipulator(ParticleSimulator& system, ParticleManipulator& m, ManipulatorProperty& p,
-                               int i, bool localSpace, bool inside, float dt, Vector3 P, Vector3 M, float Qs);
   // The manipulator's position in this system's simulation space, with the manipulator offset.
   Vector3 ManipulatorPosition(const ParticleManipulator& m) const;
   bool IsParticleInManipulator(int p, const ParticleManipulator& m) const;
   bool GetSeveralTracking() const { return severalTracking; }
-
-  // ---- collisions (main thread) ----
-  static void ResolveCollisions(ParticleSimulator& system);
 
   // ---- emission and birth ----
   int Emit();
@@ -325,95 +215,16 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   int GetActiveSplineIndex() const { return currentSpline; }
   int GetActiveTransformIndex() const { return activeTransform; }
 
-  static Vector3 RandomVector3(ParticleRandom& random, Vector3 min, Vector3 max);
-  static Vector3 RandomInSphere(ParticleRandom& random, float min, float max);
-  static Vector3 RandomInSphereLinear(ParticleRandom& random, float min, float max, float t);
-  static Vector3 RandomInSphereSector(ParticleRandom& random, float min, float max, float azimuth,
-                                      float height);
-  static Vector3 RandomInSphereSectorLinear(ParticleRandom& random, float min, float max, float azimuth,
-                                            float height, float t);
-  static Vector3 OffsetAlongNormal(int p, int pointCount, Vector3 offset, Vector3 normal);
-
   // ---- per-slot set-up and the emission clock ----
-  static void RandomValues(float* out, int count, ParticleRandom& random, float min, float max);
-  static float RandomRange(ParticleRandom& random, float min, float max) {
-    return min + (max - min) * random.NextFloat();
-  }
-  static void SetSizes(ParticleSimulator& s, float min, float max);
-  static void SetInitialRotations(ParticleSimulator& s, float min, float max);
-  static void SetRotationSpeeds(ParticleSimulator& s, float min, float max);
-  static void SetInitialVelocities(ParticleSimulator& s, Vector3 min, Vector3 max);
-  static void SetInitialLocalVelocities(ParticleSimulator& s, Vector3 min, Vector3 max);
   void FillScatterOffsets();
-  static void SetLifetimeCuts(ParticleSimulator& s);
   // Records the settings an emission schedule was laid out with, so a later change of them is seen.
   void RememberAppliedSchedule();
-  static void SetEmissionFlags(ParticleSimulator& s);
-  static void RestartEmissionClock(ParticleSimulator& s);
-  static void ResumeEmissionClock(ParticleSimulator& s);
-  static void QueueEmissionSchedule(ParticleSimulator& s, int pattern, float lifetime);
   void BuildFadeOrder();
 
   // ---- jobs ----
-  // The emission schedule: birth offsets by pattern, then the emission flags and the clock.
-  static void RunEmissionSchedule(ParticleSimulator& s, int pattern, float lifetime);
-  static void RunSlotRevival(ParticleSimulator& s, bool reschedule);
   void PrewarmStep(int steps, float fraction);
   // Runs the prewarm: steps + 1 calculation steps of lifetime × fraction / steps each.
   void StartPrewarm(int steps, float fraction);
-
-  // ---- creating systems and whole-system edits (main thread) ----
-  // A new system object from the system prefab, named, posed and given the material when its renderer has
-  // none; null when the prefab is missing or carries no system.
-  static ParticleSimulator* CreateSystemObject(const std::string& name, Material* material, Vector3 position,
-                                               Quaternion rotation);
-  // The system component of a new system object, named, posed, parented and given the material.
-  static ParticleSimulator* SetUpSystemObject(GameObject& object, const std::string& name, Material* material,
-                                              Vector3 position, Quaternion rotation);
-  static void InitNewSystem(ParticleSimulator& system);
-  // Colours of state stateIndex in turn (std::out_of_range for an index outside the states).
-  static void ApplyStateColors(ParticleSimulator& s, int stateIndex);
-  static void SetAllColors(ParticleSimulator& s, Color colour);
-  static void SetAllAlpha(ParticleSimulator& s, float alpha);
-  static void SetAllSizes(ParticleSimulator& s, float size);
-  static void TranslateAll(ParticleSimulator& s, Vector3 offset);
-  static void SetMaterial(ParticleSimulator& s, Material* material);
-  static void DestroySystem(ParticleSimulator& s);
-  static Color32 ColorAtTime(const ParticleSimulator& s, float time);
-  static void SetAllColorsAtTime(ParticleSimulator& s, float time);
-  // Queues the emission schedule, then recolours every particle by its age once that schedule has run (at
-  // once when none was queued).
-  static void RecolorByAge(ParticleSimulator& s);
-  static ParticleManipulator& CreateManipulator(int type, int layerMask, Transform* transform,
-                                                ParticleSimulator* system, float size, float strength);
-
-  // ---- sources ----
-  // A mesh source set up from the object (logged, and left unset, without a mesh filter).
-  static MeshSource CreateMeshSource(Transform* transform);
-  static SkinnedMeshSource CreateSkinnedMeshSource(Transform* transform, float vertexStep = 1.0f);
-  static std::vector<Vector3> GetMeshVertices(MeshSource& source);
-  static void GetWorldVertices(std::vector<Vector3>& result, const MeshSource& source);
-  static std::vector<Vector3> GetMeshNormals(const MeshSource& source);
-  // Skins a fresh copy of the mesh's vertices with the bones as they are now and makes it the source's
-  // vertices.
-  static void SkinVerticesInJob(SkinnedMeshSource& source, bool updateNormals);
-  static PaintSource& CreatePaintSource(ParticleSimulator& system);
-  static ProjectionSource& CreateProjectionSource(ParticleSimulator& system);
-
-  // ---- states ----
-  static void AddState(ParticleSimulator& system, ParticleState state);
-  static ParticleState& AddStateFromImage(ParticleSimulator& system, Texture2D* image,
-                                          const std::string& name, Transform* transform, float scale,
-                                          Vector3 offset);
-  static ParticleState& AddStateFromImageWithDepth(ParticleSimulator& system, Texture2D* image,
-                                                   Texture2D* depthMap, const std::string& name,
-                                                   Transform* transform, float depth, float scale,
-                                                   Vector3 offset);
-  // A new system with one image state per image, its slots for the largest image.
-  static ParticleSimulator* CreateSystemFromImages(const std::vector<Texture2D*>& images,
-                                                   const std::string& name, Material* material,
-                                                   Vector3 position, Quaternion rotation, float scale,
-                                                   Vector3 offset);
 
   // Queues a job of this system through the manager's queue, in a one-off record: counted as its work in
   // flight until it ends (a failure is noted first), run with the clock of the queueing moment.
@@ -434,19 +245,6 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   // prewarm or a snapshot copy).
   bool HasJobInFlight() const;
 
-  // ---- snapshots and transitions (main thread) ----
-  // Each starts a routine and returns at once.
-  void SaveSnapshot();
-  void SaveSnapshot(const std::string& name);
-  void LoadSnapshot(int index);
-  void LoadSnapshot(int index, int fadeCount);
-  void LoadSnapshot(const std::string& name);
-  // Re-initialises the state before the active one and makes it active, then removes state index.
-  void RemoveState(int index);
-  // The target's snapshot list becomes a list of clones of this one's, their holders under its transform.
-  void CopySnapshotsTo(ParticleSimulator& target) const;
-  // Easing of a transition: 2 ease-in, 3 ease-out (both clamped to 0..1), any other value t unchanged.
-  static float Ease(int easing, float t);
   // Copies the current settings into the applied copies that ApplySettingChanges compares against.
   void RememberAppliedSettings();
 
@@ -461,10 +259,6 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   Coroutine SnapshotLoadRoutine(int index, int fadeCount);
   // The timed blend of the current particles into snapshot index (keeps the system busy while it runs).
   Coroutine ParticleArrayRoutine(int snapshotIndex);
-  // Each transition takes the next number; an older one sees a newer one started.
-  int transitionGeneration_ = 0;
-  // Transition routines past their take-over (at most one).
-  int transitionsRunning_ = 0;
   void RecolorNow();
   void TrackSource(int i, float t, float w, const Matrix4x4& M);
   // The spline of slot p and its fraction along it; false without splines.
@@ -484,20 +278,14 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   void PushOutsideStep();
   // The per-frame refresh of the current source; false when the system must skip this frame.
   bool PrepareSource();
-  // Raises the death events of the tracking manipulators that held slot i, and stops their tracking.
-  void NotifyManipulatorsOfDeath(int i);
-  // Raises the birth events of the tracking manipulators whose region holds slot p's source point.
-  void NotifyManipulatorsOfBirth(int p);
-  Vector3 Bounce(int i, Vector3 normal);
-  void RaiseManipulatorCollisions(int i, Collider* collider, Collider2D* collider2D, Vector3 point,
-                                  Transform* hitTransform);
-  bool PropertyTarget(const ParticleManipulator& m, ManipulatorProperty& p, int i, bool localSpace, Vector3 M,
-                      Vector3& T) const;
-  void FollowTarget(ParticleManipulator& m, ManipulatorProperty& p, int i, bool localSpace, float dt,
-                    Vector3 M, float f);
   // Copies the working engine array into the back published buffer and makes it the front (release).
   void PublishParticles();
   friend class ParticleManager;
+  friend class ParticleCollisions;
+  friend class ParticleEdits;
+  friend class ParticleManipulation;
+  friend class ParticleSetup;
+  friend class ParticleSnapshots;
   // This thread has the system's arrays to itself: it runs the system's own step, its own job or its
   // commands.
   bool InOwnWork() const {
@@ -555,14 +343,6 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   bool heldThisFrame_ = false;
   std::uint64_t commandSequence_ = 0;
   int randomSeed_ = 0;
-  std::atomic<int> outstandingJobs_{0};
-  // Open from the dispatch of a job of the system's frame to the first collection point that finds its work
-  // ended (set by the thread that queues the job, cleared by the main thread).
-  std::atomic<bool> editWindow_{false};
-  // The collection point: closes the edit window once no work of the system is in flight (main thread).
-  void CollectFrame() {
-    if (!HasOutstandingWork() && !IsCalculating()) editWindow_.store(false, std::memory_order_relaxed);
-  }
   // The number of publications game code may read: while the edit window is open, those made before this
   // frame's dispatch; inside a step or job, every one made.
   std::uint64_t ReadablePublications() const;
@@ -570,7 +350,6 @@ class ParticleSimulator : public MonoBehaviour, public ParticleSettings {
   ParticleJob calculateJob_, skinJob_;
   // The records of the turbulence chunk jobs, grown with the count.
   ParticleTurbulence turbulence_;
-  std::atomic<bool> calculating_{false};
   // The hand-off of finished steps to the engine and to readers on any thread.
   ParticlePublication publication_;
   // A destroy, a clear, a count change and event entry edits asked for while work was in flight, applied

@@ -6,6 +6,7 @@
 
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
+#include "particles/particle_snapshots.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/math/mathf.h"
@@ -26,72 +27,81 @@ bool ParticleSimulator::HasJobInFlight() const {
          scheduleJobPending || prewarmRunning_ || snapshotJobs.load(std::memory_order_acquire) > 0;
 }
 
-float ParticleSimulator::Ease(int easing, float t) {
+float ParticleSnapshots::Ease(int easing, float t) {
   const float a = t * std::numbers::pi_v<float> / 2.0f;
   if (easing == kEasingOut) return Mathf::Clamp01(std::sin(a));
   if (easing == kEasingIn) return Mathf::Clamp01(1.0f - std::cos(a));
   return t;
 }
 
-void ParticleSimulator::SaveSnapshot() {
+void ParticleSnapshots::SaveSnapshot() {
   SaveSnapshot(particle_config::kSnapshotNamePrefix + std::to_string(snapshots.size() + 1));
 }
 
-void ParticleSimulator::SaveSnapshot(const std::string& name) {
-  if (isSnapshotHolder) {
-    Debug::LogWarning(std::string(particle_config::kSaveOnHolder) + gameObject()->name());
+void ParticleSnapshots::SaveSnapshot(const std::string& name) {
+  ParticleSimulator& s = Owner();
+  if (s.isSnapshotHolder) {
+    Debug::LogWarning(std::string(particle_config::kSaveOnHolder) + s.gameObject()->name());
     return;
   }
-  StartCoroutine(SnapshotSaveRoutine(name));
+  s.StartCoroutine(s.SnapshotSaveRoutine(name));
 }
 
-void ParticleSimulator::LoadSnapshot(int index) { LoadSnapshot(index, 0); }
+void ParticleSnapshots::LoadSnapshot(int index) { LoadSnapshot(index, 0); }
 
-void ParticleSimulator::LoadSnapshot(int index, int fadeCount) {
+void ParticleSnapshots::LoadSnapshot(int index, int fadeCount) {
+  ParticleSimulator& s = Owner();
   if (snapshots.empty()) {
     Debug::LogWarning(std::string(particle_config::kNoSnapshots) +
-                      (gameObjectRef ? gameObjectRef->name() : gameObject()->name()));
+                      (s.gameObjectRef ? s.gameObjectRef->name() : s.gameObject()->name()));
     return;
   }
-  StartCoroutine(
-      SnapshotLoadRoutine(ParticleManager::WrapIndex(index, static_cast<int>(snapshots.size())), fadeCount));
+  s.StartCoroutine(s.SnapshotLoadRoutine(
+      ParticleManager::WrapIndex(index, static_cast<int>(snapshots.size())), fadeCount));
 }
 
-void ParticleSimulator::LoadSnapshot(const std::string& name) {
+void ParticleSnapshots::LoadSnapshot(const std::string& name) {
+  ParticleSimulator& s = Owner();
   if (snapshots.empty()) {
     Debug::LogWarning(std::string(particle_config::kNoSnapshotsNamed) + name +
                       particle_config::kNoSnapshotsNamedEnd +
-                      (gameObjectRef ? gameObjectRef->name() : gameObject()->name()));
+                      (s.gameObjectRef ? s.gameObjectRef->name() : s.gameObject()->name()));
     return;
   }
   const std::string wanted = Trimmed(name);
   for (size_t i = 0; i < snapshots.size(); ++i)
     if (snapshots[i]->name == wanted) {
-      StartCoroutine(SnapshotLoadRoutine(static_cast<int>(i), 0));
+      s.StartCoroutine(s.SnapshotLoadRoutine(static_cast<int>(i), 0));
       return;
     }
 }
 
-void ParticleSimulator::RemoveState(int index) {
-  const int n = static_cast<int>(states.size());
+void ParticleSnapshots::RemoveState(int index) {
+  ParticleSimulator& s = Owner();
+  const int n = static_cast<int>(s.states.size());
   if (n == 0 || index < 0 || index >= n) {
-    Debug::LogWarning(std::string(particle_config::kRemoveStateEmpty) + gameObject()->name());
+    Debug::LogWarning(std::string(particle_config::kRemoveStateEmpty) + s.gameObject()->name());
     return;
   }
-  int k = activeState % n;
+  int k = s.activeState % n;
   k = k <= 0 ? 0 : k - 1;
-  states[static_cast<size_t>(k)].Initialize();
-  activeState = k;
-  states.erase(states.begin() + index);
+  s.states[static_cast<size_t>(k)].Initialize();
+  s.activeState = k;
+  s.states.erase(s.states.begin() + index);
 }
 
-void ParticleSimulator::CopySnapshotsTo(ParticleSimulator& target) const {
+void ParticleSnapshots::CopySnapshotsTo(ParticleSimulator& target) const {
   target.snapshots.clear();
   for (const auto& snapshot : snapshots) {
     auto copy = snapshot->Clone();
     if (ParticleSimulator* h = copy->holder.get()) h->transform()->SetParent(target.transform(), false);
     target.snapshots.push_back(std::move(copy));
   }
+}
+
+ParticleSimulator& ParticleSnapshots::Owner() { return static_cast<ParticleSimulator&>(*this); }
+const ParticleSimulator& ParticleSnapshots::Owner() const {
+  return static_cast<const ParticleSimulator&>(*this);
 }
 
 void ParticleSimulator::RememberAppliedSettings() {

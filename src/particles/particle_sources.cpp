@@ -1,4 +1,6 @@
 // Creating and adding states, sources, collision planes and event entries, and the queries over them.
+#include "particles/particle_sources.h"
+
 #include <algorithm>
 
 #include "particles/particle_event_settings.h"
@@ -17,7 +19,7 @@ namespace trackway {
 
 // ---- sources ----
 
-MeshSource ParticleSimulator::CreateMeshSource(Transform* transform) {
+MeshSource ParticleSources::CreateMeshSource(Transform* transform) {
   MeshSource source(transform);
   source.Initialize();
   if (!source.sourceInitialized)
@@ -26,7 +28,7 @@ MeshSource ParticleSimulator::CreateMeshSource(Transform* transform) {
   return source;
 }
 
-SkinnedMeshSource ParticleSimulator::CreateSkinnedMeshSource(Transform* transform, float vertexStep) {
+SkinnedMeshSource ParticleSources::CreateSkinnedMeshSource(Transform* transform, float vertexStep) {
   SkinnedMeshSource source(transform);
   source.vertexStep = vertexStep;
   source.Initialize();
@@ -36,14 +38,14 @@ SkinnedMeshSource ParticleSimulator::CreateSkinnedMeshSource(Transform* transfor
   return source;
 }
 
-std::vector<Vector3> ParticleSimulator::GetMeshVertices(MeshSource& source) {
+std::vector<Vector3> ParticleSources::GetMeshVertices(MeshSource& source) {
   if (source.sourceMeshFilter && source.sourceMeshFilter->sharedMesh() != source.sourceMesh.get())
     source.sourceMesh = source.sourceMeshFilter->sharedMesh();
   const Mesh* mesh = source.sourceMesh.get();
   return mesh ? mesh->vertices() : std::vector<Vector3>{};
 }
 
-void ParticleSimulator::GetWorldVertices(std::vector<Vector3>& result, const MeshSource& source) {
+void ParticleSources::GetWorldVertices(std::vector<Vector3>& result, const MeshSource& source) {
   const Transform* t = source.sourceTransformRef.get();
   const Mesh* mesh = source.sourceMesh.get();
   if (!t || !mesh) return;
@@ -53,12 +55,12 @@ void ParticleSimulator::GetWorldVertices(std::vector<Vector3>& result, const Mes
   for (size_t i = 0; i < v.size(); ++i) result[i] = m.MultiplyPoint3x4(v[i]);
 }
 
-std::vector<Vector3> ParticleSimulator::GetMeshNormals(const MeshSource& source) {
+std::vector<Vector3> ParticleSources::GetMeshNormals(const MeshSource& source) {
   const Mesh* mesh = source.sourceMesh.get();
   return mesh ? mesh->normals() : std::vector<Vector3>{};
 }
 
-void ParticleSimulator::SkinVerticesInJob(SkinnedMeshSource& source, bool updateNormals) {
+void ParticleSources::SkinVerticesInJob(SkinnedMeshSource& source, bool updateNormals) {
   const Mesh* mesh = source.sourceMesh.get();
   if (!source.sourceInitialized || !mesh) return;
   // The last job's vertices, when it has finished, are the source points from now on.
@@ -78,13 +80,13 @@ void ParticleSimulator::SkinVerticesInJob(SkinnedMeshSource& source, bool update
   job.Queue();
 }
 
-PaintSource& ParticleSimulator::CreatePaintSource(ParticleSimulator& s) {
+PaintSource& ParticleSources::CreatePaintSource(ParticleSimulator& s) {
   s.paintSource = std::make_shared<PaintSource>();
   s.paintSource->Initialize();
   return *s.paintSource;
 }
 
-ProjectionSource& ParticleSimulator::CreateProjectionSource(ParticleSimulator& s) {
+ProjectionSource& ParticleSources::CreateProjectionSource(ParticleSimulator& s) {
   s.projectionSource = std::make_shared<ProjectionSource>();
   s.projectionSource->Initialize();
   return *s.projectionSource;
@@ -92,23 +94,23 @@ ProjectionSource& ParticleSimulator::CreateProjectionSource(ParticleSimulator& s
 
 // ---- states ----
 
-void ParticleSimulator::AddState(ParticleSimulator& s, ParticleState state) {
+void ParticleStateBuilder::AddState(ParticleSimulator& s, ParticleState state) {
   s.states.push_back(std::move(state));
   s.states.back().Initialize();
 }
 
-ParticleState& ParticleSimulator::AddStateFromImage(ParticleSimulator& s, Texture2D* image,
-                                                    const std::string& name, Transform* transform,
-                                                    float scale, Vector3 offset) {
+ParticleState& ParticleStateBuilder::AddStateFromImage(ParticleSimulator& s, Texture2D* image,
+                                                       const std::string& name, Transform* transform,
+                                                       float scale, Vector3 offset) {
   s.states.emplace_back();
   s.states.back().FromImage(image, name, transform, scale, offset);
   return s.states.back();
 }
 
-ParticleState& ParticleSimulator::AddStateFromImageWithDepth(ParticleSimulator& s, Texture2D* image,
-                                                             Texture2D* depthMap, const std::string& name,
-                                                             Transform* transform, float depth, float scale,
-                                                             Vector3 offset) {
+ParticleState& ParticleStateBuilder::AddStateFromImageWithDepth(ParticleSimulator& s, Texture2D* image,
+                                                                Texture2D* depthMap, const std::string& name,
+                                                                Transform* transform, float depth,
+                                                                float scale, Vector3 offset) {
   ParticleState& state = AddStateFromImage(s, image, name, transform, scale, offset);
   state.stateDepthMap = depthMap;
   state.stateDepth = depth;
@@ -148,10 +150,10 @@ ParticleSimulator* NewStateSystem(const std::string& name, Material* material, V
 
 }  // namespace
 
-ParticleSimulator* ParticleSimulator::CreateSystemFromImages(const std::vector<Texture2D*>& images,
-                                                             const std::string& name, Material* material,
-                                                             Vector3 position, Quaternion rotation,
-                                                             float scale, Vector3 offset) {
+ParticleSimulator* ParticleStateBuilder::CreateSystemFromImages(const std::vector<Texture2D*>& images,
+                                                                const std::string& name, Material* material,
+                                                                Vector3 position, Quaternion rotation,
+                                                                float scale, Vector3 offset) {
   std::vector<int> counts;
   for (const Texture2D* image : images) counts.push_back(image ? image->width() * image->height() : 0);
   ParticleSimulator* s = NewStateSystem(name, material, position, rotation, counts);
@@ -187,21 +189,21 @@ ParticleSimulator* ParticleStateBuilder::Build(const std::vector<Mesh*>& meshes,
 // ---- the manager's forms ----
 
 void ParticleManager::AddState(ParticleSimulator& s, ParticleState state) {
-  ParticleSimulator::AddState(s, std::move(state));
+  ParticleStateBuilder::AddState(s, std::move(state));
 }
 
 ParticleState& ParticleManager::AddStateFromImage(ParticleSimulator& s, Texture2D* image,
                                                   const std::string& name, float scale, Vector3 offset,
                                                   Transform* transform) {
-  return ParticleSimulator::AddStateFromImage(s, image, name, transform, scale, offset);
+  return ParticleStateBuilder::AddStateFromImage(s, image, name, transform, scale, offset);
 }
 
 ParticleState& ParticleManager::AddStateFromImageWithDepth(ParticleSimulator& s, Texture2D* image,
                                                            Texture2D* depthMap, const std::string& name,
                                                            float depth, float scale, Vector3 offset,
                                                            Transform* transform) {
-  return ParticleSimulator::AddStateFromImageWithDepth(s, image, depthMap, name, transform, depth, scale,
-                                                       offset);
+  return ParticleStateBuilder::AddStateFromImageWithDepth(s, image, depthMap, name, transform, depth, scale,
+                                                          offset);
 }
 
 ParticleState& ParticleManager::AddStateFromMesh(ParticleSimulator& s, Mesh* mesh, const std::string& name,
@@ -219,8 +221,8 @@ ParticleState& ParticleManager::AddStateFromMeshAndTexture(ParticleSimulator& s,
 ParticleSimulator* ParticleManager::CreateSystemFromImage(Texture2D* image, const std::string& name,
                                                           Material* material, Vector3 position,
                                                           Quaternion rotation, float scale, Vector3 offset) {
-  return ParticleSimulator::CreateSystemFromImages({image}, name, material, position, rotation, scale,
-                                                   offset);
+  return ParticleStateBuilder::CreateSystemFromImages({image}, name, material, position, rotation, scale,
+                                                      offset);
 }
 
 ParticleSimulator* ParticleManager::CreateSystemFromImages(const std::vector<Texture2D*>& images) {
@@ -232,7 +234,8 @@ ParticleSimulator* ParticleManager::CreateSystemFromImages(const std::vector<Tex
                                                            const std::string& name, Material* material,
                                                            Vector3 position, Quaternion rotation, float scale,
                                                            Vector3 offset) {
-  return ParticleSimulator::CreateSystemFromImages(images, name, material, position, rotation, scale, offset);
+  return ParticleStateBuilder::CreateSystemFromImages(images, name, material, position, rotation, scale,
+                                                      offset);
 }
 
 ParticleSimulator* ParticleManager::CreateSystemFromMesh(Mesh* mesh, Texture2D* texture,
@@ -259,31 +262,31 @@ ParticleSimulator* ParticleManager::CreateSystemFromMeshes(const std::vector<Mes
 }
 
 MeshSource ParticleManager::CreateMeshSource(GameObject* object) {
-  return ParticleSimulator::CreateMeshSource(object ? object->transform() : nullptr);
+  return ParticleSources::CreateMeshSource(object ? object->transform() : nullptr);
 }
 
 SkinnedMeshSource ParticleManager::CreateSkinnedMeshSource(GameObject* object) {
-  return ParticleSimulator::CreateSkinnedMeshSource(object ? object->transform() : nullptr);
+  return ParticleSources::CreateSkinnedMeshSource(object ? object->transform() : nullptr);
 }
 
 void ParticleManager::SkinVerticesInJob(SkinnedMeshSource& source, bool updateNormals) {
-  ParticleSimulator::SkinVerticesInJob(source, updateNormals);
+  ParticleSources::SkinVerticesInJob(source, updateNormals);
 }
 
 std::vector<Vector3> ParticleManager::GetMeshVertices(MeshSource& source) {
-  return ParticleSimulator::GetMeshVertices(source);
+  return ParticleSources::GetMeshVertices(source);
 }
 
 std::vector<Vector3> ParticleManager::GetMeshNormals(const MeshSource& source) {
-  return ParticleSimulator::GetMeshNormals(source);
+  return ParticleSources::GetMeshNormals(source);
 }
 
 PaintSource& ParticleManager::CreatePaintSource(ParticleSimulator& s) {
-  return ParticleSimulator::CreatePaintSource(s);
+  return ParticleSources::CreatePaintSource(s);
 }
 
 ProjectionSource& ParticleManager::CreateProjectionSource(ParticleSimulator& s) {
-  return ParticleSimulator::CreateProjectionSource(s);
+  return ParticleSources::CreateProjectionSource(s);
 }
 
 int ParticleManager::Paint(ParticleSimulator& s, Transform* parent, Color32 colour, Vector3 position,

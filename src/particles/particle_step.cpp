@@ -7,7 +7,6 @@
 #include "particles/particle_manager.h"
 #include "particles/particle_simulator.h"
 #include "particles/particle_steady_step.h"
-#include "particles/tracking_manipulators.h"
 #include "platform/math/matrix4x4.h"
 
 namespace trackway {
@@ -568,17 +567,8 @@ void ParticleSimulator::NotifyDeath(ParticleSimulator& s, int i) {
   ParticleCache& c = *s.cache;
   if (c.ages[i] > 0.0f && !c.Has(i, kSlotDead) && (s.loop || c.Has(i, kSlotWasDead)))
     s.RaiseParticleEvent(kEventDeath, i);
-  s.NotifyManipulatorsOfDeath(i);
+  NotifyManipulatorsOfDeath(s, i);
   c.Set(i, kSlotDead, true);
-}
-
-void ParticleSimulator::NotifyManipulatorsOfDeath(int i) {
-  auto untrack = [&](ParticleManipulator& m) {
-    if (!m.trackParticles || !m.RemoveTrackedParticle(systemIndex, i) || !m.sendDeathEvents) return;
-    GetParticleData(m.eventData, i);
-    m.RaiseDied();
-  };
-  ForEachTrackingManipulator(*this, untrack);
 }
 
 void ParticleSimulator::ClearParticles() {

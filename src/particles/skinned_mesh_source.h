@@ -47,7 +47,7 @@ class SkinnedMeshSource : public WorldObjectSource {
   // source points (the arrays are swapped, nothing is allocated).
   void PublishVertices();
   bool HasFinishedVertices() const { return backFinished_; }
-  // Main thread: the vertices a skinning job of ParticleSimulator::SkinVerticesInJob finished become the
+  // Main thread: the vertices a skinning job of ParticleSources::SkinVerticesInJob finished become the
   // source points (swapped in, nothing allocated); false when none has finished since the last call.
   bool PublishJobVertices();
   // The record of that job, made on first use; a copy of the source starts without one.
