@@ -2,8 +2,9 @@
 // What the player prints about the menus, one line each: the logo, every page of the main menu as it shows
 // (the level maps by their number) with its button labels as they read when it shows, the achievements screen
 // with its texts when it opens, the main page's notice while it is not closed, every map item bought with
-// coins, the promoted entry that the map's banner or the extras page's display shows, and what a toggle shows
-// when it flips (the map's key by its button, the extras page's hint by any click).
+// coins, the promoted entry that the map's banner or the extras page's display shows, what a toggle shows
+// when it flips (the map's key by its button, the extras page's hint by any click), and the colour a shown
+// proximity switch's graphic turns (the settings page's volume lamp as the music volume bar moves).
 #include <fmt/format.h>
 
 #include <map>
@@ -13,10 +14,12 @@
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
 #include "progress/player_progress.h"
 #include "progress/promo_feed.h"
 #include "run_report.h"
 #include "shown_texts.h"
+#include "track/visuals/renderer_switches.h"
 #include "ui/map/level_map_menu.h"
 #include "ui/map/map_markers.h"
 #include "ui/map/promo_banner.h"
@@ -70,6 +73,7 @@ class MenuReport {
     PollAchievements(now);
     PollPromo(now);
     PollToggles(now);
+    PollColourSwitches(now);
     if (LevelMapMenu* map = menu->currentMap.get()) PollPurchases(*map, now);
   }
 
@@ -156,6 +160,21 @@ class MenuReport {
     it->second = on;
   }
 
+  // A shown proximity switch's graphic turning its near or far colour (or neither, set by something else).
+  void PollColourSwitches(float now) {
+    for (ProximityColorSwitch* sw : Object::FindObjectsOfType<ProximityColorSwitch>()) {
+      const Graphic* graphic = sw->Graphic.get();
+      if (!graphic || !graphic->gameObject()->activeInHierarchy()) continue;
+      const Color c = graphic->color();
+      const char* shown = c == sw->NearColour ? "near" : c == sw->FarColour ? "far" : "other";
+      auto [it, firstSeen] = colourShown_.try_emplace(sw->GetInstanceID(), shown);
+      if (!firstSeen && it->second != shown)
+        run_report_detail::Say(fmt::format("{} turns its {} colour ({:.2f}, {:.2f}, {:.2f}) at {:.2f} s",
+                                           graphic->gameObject()->name(), shown, c.r, c.g, c.b, now));
+      it->second = shown;
+    }
+  }
+
   void PollPurchases(const LevelMapMenu& map, float now) {
     using run_report_detail::Say;
     for (const Ref<UnlockableMapItem>& item : map.Items()) {
@@ -178,6 +197,8 @@ class MenuReport {
   std::string page_;
   // The state of each toggle last seen, by instance id.
   std::map<int, bool> toggles_;
+  // The colour each proximity switch's graphic last showed (near, far or other), by instance id.
+  std::map<int, std::string> colourShown_;
   // The unlocked flag of each map item last seen, by instance id.
   std::map<int, bool> unlocked_;
 };

@@ -18,6 +18,8 @@
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/scrollbar.h"
 #include "platform/ui/text.h"
 #include "player_session.h"
 #include "progress/achievement_manager.h"
@@ -27,6 +29,7 @@
 #include "storage/save_kit_settings.h"
 #include "support/scene_fixture.h"
 #include "track/visuals/collider_renderer_toggle.h"
+#include "track/visuals/renderer_switches.h"
 #include "ui/map/coin_payment_display.h"
 #include "ui/map/level_map_menu.h"
 #include "ui/map/map_markers.h"
@@ -413,6 +416,32 @@ TEST_F(MenuExtrasRoadTest, AnyClickOnTheExtrasPageFlipsTheMusicHint) {
   EXPECT_TRUE(hint->activeSelf());
   EXPECT_NE(printed.find("txt_music_hint hides"), std::string::npos) << printed;
   EXPECT_NE(printed.find("txt_music_hint shows: DRAG THE PLAYER TO SPIN IT"), std::string::npos) << printed;
+}
+
+// The settings page's volume lamp lights while the music volume bar stands above a half: the bar's change
+// passes its value to the lamp's switch, and the player prints each colour the lamp turns.
+TEST_F(MenuExtrasRoadTest, MovingTheMusicVolumeBarTurnsTheVolumeLampsColour) {
+  PressOnMainPage("OptionsButton");
+  GameObject* bar = GameObject::Find("MusicVolume");
+  GameObject* lamp = GameObject::Find("VolumeLamp");
+  ASSERT_TRUE(bar && lamp && lamp->activeInHierarchy());
+  auto* volume = bar->GetComponent<Scrollbar>();
+  auto* sw = lamp->GetComponent<ProximityColorSwitch>();
+  ASSERT_TRUE(volume && sw && sw->Graphic);
+  ASSERT_GT(volume->value(), 0.5f);
+  EXPECT_EQ(sw->Graphic->color(), sw->NearColour) << "the saved volume lit the lamp when the page started";
+  ::testing::internal::CaptureStdout();
+  volume->setValue(0.4f);
+  Settle();
+  EXPECT_EQ(sw->Graphic->color(), sw->FarColour);
+  EXPECT_FLOAT_EQ(AudioManager::Instance()->MusicVolume(), 0.4f);
+  volume->setValue(0.6f);
+  Settle();
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(sw->Graphic->color(), sw->NearColour);
+  EXPECT_NE(printed.find("VolumeLamp turns its far colour (0.35, 0.35, 0.35)"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("VolumeLamp turns its near colour (1.00, 0.55, 0.10)"), std::string::npos)
+      << printed;
 }
 
 }  // namespace

@@ -43,9 +43,7 @@ const std::set<std::string> kUnusedKitTypes = {
     "BoxCollider2D", "CapsuleCollider", "CircleCollider2D", "Rigidbody2D", "SplineGroup",
 };
 // Types the shipped content does not place yet; each leaves this list when a scene or prefab places it.
-const std::set<std::string> kNotYetPlaced = {
-    "ProximityColorSwitch",
-};
+const std::set<std::string> kNotYetPlaced = {};
 
 // The type of every component entry in the shipped scenes and prefabs.
 void CollectPlaced(const nlohmann::json& value, std::set<std::string>& placed) {

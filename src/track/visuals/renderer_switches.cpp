@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/debug.h"
 #include "platform/core/fields.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
@@ -37,6 +38,16 @@ void ProximityColorSwitch::Reflect(Fields& f) {
 
 void ProximityColorSwitch::Apply(float value) {
   if (Graphic) Graphic->setColor(std::fabs(Reference - value) < kNearRange ? NearColour : FarColour);
+}
+
+bool ProximityColorSwitch::OnMessage(const std::string& name, const std::any& arg) {
+  if (name != kApplyMessage) return Super::OnMessage(name, arg);
+  if (const float* value = std::any_cast<float>(&arg))
+    Apply(*value);
+  else
+    Debug::LogWarning("ProximityColorSwitch {}: {} needs a float value; colour left as it is", this->name(),
+                      name);
+  return true;
 }
 
 }  // namespace trackway

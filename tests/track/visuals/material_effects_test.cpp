@@ -5,6 +5,8 @@
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture_2d.h"
+#include "platform/ui/image.h"
+#include "platform/ui/scrollbar.h"
 #include "platform/ui/ui_event.h"
 #include "track/track_config.h"
 #include "track/track_level.h"
@@ -154,6 +156,44 @@ TEST_F(MaterialEffectsTest, ASceneEventStartsTheFlickerInTheModeItPasses) {
   EXPECT_TRUE(flicker->Active);
   EXPECT_EQ(flicker->Mode, 12);
   EXPECT_EQ(flicker->Timer, MaterialColorFlicker::kStartDelay);
+}
+
+// A UI event's value colours the graphic: near strictly within 10 of the reference, far at 10 and beyond on
+// either side; a call that passes no float leaves the colour as it was.
+TEST_F(MaterialEffectsTest, AUiEventsValueColoursTheGraphicByItsDistanceFromTheReference) {
+  const Color near(1, 0.5f, 0, 1);
+  const Color far(0.2f, 0.2f, 0.2f, 1);
+  auto* graphic = Create("Lamp")->AddComponent<Image>();
+  auto* sw = graphic->gameObject()->AddComponent<ProximityColorSwitch>();
+  sw->Graphic = graphic;
+  sw->NearColour = near;
+  sw->FarColour = far;
+  sw->Reference = 50.0f;
+  PersistentCall call;
+  call.target = sw;
+  call.method = ProximityColorSwitch::kApplyMessage;
+  call.mode = PersistentCall::kEventValue;
+  const struct {
+    float value;
+    bool near;
+  } cases[] = {{50.0f, true}, {40.5f, true}, {59.9f, true}, {60.0f, false}, {40.0f, false}, {-50.0f, false}};
+  for (const auto& c : cases) {
+    call.Call(std::any(c.value));
+    EXPECT_EQ(graphic->color(), c.near ? near : far) << c.value;
+  }
+  call.Call(std::any(55.0f));
+  call.Call({});
+  call.Call(std::any(55));
+  EXPECT_EQ(graphic->color(), near) << "a call without a float value changed the colour";
+
+  // Bound to a scrollbar's change, the switch takes the bar's new value.
+  sw->Reference = 10.45f;
+  auto* bar = Create("Volume")->AddComponent<Scrollbar>();
+  bar->onValueChanged().persistentCalls.push_back(call);
+  bar->setValue(0.4f);
+  EXPECT_EQ(graphic->color(), far);
+  bar->setValue(0.6f);
+  EXPECT_EQ(graphic->color(), near);
 }
 
 TEST_F(MaterialEffectsTest, RenderQueuesGoToAsManyMaterialsAsBothListsHave) {
