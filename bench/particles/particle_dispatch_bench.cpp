@@ -10,6 +10,9 @@
 //    inline: the same work on one thread);
 //  - an unbalanced mix (one system of 512k slots and 63 of 8k) in mode 3 on 14 workers, with the turbulence
 //    inline and in jobs (a system's turbulence jobs each take a chunk of its slots);
+//  - the balanced systems as skinned-mesh sources (a body of 16k vertices on four bones each) in mode 3 on 14
+//    workers, their vertices skinned inside each calculation, by a job per source or by one job for all (the
+//    in-place frames skin inside each calculation);
 //  - the main thread's cost per system and frame for 1,000 systems of 10 slots (mode 3, jobs not awaited);
 //  - the push cost per slot of a system of 1M slots: a finished step's push (the published array handed to
 //    the engine) and a copy of the working array (the push when the array was edited after the step);
@@ -39,6 +42,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/engine_areas.h"
+#include "platform/render/mesh.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "support/heap_allocation_counter.h"
 
 namespace trackway {
@@ -124,8 +129,11 @@ struct Scene {
   std::vector<ParticleSimulator*> systems;
   long slots = 0;
 
-  // The dispatched modes' turbulence thread mode (the in-place frames run it inline).
+  // The dispatched modes' turbulence and skinned thread modes (the in-place frames run both inline).
   int turbulenceMode = kThreadInline;
+  int skinnedMode = kThreadInline;
+  // The skinned bodies' shared mesh, when the systems are skinned-mesh sources.
+  std::unique_ptr<Mesh> skinnedMesh;
 
   // counts[k] slots for system k; workers threads in the pool.
   Scene(const std::vector<int>& counts, int workers, bool turbulence) {
@@ -153,6 +161,7 @@ struct Scene {
   Frames Run(int mode) {
     manager->threadMode = mode;
     manager->turbulenceThreadMode = mode == kThreadInline ? kThreadInline : turbulenceMode;
+    manager->skinnedThreadMode = mode == kThreadInline ? kThreadInline : skinnedMode;
     manager->frameCounter = std::max(manager->frameCounter.load(), ParticleManager::WarmUpFrames);
     manager->dispatchCounter = std::max(manager->dispatchCounter, ParticleManager::WarmUpFrames);
     engine->Frame(kStep);  // the mode's first frame
@@ -262,6 +271,61 @@ BENCHMARK(BM_UnbalancedDispatch)
     ->ArgName("turbulence")
     ->Arg(kInlineTurbulence)
     ->Arg(kTurbulenceJobs)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Makes every system a skinned-mesh source on a body of its own: a renderer over one mesh of vertices on four
+// bones (each vertex weighted on two of them, the bones turned a little), then lets the sources set up.
+void MakeSkinned(Scene& scene, int vertices) {
+  constexpr int kBones = 4;
+  std::vector<Vector3> points;
+  std::vector<BoneWeight> weights;
+  for (int i = 0; i < vertices; ++i) {
+    points.emplace_back(static_cast<float>(i % 128) * 0.01f, static_cast<float>(i / 128) * 0.01f, 0.0f);
+    BoneWeight w;
+    w.boneIndex0 = i % kBones;
+    w.boneIndex1 = (i + 1) % kBones;
+    w.weight0 = 0.75f;
+    w.weight1 = 0.25f;
+    weights.push_back(w);
+  }
+  scene.skinnedMesh = std::make_unique<Mesh>();
+  Mesh& mesh = *scene.skinnedMesh;
+  mesh.setVertices(points);
+  mesh.setBoneWeights(weights);
+  std::vector<Ref<Transform>> bones;
+  std::vector<Matrix4x4> bindposes;
+  for (int b = 0; b < kBones; ++b) {
+    Transform* t = GameObject::Create("Bone")->transform();
+    bindposes.push_back(t->worldToLocalMatrix());
+    t->setPosition(Vector3(0.0f, static_cast<float>(b), 0.0f));
+    t->setRotation(Quaternion::Euler(0.0f, 0.0f, 10.0f * static_cast<float>(b)));
+    bones.emplace_back(t);
+  }
+  mesh.setBindposes(bindposes);
+  for (ParticleSimulator* s : scene.systems) {
+    GameObject* body = GameObject::Create("Body");
+    auto* renderer = body->AddComponent<SkinnedMeshRenderer>();
+    renderer->setSharedMesh(&mesh);
+    renderer->setBones(bones);
+    s->source = kSourceSkinnedMesh;
+    s->skinnedMeshSource.sourceGameObject = body;
+  }
+  for (int i = 0; i < 5; ++i) scene.engine->Frame(kStep);
+}
+
+void BM_SkinnedDispatch(benchmark::State& state) {
+  constexpr int kSystems = 64;
+  Scene scene(std::vector<int>(kSystems, 16 * 1024), 14, false);
+  MakeSkinned(scene, 16 * 1024);
+  scene.skinnedMode = static_cast<int>(state.range(0));
+  Report(state, scene, kThreadGroups, 14, false);
+}
+BENCHMARK(BM_SkinnedDispatch)
+    ->ArgName("skinned")
+    ->Arg(kThreadInline)
+    ->Arg(kThreadPerSystem)
+    ->Arg(kThreadOneForAll)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -45,15 +45,10 @@ void ManipulatorProperty::Update() {
       if (!skinnedMeshTarget.sourceInitialized) break;
       if (updateMeshTarget) UpdateSkinnedTarget();
       skinnedMeshTarget.UpdateBones();
-      const ParticleManager* manager = ParticleManager::Instance.get();
-      if (manager && manager->skinnedThreadMode != kThreadInline && !skinnedMeshTarget.bones.empty()) {
-        // Skinned on a worker; the calculations read the vertices of the last finished job, which this
-        // update (main thread, before the frame's calculations) makes the target's.
-        ParticleSimulator::SkinVerticesInJob(skinnedMeshTarget, skinnedMeshTarget.updateNormals);
-      } else {
-        // Skinned now, on the main thread, before the calculations that read them.
-        UpdateSkinnedTarget();
-      }
+      // Skinned by a job on the worker pool, queued before the frame's calculations and never waited for;
+      // the calculations read the vertices of the last finished job, which this update (main thread, before
+      // the calculations) makes the target's.
+      ParticleSources::SkinVerticesInJob(skinnedMeshTarget, skinnedMeshTarget.updateNormals);
       RefreshIndices(*this, skinnedMeshTarget.vertexCount());
       break;
     }

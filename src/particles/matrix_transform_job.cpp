@@ -27,6 +27,13 @@ void MatrixTransformJob::Run() {
     int& outcome;
     ~Done() { job.state_.store(outcome, std::memory_order_release); }
   } done{*this, outcome};
+  if (boneMatrices.empty()) {
+    for (index = 0; index < static_cast<int>(vertices.size()); ++index)
+      vertices[static_cast<size_t>(index)] =
+          bakeMatrix.MultiplyPoint3x4(vertices[static_cast<size_t>(index)]);
+    outcome = kFinished;
+    return;
+  }
   if (boneWeights.size() < vertices.size()) return;
   for (index = 0; index < static_cast<int>(vertices.size()); ++index) {
     const auto i = static_cast<size_t>(index);

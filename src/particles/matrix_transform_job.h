@@ -1,6 +1,7 @@
 #pragma once
 // Skins a copy of a skinned mesh's vertices on a worker. The main thread fills the record (the mesh's
-// vertices, their bone weights and each bone's local-to-world matrix times its bind pose) and queues it;
+// vertices, their bone weights and each bone's local-to-world matrix times its bind pose; for a mesh without
+// bones the renderer's baked vertices and the bake matrix) and queues it;
 // the job skins the copy in place; the main thread later swaps the skinned copy in as a source's vertices
 // (TakeInto), so nothing reads a half-skinned array and nothing is allocated once the arrays have their size.
 // The record keeps itself alive while it is queued or running, so its source may go meanwhile.
@@ -30,6 +31,8 @@ class MatrixTransformJob final : public WorkerPool::Task,
   std::vector<Vector3> vertices;
   std::vector<BoneWeight> boneWeights;
   std::vector<Matrix4x4> boneMatrices;
+  // Places the vertices when there are no bone matrices (a baked mesh).
+  Matrix4x4 bakeMatrix = Matrix4x4::identity();
 
   // Main thread.
   bool IsIdle() const { return state_.load(std::memory_order_acquire) == kIdle; }
@@ -38,8 +41,9 @@ class MatrixTransformJob final : public WorkerPool::Task,
   // A finished run's vertices become target's (the arrays are swapped); false when none is finished.
   bool TakeInto(std::vector<Vector3>& target);
 
-  // The run: every vertex skinned by its own weighted bone matrix. A copy without a weight per vertex is
-  // left as it is and not handed over.
+  // The run: every vertex skinned by its own weighted bone matrix, or placed by the bake matrix without
+  // bone matrices. A copy with bone matrices but without a weight per vertex is left as it is and not handed
+  // over.
   void Run() override;
 
  private:

@@ -69,6 +69,15 @@ void ParticleSources::SkinVerticesInJob(SkinnedMeshSource& source, bool updateNo
   if (!job.IsIdle()) return;  // one job at a time: the source keeps its points until it ends
   if (updateNormals) source.sourceNormals = mesh->normals();
   // Copies into the record's own arrays, which keep their storage from job to job.
+  if (source.bones.empty()) {
+    // The renderer's last bake (UpdateBones), placed by its matrix.
+    job.vertices.assign(source.localVertices.begin(), source.localVertices.end());
+    job.boneWeights.clear();
+    job.boneMatrices.clear();
+    job.bakeMatrix = source.bakeMatrix;
+    job.Queue();
+    return;
+  }
   job.vertices.assign(mesh->vertices().begin(), mesh->vertices().end());
   job.boneWeights.assign(mesh->boneWeights().begin(), mesh->boneWeights().end());
   const std::vector<Matrix4x4>& bindposes = mesh->bindposes();

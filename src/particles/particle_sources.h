@@ -22,8 +22,9 @@ class ParticleSources {
   static std::vector<Vector3> GetMeshVertices(MeshSource& source);
   static void GetWorldVertices(std::vector<Vector3>& result, const MeshSource& source);
   static std::vector<Vector3> GetMeshNormals(const MeshSource& source);
-  // Skins a fresh copy of the mesh's vertices with the bones as they are now and makes it the source's
-  // vertices.
+  // Queues a job that skins a fresh copy of the mesh's vertices with the bones as they are now (without
+  // bones: places the renderer's last bake by its matrix); the source takes the finished copy as its vertices
+  // at the next call (main thread).
   static void SkinVerticesInJob(SkinnedMeshSource& source, bool updateNormals);
   static PaintSource& CreatePaintSource(ParticleSimulator& system);
   static ProjectionSource& CreateProjectionSource(ParticleSimulator& system);

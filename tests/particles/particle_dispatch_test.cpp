@@ -215,13 +215,13 @@ TEST_F(GatedJobTest, AGroupJobThatSkipsASystemClaimedElsewhereGivesItsHandOffFla
 }
 
 class SkinnedJobModeTest : public ParticleFixture,
-                           public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+                           public ::testing::WithParamInterface<std::tuple<int, bool, int>> {};
 
 TEST_P(SkinnedJobModeTest, ASkinnedVertexFollowsItsBone) {
-  const auto [skinnedMode, onMainThread] = GetParam();
+  const auto [skinnedMode, onMainThread, workers] = GetParam();
   manager().threadMode = kThreadPerSystem;
   manager().skinnedThreadMode = skinnedMode;
-  manager().workerThreads = 3;
+  manager().workerThreads = workers;
   manager().waitForJobsEachFrame = true;
   SkinnedBody b;
   BuildSkinnedBody(b);
@@ -237,7 +237,7 @@ TEST_P(SkinnedJobModeTest, ASkinnedVertexFollowsItsBone) {
   WaitReady(*s);
   b.bones[2]->setPosition({5, 2, 0});
   b.bones[2]->setRotation(Quaternion::Euler(0, 0, 90));
-  // A job skins into its back array; the frame after it ended shows it.
+  // A job skins into its back array, on a worker or in place; the frame after it ended shows it.
   RunFrames(3);
   const Vector3 want = (b.bones[2]->localToWorldMatrix() * b.bindposes[2]).MultiplyPoint3x4({1, 0, 0});
   EXPECT_NEAR((s->cache->positions[0] - want).magnitude(), 0.0f, 1e-4f);
@@ -249,19 +249,23 @@ TEST_P(SkinnedJobModeTest, ASkinnedVertexFollowsItsBone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, SkinnedJobModeTest,
-                         ::testing::Values(std::make_tuple(0, false), std::make_tuple(1, false),
-                                           std::make_tuple(2, false), std::make_tuple(0, true)));
+                         ::testing::Values(std::make_tuple(0, false, 3), std::make_tuple(1, false, 3),
+                                           std::make_tuple(2, false, 3), std::make_tuple(0, true, 3),
+                                           std::make_tuple(1, false, 0), std::make_tuple(2, false, 0)));
 
-class SkinnedTargetJobModeTest : public ParticleFixture, public ::testing::WithParamInterface<int> {};
+// A skinned mesh target on its bones, or baked by its renderer (no bones): the body moves instead.
+class SkinnedTargetJobModeTest : public ParticleFixture,
+                                 public ::testing::WithParamInterface<std::tuple<int, int, bool>> {};
 
-TEST_P(SkinnedTargetJobModeTest, AManipulatorsSkinnedTargetFollowsItsBone) {
-  const int skinnedMode = GetParam();
+TEST_P(SkinnedTargetJobModeTest, AManipulatorsSkinnedTargetFollowsItsBoneThroughAJob) {
+  const auto [skinnedMode, workers, baked] = GetParam();
   manager().threadMode = kThreadPerSystem;
   manager().skinnedThreadMode = skinnedMode;
-  manager().workerThreads = 3;
+  manager().workerThreads = workers;
   manager().waitForJobsEachFrame = true;
   SkinnedBody b;
   BuildSkinnedBody(b);
+  if (baked) b.body->GetComponent<SkinnedMeshRenderer>()->setBones({});
   ParticleSimulator* s = MakeSystem(Steady);
   WaitReady(*s);
   ParticleManipulator& m = ParticleManager::CreateManipulator(Create("Attractor")->transform(), s);
@@ -272,23 +276,30 @@ TEST_P(SkinnedTargetJobModeTest, AManipulatorsSkinnedTargetFollowsItsBone) {
   const std::vector<Vector3>& target = m.property.skinnedMeshTarget.sourceVertices;
   ASSERT_EQ(target.size(), 2u);
   EXPECT_NEAR((target[0] - Vector3(1, 0, 0)).magnitude(), 0.0f, 1e-4f);
-  b.bones[2]->setPosition({5, 2, 0});
-  b.bones[2]->setRotation(Quaternion::Euler(0, 0, 90));
-  const Vector3 want = (b.bones[2]->localToWorldMatrix() * b.bindposes[2]).MultiplyPoint3x4({1, 0, 0});
-  RunFrames(1);
-  if (skinnedMode == kThreadInline) {
-    EXPECT_NEAR((target[0] - want).magnitude(), 0.0f, 1e-4f);  // skinned at once
+  Vector3 want, other;
+  if (baked) {
+    b.body->transform()->setPosition({5, 2, 0});
+    want = Vector3(6, 2, 0);
+    other = Vector3(5, 3, 0);
   } else {
-    // Skinned by a job of this frame: the target takes its vertices at the next update.
-    EXPECT_NEAR((target[0] - Vector3(1, 0, 0)).magnitude(), 0.0f, 1e-4f);
-    RunFrames(1);
-    EXPECT_NEAR((target[0] - want).magnitude(), 0.0f, 1e-4f);
+    b.bones[2]->setPosition({5, 2, 0});
+    b.bones[2]->setRotation(Quaternion::Euler(0, 0, 90));
+    want = (b.bones[2]->localToWorldMatrix() * b.bindposes[2]).MultiplyPoint3x4({1, 0, 0});
+    other = Vector3(0, 1, 0);  // on the bone that stayed
   }
-  EXPECT_NEAR((target[1] - Vector3(0, 1, 0)).magnitude(), 0.0f, 1e-4f);  // on the bone that stayed
+  RunFrames(1);
+  // Skinned by a job of this frame in every mode, on a worker or in place: the main thread did not skin the
+  // target, which takes the job's vertices at its next update.
+  EXPECT_NEAR((target[0] - Vector3(1, 0, 0)).magnitude(), 0.0f, 1e-4f);
+  RunFrames(1);
+  EXPECT_NEAR((target[0] - want).magnitude(), 0.0f, 1e-4f);
+  EXPECT_NEAR((target[1] - other).magnitude(), 0.0f, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, SkinnedTargetJobModeTest,
-                         ::testing::Values(kThreadInline, kThreadPerSystem, kThreadOneForAll));
+                         ::testing::Combine(::testing::Values(kThreadInline, kThreadPerSystem,
+                                                              kThreadOneForAll),
+                                            ::testing::Values(0, 3), ::testing::Bool()));
 
 void FourScriptSlots(ParticleSimulator& p) {
   p.particleCount = 4;
