@@ -18,6 +18,13 @@ class Numbered : public MonoBehaviour {
   int number = 0;
 };
 
+class Lettered : public MonoBehaviour {
+  TRACKWAY_COMPONENT(Lettered, MonoBehaviour)
+
+ public:
+  int number = 0;
+};
+
 class ComponentIndexTest : public SceneFixture {
  protected:
   ComponentIndexTest() : SceneFixture(kTestContent) {}
@@ -68,6 +75,43 @@ TEST_F(ComponentIndexTest, ComponentsLeaveTheirListsInAnyOrder) {
     RunFrames(1);
     EXPECT_TRUE(Found().empty());
   }
+}
+
+// The list of a type is made when the type is first looked up, from the components attached by then: after
+// many came and went (and the index reused the room of those that went), it holds exactly the live ones, in
+// creation order.
+TEST_F(ComponentIndexTest, ATypeFirstLookedUpAfterComponentsCameAndWentListsTheLiveOnes) {
+  std::vector<Lettered*> made;
+  std::vector<bool> gone;
+  auto make = [&](size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      GameObject* go = Create("o" + std::to_string(made.size()));
+      go->AddComponent<Numbered>();
+      made.push_back(go->AddComponent<Lettered>());
+      made.back()->number = static_cast<int>(made.size()) - 1;
+      gone.push_back(false);
+    }
+  };
+  auto destroyEvery = [&](size_t from, size_t stride) {
+    for (size_t i = from; i < made.size(); i += stride)
+      if (!gone[i]) {
+        Object::DestroyImmediate(made[i]->gameObject());
+        gone[i] = true;
+      }
+  };
+  make(300);
+  ASSERT_EQ(Found().size(), 300u);  // the other type's list is made now and kept from then on
+  destroyEvery(0, 3);
+  destroyEvery(1, 3);
+  make(300);  // joins while two thirds of the first ones are gone
+  destroyEvery(302, 2);
+  std::vector<int> expected;
+  for (size_t i = 0; i < made.size(); ++i)
+    if (!gone[i]) expected.push_back(static_cast<int>(i));
+  std::vector<int> lettered;
+  for (Lettered* l : Object::FindObjectsOfType<Lettered>()) lettered.push_back(l->number);
+  EXPECT_EQ(lettered, expected);
+  EXPECT_EQ(Found().size(), expected.size());
 }
 
 }  // namespace

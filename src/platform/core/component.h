@@ -88,6 +88,8 @@ class Component : public Object {
   Transform* transform_ = nullptr;
   // The engine's lists by type that hold this component (see ComponentIndex).
   uint64_t indexBits_ = 0;
+  // The place of this component in the index's list of every attached component (-1: not in it).
+  int attachedAt_ = -1;
   // The place of this behaviour in the engine's list of the frame's behaviours (-1: not in it).
   int frameIndex_ = -1;
   // The frame_messages its type answers, set where the type is made (all, when that is not known).

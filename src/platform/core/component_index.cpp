@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "platform/core/component.h"
-#include "platform/core/object_table.h"
 
 namespace trackway {
 
@@ -16,28 +15,27 @@ size_t ComponentIndex::NewSlot() {
   return next++;
 }
 
-const std::vector<ComponentIndex::Entry>& ComponentIndex::List(size_t slot, Matcher matches,
-                                                               const ObjectTable& live) {
+const std::vector<ComponentIndex::Entry>& ComponentIndex::List(size_t slot, Matcher matches) {
   if (slot >= lists_.size()) lists_.resize(slot + 1);
   TypeList& list = lists_[slot];
   if (!list.built) {
     list.built = true;
     list.matches = matches;
-    // Every live attached component, in id order. Whether an object joins depends on its type only, so the
-    // casts run once per type of object.
+    // Every attached component, in id order. Whether a component joins depends on its type only, so the
+    // matcher runs once per dynamic type.
     std::unordered_map<const std::type_info*, bool> joins;
-    live.ForEach([&](int id, Object* object) {
-      auto [answer, added] = joins.try_emplace(&typeid(*object), false);
-      if (added) {
-        auto* c = dynamic_cast<Component*>(object);
-        answer->second = c && matches(c);
-      }
-      if (!answer->second) return;
-      auto* c = static_cast<Component*>(object);
-      if (!c->indexed_ || !c->slot()->object) return;
-      list.entries.push_back({id, c});
-      if (slot < kBits) c->indexBits_ |= uint64_t{1} << slot;
-    });
+    for (const Attached& a : attached_) {
+      if (!a.component) continue;
+      auto [answer, added] = joins.try_emplace(a.type, false);
+      if (added) answer->second = matches(a.component);
+      if (!answer->second) continue;
+      list.entries.push_back({a.id, a.component});
+      if (slot < kBits) a.component->indexBits_ |= uint64_t{1} << slot;
+    }
+    // Components are mostly attached in the order they were made; the few that are not move to their place.
+    const auto byId = [](const Entry& a, const Entry& b) { return a.id < b.id; };
+    if (!std::is_sorted(list.entries.begin(), list.entries.end(), byId))
+      std::sort(list.entries.begin(), list.entries.end(), byId);
     // The dynamic types' memberships are found again with the new list.
     memberships_.clear();
   } else if (list.gone > 0 && list.gone * 2 >= list.entries.size()) {
@@ -109,7 +107,18 @@ bool ComponentIndex::Erase(TypeList& list, const Component* c) {
   return false;
 }
 
+void ComponentIndex::CompactAttached() {
+  std::erase_if(attached_, [](const Attached& a) { return !a.component; });
+  attachedGone_ = 0;
+  for (size_t i = 0; i < attached_.size(); ++i) attached_[i].component->attachedAt_ = static_cast<int>(i);
+}
+
 void ComponentIndex::Add(Component* c) {
+  if (c->attachedAt_ < 0) {
+    if (attachedGone_ > 0 && attachedGone_ * 2 >= attached_.size()) CompactAttached();
+    c->attachedAt_ = static_cast<int>(attached_.size());
+    attached_.push_back({c->GetInstanceID(), c, &typeid(*c)});
+  }
   c->indexed_ = true;
   if (lists_.empty()) return;
   const Membership& m = MembershipOf(c);
@@ -122,6 +131,11 @@ void ComponentIndex::Add(Component* c) {
 }
 
 void ComponentIndex::Remove(Component* c) {
+  if (c->attachedAt_ >= 0) {
+    attached_[static_cast<size_t>(c->attachedAt_)].component = nullptr;
+    ++attachedGone_;
+    c->attachedAt_ = -1;
+  }
   for (uint64_t bits = c->indexBits_; bits; bits &= bits - 1)
     Erase(lists_[static_cast<size_t>(std::countr_zero(bits))], c);
   c->indexBits_ = 0;

@@ -244,7 +244,7 @@ class Engine {
   // The live components that are T, in creation order (entries of components that went read null).
   template <class T>
   const std::vector<ComponentIndex::Entry>& ComponentsOf() {
-    return index_.Of<T>(objects_);
+    return index_.Of<T>();
   }
   // Whether lookups by type find the component of a live index entry: not being destroyed, on an active
   // object of a loaded scene (or the persistent one).

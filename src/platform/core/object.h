@@ -106,6 +106,10 @@ class Ref {
     ptr_ = nullptr;
   }
 
+  // Whether both handles were made for the same object, live or not, without reading the object's state. A
+  // handle keeps its object's slot, so no other object can take the slot's place while it is held.
+  bool SameObject(const Ref& other) const { return slot_ == other.slot_; }
+
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   // A template so that a plain pointer matches exactly (and the reversed form too) without ambiguity.

@@ -177,8 +177,8 @@ void Pickup::FixedUpdate() {
   }
   if (Running() && Kind != kTrapTrigger && Kind != kTrapArming) PullToCraft();
   if (PickupAnimationOn() && Visual) {
-    Visual->transform()->Rotate(
-        Kind == kExtraLife ? Vector3(0.0f, 0.0f, 1.0f) : Vector3(0.0f, SpinSpeed, 0.0f), Space::Self);
+    VisualTransform()->Rotate(Kind == kExtraLife ? Vector3(0.0f, 0.0f, 1.0f) : Vector3(0.0f, SpinSpeed, 0.0f),
+                              Space::Self);
   }
   if (Collected) {
     CollectTimer += Time::fixedDeltaTime();
@@ -201,6 +201,14 @@ void Pickup::FixedUpdate() {
     ShadowScale.z = ShadowBaseHeight + d / 2.0f;
     Shadow->transform()->setLocalScale(ShadowScale);
   }
+}
+
+Transform* Pickup::VisualTransform() {
+  if (!Visual.SameObject(SeenVisual)) {
+    SeenVisual = Visual;
+    SeenVisualTransform = Visual->transform();
+  }
+  return SeenVisualTransform;
 }
 
 float Pickup::MagnetStrength(bool& objectiveLevel) const {

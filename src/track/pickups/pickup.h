@@ -77,6 +77,10 @@ class Pickup : public TrackObject {
   Ref<GameObject> Billboard;
   // State.
   float CollectTimer = 0.0f;
+  // The visual's transform, found again only when Visual names another object: the fixed step turns it
+  // without reading the visual's game object, which on a large level is one wait on memory more.
+  Ref<GameObject> SeenVisual;
+  Transform* SeenVisualTransform = nullptr;
 
   // ---- settings (scene data) ----
   Ref<GameObject> Shadow;
@@ -128,6 +132,8 @@ class Pickup : public TrackObject {
   // The pull towards the craft.
   void PullToCraft();
   void PlaceOnGround();
+  // The transform of the visual, which must be live.
+  Transform* VisualTransform();
   // Shadow, billboard and visual shown or hidden.
   void SetVisible(bool visible);
 

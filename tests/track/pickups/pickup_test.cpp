@@ -122,6 +122,34 @@ TEST_F(PickupTest, ResetMatrixOfEveryKindAtRespawnsAndRestart) {
   }
 }
 
+// The fixed step turns whatever object Visual names at the time: one put in its place turns from then on and
+// the one before stops, and a visual that went stops the turning without harm.
+TEST_F(PickupTest, TheSpinTurnsTheVisualOfTheMoment) {
+  LoadLevel();
+  Pickup* p = PlacePickup(Pickup::kBoost, Vector3(100, 1, 0), R"("SpinSpeed": 3)");
+  RunFrames(1);
+  ASSERT_TRUE(p && p->Visual);
+  GameObject* first = p->Visual;
+  const Quaternion firstAtStart = first->transform()->localRotation();
+  RunSeconds(0.2f);
+  ASSERT_NE(first->transform()->localRotation(), firstAtStart);  // the pickup is in view and spins
+
+  GameObject* second = Create("second visual");
+  second->transform()->SetParent(p->transform(), false);
+  p->Visual = second;
+  const Quaternion firstBefore = first->transform()->localRotation();
+  RunSeconds(0.2f);
+  EXPECT_EQ(first->transform()->localRotation(), firstBefore);
+  EXPECT_NE(second->transform()->localRotation(), Quaternion::identity());
+
+  Object::Destroy(second);
+  RunSeconds(0.2f);
+  EXPECT_FALSE(p->Visual);
+  p->Visual = first;
+  RunSeconds(0.2f);
+  EXPECT_NE(first->transform()->localRotation(), firstBefore);
+}
+
 TEST_F(PickupTest, ResetsBeforeStartDoNothingAndAFullResetRestoresPlaceSpinAndScale) {
   LoadLevel();
   Ref<Pickup> early = PlacePickup(Pickup::kResetRunItem, Vector3(100, 1, 0));
