@@ -121,6 +121,31 @@ TEST_F(NativeCloudTest, OnlyAnotherDevicesWritesRaiseTheChangeEvent) {
   EXPECT_EQ(calls, 1);
 }
 
+// The looks keep the folder open between them: a folder put in the place of the one they had open (removed
+// and made again) is the one they read.
+TEST_F(NativeCloudTest, AFolderMadeAgainInThePlaceOfTheSharedOneIsTheOneLookedAt) {
+  testing::TempDir shared;
+  const std::string folder = shared.file("cloud");
+  std::filesystem::create_directories(folder);
+  CloudKeyValueStore mine, other;
+  mine.SetFolder(folder);
+  std::vector<std::string> keys;
+  const EventSubscription sub = mine.onStoreChanged.Subscribe([&](std::vector<CloudKeyValueResult> r) {
+    for (const CloudKeyValueResult& c : r) keys.push_back(c.key);
+  });
+  other.SetFolder(folder);
+  ASSERT_TRUE(other.SetString("before", "1").succeeded);
+  mine.CheckForExternalChanges();
+  EXPECT_EQ(keys, std::vector<std::string>{"before"});
+
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  other.SetFolder(folder);
+  ASSERT_TRUE(other.SetString("after", "2").succeeded);
+  mine.CheckForExternalChanges();
+  EXPECT_EQ(keys, (std::vector<std::string>{"before", "after"}));
+}
+
 TEST_F(NativeCloudTest, AValueTheFileHoldsAlreadyIsNotWrittenAgain) {
   // Each write replaces the key's file by a new one, so a file that keeps its inode was not written.
   auto inode = [&] {

@@ -62,46 +62,46 @@ std::string CloudKeyValueStore::PathOf(const std::string& key) const {
   return folder() + "/" + kFilePrefix + Hex(key) + kFileSuffix;
 }
 
-std::optional<std::string> CloudKeyValueStore::KeyOfFile(const std::string& fileName) {
-  const std::string prefix = kFilePrefix, suffix = kFileSuffix;
+bool CloudKeyValueStore::KeyOfFile(std::string_view fileName, std::string& key) {
+  const std::string_view prefix = kFilePrefix, suffix = kFileSuffix;
   if (fileName.size() < prefix.size() + suffix.size() || !fileName.starts_with(prefix) ||
       !fileName.ends_with(suffix))
-    return std::nullopt;
-  const std::string hex = fileName.substr(prefix.size(), fileName.size() - prefix.size() - suffix.size());
-  if (hex.empty() || hex.size() % 2 != 0 || hex.size() > kMaxKeyBytes * 2) return std::nullopt;
-  std::string key;
+    return false;
+  const std::string_view hex =
+      fileName.substr(prefix.size(), fileName.size() - prefix.size() - suffix.size());
+  if (hex.empty() || hex.size() % 2 != 0 || hex.size() > kMaxKeyBytes * 2) return false;
+  key.clear();
   for (size_t i = 0; i < hex.size(); i += 2) {
     const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
+    if (hi < 0 || lo < 0) return false;
     key += static_cast<char>(hi * 16 + lo);
   }
-  return key;
+  return true;
 }
 
 bool CloudKeyValueStore::Stat(const std::string& path, int64_t* modified, uintmax_t* size) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::is_regular_file(status)) return false;
-  const auto time = std::filesystem::last_write_time(path, ec);
-  if (ec) return false;
-  const uintmax_t bytes = std::filesystem::file_size(path, ec);
-  if (ec) return false;
-  *modified = static_cast<int64_t>(time.time_since_epoch().count());
-  *size = bytes;
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  *modified = static_cast<int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+  *size = static_cast<uintmax_t>(status.st_size);
   return true;
+}
+
+const std::string& CloudKeyValueStore::PathOfFile(const std::string& name) {
+  path_.assign(CurrentFolder()).append("/").append(name);
+  return path_;
 }
 
 void CloudKeyValueStore::TakeBaseline() {
   baselineTaken_ = true;
-  for (const std::string& name : FileSystem::ListFiles(folder())) {
-    const std::optional<std::string> key = KeyOfFile(name);
-    if (!key) continue;
+  for (const std::string& name : listing_.List(CurrentFolder())) {
+    if (!KeyOfFile(name, key_)) continue;
     Seen seen;
-    const std::string path = folder() + "/" + name;
+    const std::string& path = PathOfFile(name);
     if (!Stat(path, &seen.modified, &seen.size)) continue;
     std::string error;
     if (auto text = FileSystem::ReadTextFile(path, kMaxValueBytes, &error)) seen.content = std::move(*text);
-    seen_[*key] = std::move(seen);
+    seen_[key_] = std::move(seen);
   }
 }
 
@@ -186,29 +186,30 @@ void CloudKeyValueStore::CheckForExternalChanges() {
     TakeBaseline();
     return;
   }
+  // A look that finds nothing changed allocates nothing: the listing, the key and the path reuse their
+  // memory from one look to the next.
   std::vector<CloudKeyValueResult> changed;
-  for (const std::string& name : FileSystem::ListFiles(folder())) {
-    const std::optional<std::string> key = KeyOfFile(name);
-    if (!key) continue;
-    const std::string path = folder() + "/" + name;
+  for (const std::string& name : listing_.List(CurrentFolder())) {
+    if (!KeyOfFile(name, key_)) continue;
+    const std::string& path = PathOfFile(name);
     int64_t modified = 0;
     uintmax_t size = 0;
     if (!Stat(path, &modified, &size)) continue;
-    auto it = seen_.find(*key);
+    auto it = seen_.find(key_);
     if (it != seen_.end() && it->second.modified == modified && it->second.size == size) continue;
     std::string error;
     std::optional<std::string> text = FileSystem::ReadTextFile(path, kMaxValueBytes, &error);
     if (!text) {
-      Debug::LogWarning("Cloud store: the value of '{}' could not be read: {}", *key, error);
+      Debug::LogWarning("Cloud store: the value of '{}' could not be read: {}", key_, error);
       continue;
     }
-    Seen& seen = seen_[*key];
+    Seen& seen = seen_[key_];
     const bool differs = it == seen_.end() || seen.content != *text;
     seen.modified = modified;
     seen.size = size;
     if (!differs) continue;  // touched, not changed
     seen.content = *text;
-    changed.push_back({*key, std::move(*text), false, false, {}});
+    changed.push_back({key_, std::move(*text), false, false, {}});
   }
   if (!changed.empty()) onStoreChanged.Invoke(changed);
 }

@@ -16,10 +16,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/event.h"
 #include "platform/native/native_result.h"
+#include "platform/storage/folder_listing.h"
 #include "platform/storage/folder_watch.h"
 
 namespace trackway {
@@ -94,8 +96,11 @@ class CloudKeyValueStore {
   };
   // The stored value, or none with the reason.
   std::optional<std::string> Read(const std::string& key, std::string* error) const;
-  static std::optional<std::string> KeyOfFile(const std::string& fileName);
+  // The key a file of the store is named by, into key; false for a file of another name.
+  static bool KeyOfFile(std::string_view fileName, std::string& key);
   static bool Stat(const std::string& path, int64_t* modified, uintmax_t* size);
+  // The path of a file of the folder, in memory kept from one call to the next.
+  const std::string& PathOfFile(const std::string& name);
   // Takes every file of the folder as seen, without events.
   void TakeBaseline();
 
@@ -108,6 +113,9 @@ class CloudKeyValueStore {
   bool baselineTaken_ = false;
   std::map<std::string, Seen> seen_;  // by key
   FolderWatch watch_;
+  // The looks' listing of the folder and their last file's key and path.
+  FolderListing listing_;
+  std::string key_, path_;
   double lastCheck_ = 0;  // real time of the frame's last look
 };
 
