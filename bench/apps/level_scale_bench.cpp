@@ -21,8 +21,11 @@
 //
 // BM_DemoRunDiskWaits: the shipped level played again and again over one data folder, as a player's device
 // keeps it: the flushes of the files' data (data_syncs_*) and of folders (folder_syncs_*) of the first run on
-// a fresh folder, of the second, and the most of any run from the third on; beside them realtime_factor, the
-// median over the runs from the third on, and load_1min, the machine's load average as the runs ended.
+// a fresh folder, of the second, and of the run from the third on that flushed the most; for that run
+// also the files replaced (replaces_later: a store of unchanged bytes replaces nothing) and the moments
+// whose folders were flushed together (sync_batches_later), against which data_syncs_later and
+// folder_syncs_later are read; beside them realtime_factor, the median over the runs from the third on, and
+// load_1min, the machine's load average as the runs ended.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -150,7 +153,7 @@ struct RunMeasures {
   double startup = 0, frames = 0, teardown = 0, simulated = 0;
   double cpuWhole = 0, cpuFrames = 0;
   int64_t frameCount = 0;
-  int64_t dataSyncs = 0, folderSyncs = 0;
+  int64_t dataSyncs = 0, folderSyncs = 0, replaces = 0, syncBatches = 0;
   double wall() const { return startup + frames + teardown; }
   double realtimeFactor() const { return simulated / wall(); }
 };
@@ -188,6 +191,8 @@ std::optional<std::string> PlayLevel(const std::string& scene, const std::string
   out.teardown = Seconds(t2, t3);
   out.dataSyncs = s1.data - s0.data;
   out.folderSyncs = s1.folders - s0.folders;
+  out.replaces = s1.replaces - s0.replaces;
+  out.syncBatches = s1.batches - s0.batches;
   return std::nullopt;
 }
 
@@ -307,15 +312,17 @@ void BM_DemoRunDiskWaits(benchmark::State& state) {
     state.counters["folder_syncs_first"] = static_cast<double>(runs[0].folderSyncs);
     state.counters["data_syncs_second"] = static_cast<double>(runs[1].dataSyncs);
     state.counters["folder_syncs_second"] = static_cast<double>(runs[1].folderSyncs);
-    int64_t laterData = 0, laterFolders = 0;
+    // The counts of the later run with the most data flushes.
+    const RunMeasures* most = &runs[2];
     std::vector<double> factors;
     for (size_t i = 2; i < runs.size(); ++i) {
-      laterData = std::max(laterData, runs[i].dataSyncs);
-      laterFolders = std::max(laterFolders, runs[i].folderSyncs);
+      if (runs[i].dataSyncs + runs[i].folderSyncs > most->dataSyncs + most->folderSyncs) most = &runs[i];
       factors.push_back(runs[i].realtimeFactor());
     }
-    state.counters["data_syncs_later"] = static_cast<double>(laterData);
-    state.counters["folder_syncs_later"] = static_cast<double>(laterFolders);
+    state.counters["data_syncs_later"] = static_cast<double>(most->dataSyncs);
+    state.counters["folder_syncs_later"] = static_cast<double>(most->folderSyncs);
+    state.counters["replaces_later"] = static_cast<double>(most->replaces);
+    state.counters["sync_batches_later"] = static_cast<double>(most->syncBatches);
     state.counters["realtime_factor"] = Median(factors);
     double load[1] = {0};
     state.counters["load_1min"] = getloadavg(load, 1) == 1 ? load[0] : -1;

@@ -136,6 +136,11 @@ void PlayerProgress::AccountPlayTime() {
 void PlayerProgress::Save() {
   if (duplicate_) return;
   AccountPlayTime();
+  StoreChanged();
+}
+
+void PlayerProgress::StoreChanged() {
+  if (duplicate_) return;
   // The statistics' files share one folder: it is flushed once for all of them.
   FileSystem::FolderSyncBatch batch;
   stored_.resize(Statistics().size());
@@ -227,7 +232,9 @@ void PlayerProgress::MergeFrom(const JsonDictionary& entries) {
         },
         s.field);
   }
-  Save();
+  // What the merge raised is stored; the play time of this session so far joins the next save (a merge
+  // moments after the start would otherwise store the play time for a fraction of a second).
+  StoreChanged();
 }
 
 }  // namespace trackway

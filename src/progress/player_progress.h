@@ -5,7 +5,7 @@
 //
 // Writers change the values in memory only (a setter neither saves nor notifies). The whole set is stored
 // when the application pauses or quits, at the end of every merge, and when the run controller leaves a
-// level.
+// level; the play time of the session so far is counted in at each of these but the merge.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -135,6 +135,8 @@ class PlayerProgress : public MonoBehaviour {
   // The 25 statistics in the order of every pass (load, save, export, merge).
   static const std::vector<Statistic>& Statistics();
   void AccountPlayTime();
+  // Stores the statistics whose values differ from the stored ones (the play time as last accounted).
+  void StoreChanged();
   int& BalanceField(Currency currency);
 
   // Per statistic in pass order: the bits of the value its key holds, when known.

@@ -115,6 +115,7 @@ TEST(AtomicReplaceTest, DataIsFlushedBeforeTheRenameAndABatchFlushesEachFolderOn
   // A batch, with a nested one and a folder made by a store: no folder is flushed before the outer batch
   // ends, then each once, after the last rename.
   steps.Clear();
+  const FileSystem::SyncCounts before = FileSystem::syncCounts();
   {
     FileSystem::FolderSyncBatch outer;
     write(a + "/x");
@@ -132,6 +133,12 @@ TEST(AtomicReplaceTest, DataIsFlushedBeforeTheRenameAndABatchFlushesEachFolderOn
   EXPECT_EQ(steps.Of(Step::Rename).size(), 4u);
   EXPECT_EQ(steps.Of(Step::FlushTemporary).size(), 4u);
   EXPECT_EQ(steps.entries().back().step, Step::FlushFolder);
+  // Counted as four replaces, flushed in one batch.
+  const FileSystem::SyncCounts after = FileSystem::syncCounts();
+  EXPECT_EQ(after.replaces - before.replaces, 4);
+  EXPECT_EQ(after.batches - before.batches, 1);
+  EXPECT_EQ(after.data - before.data, 4);
+  EXPECT_EQ(after.folders - before.folders, 2);
   for (size_t i = 0; i + 1 < steps.entries().size(); ++i) {
     if (steps.entries()[i + 1].step == Step::Rename) {
       EXPECT_EQ(steps.entries()[i].step, Step::FlushTemporary);
@@ -173,6 +180,8 @@ TEST(AtomicReplaceTest, AStoreOfTheBytesTheFileHoldsMakesNoStepAndAnyOtherReplac
     EXPECT_EQ(steps.Of(Step::Rename).size(), c.replaced ? 1u : 0u);
     EXPECT_EQ(FileSystem::syncCounts().data - before.data, c.replaced ? 1 : 0);
     EXPECT_EQ(FileSystem::syncCounts().folders - before.folders, c.replaced ? 1 : 0);
+    EXPECT_EQ(FileSystem::syncCounts().replaces - before.replaces, c.replaced ? 1 : 0);
+    EXPECT_EQ(FileSystem::syncCounts().batches - before.batches, c.replaced ? 1 : 0);
   }
   // A missing file is written.
   TempDir dir;

@@ -322,6 +322,21 @@ TEST_F(PlayerProgressTest, MergeKeepsTheLargerNumberAndATrueFlag) {
   EXPECT_EQ(GameState::Load<int>(K(key::kCrashes)), 12);
 }
 
+// A merge comes moments after the start (the cloud's answer): it stores what it raised and nothing else,
+// and the play time of the session so far is counted in by the next save.
+TEST_F(PlayerProgressTest, AMergeStoresWhatItRaisedAndLeavesThePlayTimeToTheNextSave) {
+  PlayerProgress* p = Wake();
+  p->Save();
+  RunFrames(30);  // 1 s
+  ReplaceSteps steps;
+  p->MergeFrom(JsonDictionary{{K(key::kCrashes), 3}});
+  EXPECT_EQ(steps.Of(ReplaceSteps::Step::Rename),
+            std::vector<std::string>{ReplaceSteps::Normal(dataDir() + "/" + K(key::kCrashes))});
+  EXPECT_EQ(GameState::Load<int>(K(key::kCrashes)), 3);
+  p->Save();
+  EXPECT_NEAR(GameState::Load<float>(K(key::kPlayTime)), 1.0f, 0.05f);
+}
+
 TEST_F(PlayerProgressTest, MergingAnEmptyDictionaryRaisesCoinsAndNegativesAndSaves) {
   PlayerProgress* p = Wake();
   SetAll(*p);

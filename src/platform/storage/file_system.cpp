@@ -30,6 +30,8 @@ constexpr size_t kCompareBlockBytes = 4096;
 
 std::atomic<std::int64_t> dataSyncs{0};
 std::atomic<std::int64_t> folderSyncs{0};
+std::atomic<std::int64_t> replaces{0};
+std::atomic<std::int64_t> syncBatches{0};
 
 // Whether the regular file at the path holds exactly these bytes: read in blocks on the stack, compared as
 // they come and given up at the first difference (a size that differs reads nothing).
@@ -58,7 +60,8 @@ bool HoldsBytes(const std::string& path, const uint8_t* data, size_t size) {
 }  // namespace
 
 FileSystem::SyncCounts FileSystem::syncCounts() {
-  return {dataSyncs.load(std::memory_order_relaxed), folderSyncs.load(std::memory_order_relaxed)};
+  return {dataSyncs.load(std::memory_order_relaxed), folderSyncs.load(std::memory_order_relaxed),
+          replaces.load(std::memory_order_relaxed), syncBatches.load(std::memory_order_relaxed)};
 }
 
 bool FileSystem::FileExists(const std::string& path) {
@@ -228,6 +231,7 @@ void FileSystem::WriteAllBytesAtomic(const std::string& path, const uint8_t* dat
   if (::close(fd) != 0) fail("cannot close " + tmp, errno);
   Step(ReplaceStep::Rename, path);
   if (::rename(tmp.c_str(), path.c_str()) != 0) fail("cannot replace " + path, errno);
+  replaces.fetch_add(1, std::memory_order_relaxed);
   ReleaseTemporaryPath(tmp);
   // Make the rename itself durable.
   SyncDirectoryAfterRename(dir);
@@ -382,11 +386,13 @@ FileSystem::FolderSyncBatch::~FolderSyncBatch() {
   if (--pendingSyncs.depth > 0) return;
   const std::vector<std::string> folders = std::move(pendingSyncs.folders);
   pendingSyncs.folders.clear();
+  if (!folders.empty()) syncBatches.fetch_add(1, std::memory_order_relaxed);
   for (const std::string& folder : folders) SyncDirectory(folder);
 }
 
 void FileSystem::SyncDirectoryAfterRename(const std::string& folder) {
   if (pendingSyncs.depth == 0) {
+    syncBatches.fetch_add(1, std::memory_order_relaxed);
     SyncDirectory(folder);
     return;
   }

@@ -58,10 +58,14 @@ class FileSystem {
   static bool SyncFileData(int fd);
 
   // The flushes this process asked of the disk so far (files' data, folders), on any thread: what a run
-  // waits on.
+  // waits on; beside them the atomic replaces made (a store of the bytes a file holds already makes none)
+  // and the moments whose folders were flushed together (a replace outside a batch, or an outermost batch
+  // that flushed a folder).
   struct SyncCounts {
     std::int64_t data = 0;
     std::int64_t folders = 0;
+    std::int64_t replaces = 0;
+    std::int64_t batches = 0;
   };
   static SyncCounts syncCounts();
 
