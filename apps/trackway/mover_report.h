@@ -128,8 +128,9 @@ class MoverReport {
   // A scatterer's copies fly under the game state's object, hidden until they land.
   void PollScatterers() {
     scatterers_.Refresh([](const TweenedCollectible&) { return ScatterSeen{}; });
+    // Without a scatterer there is nothing to report, and the level's pickups are not walked.
     const GameState* state = GameState::Instance();
-    if (!state) return;
+    if (!state || scatterers_.entries().empty()) return;
     int flying = 0;
     int landed = 0;
     for (const Pickup* p : state->GetComponentsInChildren<Pickup>(false)) {
