@@ -15,7 +15,7 @@
 namespace trackway {
 
 namespace {
-std::string Text(Vector3 v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
+std::string VectorText(Vector3 v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
 
 template <class F>
 EventSubscription Record(ParticleEvent& event, const std::shared_ptr<ParticleEventLogger::Lines>& lines,
@@ -31,19 +31,19 @@ EventSubscription Record(ParticleEvent& event, const std::shared_ptr<ParticleEve
 void ParticleEventLogger::OnEnable() {
   using namespace particle_config;
   born_ = Record(ParticleManager::ParticleBorn, lines_, [](const ParticleData& d) {
-    return fmt::format("{}{} size {:.2f}", kLogBirth, Text(d.position), d.currentSize);
+    return fmt::format("{}{} size {:.2f}", kLogBirth, VectorText(d.position), d.currentSize);
   });
   died_ = Record(ParticleManager::ParticleDied, lines_, [](const ParticleData& d) {
-    return fmt::format("{}{} velocity {} source {}", kLogDeath, Text(d.position), Text(d.velocity),
-                       Text(d.sourcePosition));
+    return fmt::format("{}{} velocity {} source {}", kLogDeath, VectorText(d.position),
+                       VectorText(d.velocity), VectorText(d.sourcePosition));
   });
   collided_ = Record(ParticleManager::ParticleCollided, lines_, [](const ParticleData& d) {
     const Transform* t = d.collisionTransform.get();
-    return fmt::format("{}{} with {} particle {} system {}", kLogCollision, Text(d.position),
+    return fmt::format("{}{} with {} particle {} system {}", kLogCollision, VectorText(d.position),
                        t ? t->gameObject()->name() : std::string("nothing"), d.index, d.systemIndex);
   });
   time_ = Record(ParticleManager::ParticleTimeElapsed, lines_, [](const ParticleData& d) {
-    return fmt::format("{}{} age {:.2f}", kLogTime, Text(d.position), d.age);
+    return fmt::format("{}{} age {:.2f}", kLogTime, VectorText(d.position), d.age);
   });
 }
 

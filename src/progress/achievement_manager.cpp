@@ -11,7 +11,7 @@
 
 namespace trackway {
 
-namespace config = progress_config::achievements;
+namespace achievements = progress_config::achievements;
 
 namespace {
 constexpr float kComplete = 100.0f;
@@ -20,7 +20,7 @@ float Value(int i) { return static_cast<float>(i); }
 }  // namespace
 
 std::string AchievementManager::FlagKey(const std::string& id) {
-  return save_keys::SaveKey(config::kKeyWord, id);
+  return save_keys::SaveKey(achievements::kKeyWord, id);
 }
 
 void AchievementManager::Awake() {
@@ -46,7 +46,7 @@ void AchievementManager::Update() {
 
 void AchievementManager::DefineAchievements() {
   Achievements.clear();
-  for (const config::Definition& d : config::kDefinitions) {
+  for (const achievements::Definition& d : achievements::kDefinitions) {
     Achievement a;
     a.Id = a.GameCenterId = std::string(d.id);
     a.TitleKey = std::string(d.titleKey);
@@ -82,8 +82,8 @@ void AchievementManager::EvaluateAll() {
       Value(p->GetLevelsPast5000()),
       Value(p->GetMarkerReached()),
   };
-  static_assert(std::size(values) == std::size(config::kDefinitions));
-  for (size_t i = 0; i < std::size(values); ++i) UpdateProgress(config::kDefinitions[i].id, values[i]);
+  static_assert(std::size(values) == std::size(achievements::kDefinitions));
+  for (size_t i = 0; i < std::size(values); ++i) UpdateProgress(achievements::kDefinitions[i].id, values[i]);
 }
 
 void AchievementManager::UpdateProgress(std::string_view id, float value) {

@@ -32,7 +32,7 @@ void AnalyticsEvents::Send(std::string_view eventName, const JsonDictionary& ent
 
 namespace trackway {
 
-namespace key = progress_config::analytics;
+namespace event_key = progress_config::analytics;
 
 namespace {
 std::string CurrentLevelName() {
@@ -49,36 +49,36 @@ void AnalyticsEvents::SendRunResult(int value) {
   AnalyticsEvents* analytics = Instance();
   if (!analytics) return;
   JsonDictionary entries;
-  entries.Add(std::string(key::kLevelKey), CurrentLevelName());
-  entries.Add(std::string(key::kValueKey), value);
-  entries.Add(std::string(key::kCrashesKey), RunCrashes());
-  analytics->Send(key::kRunResultEvent, entries);
+  entries.Add(std::string(event_key::kLevelKey), CurrentLevelName());
+  entries.Add(std::string(event_key::kValueKey), value);
+  entries.Add(std::string(event_key::kCrashesKey), RunCrashes());
+  analytics->Send(event_key::kRunResultEvent, entries);
 }
 
 void AnalyticsEvents::SendContinueUsed(bool flag) {
   AnalyticsEvents* analytics = Instance();
   if (!analytics) return;
   JsonDictionary entries;
-  entries.Add(std::string(key::kLevelKey), CurrentLevelName());
-  entries.Add(std::string(key::kFlagKey), flag);
-  entries.Add(std::string(key::kCrashesKey), RunCrashes());
-  analytics->Send(key::kContinueUsedEvent, entries);
+  entries.Add(std::string(event_key::kLevelKey), CurrentLevelName());
+  entries.Add(std::string(event_key::kFlagKey), flag);
+  entries.Add(std::string(event_key::kCrashesKey), RunCrashes());
+  analytics->Send(event_key::kContinueUsedEvent, entries);
 }
 
 void AnalyticsEvents::SendLevelLoaded(float bestCount) {
   AnalyticsEvents* analytics = Instance();
   if (!analytics) return;
   JsonDictionary entries;
-  entries.Add(std::string(key::kLevelKey), CurrentLevelName());
-  entries.Add(std::string(key::kValueKey), bestCount);
-  analytics->Send(key::kLevelLoadedEvent, entries);
+  entries.Add(std::string(event_key::kLevelKey), CurrentLevelName());
+  entries.Add(std::string(event_key::kValueKey), bestCount);
+  analytics->Send(event_key::kLevelLoadedEvent, entries);
 }
 
 void AnalyticsEvents::SendLink(std::string_view eventName, const std::string& url) {
   AnalyticsEvents* analytics = Instance();
   if (!analytics) return;
   JsonDictionary entries;
-  entries.Add(std::string(key::kLinkKey), url);
+  entries.Add(std::string(event_key::kLinkKey), url);
   analytics->Send(eventName, entries);
 }
 

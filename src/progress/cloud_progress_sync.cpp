@@ -21,10 +21,10 @@
 
 namespace trackway {
 
-namespace {
-
 namespace cloud = progress_config::cloud;
 namespace msg = progress_config::msg;
+
+namespace {
 
 std::string S(std::string_view v) { return std::string(v); }
 

@@ -17,13 +17,13 @@
 
 namespace trackway {
 
-namespace config = progress_config::goals;
+namespace goals = progress_config::goals;
 
 std::string GoalEntry::KeyOf(int kind) {
-  const std::string name = kind >= 0 && kind < static_cast<int>(std::size(config::kKindNames))
-                               ? std::string(config::kKindNames[kind])
-                               : fmt::format("{}{}", config::kOtherKindName, kind);
-  return save_keys::SaveKey(name, config::kKeySuffix);
+  const std::string name = kind >= 0 && kind < static_cast<int>(std::size(goals::kKindNames))
+                               ? std::string(goals::kKindNames[kind])
+                               : fmt::format("{}{}", goals::kOtherKindName, kind);
+  return save_keys::SaveKey(name, goals::kKeySuffix);
 }
 
 void GoalTracker::Awake() {
@@ -51,13 +51,13 @@ void GoalTracker::Start() {
 void GoalTracker::WriteLabel(GoalEntry& entry) {
   if (!entry.Label) return;
   if (ProgressScreens* screens = ProgressScreens::Current()) screens->Localize(*entry.Label, entry.TextKey);
-  entry.Label->setText(fmt::format(fmt::runtime(config::kLabelFormat), entry.Label->text(), entry.Count));
+  entry.Label->setText(fmt::format(fmt::runtime(goals::kLabelFormat), entry.Label->text(), entry.Count));
 }
 
 void GoalTracker::WriteLives(GoalEntry& entry) {
   RunFacts* run = RunFacts::Current();
   if (entry.Label && run && run->HasLives())
-    entry.Label->setText(fmt::format(fmt::runtime(config::kNumberFormat), run->Lives()));
+    entry.Label->setText(fmt::format(fmt::runtime(goals::kNumberFormat), run->Lives()));
 }
 
 void GoalTracker::RefreshLabels() {
@@ -134,9 +134,9 @@ void GoalTracker::TogglePanel() {
   } else if (screens) {
     screens->SetPanelVisible(*gameObject(), false);
   }
-  GuardTimer = config::kToggleGuardSeconds;
+  GuardTimer = goals::kToggleGuardSeconds;
   if (PanelSound) PanelSound->Play();
-  if (PanelAnimator) PanelAnimator->Play(IsOpen ? config::kOpenState : config::kCloseState, -1, 1.0f);
+  if (PanelAnimator) PanelAnimator->Play(IsOpen ? goals::kOpenState : goals::kCloseState, -1, 1.0f);
   if (ProgressScreens* screens = ProgressScreens::Current()) screens->RefreshCarouselButtons(*gameObject());
 }
 

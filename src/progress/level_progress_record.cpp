@@ -11,30 +11,30 @@
 
 namespace trackway {
 
-namespace key = progress_config::record_key;
+namespace record_key = progress_config::record_key;
 
 JsonDictionary LevelProgressRecord::ToDictionary() const {
   JsonDictionary entries;
-  entries.Add(std::string(key::kUnlocked), Unlocked);
-  entries.Add(std::string(key::kBestCount), BestCount);
-  entries.Add(std::string(key::kBestTarget), BestTarget);
-  entries.Add(std::string(key::kBestDistance), BestDistance);
-  entries.Add(std::string(key::kTotalDistance), TotalDistance);
-  entries.Add(std::string(key::kCrashes), Crashes);
-  entries.Add(std::string(key::kStage), Stage);
-  entries.Add(std::string(key::kRecordTarget), RecordTarget);
+  entries.Add(std::string(record_key::kUnlocked), Unlocked);
+  entries.Add(std::string(record_key::kBestCount), BestCount);
+  entries.Add(std::string(record_key::kBestTarget), BestTarget);
+  entries.Add(std::string(record_key::kBestDistance), BestDistance);
+  entries.Add(std::string(record_key::kTotalDistance), TotalDistance);
+  entries.Add(std::string(record_key::kCrashes), Crashes);
+  entries.Add(std::string(record_key::kStage), Stage);
+  entries.Add(std::string(record_key::kRecordTarget), RecordTarget);
   return entries;
 }
 
 void LevelProgressRecord::MergeFrom(const JsonDictionary& entries) {
-  ProgressMerge::Flag(Unlocked, entries, key::kUnlocked);
-  ProgressMerge::MaxFloat(BestCount, entries, key::kBestCount);
-  ProgressMerge::MaxInt(BestTarget, entries, key::kBestTarget);
-  ProgressMerge::MaxFloat(BestDistance, entries, key::kBestDistance);
-  ProgressMerge::MaxFloat(TotalDistance, entries, key::kTotalDistance);
-  ProgressMerge::MaxInt(Crashes, entries, key::kCrashes);
-  ProgressMerge::MaxInt(Stage, entries, key::kStage);
-  ProgressMerge::MaxInt(RecordTarget, entries, key::kRecordTarget);
+  ProgressMerge::Flag(Unlocked, entries, record_key::kUnlocked);
+  ProgressMerge::MaxFloat(BestCount, entries, record_key::kBestCount);
+  ProgressMerge::MaxInt(BestTarget, entries, record_key::kBestTarget);
+  ProgressMerge::MaxFloat(BestDistance, entries, record_key::kBestDistance);
+  ProgressMerge::MaxFloat(TotalDistance, entries, record_key::kTotalDistance);
+  ProgressMerge::MaxInt(Crashes, entries, record_key::kCrashes);
+  ProgressMerge::MaxInt(Stage, entries, record_key::kStage);
+  ProgressMerge::MaxInt(RecordTarget, entries, record_key::kRecordTarget);
 }
 
 LevelProgressRecordSerializer::LevelProgressRecordSerializer()

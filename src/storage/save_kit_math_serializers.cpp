@@ -131,25 +131,25 @@ Gradient SaveKitReader::ReadGradient() {
 
 namespace {
 template <class S>
-std::pair<std::string, SaveKitInit::Factory> Entry() {
+std::pair<std::string, SaveKitInit::Factory> MathEntry() {
   return {S().Type.fullName(), [] { return std::make_shared<S>(); }};
 }
 }  // namespace
 
 const std::map<std::string, SaveKitInit::Factory>& SaveKitMathSerializerFactories() {
   static const std::map<std::string, SaveKitInit::Factory> factories = {
-      Entry<SaveKitVector2Serializer>(),
-      Entry<SaveKitVector3Serializer>(),
-      Entry<SaveKitVector4Serializer>(),
-      Entry<SaveKitQuaternionSerializer>(),
-      Entry<SaveKitColorSerializer>(),
-      Entry<SaveKitColor32Serializer>(),
-      Entry<SaveKitRectSerializer>(),
-      Entry<SaveKitBoundsSerializer>(),
-      Entry<SaveKitMatrix4x4Serializer>(),
-      Entry<SaveKitGradientAlphaKeySerializer>(),
-      Entry<SaveKitGradientColorKeySerializer>(),
-      Entry<SaveKitGradientSerializer>(),
+      MathEntry<SaveKitVector2Serializer>(),
+      MathEntry<SaveKitVector3Serializer>(),
+      MathEntry<SaveKitVector4Serializer>(),
+      MathEntry<SaveKitQuaternionSerializer>(),
+      MathEntry<SaveKitColorSerializer>(),
+      MathEntry<SaveKitColor32Serializer>(),
+      MathEntry<SaveKitRectSerializer>(),
+      MathEntry<SaveKitBoundsSerializer>(),
+      MathEntry<SaveKitMatrix4x4Serializer>(),
+      MathEntry<SaveKitGradientAlphaKeySerializer>(),
+      MathEntry<SaveKitGradientColorKeySerializer>(),
+      MathEntry<SaveKitGradientSerializer>(),
   };
   return factories;
 }

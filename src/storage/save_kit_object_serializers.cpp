@@ -30,19 +30,19 @@ BoneWeight SaveKitReader::ReadBoneWeight() {
 
 namespace {
 template <class S>
-std::pair<std::string, SaveKitInit::Factory> Entry() {
+std::pair<std::string, SaveKitInit::Factory> ObjectEntry() {
   return {S().Type.fullName(), [] { return std::make_shared<S>(); }};
 }
 }  // namespace
 
 const std::map<std::string, SaveKitInit::Factory>& SaveKitObjectSerializerFactories() {
   static const std::map<std::string, SaveKitInit::Factory> factories = {
-      Entry<SaveKitBoneWeightSerializer>(),     Entry<SaveKitTexture2DSerializer>(),
-      Entry<SaveKitMeshSerializer>(),           Entry<SaveKitMaterialSerializer>(),
-      Entry<SaveKitTransformSerializer>(),      Entry<SaveKitBoxColliderSerializer>(),
-      Entry<SaveKitSphereColliderSerializer>(), Entry<SaveKitCapsuleColliderSerializer>(),
-      Entry<SaveKitMeshColliderSerializer>(),   Entry<SaveKitAudioClipSerializer>(),
-      Entry<SaveKitSpriteSerializer>(),
+      ObjectEntry<SaveKitBoneWeightSerializer>(),     ObjectEntry<SaveKitTexture2DSerializer>(),
+      ObjectEntry<SaveKitMeshSerializer>(),           ObjectEntry<SaveKitMaterialSerializer>(),
+      ObjectEntry<SaveKitTransformSerializer>(),      ObjectEntry<SaveKitBoxColliderSerializer>(),
+      ObjectEntry<SaveKitSphereColliderSerializer>(), ObjectEntry<SaveKitCapsuleColliderSerializer>(),
+      ObjectEntry<SaveKitMeshColliderSerializer>(),   ObjectEntry<SaveKitAudioClipSerializer>(),
+      ObjectEntry<SaveKitSpriteSerializer>(),
   };
   return factories;
 }

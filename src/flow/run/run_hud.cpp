@@ -47,7 +47,7 @@ void SetText(const Ref<Text>& text, const std::string& value) {
   if (text) text->setText(value);
 }
 
-bool Shown(const Ref<GameObject>& object) { return object && object->activeSelf(); }
+bool ObjectShown(const Ref<GameObject>& object) { return object && object->activeSelf(); }
 
 float RecordBestDistance(const LevelDefinition* level) {
   return level && level->Record ? level->Record->BestDistance : 0.0f;
@@ -79,7 +79,7 @@ void RunController::UpdateRunHud() {
       }
       break;
     case GameState::kRespawning:
-      if (Shown(PausePanel)) RefreshPauseHud();
+      if (ObjectShown(PausePanel)) RefreshPauseHud();
       if (FinishPrompt) FinishPrompt->SetActive(false);
       if (CrashClock != 1.0f) {
         Transition(SnapshotRespawn.get(), 0.25f);
@@ -89,8 +89,8 @@ void RunController::UpdateRunHud() {
       break;
     case GameState::kReserved:
     case GameState::kRunning: {
-      if (Shown(PausePanel)) RefreshPauseHud();
-      if (Shown(ObjectiveStartPanel)) ObjectiveStartPanel->SetActive(false);
+      if (ObjectShown(PausePanel)) RefreshPauseHud();
+      if (ObjectShown(ObjectiveStartPanel)) ObjectiveStartPanel->SetActive(false);
       const float speed = runner ? runner->Speed : 0.0f;
       RunStats* stats = RunStats::Instance();
       if (stats && !stats->Moving() && speed > 0.0f) Transition(SnapshotRun.get(), 0.05f);

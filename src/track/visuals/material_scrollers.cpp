@@ -13,7 +13,7 @@ namespace trackway {
 namespace {
 constexpr const char* kMainTexture = "_MainTex";
 
-Material* OwnMaterial(const Component& c) {
+Material* ScrolledMaterial(const Component& c) {
   auto* r = c.GetComponent<Renderer>();
   return r ? r->material() : nullptr;
 }
@@ -33,7 +33,7 @@ void UvScroller::Update() {
 }
 
 void MainTextureOffsetBase::Start() {
-  Material = OwnMaterial(*this);
+  Material = ScrolledMaterial(*this);
   if (Material) StartOffset = Current = Material->GetTextureOffset(kMainTexture);
 }
 

@@ -11,7 +11,7 @@ namespace trackway {
 
 namespace {
 
-void Set(const Ref<GameObject>& object, bool on) {
+void SetShown(const Ref<GameObject>& object, bool on) {
   if (object) object->SetActive(on);
 }
 
@@ -34,11 +34,11 @@ void CounterLayout::Start() {
   if (offered && continuesText)
     continuesText->setText(fmt::format(fmt::runtime(ui_config::kContinuesFormat), lives->ContinuesLeft()));
   if (!offered && continuesText) continuesText->gameObject()->SetActive(false);
-  Set(continueButtonGroup, offered);
-  Set(offerHiddenGroup, !offered);
+  SetShown(continueButtonGroup, offered);
+  SetShown(offerHiddenGroup, !offered);
   if (offerBehaviour) offerBehaviour->setEnabled(offered);
-  Set(offerShownGroup, offered);
-  Set(extraGroup, false);
+  SetShown(offerShownGroup, offered);
+  SetShown(extraGroup, false);
   p.x = kLayoutX;
   transform()->setLocalPosition(p);
 }

@@ -18,7 +18,7 @@ namespace trackway {
 namespace share = progress_config::share;
 
 namespace {
-void SetActive(const Ref<GameObject>& go, bool active) {
+void ShowPart(const Ref<GameObject>& go, bool active) {
   if (go) go->SetActive(active);
 }
 bool RecorderSupported() {
@@ -58,8 +58,8 @@ void SharePanel::OnEnable() {
       SocialSharing::OnPostResult(SocialNetwork::Twitter, [this](NativeResult r) { OnPostResult(r); });
   facebookSub_ =
       SocialSharing::OnPostResult(SocialNetwork::Facebook, [this](NativeResult r) { OnPostResult(r); });
-  SetActive(RecordButton, false);
-  SetActive(StopButton, false);
+  ShowPart(RecordButton, false);
+  ShowPart(StopButton, false);
 }
 
 void SharePanel::OnDisable() {
@@ -87,17 +87,17 @@ void SharePanel::RefreshButtons() {
   if (!state) return;
   bool recording = ReplayRecorder::Instance()->IsRecording();
   if (state->State == GameState::kRunOver && recording) {
-    SetActive(StopButton, true);
-    SetActive(RecordButton, false);
+    ShowPart(StopButton, true);
+    ShowPart(RecordButton, false);
   } else if (state->State == GameState::kPaused) {
-    SetActive(StopButton, recording);
-    SetActive(RecordButton, !recording);
+    ShowPart(StopButton, recording);
+    ShowPart(RecordButton, !recording);
   }
 }
 
 void SharePanel::ShowShareOptions(bool show) {
   if (show) {
-    SetActive(OptionsObject, true);
+    ShowPart(OptionsObject, true);
     if (OptionsComponent) OptionsComponent->setEnabled(true);
     SetVisible(true);
     return;
@@ -106,7 +106,7 @@ void SharePanel::ShowShareOptions(bool show) {
   if (OptionsComponent) OptionsComponent->setEnabled(!paused);
   if (!paused) {
     SetVisible(false);
-    SetActive(OptionsObject, false);
+    ShowPart(OptionsObject, false);
   }
 }
 
@@ -126,10 +126,10 @@ void SharePanel::ToggleRecording(bool start) {
   if (!RecorderSupported()) return;
   if (start) {
     ReplayRecorder::StartRecording();
-    SetActive(RecordButton, false);
+    ShowPart(RecordButton, false);
   } else {
     ReplayRecorder::StopRecording();
-    SetActive(StopButton, false);
+    ShowPart(StopButton, false);
   }
 }
 

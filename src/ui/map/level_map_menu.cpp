@@ -42,7 +42,7 @@ namespace cfg = ui_config::map;
 
 namespace {
 
-int Coins() {
+int HeldCoins() {
   PlayerProgress* progress = PlayerProgress::Instance();
   return progress ? progress->GetCoins() : 0;
 }
@@ -338,7 +338,7 @@ bool LevelMapMenu::BuyWithCoins() {
   if (item->unlocked) {
     // Unlocked meanwhile (by a cloud merge while the tag was open): nothing is charged.
     ClosePriceTag();
-  } else if (!progress || Coins() < item->price) {
+  } else if (!progress || HeldCoins() < item->price) {
     ShowMapHint(shortOfCoinsHint.get());
   } else {
     const int price = item->price;
@@ -384,7 +384,7 @@ void LevelMapMenu::RecountItems() {
   }
   unlockedCount = unlocked;
   if (unlocked == 0 && !items.empty()) {
-    const int coins = Coins();
+    const int coins = HeldCoins();
     for (const Ref<UnlockableMapItem>& item : items) {
       if (!item || item.get() == starter) continue;
       if (coins < kTagsShownCoins)

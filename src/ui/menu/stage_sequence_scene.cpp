@@ -21,7 +21,7 @@ namespace trackway {
 
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool HasPrefix(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 }  // namespace
 
@@ -55,7 +55,7 @@ void StageSequenceScene::Start() {
     if (stage.root) stage.root->SetActive(false);
   }
   Scene* active = SceneManager::GetActiveScene();
-  if (active && StartsWith(active->name(), ui_config::kStageSceneNamePrefix)) {
+  if (active && HasPrefix(active->name(), ui_config::kStageSceneNamePrefix)) {
     if (ownSceneBehaviour) ownSceneBehaviour->setEnabled(true);
     if (sceneObject) sceneObject->SetActive(true);
   } else {
@@ -65,7 +65,7 @@ void StageSequenceScene::Start() {
   if (LocalizedTextManager* texts = LocalizedTextManager::Instance()) {
     for (TextMesh* mesh : GetComponentsInChildren<TextMesh>(true)) {
       const std::string& name = mesh->gameObject()->name();
-      if (StartsWith(name, ui_config::kTextKeyPrefix) || StartsWith(name, ui_config::kSharedTextKeyPrefix))
+      if (HasPrefix(name, ui_config::kTextKeyPrefix) || HasPrefix(name, ui_config::kSharedTextKeyPrefix))
         texts->SetText(mesh, name);
     }
   }
