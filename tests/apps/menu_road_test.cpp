@@ -38,7 +38,7 @@ std::string ScreenShown() {
   return menu->Mode() == MenuScreen::kMainMode ? "main page" : "page";
 }
 
-PlayerOptions Options(const TempDir& data) {
+PlayerOptions MenuOptions(const TempDir& data) {
   PlayerOptions options;
   options.dataDir = data.path();
   options.seconds = 120.0;
@@ -64,7 +64,7 @@ TEST(MenuRoadTest, TheScriptedInputRidesFromTheLogoThroughTheMenusToTheDemoLevel
   };
   TempDir data;
   for (const Road& road : roads) {
-    PlayerSession session(Options(data));
+    PlayerSession session(MenuOptions(data));
     ASSERT_FALSE(session.Boot()) << road.what;
     std::vector<std::string> screens;
     int bought = 0;
@@ -100,7 +100,7 @@ TEST(MenuRoadTest, TheScriptedInputRidesFromTheLogoThroughTheMenusToTheDemoLevel
 // checkpoint respawns.
 TEST(MenuRoadTest, TheTutorialsRunStartsWhenTheGameShowsWithItsStartAsACheckpoint) {
   TempDir data;
-  PlayerSession session(Options(data));
+  PlayerSession session(MenuOptions(data));
   ASSERT_FALSE(session.Boot());
   GameState* state = nullptr;
   while (session.Running() && !(state && state->AutoStarted)) {
@@ -119,7 +119,7 @@ TEST(MenuRoadTest, TheTutorialsRunStartsWhenTheGameShowsWithItsStartAsACheckpoin
 TEST(MenuRoadTest, TheMapChosenWithTheSecondGroupOpenIsTheOneTheNextBootOpens) {
   TempDir data;
   {
-    PlayerSession session(Options(data));
+    PlayerSession session(MenuOptions(data));
     ASSERT_FALSE(session.Boot());
     SaveTutorialDone();
     while (session.Running() && ScreenShown() != "main page") session.Step();
@@ -138,7 +138,7 @@ TEST(MenuRoadTest, TheMapChosenWithTheSecondGroupOpenIsTheOneTheNextBootOpens) {
     EXPECT_EQ(AudioManager::Instance()->PendingIndex, MenuScreen::kSecondMapTrack);
     session.Finish();
   }
-  PlayerSession again(Options(data));
+  PlayerSession again(MenuOptions(data));
   ASSERT_FALSE(again.Boot());
   while (again.Running() && ScreenShown().rfind("map", 0) != 0) again.Step();
   EXPECT_EQ(ScreenShown(), "map 2");

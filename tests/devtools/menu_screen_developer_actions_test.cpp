@@ -18,7 +18,7 @@ namespace {
 
 // The level map of the fixture with a bought map item, the menu's developer buttons bound in scene data
 // (the unlock passing 1, so that it seeds the bests), the item shop with its carousel, and a second map.
-constexpr const char* kExtra = R"(,
+constexpr const char* kMenuExtra = R"(,
   {"id": 71, "name": "Developer", "components": [{"type": "MenuScreenDeveloperActions",
     "menu": {"ref": 4, "type": "MenuScreen"}}]},
   {"id": 72, "name": "Unlock", "components": [{"type": "Button", "onClick": [{"target": {"ref": 71,
@@ -39,7 +39,7 @@ constexpr const char* kExtra = R"(,
 
 class MenuScreenDeveloperActionsTest : public LevelMapFixture {
  protected:
-  static std::string Extra() { return MapItem(60, "Bench", 3, 50, 2) + kExtra; }
+  static std::string Extra() { return MapItem(60, "Bench", 3, 50, 2) + kMenuExtra; }
   MenuScreenDeveloperActionsTest() {
     AddRegistration([](ComponentRegistry& r) { RegisterDeveloperComponents(r); });
   }

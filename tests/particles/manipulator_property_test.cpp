@@ -47,7 +47,7 @@ class ManipulatorPropertyTest : public ParticleFixture {
   ParticleManipulator m_;
 };
 
-void ExpectVec(Vector3 got, Vector3 want) {
+void ExpectPropertyVec(Vector3 got, Vector3 want) {
   EXPECT_NEAR(got.x, want.x, 1e-4f);
   EXPECT_NEAR(got.y, want.y, 1e-4f);
   EXPECT_NEAR(got.z, want.z, 1e-4f);
@@ -84,21 +84,21 @@ TEST_F(ManipulatorPropertyTest, EveryTypeActsInsideTheRegionByItsTransition) {
          p.direction = {0, 2, 0};
        },
        [](ManipulatorPropertyTest& t) {
-         ExpectVec(t.c().velocities[0], {0, 2, 0});
+         ExpectPropertyVec(t.c().velocities[0], {0, 2, 0});
        }},
       {"velocity blended", kPropertyVelocity, kTransitionLerp,
        [](ManipulatorProperty& p) {
          p.direction = {0, 2, 0};
        },
        [](ManipulatorPropertyTest& t) {
-         ExpectVec(t.c().velocities[0], {0, 0.2f, 0.9f});
+         ExpectPropertyVec(t.c().velocities[0], {0, 0.2f, 0.9f});
        }},
       {"additive velocity", kPropertyAdditiveVelocity, kTransitionSet,
        [](ManipulatorProperty& p) {
          p.direction = {0, 2, 0};
        },
        [](ManipulatorPropertyTest& t) {
-         ExpectVec(t.c().velocities[0], {0, 0.2f, 1});
+         ExpectPropertyVec(t.c().velocities[0], {0, 0.2f, 1});
        }},
       {"size boosted near the centre", kPropertySize, kTransitionSet,
        [](ManipulatorProperty& p) { p.size = 3; },
@@ -118,20 +118,20 @@ TEST_F(ManipulatorPropertyTest, EveryTypeActsInsideTheRegionByItsTransition) {
        }},
       {"attract", kPropertyAttract, kTransitionSet, nullptr,
        [](ManipulatorPropertyTest& t) {
-         ExpectVec(t.c().velocities[0], {-0.1f, 0, 0.9f});
+         ExpectPropertyVec(t.c().velocities[0], {-0.1f, 0, 0.9f});
        }},
       {"attract at a fixed rate", kPropertyAttractFixed, kTransitionSet,
        [](ManipulatorProperty& p) { p.strength = 2; },
        [](ManipulatorPropertyTest& t) {
-         ExpectVec(t.c().velocities[0], {-0.2f, 0, 0.9f});
+         ExpectPropertyVec(t.c().velocities[0], {-0.2f, 0, 0.9f});
        }},
       {"repel", kPropertyRepel, kTransitionSet, nullptr,
        [](ManipulatorPropertyTest& t) {
-         ExpectVec(t.c().velocities[0], {0.1f, 0, 0.9f});
+         ExpectPropertyVec(t.c().velocities[0], {0.1f, 0, 0.9f});
        }},
       {"vortex", kPropertyVortex, kTransitionSet, nullptr,
        [](ManipulatorPropertyTest& t) {
-         ExpectVec(t.c().velocities[0], {-0.1f, 0, 0.8f});
+         ExpectPropertyVec(t.c().velocities[0], {-0.1f, 0, 0.8f});
        }},
       {"turbulence", kPropertyTurbulence, kTransitionSet, nullptr,
        [](ManipulatorPropertyTest& t) {
@@ -140,7 +140,7 @@ TEST_F(ManipulatorPropertyTest, EveryTypeActsInsideTheRegionByItsTransition) {
        }},
       {"a type outside the list only marks", 99, kTransitionSet, nullptr,
        [](ManipulatorPropertyTest& t) {
-         ExpectVec(t.c().velocities[0], {0, 0, 1});
+         ExpectPropertyVec(t.c().velocities[0], {0, 0, 1});
          EXPECT_EQ(t.colour(0), Color32(255, 255, 255, 255));
        }},
   };

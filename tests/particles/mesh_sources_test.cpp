@@ -13,7 +13,7 @@ namespace {
 
 using MeshSourcesTest = ParticleFixture;
 
-void ExpectVec(Vector3 got, Vector3 want) {
+void ExpectSourceVec(Vector3 got, Vector3 want) {
   EXPECT_NEAR(got.x, want.x, 1e-4f);
   EXPECT_NEAR(got.y, want.y, 1e-4f);
   EXPECT_NEAR(got.z, want.z, 1e-4f);
@@ -43,22 +43,22 @@ TEST_F(MeshSourcesTest, ASkinnedVertexFollowsTheBoneItIsWeightedTo) {
   renderer->setBones(bones);
   SkinnedMeshSource source = ParticleSimulator::CreateSkinnedMeshSource(body->transform());
   ASSERT_TRUE(source.sourceInitialized);
-  ExpectVec(source.sourceVertices[0], {1, 0, 0});
+  ExpectSourceVec(source.sourceVertices[0], {1, 0, 0});
   bones[2]->setPosition({5, 2, 0});
   bones[2]->setRotation(Quaternion::Euler(0, 0, 90));
   source.UpdateBones();
   source.UpdateVertices();
   const Vector3 want = (bones[2]->localToWorldMatrix() * bindposes[2]).MultiplyPoint3x4({1, 0, 0});
-  ExpectVec(source.sourceVertices[0], want);
-  ExpectVec(source.sourceVertices[1], {0, 1, 0});  // bone 0 did not move
+  ExpectSourceVec(source.sourceVertices[0], want);
+  ExpectSourceVec(source.sourceVertices[1], {0, 1, 0});  // bone 0 did not move
   SkinnedMeshSource copy = ParticleSimulator::CreateSkinnedMeshSource(body->transform());
   ParticleManager::SkinVerticesInJob(copy, true);
   EXPECT_TRUE(copy.PublishJobVertices());  // the job ran inline: its vertices are there to take
-  ExpectVec(copy.sourceVertices[0], want);
+  ExpectSourceVec(copy.sourceVertices[0], want);
   // The renderer's bake gives the same pose in its own space.
   Mesh baked;
   renderer->BakeMesh(baked);
-  ExpectVec(baked.vertices()[0], want);
+  ExpectSourceVec(baked.vertices()[0], want);
 }
 
 TEST_F(MeshSourcesTest, AMeshWithoutBonesFollowsTheBakeThroughItsRendererAndAMissingMeshIsReported) {
@@ -68,11 +68,11 @@ TEST_F(MeshSourcesTest, AMeshWithoutBonesFollowsTheBakeThroughItsRendererAndAMis
   body->transform()->setPosition({0, 3, 0});
   body->AddComponent<SkinnedMeshRenderer>()->setSharedMesh(&mesh);
   SkinnedMeshSource source = ParticleSimulator::CreateSkinnedMeshSource(body->transform());
-  ExpectVec(source.sourceVertices[0], {1, 3, 0});
+  ExpectSourceVec(source.sourceVertices[0], {1, 3, 0});
   body->transform()->setLocalScale({2, 2, 2});
   source.UpdateBones();
   source.UpdateVertices();
-  ExpectVec(source.sourceVertices[0], {2, 3, 0});
+  ExpectSourceVec(source.sourceVertices[0], {2, 3, 0});
   GameObject* bare = Create("Bare");
   const MeshSource none = ParticleSimulator::CreateMeshSource(bare->transform());
   EXPECT_FALSE(none.sourceInitialized);
@@ -97,9 +97,9 @@ TEST_F(MeshSourcesTest, AMeshSourceSystemIsBornOnTheObjectsVertices) {
   EXPECT_TRUE(s->meshSource.sourceInitialized);  // set up when the system woke
   WaitReady(*s);
   RunFrames(2);
-  ExpectVec(s->cache->sourcePositions[0], {1, 4, 0});
-  ExpectVec(s->cache->sourcePositions[1], {0, 4, 1});
-  ExpectVec(s->cache->sourcePositions[3], {0, 5, 1});
+  ExpectSourceVec(s->cache->sourcePositions[0], {1, 4, 0});
+  ExpectSourceVec(s->cache->sourcePositions[1], {0, 4, 1});
+  ExpectSourceVec(s->cache->sourcePositions[3], {0, 5, 1});
 }
 
 TEST_F(MeshSourcesTest, ASkinnedSourceSystemFollowsItsObjectFrameByFrame) {
@@ -118,11 +118,11 @@ TEST_F(MeshSourcesTest, ASkinnedSourceSystemFollowsItsObjectFrameByFrame) {
   });
   WaitReady(*s);
   RunFrames(2);
-  ExpectVec(s->cache->sourcePositions[1], {-1, 3, 0});
+  ExpectSourceVec(s->cache->sourcePositions[1], {-1, 3, 0});
   body->transform()->setPosition({0, 6, 0});
   RunFrames(2);
-  ExpectVec(s->cache->sourcePositions[1], {-1, 6, 0});
-  ExpectVec(s->cache->positions[0], {1, 6, 0});
+  ExpectSourceVec(s->cache->sourcePositions[1], {-1, 6, 0});
+  ExpectSourceVec(s->cache->positions[0], {1, 6, 0});
 }
 
 TEST_F(MeshSourcesTest, SubdivisionSplitsEveryTriangleAndSharesEdgeMidpoints) {

@@ -38,7 +38,7 @@ class ParticleCollisionsTest : public ParticleFixture {
   ParticleSimulator* s_ = nullptr;
 };
 
-void ExpectVec(Vector3 got, Vector3 want) {
+void ExpectCollisionVec(Vector3 got, Vector3 want) {
   EXPECT_NEAR(got.x, want.x, 1e-4f);
   EXPECT_NEAR(got.y, want.y, 1e-4f);
   EXPECT_NEAR(got.z, want.z, 1e-4f);
@@ -50,8 +50,8 @@ TEST_F(ParticleCollisionsTest, APlaneBouncesAParticleBehindItAndSlowParticlesSto
   // Behind the plane and moving away from it: put on the plane, mirrored and halved.
   Place({0, -0.5f, 0}, {0, -0.5f, 0}, {1, -2, 0});
   ParticleSimulator::ResolveCollisions(*s_);
-  ExpectVec(c().positions[0], {0, 0, 0});
-  ExpectVec(c().velocities[0], {0.5f, 1, 0});
+  ExpectCollisionVec(c().positions[0], {0, 0, 0});
+  ExpectCollisionVec(c().velocities[0], {0.5f, 1, 0});
   EXPECT_EQ(plane.plane.normal, Vector3::up());
   // At or below the minimum speed a particle comes to rest.
   Place({0, 1, 0}, {0, 1, 0}, {0.005f, 0, 0});
@@ -60,11 +60,11 @@ TEST_F(ParticleCollisionsTest, APlaneBouncesAParticleBehindItAndSlowParticlesSto
   // Newborns are never cast, and without a collision radius nothing collides.
   Place({0, -1, 0}, {0, -1, 0}, {0, -1, 0}, 0.0f);
   ParticleSimulator::ResolveCollisions(*s_);
-  ExpectVec(c().positions[0], {0, -1, 0});
+  ExpectCollisionVec(c().positions[0], {0, -1, 0});
   Place({0, -1, 0}, {0, -1, 0}, {0, -1, 0});
   s_->collisionRadius = 0.0f;
   ParticleSimulator::ResolveCollisions(*s_);
-  ExpectVec(c().positions[0], {0, -1, 0});
+  ExpectCollisionVec(c().positions[0], {0, -1, 0});
 }
 
 TEST_F(ParticleCollisionsTest, AColliderHitBouncesAndPushesItsBodyAtThePositionBeforeTheStep) {
@@ -87,8 +87,8 @@ TEST_F(ParticleCollisionsTest, AColliderHitBouncesAndPushesItsBodyAtThePositionB
   s_->RefreshEvents();
   Place({3, 0.5f, 0}, {3.5f, 0.5f, 0}, {10, 0, 0});
   ParticleSimulator::ResolveCollisions(*s_);
-  ExpectVec(c().positions[0], {3, 0.5f, 0});
-  ExpectVec(c().velocities[0], {-5, 0, 0});
+  ExpectCollisionVec(c().positions[0], {3, 0.5f, 0});
+  ExpectCollisionVec(c().velocities[0], {-5, 0, 0});
   EXPECT_EQ(heard, 1);
   EXPECT_EQ(hitTransform, wall->transform());
   // F = Vb x 0.01 = (0.1, 0, 0) at (3, 0.5, 0): a push along x and a turn about z from the lever (-2, 0.5,
@@ -104,8 +104,8 @@ TEST_F(ParticleCollisionsTest, AColliderHitBouncesAndPushesItsBodyAtThePositionB
   s_->ignoredColliders.emplace_back(wall->transform());
   Place({3, 0.5f, 0}, {3.5f, 0.5f, 0}, {10, 0, 0});
   ParticleSimulator::ResolveCollisions(*s_);
-  ExpectVec(c().positions[0], {3.5f, 0.5f, 0});
-  ExpectVec(c().velocities[0], {10, 0, 0});
+  ExpectCollisionVec(c().positions[0], {3.5f, 0.5f, 0});
+  ExpectCollisionVec(c().velocities[0], {10, 0, 0});
 }
 
 TEST_F(ParticleCollisionsTest, ALifetimeLossShortensTheLifeAndAWholeLossEndsItAtOnce) {
@@ -136,15 +136,15 @@ TEST_F(ParticleCollisionsTest, FlatCollisionsBounceOffTwoDimensionalCollidersAnd
   s_->maxCollisionDepth = 1.0f;
   Place({3, 0.5f, 0}, {3.5f, 0.5f, 0}, {10, 0, 0});
   ParticleSimulator::ResolveCollisions(*s_);
-  ExpectVec(c().positions[0], {3, 0.5f, 0});
-  ExpectVec(c().velocities[0], {-5, 0, 0});
+  ExpectCollisionVec(c().positions[0], {3, 0.5f, 0});
+  ExpectCollisionVec(c().velocities[0], {-5, 0, 0});
   EXPECT_NEAR(body->pendingForce().x, 0.1f, 1e-6f);
   EXPECT_NEAR(body->pendingTorque(), -0.05f * Mathf::Rad2Deg, 1e-4f);
   // Outside the depth range the collider is not seen.
   wall->transform()->setPosition({5, 0, 3});
   Place({3, 0.5f, 0}, {3.5f, 0.5f, 0}, {10, 0, 0});
   ParticleSimulator::ResolveCollisions(*s_);
-  ExpectVec(c().positions[0], {3.5f, 0.5f, 0});
+  ExpectCollisionVec(c().positions[0], {3.5f, 0.5f, 0});
 }
 
 }  // namespace

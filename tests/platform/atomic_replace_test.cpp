@@ -23,7 +23,9 @@ namespace {
 using Step = FileSystem::ReplaceStep;
 constexpr int kDied = 42;
 
-std::string Text(const std::string& path) { return FileSystem::ReadAllText(path).value_or("<missing>"); }
+std::string StoredText(const std::string& path) {
+  return FileSystem::ReadAllText(path).value_or("<missing>");
+}
 
 // The step at which the child process dies (0-based over every step it makes).
 int dieAtStep = -1;
@@ -70,7 +72,7 @@ TEST(AtomicReplaceTest, AProcessThatDiesAtAnyStepLeavesEachFileOldOrNew) {
       for (size_t f = 0; f < paths.size(); ++f) {
         // A file is new once its rename (step 2 of its own three) has been made.
         const int renameStep = static_cast<int>(f) * 3 + 2;
-        EXPECT_EQ(Text(paths[f]), die > renameStep ? "new" : "old") << paths[f];
+        EXPECT_EQ(StoredText(paths[f]), die > renameStep ? "new" : "old") << paths[f];
       }
     }
     // The temporary files of dead processes go with the first store of a later process into the folder.
@@ -87,7 +89,7 @@ TEST(AtomicReplaceTest, AProcessThatDiesAtAnyStepLeavesEachFileOldOrNew) {
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, FileSystem::ListFiles(dir.path()));
-    EXPECT_EQ(Text(paths[0]), "last");
+    EXPECT_EQ(StoredText(paths[0]), "last");
   }
 }
 
@@ -126,7 +128,7 @@ TEST(AtomicReplaceTest, DataIsFlushedBeforeTheRenameAndABatchFlushesEachFolderOn
     }
     write(a + "/x");
     EXPECT_TRUE(steps.Of(Step::FlushFolder).empty());
-    EXPECT_EQ(Text(a + "/y"), "x3");  // in place before the batch ends
+    EXPECT_EQ(StoredText(a + "/y"), "x3");  // in place before the batch ends
   }
   EXPECT_EQ(steps.Of(Step::FlushFolder),
             (std::vector<std::string>{ReplaceSteps::Normal(a), ReplaceSteps::Normal(b)}));
@@ -176,7 +178,7 @@ TEST(AtomicReplaceTest, AStoreOfTheBytesTheFileHoldsMakesNoStepAndAnyOtherReplac
     const FileSystem::SyncCounts before = FileSystem::syncCounts();
     ReplaceSteps steps;
     FileSystem::WriteAllTextAtomic(path, c.stored);
-    EXPECT_EQ(Text(path), c.stored);
+    EXPECT_EQ(StoredText(path), c.stored);
     EXPECT_EQ(steps.Of(Step::Rename).size(), c.replaced ? 1u : 0u);
     EXPECT_EQ(FileSystem::syncCounts().data - before.data, c.replaced ? 1 : 0);
     EXPECT_EQ(FileSystem::syncCounts().folders - before.folders, c.replaced ? 1 : 0);

@@ -10,7 +10,7 @@ namespace trackway {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 TEST(MathfConstants, MatchTheEngine) {
   EXPECT_FLOAT_EQ(Mathf::PI, 3.14159274f);
@@ -44,8 +44,8 @@ TEST(MathfRoundToInt, HalvesGoToEvenAndResultsSaturate) {
       {-0.0f, 0},
       {1e10f, INT_MAX},
       {-1e10f, INT_MIN},
-      {kInf, INT_MAX},
-      {-kInf, INT_MIN},
+      {kInfinity, INT_MAX},
+      {-kInfinity, INT_MIN},
       {kNaN, 0},
       {2147483520.0f, 2147483520},
       {3e9f, INT_MAX},
@@ -75,7 +75,7 @@ TEST(MathfToInt, FloorCeilTruncSaturateAndMapNaNToZero) {
   EXPECT_EQ(Mathf::CeilToInt(kNaN), 0);
   EXPECT_EQ(Mathf::FloorToInt(3e9f), INT_MAX);
   EXPECT_EQ(Mathf::CeilToInt(-3e9f), INT_MIN);
-  EXPECT_EQ(Mathf::FloorToInt(-kInf), INT_MIN);
+  EXPECT_EQ(Mathf::FloorToInt(-kInfinity), INT_MIN);
   EXPECT_EQ(Mathf::TruncToInt(-1.7f), -1);
   EXPECT_EQ(Mathf::TruncToInt(1.7f), 1);
   EXPECT_EQ(Mathf::TruncToInt(kNaN), 0);

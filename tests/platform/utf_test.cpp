@@ -38,7 +38,7 @@ TEST(UtfDecodeCodePoint, TakesWellFormedSequencesOnly) {
       {"\xE2(\xAC", 0, 0},  // not a continuation
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
     char32_t codePoint = 0;
     EXPECT_EQ(Utf::DecodeCodePoint(c.bytes, codePoint), c.length);
     if (c.length != 0) {

@@ -571,7 +571,7 @@ TEST(JsonValueConversion, WrongKindIsAConversionError) {
 TEST(JsonDictionaryTest, ReadObjectsKeepTheFirstPlaceAndLastValueOfRepeatedKeys) {
   for (const int distinct : {3, 16, 17, 40}) {
     for (const int repeats : {0, 1, 2, 30}) {
-      SCOPED_TRACE(testing::Message() << distinct << " keys, " << repeats << " repeats");
+      SCOPED_TRACE(::testing::Message() << distinct << " keys, " << repeats << " repeats");
       std::string text = "{";
       JsonDictionary expected;
       for (int i = 0; i < distinct; ++i) {

@@ -20,7 +20,7 @@ namespace {
 
 namespace key = progress_config::record_key;
 
-std::string K(std::string_view k) { return std::string(k); }
+std::string RecordKey(std::string_view k) { return std::string(k); }
 
 // The hashes of the records' full names, as stored in their headers: fixed forever by shipped files.
 const Bytes kRecordHash = Hex("1F 57 20 B3");  // "LevelProgressRecord"
@@ -210,9 +210,10 @@ TEST_F(LevelProgressRecordTest, ExportHasEightEntriesWithoutTheFlags) {
   const JsonDictionary d = Sample().ToDictionary();
   std::vector<std::string> keys;
   for (const auto& [k, v] : d) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{K(key::kUnlocked), K(key::kBestCount), K(key::kBestTarget),
-                                            K(key::kBestDistance), K(key::kTotalDistance), K(key::kCrashes),
-                                            K(key::kStage), K(key::kRecordTarget)}));
+  EXPECT_EQ(keys, (std::vector<std::string>{RecordKey(key::kUnlocked), RecordKey(key::kBestCount),
+                                            RecordKey(key::kBestTarget), RecordKey(key::kBestDistance),
+                                            RecordKey(key::kTotalDistance), RecordKey(key::kCrashes),
+                                            RecordKey(key::kStage), RecordKey(key::kRecordTarget)}));
   EXPECT_EQ(key::kBestDistance, progress_config::stat_key::kBestDistance);
   EXPECT_EQ(*d.Find(key::kUnlocked), JsonValue(true));
   EXPECT_EQ(*d.Find(key::kBestCount), JsonValue(12.5f));
@@ -224,7 +225,7 @@ TEST_F(LevelProgressRecordTest, ExportHasEightEntriesWithoutTheFlags) {
 TEST_F(LevelProgressRecordTest, MergeTakesTheLargerValues) {
   // A new record merged with a copy that lacks the crashes: 0, not -1.
   LevelProgressRecord fresh = NewRecord(false, 2);
-  fresh.MergeFrom(JsonDictionary{{K(key::kStage), 1}});
+  fresh.MergeFrom(JsonDictionary{{RecordKey(key::kStage), 1}});
   EXPECT_EQ(fresh.Crashes, 0);
   EXPECT_EQ(fresh.Stage, 2);
   EXPECT_FALSE(fresh.Unlocked);
@@ -235,11 +236,11 @@ TEST_F(LevelProgressRecordTest, MergeTakesTheLargerValues) {
     bool expected;
   };
   const FlagCase flags[] = {
-      {false, {{K(key::kUnlocked), false}}, false},
-      {false, {{K(key::kUnlocked), true}}, true},
+      {false, {{RecordKey(key::kUnlocked), false}}, false},
+      {false, {{RecordKey(key::kUnlocked), true}}, true},
       {false, {}, false},
-      {true, {{K(key::kUnlocked), false}}, true},
-      {true, {{K(key::kUnlocked), 0}}, true},  // an unlocked record does not look at its entry
+      {true, {{RecordKey(key::kUnlocked), false}}, true},
+      {true, {{RecordKey(key::kUnlocked), 0}}, true},  // an unlocked record does not look at its entry
   };
   for (const FlagCase& c : flags) {
     LevelProgressRecord r;
@@ -250,13 +251,13 @@ TEST_F(LevelProgressRecordTest, MergeTakesTheLargerValues) {
 
   LevelProgressRecord r = Sample();
   r.MergeFrom(JsonDictionary{
-      {K(key::kBestCount), 13},         // larger int for a float field
-      {K(key::kBestTarget), 2.5},       // smaller (rounds to 2)
-      {K(key::kBestDistance), 4000.0},  // smaller
-      {K(key::kTotalDistance), 1500.25},
-      {K(key::kCrashes), "6"},
-      {K(key::kStage), 3.5},  // rounds half to even: 4
-      {K(key::kRecordTarget), JsonValue()},
+      {RecordKey(key::kBestCount), 13},         // larger int for a float field
+      {RecordKey(key::kBestTarget), 2.5},       // smaller (rounds to 2)
+      {RecordKey(key::kBestDistance), 4000.0},  // smaller
+      {RecordKey(key::kTotalDistance), 1500.25},
+      {RecordKey(key::kCrashes), "6"},
+      {RecordKey(key::kStage), 3.5},  // rounds half to even: 4
+      {RecordKey(key::kRecordTarget), JsonValue()},
   });
   EXPECT_EQ(r.BestCount, 13.0f);
   EXPECT_EQ(r.BestTarget, 7);
@@ -285,27 +286,27 @@ TEST_F(LevelProgressRecordTest, ExportThroughJsonIntoANewRecord) {
 // A wrong-kind entry costs only its own field: it is skipped with a warning and the fields after it merge.
 TEST_F(LevelProgressRecordTest, AnUnconvertibleEntryIsSkippedAndTheOthersMerge) {
   LevelProgressRecord r = NewRecord(false, 0);
-  r.MergeFrom(JsonDictionary{{K(key::kUnlocked), true},
-                             {K(key::kBestCount), 5},
-                             {K(key::kBestTarget), "many"},  // no number: skipped
-                             {K(key::kStage), 8}});
+  r.MergeFrom(JsonDictionary{{RecordKey(key::kUnlocked), true},
+                             {RecordKey(key::kBestCount), 5},
+                             {RecordKey(key::kBestTarget), "many"},  // no number: skipped
+                             {RecordKey(key::kStage), 8}});
   EXPECT_TRUE(r.Unlocked);
   EXPECT_EQ(r.BestCount, 5.0f);
   EXPECT_EQ(r.BestTarget, 0);
   EXPECT_EQ(r.Stage, 8);
   EXPECT_EQ(log().Count(LogType::Warning, key::kBestTarget), 1);
   r.Stage = 0;
-  r.MergeFrom(JsonDictionary{{K(key::kCrashes), JsonList{}}, {K(key::kStage), 3}});
+  r.MergeFrom(JsonDictionary{{RecordKey(key::kCrashes), JsonList{}}, {RecordKey(key::kStage), 3}});
   EXPECT_EQ(r.Stage, 3);
   EXPECT_EQ(log().Count(LogType::Warning, key::kCrashes), 1);
   // Numbers beyond the field's range and non-finite ones are ignored: the fields keep their values and the
   // merge goes on to the next field.
   r.BestDistance = 40.0f;
   r.TotalDistance = 9.0f;
-  r.MergeFrom(JsonDictionary{{K(key::kBestTarget), 1e12},
-                             {K(key::kBestDistance), 1e300},
-                             {K(key::kTotalDistance), std::nan("")},
-                             {K(key::kStage), 8}});
+  r.MergeFrom(JsonDictionary{{RecordKey(key::kBestTarget), 1e12},
+                             {RecordKey(key::kBestDistance), 1e300},
+                             {RecordKey(key::kTotalDistance), std::nan("")},
+                             {RecordKey(key::kStage), 8}});
   EXPECT_EQ(r.BestTarget, 0);
   EXPECT_EQ(r.BestDistance, 40.0f);
   EXPECT_EQ(r.TotalDistance, 9.0f);

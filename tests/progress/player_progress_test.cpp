@@ -21,35 +21,35 @@
 namespace trackway::testing {
 namespace {
 
-namespace key = progress_config::stat_key;
+namespace stat_key = progress_config::stat_key;
 
 // The 25 keys in the order of every pass over the statistics.
 const std::vector<std::string_view> kPassOrder = {
-    key::kRunsStarted,
-    key::kPlayTime,
-    key::kItemsCollected,
-    key::kSpareCountA,
-    key::kCleanFinishItemTotal,
-    key::kRunsFinished,
-    key::kSpareCountB,
-    key::kContinuesUsed,
-    key::kCrashes,
-    key::kSpareCountC,
-    key::kSpareFlagA,
-    key::kCleanFinishes,
-    key::kSpareFlagB,
-    key::kCoins,
-    key::kCoinsSpent,
-    key::kTimedPickups,
-    key::kCompletionPercent,
-    key::kBestDistance,
-    key::kCredits,
-    key::kSpareCountD,
-    key::kDistanceRunsStarted,
-    key::kTotalDistance,
-    key::kSecondGroupReached,
-    key::kLevelsPast5000,
-    key::kMarkerReached,
+    stat_key::kRunsStarted,
+    stat_key::kPlayTime,
+    stat_key::kItemsCollected,
+    stat_key::kSpareCountA,
+    stat_key::kCleanFinishItemTotal,
+    stat_key::kRunsFinished,
+    stat_key::kSpareCountB,
+    stat_key::kContinuesUsed,
+    stat_key::kCrashes,
+    stat_key::kSpareCountC,
+    stat_key::kSpareFlagA,
+    stat_key::kCleanFinishes,
+    stat_key::kSpareFlagB,
+    stat_key::kCoins,
+    stat_key::kCoinsSpent,
+    stat_key::kTimedPickups,
+    stat_key::kCompletionPercent,
+    stat_key::kBestDistance,
+    stat_key::kCredits,
+    stat_key::kSpareCountD,
+    stat_key::kDistanceRunsStarted,
+    stat_key::kTotalDistance,
+    stat_key::kSecondGroupReached,
+    stat_key::kLevelsPast5000,
+    stat_key::kMarkerReached,
 };
 
 std::string K(std::string_view k) { return std::string(k); }
@@ -110,7 +110,7 @@ TEST_F(PlayerProgressTest, FirstStartGivesTheDefaults) {
   ASSERT_EQ(d.size(), 25u);
   for (const auto& [k, v] : d) {
     SCOPED_TRACE(k);
-    if (k == key::kCoins)
+    if (k == stat_key::kCoins)
       EXPECT_EQ(v, JsonValue(5));
     else if (v.isBool())
       EXPECT_FALSE(v.AsBool());
@@ -131,7 +131,7 @@ TEST_F(PlayerProgressTest, ASecondCopyRemovesItselfWithoutSaving) {
   EXPECT_EQ(PlayerProgress::Instance(), first);
   second->OnPause(true);
   second->OnQuit();
-  EXPECT_EQ(GameState::Load<int>(K(key::kCoins)), 80);
+  EXPECT_EQ(GameState::Load<int>(K(stat_key::kCoins)), 80);
   RunFrames(1);
   EXPECT_EQ(Object::FindObjectsOfType<PlayerProgress>().size(), 1u);
   EXPECT_EQ(PlayerProgress::Instance(), first);
@@ -144,12 +144,12 @@ TEST_F(PlayerProgressTest, ExportHasEveryStatisticInPassOrderWithItsType) {
   std::vector<std::string_view> keys;
   for (const auto& [k, v] : d) keys.push_back(k);
   EXPECT_EQ(keys, kPassOrder);
-  EXPECT_EQ(*d.Find(key::kSpareCountB), JsonValue(5));
-  EXPECT_EQ(d.Find(key::kSpareCountD)->kind(), JsonKind::Integer);
-  EXPECT_EQ(*d.Find(key::kPlayTime), JsonValue(2.5f));
-  EXPECT_EQ(d.Find(key::kTotalDistance)->kind(), JsonKind::Float);
-  EXPECT_EQ(*d.Find(key::kSpareFlagA), JsonValue(true));
-  EXPECT_EQ(*d.Find(key::kSpareFlagB), JsonValue(false));
+  EXPECT_EQ(*d.Find(stat_key::kSpareCountB), JsonValue(5));
+  EXPECT_EQ(d.Find(stat_key::kSpareCountD)->kind(), JsonKind::Integer);
+  EXPECT_EQ(*d.Find(stat_key::kPlayTime), JsonValue(2.5f));
+  EXPECT_EQ(d.Find(stat_key::kTotalDistance)->kind(), JsonKind::Float);
+  EXPECT_EQ(*d.Find(stat_key::kSpareFlagA), JsonValue(true));
+  EXPECT_EQ(*d.Find(stat_key::kSpareFlagB), JsonValue(false));
 }
 
 TEST_F(PlayerProgressTest, PauseSavesResumeDoesNot) {
@@ -159,9 +159,9 @@ TEST_F(PlayerProgressTest, PauseSavesResumeDoesNot) {
   EXPECT_FALSE(AnyStored());
   engine().Pause(true);
   EXPECT_TRUE(AllStored());
-  EXPECT_EQ(GameState::Load<int>(K(key::kCoins)), 40);
-  EXPECT_EQ(GameState::Load<bool>(K(key::kMarkerReached)), false);
-  EXPECT_EQ(GameState::Load<float>(K(key::kBestDistance)), 0.0f);
+  EXPECT_EQ(GameState::Load<int>(K(stat_key::kCoins)), 40);
+  EXPECT_EQ(GameState::Load<bool>(K(stat_key::kMarkerReached)), false);
+  EXPECT_EQ(GameState::Load<float>(K(stat_key::kBestDistance)), 0.0f);
 }
 
 TEST_F(PlayerProgressTest, EveryStatisticIsBackAfterQuitAndRestart) {
@@ -201,7 +201,7 @@ TEST_F(PlayerProgressTest, OnlyChangedStatisticsAreWrittenAgain) {
   p->SetCoins(41);
   RunFrames(3);
   engine().Pause(true);
-  EXPECT_EQ(changed(before), (std::vector<std::string>{K(key::kPlayTime), K(key::kCoins)}));
+  EXPECT_EQ(changed(before), (std::vector<std::string>{K(stat_key::kPlayTime), K(stat_key::kCoins)}));
   // After a restart the loaded values count as stored; a quit without changes writes nothing.
   RestartEngine();
   Wake();
@@ -209,7 +209,7 @@ TEST_F(PlayerProgressTest, OnlyChangedStatisticsAreWrittenAgain) {
   engine().Quit();
   EXPECT_EQ(changed(before), std::vector<std::string>{});
   // A stored file that went missing is written again.
-  std::filesystem::remove(dataDir() + "/" + K(key::kCrashes));
+  std::filesystem::remove(dataDir() + "/" + K(stat_key::kCrashes));
   PlayerProgress::Instance()->Save();
   EXPECT_TRUE(AllStored());
 }
@@ -237,7 +237,7 @@ TEST_F(PlayerProgressTest, PlayTimeFollowsTheScaledClock) {
 
   // Export does not account: it reports the play time of the last accounting.
   RunFrames(30);
-  EXPECT_NEAR(p->ToDictionary().Find(key::kPlayTime)->AsDouble(), 2.0, 0.05);
+  EXPECT_NEAR(p->ToDictionary().Find(stat_key::kPlayTime)->AsDouble(), 2.0, 0.05);
 
   p->SetPlayTime(12.9f);
   p->Save();  // the mark is now
@@ -261,19 +261,19 @@ TEST_F(PlayerProgressTest, AnUnreadableKeyKeepsItsDefaultAndTheOthersStillLoad) 
   const JsonDictionary saved = p->ToDictionary();
   RestartEngine();
   // Damage two statistics: one early in the pass, and the coins (whose default is not 0).
-  WriteDataFile(key::kItemsCollected, "not a record image");
-  WriteDataFile(key::kCoins,
+  WriteDataFile(stat_key::kItemsCollected, "not a record image");
+  WriteDataFile(stat_key::kCoins,
                 std::string("\x7E\x00\x0A\x00\x00\x00\xFF\x56\x08", 9));  // ends inside the header
 
   p = Wake();
   EXPECT_EQ(p->GetItemsCollected(), 0);
   EXPECT_EQ(p->GetCoins(), 5);
-  EXPECT_EQ(log().Count(LogType::Error, key::kItemsCollected), 1);
-  EXPECT_EQ(log().Count(LogType::Error, key::kCoins), 1);
+  EXPECT_EQ(log().Count(LogType::Error, stat_key::kItemsCollected), 1);
+  EXPECT_EQ(log().Count(LogType::Error, stat_key::kCoins), 1);
   JsonDictionary expected = saved;
-  expected.Set(K(key::kItemsCollected), 0);
-  expected.Set(K(key::kCoins), 5);
-  expected.Set(K(key::kPlayTime), p->GetPlayTime());
+  expected.Set(K(stat_key::kItemsCollected), 0);
+  expected.Set(K(stat_key::kCoins), 5);
+  expected.Set(K(stat_key::kPlayTime), p->GetPlayTime());
   EXPECT_EQ(p->ToDictionary(), expected);
 
   // The next save repairs the damaged keys with the defaults; every other value survives.
@@ -291,19 +291,19 @@ TEST_F(PlayerProgressTest, MergeKeepsTheLargerNumberAndATrueFlag) {
   p->SetTotalDistance(5.0f);
   p->SetSpareFlagA(true);
   p->MergeFrom(JsonDictionary{
-      {K(key::kCoins), 25},            // smaller: kept 40
-      {K(key::kCrashes), 12},          // larger: taken
-      {K(key::kBestDistance), 99.5},   // smaller double: kept
-      {K(key::kTotalDistance), 7.25},  // larger double: taken
-      {K(key::kSpareFlagA), false},    // a true flag stays true
-      {K(key::kSpareFlagB), true},     // a false flag takes the entry
-      {K(key::kRunsStarted), 2.5},     // a double for an int rounds half to even
-      {K(key::kRunsFinished), 3.5},
-      {K(key::kItemsCollected), " 12 "},  // a text is read as a number
-      {K(key::kCompletionPercent), "1.5e1"},
-      {K(key::kContinuesUsed), true},        // a bool counts 1
-      {K(key::kTimedPickups), JsonValue()},  // null counts 0
-      {K(key::kCredits), std::int64_t{2147483647}},
+      {K(stat_key::kCoins), 25},            // smaller: kept 40
+      {K(stat_key::kCrashes), 12},          // larger: taken
+      {K(stat_key::kBestDistance), 99.5},   // smaller double: kept
+      {K(stat_key::kTotalDistance), 7.25},  // larger double: taken
+      {K(stat_key::kSpareFlagA), false},    // a true flag stays true
+      {K(stat_key::kSpareFlagB), true},     // a false flag takes the entry
+      {K(stat_key::kRunsStarted), 2.5},     // a double for an int rounds half to even
+      {K(stat_key::kRunsFinished), 3.5},
+      {K(stat_key::kItemsCollected), " 12 "},  // a text is read as a number
+      {K(stat_key::kCompletionPercent), "1.5e1"},
+      {K(stat_key::kContinuesUsed), true},        // a bool counts 1
+      {K(stat_key::kTimedPickups), JsonValue()},  // null counts 0
+      {K(stat_key::kCredits), std::int64_t{2147483647}},
   });
   EXPECT_EQ(p->GetCoins(), 40);
   EXPECT_EQ(p->GetCrashes(), 12);
@@ -319,7 +319,7 @@ TEST_F(PlayerProgressTest, MergeKeepsTheLargerNumberAndATrueFlag) {
   EXPECT_EQ(p->GetTimedPickups(), 0);
   EXPECT_EQ(p->GetCredits(), 2147483647);
   // The merge saves.
-  EXPECT_EQ(GameState::Load<int>(K(key::kCrashes)), 12);
+  EXPECT_EQ(GameState::Load<int>(K(stat_key::kCrashes)), 12);
 }
 
 // A merge comes moments after the start (the cloud's answer): it stores what it raised and nothing else,
@@ -346,9 +346,9 @@ TEST_F(PlayerProgressTest, MergingAnEmptyDictionaryRaisesCoinsAndNegativesAndSav
   p->SetMarkerReached(false);
   JsonDictionary expected = p->ToDictionary();
   p->MergeFrom(JsonDictionary{});
-  expected.Set(K(key::kCoins), 5);
-  expected.Set(K(key::kSpareCountD), 0);
-  expected.Set(K(key::kCompletionPercent), 0.0f);
+  expected.Set(K(stat_key::kCoins), 5);
+  expected.Set(K(stat_key::kSpareCountD), 0);
+  expected.Set(K(stat_key::kCompletionPercent), 0.0f);
   EXPECT_EQ(p->ToDictionary(), expected);
   EXPECT_TRUE(AllStored());
 }
@@ -381,13 +381,13 @@ TEST_F(PlayerProgressTest, OutOfRangeAndUnconvertibleEntries) {
     JsonValue entry;
   };
   const Case refused[] = {
-      {"text that is no number", key::kCrashes, "12abc"},
-      {"fraction text for an int", key::kCrashes, "2.5"},
-      {"empty text", key::kBestDistance, ""},
-      {"list", key::kBestDistance, JsonList{1}},
-      {"dictionary", key::kCrashes, JsonDictionary{}},
-      {"number for a flag", key::kSecondGroupReached, 1},
-      {"null for a flag", key::kSecondGroupReached, JsonValue()},
+      {"text that is no number", stat_key::kCrashes, "12abc"},
+      {"fraction text for an int", stat_key::kCrashes, "2.5"},
+      {"empty text", stat_key::kBestDistance, ""},
+      {"list", stat_key::kBestDistance, JsonList{1}},
+      {"dictionary", stat_key::kCrashes, JsonDictionary{}},
+      {"number for a flag", stat_key::kSecondGroupReached, 1},
+      {"null for a flag", stat_key::kSecondGroupReached, JsonValue()},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.what);
@@ -397,7 +397,7 @@ TEST_F(PlayerProgressTest, OutOfRangeAndUnconvertibleEntries) {
     p->SetCrashes(4);
     p->SetBestDistance(12.5f);
     // Runs started comes first in the pass, before the refused entry; the marker comes last.
-    JsonDictionary d{{K(key::kRunsStarted), 3}, {K(key::kMarkerReached), true}};
+    JsonDictionary d{{K(stat_key::kRunsStarted), 3}, {K(stat_key::kMarkerReached), true}};
     d.Set(K(c.key), c.entry);
     p->MergeFrom(d);
     EXPECT_EQ(p->GetRunsStarted(), 3);
@@ -410,18 +410,18 @@ TEST_F(PlayerProgressTest, OutOfRangeAndUnconvertibleEntries) {
   }
 
   const Case ignored[] = {
-      {"int beyond 32 bits", key::kCrashes, std::int64_t{3000000000}},
-      {"double beyond 32 bits", key::kCrashes, 1e10},
-      {"negative beyond 32 bits", key::kCrashes, -1e300},
-      {"unsigned beyond 64 bits", key::kCrashes, std::numeric_limits<std::uint64_t>::max()},
-      {"infinity for an int", key::kCrashes, std::numeric_limits<double>::infinity()},
-      {"NaN for an int", key::kCrashes, std::nan("")},
-      {"text beyond 32 bits", key::kCrashes, "99999999999"},
-      {"double beyond the float range", key::kBestDistance, 1e300},
-      {"infinity for a float", key::kTotalDistance, std::numeric_limits<double>::infinity()},
-      {"NaN for a float", key::kCompletionPercent, std::nan("")},
-      {"text beyond the double range", key::kCleanFinishItemTotal, "1e999"},
-      {"negative beyond the float range", key::kPlayTime, -1e300},
+      {"int beyond 32 bits", stat_key::kCrashes, std::int64_t{3000000000}},
+      {"double beyond 32 bits", stat_key::kCrashes, 1e10},
+      {"negative beyond 32 bits", stat_key::kCrashes, -1e300},
+      {"unsigned beyond 64 bits", stat_key::kCrashes, std::numeric_limits<std::uint64_t>::max()},
+      {"infinity for an int", stat_key::kCrashes, std::numeric_limits<double>::infinity()},
+      {"NaN for an int", stat_key::kCrashes, std::nan("")},
+      {"text beyond 32 bits", stat_key::kCrashes, "99999999999"},
+      {"double beyond the float range", stat_key::kBestDistance, 1e300},
+      {"infinity for a float", stat_key::kTotalDistance, std::numeric_limits<double>::infinity()},
+      {"NaN for a float", stat_key::kCompletionPercent, std::nan("")},
+      {"text beyond the double range", stat_key::kCleanFinishItemTotal, "1e999"},
+      {"negative beyond the float range", stat_key::kPlayTime, -1e300},
   };
   for (const Case& c : ignored) {
     SCOPED_TRACE(c.what);
@@ -433,7 +433,7 @@ TEST_F(PlayerProgressTest, OutOfRangeAndUnconvertibleEntries) {
     p->SetTotalDistance(7.0f);
     p->SetCompletionPercent(30.0f);
     p->SetCleanFinishItemTotal(2.0f);
-    JsonDictionary d{{K(key::kRunsStarted), 3}, {K(key::kMarkerReached), true}};
+    JsonDictionary d{{K(stat_key::kRunsStarted), 3}, {K(stat_key::kMarkerReached), true}};
     d.Set(K(c.key), c.entry);
     p->MergeFrom(d);
     EXPECT_EQ(p->GetRunsStarted(), 3);
@@ -511,15 +511,15 @@ TEST_F(PlayerProgressTest, APurchaseThatCannotBeSavedPutsTheBalanceBack) {
   // The balance's own save fails: nothing is delivered, the memory is as before, and the balance that
   // could not be put back on disk either is logged too.
   p->SetCredits(500);
-  std::filesystem::remove(dataDir() + "/" + K(key::kCredits));
-  std::filesystem::create_directories(dataDir() + "/" + K(key::kCredits) + "/blocked");
+  std::filesystem::remove(dataDir() + "/" + K(stat_key::kCredits));
+  std::filesystem::create_directories(dataDir() + "/" + K(stat_key::kCredits) + "/blocked");
   EXPECT_FALSE(p->Purchase(PlayerProgress::kCredits, 300, "level", [&] { ++delivered; }));
   EXPECT_EQ(delivered, 1);
   EXPECT_EQ(p->GetCredits(), 500);
   EXPECT_EQ(Errors(), 2);
 
   // A refused spend is no failure: nothing is saved or logged.
-  std::filesystem::remove_all(dataDir() + "/" + K(key::kCredits));
+  std::filesystem::remove_all(dataDir() + "/" + K(stat_key::kCredits));
   EXPECT_FALSE(p->Purchase(PlayerProgress::kCredits, 501, "level", [&] { ++delivered; }));
   EXPECT_FALSE(p->Purchase(PlayerProgress::kCredits, -50, "level", [&] { ++delivered; }));
   EXPECT_EQ(delivered, 1);
@@ -527,7 +527,7 @@ TEST_F(PlayerProgressTest, APurchaseThatCannotBeSavedPutsTheBalanceBack) {
   ASSERT_TRUE(p->Purchase(PlayerProgress::kCredits, 300, "level", [&] { ++delivered; }));
   EXPECT_EQ(p->GetCredits(), 200);
   EXPECT_EQ(p->GetCoinsSpent(), 7) << "credits are not coins";
-  EXPECT_EQ(GameState::Load<int>(K(key::kCredits)), 200);
+  EXPECT_EQ(GameState::Load<int>(K(stat_key::kCredits)), 200);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace trackway::testing {
 namespace {
 
-constexpr float kDt = 1.0f / 30.0f;
+constexpr float kRiderDt = 1.0f / 30.0f;
 
 class RiderTest : public CraftFixture {
  protected:
@@ -43,14 +43,14 @@ TEST_F(RiderTest, SteeringLeansAtItsRateUpToItsLimitAndHardLeansSlowTheRunner) {
       EXPECT_TRUE(runner()->Slowing) << i;
     }
     if (before < 20.0f) {
-      EXPECT_NEAR(r->Lean - before, 25.0f * kDt, 1e-4f) << i;
+      EXPECT_NEAR(r->Lean - before, 25.0f * kRiderDt, 1e-4f) << i;
     } else {
       EXPECT_EQ(r->Lean, before) << i;
     }
   }
   EXPECT_FALSE(slowedEarly);
   EXPECT_GE(r->Lean, 20.0f);
-  EXPECT_LT(r->Lean, 20.0f + 25.0f * kDt);
+  EXPECT_LT(r->Lean, 20.0f + 25.0f * kRiderDt);
   EXPECT_TRUE(Param(flow_config::kRiderSteerLeftParam));
   EXPECT_FALSE(Param(flow_config::kRiderSteerRightParam));
   EXPECT_TRUE(r->SteerObject->activeSelf());
@@ -72,7 +72,7 @@ TEST_F(RiderTest, SteeringLeansAtItsRateUpToItsLimitAndHardLeansSlowTheRunner) {
   EXPECT_NEAR(r->Lean, -12.5f, 1e-3f);
   Hold(true, true);
   RunFrames(1);
-  EXPECT_NEAR(r->Lean, -12.5f + 6.5f * kDt, 1e-4f);
+  EXPECT_NEAR(r->Lean, -12.5f + 6.5f * kRiderDt, 1e-4f);
   EXPECT_EQ(r->IdleTime, 0.0f);
   // A negative lean may overshoot 0 by one step; the next frame takes it back.
   RunSeconds(2.0f);
@@ -82,7 +82,7 @@ TEST_F(RiderTest, SteeringLeansAtItsRateUpToItsLimitAndHardLeansSlowTheRunner) {
   craft()->Reversed = true;
   Hold(false, true);
   RunFrames(3);
-  EXPECT_NEAR(r->Lean, 3 * 25.0f * kDt, 1e-4f);
+  EXPECT_NEAR(r->Lean, 3 * 25.0f * kRiderDt, 1e-4f);
   EXPECT_TRUE(Param(flow_config::kRiderSteerLeftParam));
   EXPECT_TRUE(Param(flow_config::kRiderReversedParam));
 }
@@ -111,10 +111,10 @@ TEST_F(RiderTest, TheItemsBonusesRaiseRateAndLimitAndARecoverJumpSurfaceSkipsThe
   craft()->SurfaceTag = flow_config::kRecoverJumpTag;
   Hold(true, false);
   RunFrames(1);
-  EXPECT_NEAR(rider()->Lean, 30.0f * kDt, 1e-4f);
+  EXPECT_NEAR(rider()->Lean, 30.0f * kRiderDt, 1e-4f);
   RunSeconds(1.5f);
   EXPECT_GE(rider()->Lean, 24.0f);
-  EXPECT_LT(rider()->Lean, 24.0f + 30.0f * kDt);
+  EXPECT_LT(rider()->Lean, 24.0f + 30.0f * kRiderDt);
   EXPECT_FALSE(runner()->Slowing);
 }
 

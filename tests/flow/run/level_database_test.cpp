@@ -21,12 +21,13 @@ constexpr const char* kLevels = R"([
   {"Name": "a2", "Kind": 0, "DistanceLevel": true, "UnlockCost": 10},
   {"Name": "b0", "Kind": 1, "UnlockCost": 10},
   {"Name": "b1", "Kind": 1}])";
-constexpr const char* kObjectives = R"([{"Name": "o0", "DisplayName": "x", "Kind": 0},
+constexpr const char* kDatabaseObjectives = R"([{"Name": "o0", "DisplayName": "x", "Kind": 0},
   {"Name": "o1", "Kind": 1, "Value": 3}])";
 
 class LevelDatabaseTest : public GameFixture {
  protected:
-  LevelDatabase* Load(const std::string& levels = kLevels, const std::string& objectives = kObjectives,
+  LevelDatabase* Load(const std::string& levels = kLevels,
+                      const std::string& objectives = kDatabaseObjectives,
                       const std::string& sceneName = {}) {
     const std::string json = R"({"objects": [{"id": 1, "name": "Catalogue", "components": [
       {"type": "LevelDatabase", "Levels": )" +
@@ -379,7 +380,7 @@ TEST_F(LevelDatabaseTest, StartTakesTheCurrentLevelFromTheActiveScene) {
                         {"elsewhere", "(null)"}};
   for (const Case& c : cases) {
     RestartEngine();
-    LevelDatabase* db = Load(kLevels, kObjectives, c.scene);
+    LevelDatabase* db = Load(kLevels, kDatabaseObjectives, c.scene);
     // The screen flow wakes in the loaded scene, before the catalogue starts.
     auto* flow = Create("Flow")->AddComponent<GameFlowManager>();
     RunFrames(1);

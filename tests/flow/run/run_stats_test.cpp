@@ -12,18 +12,18 @@
 namespace trackway::testing {
 namespace {
 
-const std::string kCatalogue =
+const std::string kStatsCatalogue =
     std::string(R"([{"Name": "n1"}, {"Name": "n2"}, {"Name": "d1", "DistanceLevel": true},
   {"Name": ")") +
     flow_config::kGoalLevelA + R"("}, {"Name": ")" + flow_config::kGoalLevelB + R"("}])";
-constexpr const char* kObjectives = R"([{"Name": "items", "Kind": 2}, {"Name": "dist", "Kind": 1},
+constexpr const char* kStatsObjectives = R"([{"Name": "items", "Kind": 2}, {"Name": "dist", "Kind": 1},
   {"Name": "items0", "Kind": 0}])";
 
 class RunStatsTest : public RunFixture {
  protected:
   void SetUp() override {
     progress_ = Create("Progress")->AddComponent<PlayerProgress>();
-    LoadCatalogue(kCatalogue, kObjectives);
+    LoadCatalogue(kStatsCatalogue, kStatsObjectives);
   }
   // The level on a track, in game state 4 with the runner cruising.
   void Ride(const std::string& level, bool closed = false) {
@@ -251,7 +251,7 @@ TEST_F(RunStatsTest, TheRecordIsSavedHalfAScaledSecondLaterAndFoundAfterARestart
   Time::setTimeScale(1.0f);
 
   RestartEngine();
-  LoadCatalogue(kCatalogue, kObjectives);
+  LoadCatalogue(kStatsCatalogue, kStatsObjectives);
   EXPECT_EQ(RecordOf("n1").BestCount, 6.0f);
   EXPECT_TRUE(RecordOf("n1").Unlocked);
 }

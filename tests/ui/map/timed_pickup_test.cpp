@@ -12,7 +12,7 @@ namespace trackway::testing {
 namespace {
 
 // A kind-1 item dear enough to carry a timed pickup, whose visual starts hidden, and the lives.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kPickupScene = R"({"objects": [
   {"id": 1, "name": "Progress", "components": [{"type": "PlayerProgress"}, {"type": "LivesCounter"}]},
   {"id": 2, "name": "Fountain", "position": [3, 0, 0], "components": [{"type": "UnlockableMapItem", "price": 40, "kind": 1}]},
   {"id": 3, "name": "Pickup", "parent": 2, "components": [{"type": "TimedPickup", "visual": {"ref": 4}}]},
@@ -30,7 +30,7 @@ class TimedPickupTest : public GameFixture {
     DateTime::SetSource([this] { return now_; });
   }
   void Load(bool bought = true) {
-    auto err = LoadSceneText(kScene);
+    auto err = LoadSceneText(kPickupScene);
     ASSERT_FALSE(err) << *err;
     RunFrames(1);
     // A restart finds the item bought already (its saved key restores it, with its pickup).
