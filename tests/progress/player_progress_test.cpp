@@ -329,12 +329,12 @@ TEST_F(PlayerProgressTest, AMergeStoresWhatItRaisedAndLeavesThePlayTimeToTheNext
   p->Save();
   RunFrames(30);  // 1 s
   ReplaceSteps steps;
-  p->MergeFrom(JsonDictionary{{K(key::kCrashes), 3}});
+  p->MergeFrom(JsonDictionary{{K(stat_key::kCrashes), 3}});
   EXPECT_EQ(steps.Of(ReplaceSteps::Step::Rename),
-            std::vector<std::string>{ReplaceSteps::Normal(dataDir() + "/" + K(key::kCrashes))});
-  EXPECT_EQ(GameState::Load<int>(K(key::kCrashes)), 3);
+            std::vector<std::string>{ReplaceSteps::Normal(dataDir() + "/" + K(stat_key::kCrashes))});
+  EXPECT_EQ(GameState::Load<int>(K(stat_key::kCrashes)), 3);
   p->Save();
-  EXPECT_NEAR(GameState::Load<float>(K(key::kPlayTime)), 1.0f, 0.05f);
+  EXPECT_NEAR(GameState::Load<float>(K(stat_key::kPlayTime)), 1.0f, 0.05f);
 }
 
 TEST_F(PlayerProgressTest, MergingAnEmptyDictionaryRaisesCoinsAndNegativesAndSaves) {
