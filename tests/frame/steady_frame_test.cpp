@@ -55,11 +55,6 @@ bool Running() {
 }
 
 TEST(SteadyFrameTest, TheSteadyFramesOfTheDemoRideAllocateNothing) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Counted on the optimised build the game ships as: the address-sanitised debug build makes a few
-  // allocations in 7 of its 362 steady frames that the optimised build does not make.
-  GTEST_SKIP() << "the frame's allocations are counted on the optimised build";
-#endif
   TempDir data;
   PlayerOptions options;
   options.dataDir = data.file("save");

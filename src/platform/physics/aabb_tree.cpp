@@ -268,7 +268,8 @@ std::string AabbTree::Validate() const {
     return fmt::format("root {} has parent {}", root_, N(root_).parent);
   }
   int leaves = 0, reached = 0;
-  std::vector<int> pending;
+  std::vector<int>& pending = validatePending_;
+  pending.clear();
   if (root_ != kNull) pending.push_back(root_);
   while (!pending.empty()) {
     const int i = pending.back();

@@ -70,6 +70,9 @@ class AabbTree {
   int changesSinceRebuild_ = 0;
   // The leaves a rebuild sorts, kept so that a rebuild reuses their memory.
   std::vector<int> rebuildLeaves_;
+  // The nodes a check has still to visit, kept so that the check after each rebuild in a debug build
+  // reuses their memory.
+  mutable std::vector<int> validatePending_;
   float margin_;
 };
 
