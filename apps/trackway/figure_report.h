@@ -6,11 +6,11 @@
 #include <fmt/format.h>
 
 #include "flow/craft/character_animator.h"
-#include "flow/craft/craft_controller.h"
 #include "flow/craft/ground_walker.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "run_report.h"
+#include "watched_craft.h"
 #include "watched_objects.h"
 
 namespace trackway {
@@ -20,9 +20,8 @@ class FigureReport {
   // After each frame.
   void Poll() {
     using run_report_detail::Say;
-    if (!craft_) craft_ = Object::FindObjectOfType<CraftController>();
-    if (!craft_) return;
-    x_ = craft_->transform()->position().x;
+    if (!craft_.Find()) return;
+    x_ = craft_.x();
     figures_.Refresh([](const CharacterAnimator&) { return kStanding; });
     for (auto& w : figures_.entries()) {
       const CharacterAnimator* figure = w.object;
@@ -54,7 +53,7 @@ class FigureReport {
   static constexpr int kOtherWay = 2;
   static constexpr int kTurnedBack = 3;
 
-  Ref<CraftController> craft_;
+  WatchedCraft craft_;
   float x_ = 0.0f;
   WatchedObjects<CharacterAnimator, int> figures_;
   WatchedObjects<GroundWalker, bool> walkers_;

@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "animation_report.h"
-#include "flow/craft/craft_controller.h"
 #include "ground_report.h"
 #include "material_effect_report.h"
 #include "mesh_tool_report.h"
 #include "segment_report.h"
+#include "watched_craft.h"
 
 namespace trackway {
 
@@ -17,9 +17,8 @@ class LevelDressingReport {
  public:
   // After each frame.
   void Poll() {
-    if (!craft_) craft_ = Object::FindObjectOfType<CraftController>();
     std::optional<float> x;
-    if (craft_) x = craft_->transform()->position().x;
+    if (craft_.Find()) x = craft_.x();
     materials_.Poll(x);
     animations_.Poll(x);
     ground_.Poll(x);
@@ -28,7 +27,7 @@ class LevelDressingReport {
   }
 
  private:
-  Ref<CraftController> craft_;
+  WatchedCraft craft_;
   MaterialEffectReport materials_;
   AnimationReport animations_;
   GroundReport ground_;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <string>
 
-#include "flow/craft/craft_controller.h"
 #include "flow/run/game_state.h"
 #include "flow/run/track_runner.h"
 #include "platform/audio/audio_source.h"
@@ -26,6 +25,7 @@
 #include "track/spline/spline_walker_with_sound.h"
 #include "track/track_config.h"
 #include "track/visuals/runner_mesh_window.h"
+#include "watched_craft.h"
 #include "watched_objects.h"
 
 namespace trackway {
@@ -35,9 +35,8 @@ class MoverReport {
   // After each frame.
   void Poll() {
     using run_report_detail::Say;
-    if (!craft_) craft_ = Object::FindObjectOfType<CraftController>();
-    if (!craft_) return;
-    x_ = craft_->transform()->position().x;
+    if (!craft_.Find()) return;
+    x_ = craft_.x();
     PollDrifters();
     walkers_.Refresh([](const SplineWalkerWithSound& w) { return w.Fraction; });
     for (auto& w : walkers_.entries()) {
@@ -159,7 +158,7 @@ class MoverReport {
     return finder.found<float>();
   }
 
-  Ref<CraftController> craft_;
+  WatchedCraft craft_;
   float x_ = 0.0f;
   WatchedObjects<SplineDrifter, DrifterSeen> drifters_;
   WatchedObjects<SplineWalkerWithSound, float> walkers_;

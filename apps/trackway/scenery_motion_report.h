@@ -9,7 +9,6 @@
 
 #include "first_acts.h"
 #include "flow/camera/camera_followers.h"
-#include "flow/craft/craft_controller.h"
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/gui_text.h"
@@ -21,6 +20,7 @@
 #include "track/visuals/material_pulses.h"
 #include "track/visuals/material_scrollers.h"
 #include "track/visuals/text_fades.h"
+#include "watched_craft.h"
 
 namespace trackway {
 
@@ -28,9 +28,8 @@ class SceneryMotionReport {
  public:
   // After each frame.
   void Poll() {
-    if (!craft_) craft_ = Object::FindObjectOfType<CraftController>();
-    if (!craft_) return;
-    x_ = craft_->transform()->position().x;
+    if (!craft_.Find()) return;
+    x_ = craft_.x();
     const auto Watch = [this](auto& list, auto sign) {
       SayFirstActs(list, sign, [this] { return fmt::format("x {:.1f}", x_); });
     };
@@ -81,7 +80,7 @@ class SceneryMotionReport {
  private:
   static ActSignature Colour(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-  Ref<CraftController> craft_;
+  WatchedCraft craft_;
   float x_ = 0.0f;
   WatchedObjects<Bobbing, FirstActSeen> bobbing_;
   WatchedObjects<Wobble, FirstActSeen> wobbles_;

@@ -15,7 +15,6 @@
 #include "flow/audio/sound_components.h"
 #include "flow/camera/camera_group.h"
 #include "flow/camera/camera_shake.h"
-#include "flow/craft/craft_controller.h"
 #include "flow/craft/rider.h"
 #include "flow/flow_config.h"
 #include "flow/run/run_stats.h"
@@ -34,6 +33,7 @@
 #include "track/triggers/formation_activator.h"
 #include "track/triggers/spline_window_object.h"
 #include "track/triggers/track_window_activator.h"
+#include "watched_craft.h"
 #include "watched_objects.h"
 
 namespace trackway {
@@ -42,9 +42,8 @@ class SceneryReport {
  public:
   // After each frame.
   void Poll() {
-    if (!craft_) craft_ = Object::FindObjectOfType<CraftController>();
-    if (!craft_) return;
-    x_ = craft_->transform()->position().x;
+    if (!craft_.Find()) return;
+    x_ = craft_.x();
     bool blending = PollZones();
     PollFog(blending);
     PollTraffic();
@@ -270,7 +269,7 @@ class SceneryReport {
     }
   }
 
-  Ref<CraftController> craft_;
+  WatchedCraft craft_;
   float x_ = 0.0f;
   WatchedObjects<CameraGroupItem, bool> cameraEffects_;
   WatchedObjects<MixerSnapshotZone, ZoneSeen> mixerZones_;

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "first_acts.h"
-#include "flow/craft/craft_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/line_renderer.h"
@@ -26,6 +25,7 @@
 #include "track/spline/spline_emitter_mover.h"
 #include "track/spline/spline_pattern_spawner.h"
 #include "track/visuals/particle_hooks.h"
+#include "watched_craft.h"
 #include "watched_objects.h"
 
 namespace trackway {
@@ -35,9 +35,8 @@ class SpawnerReport {
   // After each frame.
   void Poll() {
     using run_report_detail::Say;
-    if (!craft_) craft_ = Object::FindObjectOfType<CraftController>();
-    if (!craft_) return;
-    x_ = craft_->transform()->position().x;
+    if (!craft_.Find()) return;
+    x_ = craft_.x();
     scatters_.Refresh([](const PooledScatterSpawner& s) { return s.Pool.size(); });
     for (auto& w : scatters_.entries()) {
       const PooledScatterSpawner* spawner = w.object;
@@ -164,7 +163,7 @@ class SpawnerReport {
     }
   }
 
-  Ref<CraftController> craft_;
+  WatchedCraft craft_;
   float x_ = 0.0f;
   WatchedObjects<PooledScatterSpawner, size_t> scatters_;
   WatchedObjects<RaycastImpact, bool> impacts_;

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "flow/craft/craft_controller.h"
 #include "flow/screens/scene_switches.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -18,6 +17,7 @@
 #include "platform/physics/rigidbody.h"
 #include "run_report.h"
 #include "track/triggers/trigger_activators.h"
+#include "watched_craft.h"
 #include "watched_objects.h"
 
 namespace trackway {
@@ -27,9 +27,8 @@ class SwitchReport {
   // After each frame.
   void Poll() {
     using run_report_detail::Say;
-    if (!craft_) craft_ = Object::FindObjectOfType<CraftController>();
-    if (!craft_) return;
-    x_ = craft_->transform()->position().x;
+    if (!craft_.Find()) return;
+    x_ = craft_.x();
     const float y = craft_->transform()->position().y;
     heights_.Refresh([](const HeightSwitch&) { return false; });
     for (auto& w : heights_.entries()) {
@@ -109,7 +108,7 @@ class SwitchReport {
     return {names, active};
   }
 
-  Ref<CraftController> craft_;
+  WatchedCraft craft_;
   float x_ = 0.0f;
   WatchedObjects<HeightSwitch, bool> heights_;
   WatchedObjects<ChildAudioSwitch, bool> audioSwitches_;
