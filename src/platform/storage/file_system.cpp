@@ -18,6 +18,8 @@
 #include <set>
 #include <string_view>
 
+#include "platform/storage/folder_listing.h"
+
 namespace fs = std::filesystem;
 
 namespace trackway {
@@ -458,13 +460,9 @@ void FileSystem::CreateDirectories(const std::string& path) {
 }
 
 std::vector<std::string> FileSystem::ListFiles(const std::string& folder) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-    if (it->is_regular_file(ec) && !IsTemporaryName(it->path().filename().string()))
-      out.push_back(it->path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
+  FolderListing listing;
+  const std::span<const std::string> names = listing.List(folder);
+  return {names.begin(), names.end()};
 }
 
 std::vector<std::string> FileSystem::ListDirectories(const std::string& folder) {
