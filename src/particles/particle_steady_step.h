@@ -2,9 +2,10 @@
 // The step of a system's steady slots in the usual set-up, a block of slots at a time: a slot in use, in
 // the middle of its life (born, not newborn, not at its end, not parked, frozen or dead), of a system that
 // emits from one transform without laps, moves freely and colours by a gradient over the lifetime. Every
-// setting the step would check per slot is read once per step, and the block's arithmetic runs slot after
-// slot without them; each slot gets the same floating-point operations, in the same order, as the general
-// step gives it, so both give the same bits. The other slots of a block are left to the general step.
+// setting the step would check per slot is read once per step, and eight slots go through the arithmetic
+// side by side (AVX2), without those checks; each slot gets the same floating-point operations, in the same
+// order, as the general step gives it, so both give the same bits. The other slots of a block are left to
+// the general step, and so is every slot where the processor has no AVX2.
 #include <atomic>
 #include <cstdint>
 
@@ -76,12 +77,15 @@ class ParticleSteadyStep {
 
   // Steps the steady slots from first up to (not including) end, at most kBlockSlots of them; writes the
   // other slots' indices, in order, to others and returns their number (the general step takes them).
+  // Only where Supported().
   static int RunBlock(const Settings& settings, ParticleCache& c, ParticleSystem::Particle* engine, int first,
                       int end, int* others);
 
-  // Whether steps use the steady slots' loop (on by default; off, every slot takes the general step: the
-  // reference both must agree with).
-  static bool Enabled() { return enabled_.load(std::memory_order_relaxed); }
+  // Whether the processor runs the steady slots' lanes.
+  static bool Supported();
+  // Whether steps use the steady slots' loop (on by default where supported; off, every slot takes the
+  // general step: the reference both must agree with).
+  static bool Enabled() { return enabled_.load(std::memory_order_relaxed) && Supported(); }
   static void SetEnabled(bool on) { enabled_.store(on, std::memory_order_relaxed); }
 
  private:
