@@ -74,12 +74,6 @@ STEADY_LANE_INLINE Lanes FlagsAre(IntLanes flags, std::uint32_t mask, std::uint3
       _mm256_cmpeq_epi32(_mm256_and_si256(flags, _mm256_set1_epi32(static_cast<int>(mask))),
                          _mm256_set1_epi32(static_cast<int>(value))));
 }
-// The lanes whose bit is set in bits.
-STEADY_LANE_INLINE Lanes LaneMask(int bits) {
-  const IntLanes lane = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-  return _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(bits), lane), lane));
-}
-
 // Eight Vector3 side by side as the x, y and z of eight lanes.
 struct Lanes3 {
   Lanes x, y, z;
