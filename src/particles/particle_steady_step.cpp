@@ -79,43 +79,35 @@ struct Lanes3 {
   Lanes x, y, z;
 };
 
-// v[0..3] as four lanes, reading no float outside them.
-STEADY_LANE_INLINE void LoadFour3(const Vector3* v, __m128& x, __m128& y, __m128& z) {
-  const float* f = &v[0].x;
-  __m128 r0 = _mm_loadu_ps(f), r1 = _mm_loadu_ps(f + 3), r2 = _mm_loadu_ps(f + 6);
-  const __m128 last = _mm_loadu_ps(f + 8);  // z2 x3 y3 z3
-  __m128 r3 = _mm_shuffle_ps(last, last, _MM_SHUFFLE(0, 3, 2, 1));
-  _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-  x = r0;
-  y = r1;
-  z = r2;
-}
-
-// v[0..3] = four lanes, writing no float outside them.
-STEADY_LANE_INLINE void StoreFour3(Vector3* v, __m128 x, __m128 y, __m128 z) {
-  float* f = &v[0].x;
-  __m128 r0 = x, r1 = y, r2 = z, r3 = _mm_setzero_ps();
-  _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-  // Slots 0 to 2, each also writing the float after it (its successor's x, written again next), then slot 3
-  // from z2 on.
-  _mm_storeu_ps(f, r0);
-  _mm_storeu_ps(f + 3, r1);
-  _mm_storeu_ps(f + 6, r2);
-  const __m128 t = _mm_shuffle_ps(r2, r3, _MM_SHUFFLE(0, 0, 2, 2));
-  _mm_storeu_ps(f + 8, _mm_shuffle_ps(t, r3, _MM_SHUFFLE(2, 1, 2, 0)));
-}
-
+// v[0..7] as eight lanes: the low halves of the lanes hold v[0..3], the high halves v[4..7].
 STEADY_LANE_INLINE Lanes3 Load3(const Vector3* v) {
-  __m128 x0, y0, z0, x1, y1, z1;
-  LoadFour3(v, x0, y0, z0);
-  LoadFour3(v + 4, x1, y1, z1);
-  return {_mm256_set_m128(x1, x0), _mm256_set_m128(y1, y0), _mm256_set_m128(z1, z0)};
+  static_assert(sizeof(Vector3) == 3 * sizeof(float));
+  const float* f = &v[0].x;
+  // x0 y0 z0 x1 | x4 y4 z4 x5, y1 z1 x2 y2 | y5 z5 x6 y6, z2 x3 y3 z3 | z6 x7 y7 z7.
+  const Lanes m03 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(f)), _mm_loadu_ps(f + 12), 1);
+  const Lanes m14 =
+      _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(f + 4)), _mm_loadu_ps(f + 16), 1);
+  const Lanes m25 =
+      _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(f + 8)), _mm_loadu_ps(f + 20), 1);
+  const Lanes xy = _mm256_shuffle_ps(m14, m25, _MM_SHUFFLE(2, 1, 3, 2));  // x2 y2 x3 y3
+  const Lanes yz = _mm256_shuffle_ps(m03, m14, _MM_SHUFFLE(1, 0, 2, 1));  // y0 z0 y1 z1
+  return {_mm256_shuffle_ps(m03, xy, _MM_SHUFFLE(2, 0, 3, 0)),
+          _mm256_shuffle_ps(yz, xy, _MM_SHUFFLE(3, 1, 2, 0)),
+          _mm256_shuffle_ps(yz, m25, _MM_SHUFFLE(3, 0, 3, 1))};
 }
 
+// v[0..7] = eight lanes, as Load3 reads them.
 STEADY_LANE_INLINE void Store3(Vector3* v, const Lanes3& l) {
-  StoreFour3(v, _mm256_castps256_ps128(l.x), _mm256_castps256_ps128(l.y), _mm256_castps256_ps128(l.z));
-  StoreFour3(v + 4, _mm256_extractf128_ps(l.x, 1), _mm256_extractf128_ps(l.y, 1),
-             _mm256_extractf128_ps(l.z, 1));
+  float* f = &v[0].x;
+  const Lanes xy = _mm256_shuffle_ps(l.x, l.y, _MM_SHUFFLE(2, 0, 2, 0));  // x0 x2 y0 y2
+  const Lanes yz = _mm256_shuffle_ps(l.y, l.z, _MM_SHUFFLE(3, 1, 3, 1));  // y1 y3 z1 z3
+  const Lanes zx = _mm256_shuffle_ps(l.z, l.x, _MM_SHUFFLE(3, 1, 2, 0));  // z0 z2 x1 x3
+  const Lanes m03 = _mm256_shuffle_ps(xy, zx, _MM_SHUFFLE(2, 0, 2, 0));   // x0 y0 z0 x1
+  const Lanes m14 = _mm256_shuffle_ps(yz, xy, _MM_SHUFFLE(3, 1, 2, 0));   // y1 z1 x2 y2
+  const Lanes m25 = _mm256_shuffle_ps(zx, yz, _MM_SHUFFLE(3, 1, 3, 1));   // z2 x3 y3 z3
+  _mm256_storeu_ps(f, _mm256_permute2f128_ps(m03, m14, 0x20));
+  _mm256_storeu_ps(f + 8, _mm256_permute2f128_ps(m25, m03, 0x30));
+  _mm256_storeu_ps(f + 16, _mm256_permute2f128_ps(m14, m25, 0x31));
 }
 
 STEADY_LANE_INLINE Lanes3 Select(Lanes mask, const Lanes3& yes, const Lanes3& no) {
