@@ -19,17 +19,18 @@
 //  - the heap allocations per frame of each dispatched mode (a steady frame allocates nothing).
 // Each frame of the timed modes waits for its jobs, so a frame's time is its whole work. The machine may be
 // shared: every case prints the load average at its start (`load`), alternates the two modes over several
-// rounds and keeps each mode's fastest round, and gives the CPU time beside the wall time — `busy_threads`
-// (process CPU time / wall time: how many threads actually ran, on average), `work_ratio` (CPU time of the
-// dispatched frame / CPU time of the in-place frame: what the dispatch adds to the work) and `main_ms` (the
-// main thread's CPU time per frame: the part that does not run in parallel, the push included). The
-// dispatched frames also show when the workers run their jobs: `first_start_ms` (the frame's first job
-// start, after the main thread's preparation), `last_start_ms` (the latest first job start of a worker: how
-// long the last worker took to join), `end_spread_ms` (the latest last job end of a worker minus the
-// earliest: how long workers idled at the frame's end while others still calculated) and `job_threads` (the
-// jobs' running time of all workers / frame time: the workers that were running a job, on average; idle and
-// spinning workers do not count). `round_bound` is the efficiency whole systems allow: the systems over the
-// rounds they need times the worker groups (64 equal systems on 14 groups need 5 rounds: 64 / 70).
+// rounds (each first in every other round, after frames that let the scene settle) and keeps each mode's
+// fastest round, and gives the CPU time beside the wall time — `busy_threads` (process CPU time / wall time:
+// how many threads actually ran, on average), `work_ratio` (CPU time of the dispatched frame / CPU time of
+// the in-place frame: what the dispatch adds to the work) and `main_ms` (the main thread's CPU time per
+// frame: the part that does not run in parallel, the push included). The dispatched frames also show when the
+// workers run their jobs: `first_start_ms` (the frame's first job start, after the main thread's
+// preparation), `last_start_ms` (the latest first job start of a worker: how long the last worker took to
+// join), `end_spread_ms` (the latest last job end of a worker minus the earliest: how long workers idled at
+// the frame's end while others still calculated) and `job_threads` (the jobs' running time of all workers /
+// frame time: the workers that were running a job, on average; idle and spinning workers do not count).
+// `round_bound` is the efficiency whole systems allow: the systems over the rounds they need times the worker
+// groups (64 equal systems on 14 groups need 5 rounds: 64 / 70).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -54,6 +55,8 @@ using bench::Seconds;
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kTimedFrames = 5;
 constexpr int kRounds = 3;
+// Frames of the timed step before the first round.
+constexpr int kSettlingFrames = 12;
 
 // One mode's frames: wall time, process CPU time, the main thread's CPU time and heap allocations, each
 // per frame; for a dispatched mode also the job timings of the workers, each per frame.
@@ -155,6 +158,12 @@ struct Scene {
          i < 20 && !std::all_of(systems.begin(), systems.end(), [](auto* s) { return s->IsReady(); }); ++i)
       engine->Frame(kStep);
     for (int i = 0; i < 5; ++i) engine->Frame(0.5f);
+    // Then frames of the timed step until the systems have settled from the long frames: the first frames
+    // of that step cost less than those that follow, and would flatter whichever mode ran them. On the
+    // pool, to be quick.
+    manager->threadMode = workers > 0 ? kThreadGroups : kThreadInline;
+    for (int i = 0; i < kSettlingFrames; ++i) engine->Frame(kStep);
+    manager->threadMode = kThreadInline;
   }
 
   // Per-frame figures in the given manager mode (past the warm-up of mode 3).
@@ -207,8 +216,12 @@ void Report(benchmark::State& state, Scene& scene, int mode, int workers, bool t
   inPlace.wall = dispatched.wall = 1e30;
   for (auto _ : state)
     for (int round = 0; round < kRounds; ++round) {
-      const Frames a = scene.Run(kThreadInline);
-      const Frames b = scene.Run(mode);
+      // Each mode runs first in every other round, so that a slow drift of the scene's cost favours neither.
+      const bool inPlaceFirst = round % 2 == 0;
+      const Frames first = scene.Run(inPlaceFirst ? kThreadInline : mode);
+      const Frames second = scene.Run(inPlaceFirst ? mode : kThreadInline);
+      const Frames& a = inPlaceFirst ? first : second;
+      const Frames& b = inPlaceFirst ? second : first;
       if (a.wall < inPlace.wall) inPlace = a;
       if (b.wall < dispatched.wall) dispatched = b;
     }
