@@ -112,6 +112,8 @@ class ParticleSteadyStepTest : public ParticleFixture {
 };
 
 TEST_F(ParticleSteadyStepTest, EverySetUpGivesTheBitsOfTheGeneralStep) {
+  // Without the steady lanes both runs would take the general step.
+  if (!ParticleSteadyStep::Supported()) GTEST_SKIP() << "the processor has no AVX2";
   const std::vector<Config> setUps = {
       {"usual", nullptr, nullptr},
       {"simplex turbulence over the lifetime",
@@ -130,7 +132,7 @@ TEST_F(ParticleSteadyStepTest, EverySetUpGivesTheBitsOfTheGeneralStep) {
          p.axisLock.lockZ = true;
        },
        nullptr},
-      {"scatter, size by index, lifetime cuts that kill, a last block not of whole fours",
+      {"scatter, size by index, lifetime cuts that kill, a last block not of whole eights",
        [](ParticleSimulator& p) {
          p.particleCount = 701;
          p.scatterSource = true;
