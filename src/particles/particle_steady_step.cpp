@@ -5,12 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
-#include "particles/particle_color.h"
 #include "platform/math/mathf.h"
 
 namespace trackway {

@@ -20,11 +20,12 @@ namespace trackway {
 
 class ParticleSteadyStep {
  public:
-  // Slots a block holds: its arrays stay in the first-level cache between the block's passes.
+  // Slots a block holds: its arrays stay in the first-level cache from its lanes' pass through its general
+  // slots' turns to its copy into the publication.
   static constexpr int kBlockSlots = 64;
 
-  // A gradient's keys as the block's colour pass reads them: at most Gradient::kMaxKeys of each kind, no
-  // colour keys as one white key, no alpha keys as one key of 1 (the values an empty list gives).
+  // A gradient's keys as the lanes read them: at most Gradient::kMaxKeys of each kind, no colour keys as one
+  // white key, no alpha keys as one key of 1 (the values an empty list gives).
   struct GradientKeys {
     int colours = 0, alphas = 0;
     bool fixed = false;
@@ -33,8 +34,8 @@ class ParticleSteadyStep {
     float alphaTimes[Gradient::kMaxKeys] = {}, a[Gradient::kMaxKeys] = {};
   };
 
-  // A curve of two keys in order whose segment is a plain cubic (no weights, no steps), as the block's size
-  // pass reads it; `plain` false for any other curve, which the pass evaluates as it is.
+  // A curve of two keys in order whose segment is a plain cubic (no weights, no steps), as the lanes read it;
+  // `plain` false for any other curve, which they evaluate as it is.
   struct PlainCurve {
     bool plain = false;
     float firstTime = 0.0f, lastTime = 0.0f, span = 0.0f;
